@@ -1,0 +1,29 @@
+# One static library per src/ folder: every .cpp in the folder goes in, so adding a file needs no edit here.
+function(peltra_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(peltra_${name} STATIC ${sources})
+  target_include_directories(peltra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(peltra_${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(peltra_${name} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()
+
+# One test executable per tests/ folder, its cases listed to CTest one by one.
+function(peltra_test_suite name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(peltra_${name}_tests ${sources})
+  target_link_libraries(peltra_${name}_tests PRIVATE ${ARG_DEPS} peltra_test_support)
+  add_dependencies(peltra_${name}_tests peltra_artwork)
+  # Every suite prints Qt strings readably in failure messages.
+  target_compile_options(peltra_${name}_tests PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  gtest_discover_tests(peltra_${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+               TIMEOUT 120)
+endfunction()

@@ -1,0 +1,80 @@
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The absolute, cleaned form of `path` with symbolic links resolved as far as the path exists. Empty when
+// a dangling link stands where the path goes on: writing through it would land wherever it points.
+QString resolved(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
+        return {};
+    QString existing = QFileInfo(path).absoluteFilePath();
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        if (info.isSymLink())
+            return {};
+        missing.prepend(info.fileName());
+        existing = info.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty() || missing.isEmpty())
+        return canonical;
+    return QDir(canonical).filePath(missing.join(QLatin1Char('/')));
+}
+
+bool strictlyInside(const QString& resolvedRoot, const QString& resolvedPath)
+{
+    if (resolvedRoot.isEmpty() || resolvedPath.isEmpty())
+        return false;
+    const QString prefix = resolvedRoot.endsWith(QLatin1Char('/')) ? resolvedRoot : resolvedRoot + QLatin1Char('/');
+    return resolvedPath.size() > prefix.size() && resolvedPath.startsWith(prefix);
+}
+
+}  // namespace
+
+bool SafePath::isSafeComponent(const QString& name)
+{
+    // The length limit is the file system's, which counts encoded bytes rather than characters.
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'))
+        && QFile::encodeName(name).size() <= kMaxComponentLength;
+}
+
+std::optional<QString> SafePath::childPath(const QString& root, const QString& name)
+{
+    if (!isSafeComponent(name) || root.isEmpty())
+        return std::nullopt;
+    QString path = QDir(root).filePath(name);
+    if (!isInside(root, path))
+        return std::nullopt;
+    return path;
+}
+
+bool SafePath::isInside(const QString& root, const QString& path)
+{
+    return strictlyInside(resolved(root), resolved(path));
+}
+
+bool SafePath::removeRecursively(const QString& root, const QString& path)
+{
+    // The entry itself is judged by where it sits, not where it points: a link inside the root is removed
+    // as a link, and the target it names is never entered. Only its parent folders are resolved.
+    if (path.isEmpty())
+        return false;
+    const QFileInfo given(QFileInfo(path).absoluteFilePath());
+    const QString parent = resolved(given.path());
+    if (parent.isEmpty() || given.fileName().isEmpty())
+        return false;
+    const QString target = QDir(parent).filePath(given.fileName());
+    if (!strictlyInside(resolved(root), target))
+        return false;
+    const QFileInfo entry(target);
+    if (entry.isDir() && !entry.isSymLink())
+        return QDir(target).removeRecursively();  // never follows the links it meets inside
+    return !(entry.exists() || entry.isSymLink()) || QFile::remove(target);
+}

@@ -1,0 +1,88 @@
+#include "platform/Settings.h"
+
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QVariantMap>
+
+namespace {
+
+// Every built-in password, key and host, with the value the program shipped with. Add new ones here.
+const QVariantMap& builtInValues()
+{
+    static const QVariantMap table{
+        {QString::fromLatin1(Settings::kProjectFilePassword), QStringLiteral("CopperFinchLo_Ruvalnetta_QPW")},
+    };
+    return table;
+}
+
+struct State {
+    QMutex mutex;
+    bool loaded = false;
+    QVariantMap file;       // configDir/Settings.plist
+    QVariantMap overrides;  // setValue
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+QVariantMap readSettingsFile()
+{
+    const QString path = AppPaths::configDir() + QStringLiteral("/Settings.plist");
+    if (!QFileInfo::exists(path))
+        return {};
+    QString error;
+    const std::optional<QVariant> stored = PropertyList::read(path, &error);
+    if (stored && stored->typeId() == QMetaType::QVariantMap)
+        return stored->toMap();
+    qWarning("Settings: ignoring %s: %s", qUtf8Printable(path),
+             qUtf8Printable(stored ? QStringLiteral("not a dictionary") : error));
+    return {};
+}
+
+}  // namespace
+
+QVariant Settings::value(const QString& key)
+{
+    State& s = state();
+    const QMutexLocker lock(&s.mutex);
+    if (!s.loaded) {
+        s.file = readSettingsFile();
+        s.loaded = true;
+    }
+    const QVariantMap* const layers[] = {&s.overrides, &s.file, &builtInValues()};
+    for (const QVariantMap* layer : layers) {
+        if (const auto it = layer->constFind(key); it != layer->cend())
+            return *it;
+    }
+    return {};
+}
+
+QString Settings::string(const QString& key)
+{
+    return value(key).toString();
+}
+
+void Settings::setValue(const QString& key, const QVariant& value)
+{
+    State& s = state();
+    const QMutexLocker lock(&s.mutex);
+    if (value.isValid())
+        s.overrides.insert(key, value);
+    else
+        s.overrides.remove(key);
+}
+
+void Settings::reload()
+{
+    State& s = state();
+    const QMutexLocker lock(&s.mutex);
+    s.overrides.clear();
+    s.file = readSettingsFile();
+    s.loaded = true;
+}

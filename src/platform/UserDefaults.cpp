@@ -1,0 +1,191 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+enum class Kind { Integer, Real, Boolean, Other };
+
+Kind kindOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Kind::Boolean;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::Real;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Kind::Integer;
+    default:
+        return Kind::Other;
+    }
+}
+
+// A real becomes an integer by truncation, as a C cast would, but NaN and out-of-range values stay
+// defined: NaN is 0, and the rest saturate.
+qint64 truncated(double real)
+{
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (std::isnan(real))
+        return 0;
+    if (real >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (real < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(real);
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    static UserDefaults defaults(AppPaths::defaultsPath());
+    return defaults;
+}
+
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path))
+{
+    reload();
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    switch (kindOf(value)) {
+    case Kind::Integer:
+    case Kind::Boolean:
+        return value.toLongLong();
+    case Kind::Real:
+        return truncated(value.toDouble());
+    case Kind::Other:
+        break;
+    }
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return kindOf(value) == Kind::Other ? 0.0 : value.toDouble();
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    switch (kindOf(value)) {
+    case Kind::Boolean:
+        return value.toBool();
+    case Kind::Integer:
+        return value.toLongLong() != 0;
+    case Kind::Real:
+        return value.toDouble() != 0.0;
+    case Kind::Other:
+        break;
+    }
+    return false;
+}
+
+QVariantList UserDefaults::arrayForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    const bool isArray = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+    return isArray ? value.toList() : QVariantList();
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_values.insert(key, value);
+}
+
+void UserDefaults::setInteger(const QString& key, qint64 value)
+{
+    setObject(key, QVariant(value));
+}
+
+void UserDefaults::setDouble(const QString& key, double value)
+{
+    setObject(key, QVariant(value));
+}
+
+void UserDefaults::setBool(const QString& key, bool value)
+{
+    setObject(key, QVariant(value));
+}
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_values.remove(key);
+}
+
+bool UserDefaults::synchronize()
+{
+    const QMutexLocker lock(&m_mutex);
+    return QDir().mkpath(QFileInfo(m_path).path()) && PropertyList::write(m_path, m_values);
+}
+
+void UserDefaults::reload()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_values.clear();
+    if (!QFileInfo::exists(m_path))
+        return;
+    QString error;
+    const std::optional<QVariant> stored = PropertyList::read(m_path, &error);
+    if (stored && stored->typeId() == QMetaType::QVariantMap) {
+        m_values = stored->toMap();
+        return;
+    }
+    // The next synchronize replaces the file; a copy keeps whatever the user may still want from it.
+    const QString keep = m_path + QStringLiteral(".unreadable");
+    QFile::remove(keep);
+    QFile::copy(m_path, keep);
+    qWarning("UserDefaults: %s is unreadable (%s); a copy is kept as %s", qUtf8Printable(m_path),
+             qUtf8Printable(stored ? QStringLiteral("not a dictionary") : error), qUtf8Printable(keep));
+}
+
+QString UserDefaults::path() const
+{
+    return m_path;
+}

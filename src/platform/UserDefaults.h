@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The user defaults: one property list at AppPaths::defaultsPath(). Typed getters answer 0 / false /
+// empty for missing keys or other types. Thread-safe.
+class UserDefaults {
+public:
+    static UserDefaults& standardUserDefaults();
+
+    explicit UserDefaults(QString path);
+
+    QVariant objectForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    bool boolForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QVariantMap dictionaryForKey(const QString& key) const;
+
+    void setObject(const QString& key, const QVariant& value);
+    void setInteger(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setBool(const QString& key, bool value);
+    void removeObjectForKey(const QString& key);
+
+    // Writes the file atomically; false when it could not be written.
+    bool synchronize();
+    // Re-reads the file (tests, and after the path changed).
+    void reload();
+    QString path() const;
+
+private:
+    mutable QMutex m_mutex;
+    QString m_path;
+    QVariantMap m_values;
+};

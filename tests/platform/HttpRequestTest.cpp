@@ -1,0 +1,254 @@
+#include "WaitUntil.h"
+#include "platform/HttpRequest.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What one request reported, in order.
+struct Outcome {
+    QStringList events;
+    qint64 bytes = 0;
+    QList<qint64> counts;
+    bool done = false;
+};
+
+Outcome* watch(HttpRequest& request)
+{
+    auto* outcome = new Outcome;
+    QObject::connect(&request, &QObject::destroyed, [outcome] { delete outcome; });
+    QObject::connect(&request, &HttpRequest::responseHeadersReceived, [outcome] { outcome->events.append(QStringLiteral("headers")); });
+    QObject::connect(&request, &HttpRequest::expectedSizeReceived,
+                     [outcome](qint64 n) { outcome->events.append(QStringLiteral("expected %1").arg(n)); });
+    QObject::connect(&request, &HttpRequest::bytesReceived, [outcome](qint64 n) {
+        outcome->bytes += n;
+        outcome->counts.append(n);
+    });
+    QObject::connect(&request, &HttpRequest::finished, [outcome] {
+        outcome->events.append(QStringLiteral("finished"));
+        outcome->done = true;
+    });
+    QObject::connect(&request, &HttpRequest::failed, [outcome] {
+        outcome->events.append(QStringLiteral("failed"));
+        outcome->done = true;
+    });
+    return outcome;
+}
+
+LoopbackHttpServer::Reply reply(int status, const QByteArray& body)
+{
+    LoopbackHttpServer::Reply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+class HttpRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    LoopbackHttpServer server;
+};
+
+TEST(HttpRequestAddressTest, OnlyHttpsOrPlainHttpToThisMachine)
+{
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://example.com/paths.json", true},
+        {"HTTPS://example.com/", true},
+        {"http://example.com/", false},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.1.2.3/", true},
+        {"http://[::1]:99/", true},
+        {"http://localhost/", true},
+        {"http://LocalHost/", true},
+        {"http://localhost.example.com/", false},
+        {"http://10.0.0.1/", false},
+        {"http://[::2]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"https:///no-host", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HttpRequest::isAllowedUrl(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+}
+
+TEST_F(HttpRequestTest, GetCarriesHeadersAndReportsInOrder)
+{
+    server.setReply(QStringLiteral("/data"), reply(200, "hello world"));
+    HttpRequest request(server.url(QStringLiteral("/data?key=a1")));
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("X-Extra", "1");
+    Outcome* outcome = watch(request);
+    request.startAsynchronous();
+    EXPECT_TRUE(outcome->events.isEmpty());  // nothing before start returns
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+
+    EXPECT_EQ(outcome->events, (QStringList{QStringLiteral("headers"), QStringLiteral("expected 11"), QStringLiteral("finished")}));
+    EXPECT_EQ(outcome->bytes, 11);
+    EXPECT_EQ(request.responseStatusCode(), 200);
+    EXPECT_EQ(request.contentLength(), 11);
+    EXPECT_EQ(request.responseData(), QByteArray("hello world"));
+    ASSERT_EQ(server.requests().size(), 1);
+    const LoopbackHttpServer::Request sent = server.requests().first();
+    EXPECT_EQ(sent.method, QByteArray("GET"));
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("key")), QStringLiteral("a1"));
+    EXPECT_EQ(sent.headers.value("accept"), QByteArray("application/json"));
+    EXPECT_EQ(sent.headers.value("x-extra"), QByteArray("1"));
+}
+
+TEST_F(HttpRequestTest, AnErrorStatusIsACompleteResponse)
+{
+    server.setReply(QStringLiteral("/gone"), reply(404, "missing"));
+    HttpRequest request(server.url(QStringLiteral("/gone")));
+    Outcome* outcome = watch(request);
+    request.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+    EXPECT_EQ(outcome->events.last(), QStringLiteral("finished"));
+    EXPECT_EQ(request.responseStatusCode(), 404);
+    EXPECT_EQ(request.responseData(), QByteArray("missing"));
+}
+
+TEST_F(HttpRequestTest, DestinationIsReplacedOnlyByACompleteBody)
+{
+    QTemporaryDir folder;
+    const QString destination = folder.filePath(QStringLiteral("pack.zip"));
+    QFile old(destination);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    const auto contents = [&] {
+        QFile file(destination);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    LoopbackHttpServer::Reply stalled = reply(200, QByteArray(5000, 's'));
+    stalled.stallAfterBytes = 1000;
+    server.setReply(QStringLiteral("/stalled"), stalled);
+    HttpRequest failing(server.url(QStringLiteral("/stalled")));
+    failing.setTimeOutSeconds(0.2);
+    failing.setDownloadDestinationPath(destination);
+    Outcome* failure = watch(failing);
+    failing.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return failure->done; }));
+    EXPECT_EQ(failure->events.last(), QStringLiteral("failed"));
+    EXPECT_EQ(contents(), QByteArray("old"));
+
+    const QString bodyFile = folder.filePath(QStringLiteral("served.bin"));
+    QFile served(bodyFile);
+    ASSERT_TRUE(served.open(QIODevice::WriteOnly));
+    const QByteArray body = QByteArray(300 * 1024, 'p') + "end";
+    served.write(body);
+    served.close();
+    LoopbackHttpServer::Reply fromFile;
+    fromFile.bodyFile = bodyFile;
+    server.setReply(QStringLiteral("/file"), fromFile);
+    HttpRequest succeeding(server.url(QStringLiteral("/file")));
+    succeeding.setDownloadDestinationPath(destination);
+    Outcome* success = watch(succeeding);
+    succeeding.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return success->done; }));
+    EXPECT_EQ(success->events.last(), QStringLiteral("finished"));
+    EXPECT_EQ(contents(), body);
+    EXPECT_TRUE(succeeding.responseData().isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("pack.zip"), QStringLiteral("served.bin")}));
+}
+
+TEST_F(HttpRequestTest, TimeOutsAreRetriedAsOftenAsAsked)
+{
+    const struct {
+        const char* label;
+        int slowReplies;
+        bool finished;
+        int requests;
+    } cases[] = {
+        {"two slow replies, then an answer", 2, true, 3},
+        {"four slow replies", 4, false, 4},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = QStringLiteral("/slow%1").arg(++n);
+        LoopbackHttpServer::Reply slow = reply(200, "late");
+        slow.delayMsec = 2000;
+        for (int i = 0; i < c.slowReplies; ++i)
+            server.queueReply(path, slow);
+        server.setReply(path, reply(200, "in time"));
+        HttpRequest request(server.url(path));
+        request.setTimeOutSeconds(0.2);
+        request.setNumberOfTimesToRetryOnTimeout(3);
+        Outcome* outcome = watch(request);
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(outcome->events.last(), c.finished ? QStringLiteral("finished") : QStringLiteral("failed"));
+        EXPECT_EQ(server.requestCount(path), c.requests);
+        if (c.finished)
+            EXPECT_EQ(request.responseData(), QByteArray("in time"));
+        else
+            EXPECT_FALSE(request.errorString().isEmpty());
+    }
+}
+
+TEST_F(HttpRequestTest, BytesOfATimedOutAttemptAreTakenBack)
+{
+    LoopbackHttpServer::Reply stalled = reply(200, QByteArray(1000, 'b'));
+    stalled.stallAfterBytes = 400;
+    server.queueReply(QStringLiteral("/body"), stalled);
+    server.setReply(QStringLiteral("/body"), reply(200, QByteArray(1000, 'b')));
+    HttpRequest request(server.url(QStringLiteral("/body")));
+    request.setTimeOutSeconds(0.3);
+    request.setNumberOfTimesToRetryOnTimeout(1);
+    Outcome* outcome = watch(request);
+    request.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+    EXPECT_EQ(outcome->events.last(), QStringLiteral("finished"));
+    EXPECT_TRUE(outcome->counts.contains(-400));
+    EXPECT_EQ(outcome->bytes, 1000);
+    EXPECT_EQ(request.retryCount(), 1);
+    EXPECT_EQ(request.responseData().size(), 1000);
+}
+
+TEST_F(HttpRequestTest, RefusedAddressesRedirectsAndOversizedBodiesFail)
+{
+    LoopbackHttpServer::Reply away = reply(302, {});
+    away.headers = {{"Location", "http://example.com/pack.zip"}};
+    server.setReply(QStringLiteral("/away"), away);
+    LoopbackHttpServer::Reply near = reply(302, {});
+    near.headers = {{"Location", server.url(QStringLiteral("/data")).toEncoded()}};
+    server.setReply(QStringLiteral("/near"), near);
+    server.setReply(QStringLiteral("/data"), reply(200, QByteArray(100, 'd')));
+
+    const struct {
+        const char* label;
+        QUrl url;
+        qint64 maximumBodySize;
+        bool finished;
+    } cases[] = {
+        {"plain HTTP elsewhere", QUrl(QStringLiteral("http://example.com/x")), -1, false},
+        {"redirect elsewhere", server.url(QStringLiteral("/away")), -1, false},
+        {"redirect to this machine", server.url(QStringLiteral("/near")), -1, true},
+        {"body over the limit", server.url(QStringLiteral("/data")), 99, false},
+        {"body at the limit", server.url(QStringLiteral("/data")), 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        HttpRequest request(c.url);
+        request.setMaximumBodySize(c.maximumBodySize);
+        Outcome* outcome = watch(request);
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(outcome->events.last(), c.finished ? QStringLiteral("finished") : QStringLiteral("failed"));
+        EXPECT_EQ(outcome->events.count(QStringLiteral("finished")) + outcome->events.count(QStringLiteral("failed")), 1);
+        EXPECT_EQ(c.finished, !request.responseData().isEmpty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+#include "platform/PropertyList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include <sys/resource.h>
+
+// Names the format in test listings.
+static void PrintTo(PropertyList::Format format, std::ostream* out)
+{
+    *out << (format == PropertyList::Format::Xml ? "Xml" : "Binary");
+}
+
+namespace {
+
+using Format = PropertyList::Format;
+
+QDateTime utc(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+}
+
+// Same value and the same type all the way down: a round trip must not turn an integer into a real.
+void expectSame(const QVariant& actual, const QVariant& expected, const QString& where = QStringLiteral("/"))
+{
+    ASSERT_EQ(actual.typeId(), expected.typeId()) << qPrintable(where) << ": " << actual.typeName();
+    if (expected.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap a = actual.toMap();
+        const QVariantMap e = expected.toMap();
+        ASSERT_EQ(a.keys(), e.keys()) << qPrintable(where);
+        for (auto it = e.cbegin(); it != e.cend(); ++it)
+            expectSame(a.value(it.key()), it.value(), where + it.key() + QLatin1Char('/'));
+    } else if (expected.typeId() == QMetaType::QVariantList) {
+        const QVariantList a = actual.toList();
+        const QVariantList e = expected.toList();
+        ASSERT_EQ(a.size(), e.size()) << qPrintable(where);
+        for (qsizetype i = 0; i < e.size(); ++i)
+            expectSame(a[i], e[i], where + QString::number(i) + QLatin1Char('/'));
+    } else {
+        EXPECT_TRUE(actual == expected) << qPrintable(where) << ": " << qPrintable(actual.toString()) << " != "
+                                        << qPrintable(expected.toString());
+    }
+}
+
+// One of every value type, each exact in both formats.
+QVariantMap sample()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    return {
+        {QStringLiteral("string"), QStringLiteral("Flip-book ✏️ <&> \"quoted\" 'single'")},
+        {QStringLiteral("empty string"), QString()},
+        {QStringLiteral("integers"),
+         QVariantList{qint64(0), qint64(1), qint64(-1), qint64(-42), qint64(4000000000),
+                      std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min() + 1,
+                      std::numeric_limits<qint64>::max()}},
+        {QStringLiteral("reals"), QVariantList{1.5, -0.1, 123456789.123, 1e300, 5e-324, -2.5e-7, inf, -inf}},
+        {QStringLiteral("booleans"), QVariantList{true, false}},
+        {QStringLiteral("data"), QByteArray("\0\x01\xff binary", 10)},
+        {QStringLiteral("empty data"), QByteArray()},
+        {QStringLiteral("dates"),
+         QVariantList{utc("2001-01-01T00:00:00Z"), utc("2024-02-29T13:45:10Z"), utc("2000-12-31T23:59:59Z"),
+                      utc("1900-01-01T00:00:00Z"), utc("2100-06-30T12:00:00Z")}},
+        {QStringLiteral("nested"),
+         QVariantList{QVariantMap{{QStringLiteral("empty list"), QVariantList()},
+                                  {QStringLiteral("empty map"), QVariantMap()}}}},
+        {QStringLiteral("ünïcödé kéy"), QStringLiteral("value")},
+    };
+}
+
+void expectRoundTrip(const QVariant& value, Format format, const QVariant& expected)
+{
+    const QByteArray data = PropertyList::toData(value, format);
+    ASSERT_FALSE(data.isEmpty());
+    QString error;
+    const std::optional<QVariant> back = PropertyList::fromData(data, &error);
+    ASSERT_TRUE(back) << qPrintable(error);
+    expectSame(*back, expected);
+}
+
+// Written by hand, as another program would: the reader must not depend on libplist's own spelling.
+const char kForeignXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>scale</key><real>1.5</real>
+	<key>offset</key><real>-0.25</real>
+	<key>tiny</key><real>1e-3</real>
+	<key>count</key><integer>-1</integer>
+	<key>on</key><true/>
+	<key>bytes</key><data>AAH/</data>
+	<key>saved</key><date>2000-12-31T23:59:59Z</date>
+</dict>
+</plist>
+)";
+
+QVariantMap foreignXmlValues()
+{
+    return {{QStringLiteral("scale"), 1.5},
+            {QStringLiteral("offset"), -0.25},
+            {QStringLiteral("tiny"), 1e-3},
+            {QStringLiteral("count"), qint64(-1)},
+            {QStringLiteral("on"), true},
+            {QStringLiteral("bytes"), QByteArray("\0\x01\xff", 3)},
+            {QStringLiteral("saved"), utc("2000-12-31T23:59:59Z")}};
+}
+
+class PropertyListFormatTest : public ::testing::TestWithParam<Format> {};
+
+TEST_P(PropertyListFormatTest, RoundTripsEveryValueType)
+{
+    expectRoundTrip(sample(), GetParam(), sample());
+}
+
+TEST_P(PropertyListFormatTest, WritesOtherIntegerRealAndListTypesInTheirPlistForm)
+{
+    const QVariantList given{int(-7), uint(4000000000u), short(-3), quint64(12), 0.5f,
+                             QStringList{QStringLiteral("a"), QStringLiteral("b")}};
+    const QVariantList expected{qint64(-7), qint64(4000000000), qint64(-3), qint64(12), 0.5,
+                                QVariantList{QStringLiteral("a"), QStringLiteral("b")}};
+    expectRoundTrip(given, GetParam(), expected);
+}
+
+TEST_P(PropertyListFormatTest, RefusesValuesWithoutPlistForm)
+{
+    const QVariant unwritable[] = {
+        QVariant(),
+        QVariant(QPoint(1, 2)),
+        QVariant(std::numeric_limits<quint64>::max()),
+        QVariant(QDateTime()),
+        QVariantMap{{QStringLiteral("deep"), QVariantList{QVariant(QPoint(1, 2))}}},
+    };
+    for (const QVariant& value : unwritable)
+        EXPECT_TRUE(PropertyList::toData(value, GetParam()).isEmpty()) << value.typeName();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PropertyListFormatTest, ::testing::Values(Format::Xml, Format::Binary),
+                         [](const auto& param) { return ::testing::PrintToString(param.param); });
+
+TEST(PropertyListTest, BinaryKeepsMillisecondsOfDatesOnBothSidesOf2001)
+{
+    const QVariantList dates{utc("2024-02-29T13:45:10.123Z"), utc("2000-12-31T23:59:59.750Z"),
+                             utc("1850-07-14T08:30:00.001Z")};
+    expectRoundTrip(dates, Format::Binary, dates);
+}
+
+TEST(PropertyListTest, XmlDropsFractionsOfSecondsWithoutMovingToTheNextSecond)
+{
+    expectRoundTrip(QVariantList{utc("2024-02-29T13:45:10.900Z"), utc("1999-12-31T23:59:59.500Z")}, Format::Xml,
+                    QVariantList{utc("2024-02-29T13:45:10Z"), utc("1999-12-31T23:59:59Z")});
+}
+
+TEST(PropertyListTest, ReadsXmlWrittenElsewhere)
+{
+    QString error;
+    const std::optional<QVariant> value = PropertyList::fromData(QByteArray(kForeignXml), &error);
+    ASSERT_TRUE(value) << qPrintable(error);
+    expectSame(*value, foreignXmlValues());
+}
+
+// Switches LC_NUMERIC to German, whose decimal separator is a comma, as Qt does at start-up for a user with
+// that locale. When the system has not installed it, the locale is built from its source into a private
+// folder (glibc's localedef; the source comes with Debian's "locales" package).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : m_saved(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        m_active = (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || buildPrivately())
+            && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    static bool buildPrivately()
+    {
+        static QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("de_DE.UTF-8"));
+        if (!QFileInfo::exists(target)) {
+            QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), target});
+        }
+        qputenv("LOCPATH", folder.path().toLocal8Bit());
+        const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        qunsetenv("LOCPATH");
+        return ok;
+    }
+
+    std::string m_saved;
+    bool m_active = false;
+};
+
+TEST(PropertyListLocaleTest, NumbersIgnoreADecimalCommaLocale)
+{
+    const DecimalCommaLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale: install Debian's \"locales\" package or run locale-gen for it";
+
+    QString error;
+    const std::optional<QVariant> foreign = PropertyList::fromData(QByteArray(kForeignXml), &error);
+    ASSERT_TRUE(foreign) << qPrintable(error);
+    expectSame(*foreign, foreignXmlValues());
+
+    EXPECT_TRUE(PropertyList::toData(QVariantList{1.5}).contains("<real>1.5</real>"));
+    for (const Format format : {Format::Xml, Format::Binary})
+        expectRoundTrip(sample(), format, sample());
+}
+
+// A binary property list made of the given encoded objects, with 4-byte offsets and `refSize`-byte
+// references; object 0 is the top.
+QByteArray binaryPlist(const QList<QByteArray>& objects, int refSize)
+{
+    QByteArray data("bplist00");
+    QByteArray table;
+    for (const QByteArray& object : objects) {
+        const quint32 offset = qToBigEndian(quint32(data.size()));
+        table.append(reinterpret_cast<const char*>(&offset), 4);
+        data.append(object);
+    }
+    const quint64 trailer[] = {qToBigEndian(quint64(objects.size())), 0, qToBigEndian(quint64(data.size()))};
+    data.append(table).append(QByteArray(6, '\0')).append(char(4)).append(char(refSize));
+    return data.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+}
+
+QByteArray reference(quint64 index, int refSize)
+{
+    const quint64 big = qToBigEndian(index);
+    return QByteArray(reinterpret_cast<const char*>(&big) + 8 - refSize, refSize);
+}
+
+// Arrays nested `depth` deep around a `false`.
+QByteArray nestedArrays(int depth)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < depth; ++i)
+        objects.append(char(0xA1) + reference(quint64(i) + 1, 4));
+    objects.append(QByteArray(1, char(0x08)));
+    return binaryPlist(objects, 4);
+}
+
+// `levels` arrays, each holding the next one twice: a few bytes that stand for 2^levels leaves.
+QByteArray doublingArrays(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.append(char(0xA2) + reference(quint64(i) + 1, 1) + reference(quint64(i) + 1, 1));
+    objects.append(QByteArray(1, char(0x09)));
+    return binaryPlist(objects, 1);
+}
+
+QByteArray nestedXmlArrays(int depth)
+{
+    return "<plist version=\"1.0\">" + QByteArray("<array>").repeated(depth) + "<true/>"
+        + QByteArray("</array>").repeated(depth) + "</plist>";
+}
+
+TEST(PropertyListTest, ReadsSharedAndNestedStructuresWithinLimits)
+{
+    QVariant leaves = true;
+    for (int i = 0; i < 3; ++i)
+        leaves = QVariantList{leaves, leaves};
+    const std::optional<QVariant> shared = PropertyList::fromData(doublingArrays(3));
+    ASSERT_TRUE(shared);
+    expectSame(*shared, leaves);
+
+    for (const QByteArray& data : {nestedArrays(200), nestedXmlArrays(200)}) {
+        QString error;
+        const std::optional<QVariant> nested = PropertyList::fromData(data, &error);
+        ASSERT_TRUE(nested) << qPrintable(error);
+        int depth = 0;
+        for (QVariant v = *nested; v.typeId() == QMetaType::QVariantList; v = v.toList().value(0))
+            ++depth;
+        EXPECT_EQ(depth, 200);
+    }
+}
+
+TEST(PropertyListTest, RejectsBrokenAndHostileInputWithAnError)
+{
+    const QByteArray binary = PropertyList::toData(sample(), Format::Binary);
+    const QByteArray xml = PropertyList::toData(sample(), Format::Xml);
+    QByteArray randomBytes(4096, '\0');
+    QRandomGenerator(20240229).fillRange(reinterpret_cast<quint32*>(randomBytes.data()), randomBytes.size() / 4);
+    QByteArray badTrailer = binary;
+    badTrailer[badTrailer.size() - 1] = char(0xff);  // offset table beyond the end
+
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"random bytes", randomBytes},
+        {"plain text", "Peltra flip-book"},
+        {"binary header only", "bplist00"},
+        {"truncated binary", binary.left(binary.size() / 2)},
+        {"damaged binary trailer", badTrailer},
+        {"truncated XML", xml.left(xml.size() / 2)},
+        {"XML with mismatched tags", "<plist version=\"1.0\"><array><true/></dict></plist>"},
+        {"other XML", "<html><body>Peltra</body></html>"},
+        {"binary array holding itself", binaryPlist({char(0xA1) + reference(0, 1)}, 1)},
+        {"binary reference past the end", binaryPlist({char(0xA1) + reference(7, 1)}, 1)},
+        {"binary expanding to 2^40 nodes", doublingArrays(40)},
+        {"binary nested 100000 deep", nestedArrays(100000)},
+        {"XML nested 300000 deep", nestedXmlArrays(300000)},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromData(c.data, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+    for (qsizetype size = 0; size < binary.size(); ++size)
+        EXPECT_FALSE(PropertyList::fromData(binary.left(size))) << "binary cut to " << size << " bytes";
+}
+
+class PropertyListFileTest : public ::testing::Test {
+protected:
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PropertyListFileTest, WritesAndReadsBothFormats)
+{
+    for (const Format format : {Format::Xml, Format::Binary}) {
+        const QString path = filePath(QStringLiteral("List.plist"));
+        ASSERT_TRUE(PropertyList::write(path, sample(), format));
+        EXPECT_EQ(contents(path).startsWith("bplist00"), format == Format::Binary);
+        QString error;
+        const std::optional<QVariant> back = PropertyList::read(path, &error);
+        ASSERT_TRUE(back) << qPrintable(error);
+        expectSame(*back, sample());
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("List.plist")});
+}
+
+TEST_F(PropertyListFileTest, ReadOfMissingFileOrFolderFailsWithAnError)
+{
+    for (const QString& path : {filePath(QStringLiteral("missing.plist")), m_dir.path()}) {
+        QString error;
+        EXPECT_FALSE(PropertyList::read(path, &error)) << qPrintable(path);
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(PropertyListFileTest, FailedWritesAnswerFalseAndLeaveTheEarlierFileWhole)
+{
+    const QString path = filePath(QStringLiteral("List.plist"));
+    ASSERT_TRUE(PropertyList::write(path, QVariantMap{{QStringLiteral("kept"), true}}));
+    const QByteArray before = contents(path);
+    const QVariantMap large{{QStringLiteral("pages"), QByteArray(64 * 1024, 'x')}};
+
+    EXPECT_FALSE(PropertyList::write(path, QVariantMap{{QStringLiteral("point"), QPoint(1, 2)}}));
+    {
+        // The disk "fills up" after a few more bytes than the earlier file holds; root is bound by it too.
+        const rlimit limit{rlim_t(before.size() + 16), rlim_t(RLIM_INFINITY)};
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool written = PropertyList::write(path, large);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("List.plist")});
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Folder.plist")));
+    EXPECT_FALSE(PropertyList::write(filePath(QStringLiteral("Folder.plist")), large));
+    EXPECT_TRUE(QFileInfo(filePath(QStringLiteral("Folder.plist"))).isDir());
+    EXPECT_FALSE(PropertyList::write(filePath(QStringLiteral("Missing/List.plist")), large));
+}
+
+TEST_F(PropertyListFileTest, WriteIntoReadOnlyFolderFails)
+{
+    const QString folder = filePath(QStringLiteral("ReadOnly"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/List.plist");
+    ASSERT_TRUE(PropertyList::write(path, QVariantList{1}));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(folder).isWritable()) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user writes into read-only folders (root)";
+    }
+    const QByteArray before = contents(path);
+    EXPECT_FALSE(PropertyList::write(path, QVariantList{2}));
+    EXPECT_EQ(contents(path), before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/AppPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("Defaults.plist")); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(UserDefaultsTest, KeepsEveryKindOfValueThroughTheFile)
+{
+    const QVariantMap brush{{QStringLiteral("size"), 12.5}, {QStringLiteral("name"), QStringLiteral("Pencil")}};
+    const QDateTime saved = QDateTime::fromString(QStringLiteral("2024-02-29T13:45:10Z"), Qt::ISODate);
+    UserDefaults defaults(path());
+    defaults.setObject(QStringLiteral("name"), QStringLiteral("Peltra"));
+    defaults.setInteger(QStringLiteral("count"), -7);
+    defaults.setDouble(QStringLiteral("scale"), 0.25);
+    defaults.setBool(QStringLiteral("flag"), true);
+    defaults.setObject(QStringLiteral("recent"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    defaults.setObject(QStringLiteral("brush"), brush);
+    defaults.setObject(QStringLiteral("saved"), saved);
+    ASSERT_TRUE(defaults.synchronize());
+
+    UserDefaults reread(path());
+    EXPECT_EQ(reread.stringForKey(QStringLiteral("name")), QStringLiteral("Peltra"));
+    EXPECT_EQ(reread.integerForKey(QStringLiteral("count")), -7);
+    EXPECT_EQ(reread.doubleForKey(QStringLiteral("scale")), 0.25);
+    EXPECT_TRUE(reread.boolForKey(QStringLiteral("flag")));
+    EXPECT_EQ(reread.arrayForKey(QStringLiteral("recent")), (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(reread.dictionaryForKey(QStringLiteral("brush")), brush);
+    EXPECT_EQ(reread.objectForKey(QStringLiteral("saved")).toDateTime(), saved);
+
+    defaults.removeObjectForKey(QStringLiteral("count"));
+    defaults.setObject(QStringLiteral("name"), QVariant());  // an empty value removes the key as well
+    ASSERT_TRUE(defaults.synchronize());
+    reread.reload();
+    EXPECT_FALSE(reread.objectForKey(QStringLiteral("count")).isValid());
+    EXPECT_FALSE(reread.objectForKey(QStringLiteral("name")).isValid());
+    EXPECT_TRUE(reread.boolForKey(QStringLiteral("flag")));
+}
+
+TEST_F(UserDefaultsTest, MissingKeysAnswerZeroFalseOrEmpty)
+{
+    const UserDefaults defaults(path());
+    const QString key = QStringLiteral("missing");
+    EXPECT_FALSE(defaults.objectForKey(key).isValid());
+    EXPECT_TRUE(defaults.stringForKey(key).isEmpty());
+    EXPECT_EQ(defaults.integerForKey(key), 0);
+    EXPECT_EQ(defaults.doubleForKey(key), 0.0);
+    EXPECT_FALSE(defaults.boolForKey(key));
+    EXPECT_TRUE(defaults.arrayForKey(key).isEmpty());
+    EXPECT_TRUE(defaults.dictionaryForKey(key).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, GettersConvertBetweenNumbersOnly)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* what;
+        QVariant stored;
+        QString string;
+        qint64 integer;
+        double real;
+        bool flag;
+    } cases[] = {
+        {"real", 2.9, {}, 2, 2.9, true},
+        {"negative real", -2.9, {}, -2, -2.9, true},
+        {"small real", 0.25, {}, 0, 0.25, true},
+        {"huge real", 1e300, {}, kMax, 1e300, true},
+        {"true", true, {}, 1, 1.0, true},
+        {"false", false, {}, 0, 0.0, false},
+        {"integer", qint64(-5), {}, -5, -5.0, true},
+        {"int", int(3), {}, 3, 3.0, true},
+        {"numeric string", QStringLiteral("12"), QStringLiteral("12"), 0, 0.0, false},
+        {"list", QVariantList{1}, {}, 0, 0.0, false},
+        {"data", QByteArray("1"), {}, 0, 0.0, false},
+    };
+    UserDefaults defaults(path());
+    for (const auto& c : cases) {
+        const QString key = QString::fromLatin1(c.what);
+        defaults.setObject(key, c.stored);
+        EXPECT_EQ(defaults.stringForKey(key), c.string) << c.what;
+        EXPECT_EQ(defaults.integerForKey(key), c.integer) << c.what;
+        EXPECT_EQ(defaults.doubleForKey(key), c.real) << c.what;
+        EXPECT_EQ(defaults.boolForKey(key), c.flag) << c.what;
+        EXPECT_TRUE(defaults.dictionaryForKey(key).isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(defaults.arrayForKey(QStringLiteral("numeric string")).isEmpty());
+    defaults.setObject(QStringLiteral("map"), QVariantMap{{QStringLiteral("a"), 1}});
+    EXPECT_TRUE(defaults.arrayForKey(QStringLiteral("map")).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, SynchronizeMakesTheFolderAndReportsFailure)
+{
+    UserDefaults nested(m_dir.filePath(QStringLiteral("Config/Peltra/Defaults.plist")));
+    nested.setInteger(QStringLiteral("count"), 1);
+    EXPECT_TRUE(nested.synchronize());
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Defaults.plist")));
+    UserDefaults blocked(path());
+    blocked.setInteger(QStringLiteral("count"), 1);
+    EXPECT_FALSE(blocked.synchronize());
+}
+
+TEST_F(UserDefaultsTest, UnreadableFileIsKeptBeforeItIsReplaced)
+{
+    const QByteArray garbage("<plist><dict><key>half");
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    UserDefaults defaults(path());
+    EXPECT_FALSE(defaults.objectForKey(QStringLiteral("half")).isValid());
+    defaults.setBool(QStringLiteral("flag"), true);
+    ASSERT_TRUE(defaults.synchronize());
+
+    QFile kept(path() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(UserDefaults(path()).boolForKey(QStringLiteral("flag")));
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
+{
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 200;
+    UserDefaults defaults(path());
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&defaults, t] {
+            for (int i = 0; i < kKeys; ++i) {
+                defaults.setInteger(QStringLiteral("%1-%2").arg(t).arg(i), i);
+                if (i % 50 == 0)
+                    defaults.synchronize();
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    ASSERT_TRUE(defaults.synchronize());
+    const UserDefaults reread(path());
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kKeys; ++i)
+            ASSERT_EQ(reread.integerForKey(QStringLiteral("%1-%2").arg(t).arg(i)), i);
+    }
+}
+
+TEST(UserDefaultsStandardTest, IsThePropertyListInTheConfigFolder)
+{
+    EXPECT_EQ(UserDefaults::standardUserDefaults().path(), AppPaths::defaultsPath());
+    EXPECT_EQ(&UserDefaults::standardUserDefaults(), &UserDefaults::standardUserDefaults());
+}
+
+}  // namespace
