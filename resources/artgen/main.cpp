@@ -1,0 +1,47 @@
+#include "AppIcon.h"
+#include "BackgroundArt.h"
+#include "DeskArt.h"
+#include "LayerPanelArt.h"
+#include "StampArt.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+
+// Draws the artwork that the program loads by file name into the folder given as the only argument.
+// Every picture is drawn from fixed seeds, so a build always produces the same files.
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: peltra_artgen OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "peltra_artgen: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    struct Artwork {
+        const char* name;
+        QImage (*draw)();
+    };
+    const Artwork artwork[] = {
+        {"peltra.png", drawAppIcon},
+        {"desk_bg.png", drawDeskBackdrop},
+        {"desktop_layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::Desk); }},
+        {"layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::FullScreen); }},
+    };
+    int failures = 0;
+    for (const Artwork& a : artwork) {
+        const QString path = out.filePath(QString::fromLatin1(a.name));
+        if (!a.draw().save(path, "PNG")) {
+            std::fprintf(stderr, "peltra_artgen: cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    failures += drawBackgrounds(out.path()) ? 0 : 1;
+    failures += drawStamps(out.path()) ? 0 : 1;
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,87 @@
+#include "app/DeskBackdrop.h"
+
+#include "platform/Resources.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The paper leaves room around it for the strips and panels that sit on the desk.
+constexpr double kSheetWidthShare = 0.72;
+constexpr double kSheetHeightShare = 0.80;
+constexpr int kShadowSpread = 22;
+constexpr int kShadowDrop = 7;
+
+void paintSheet(QPainter& p, const QRectF& sheet)
+{
+    // Stacked translucent outlines, widest first, add up to a shadow that fades softly into the wood.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(48, 30, 14, 6));
+    for (int i = kShadowSpread; i > 0; --i)
+        p.drawRoundedRect(sheet.translated(0, kShadowDrop).adjusted(-i, -i, i, i), 3 + i, 3 + i);
+    p.setBrush(QColor(48, 30, 14, 60));
+    p.drawRoundedRect(sheet.translated(0, 1.5).adjusted(-1, -1, 1, 1), 3, 3);
+
+    QLinearGradient paper(sheet.topLeft(), sheet.bottomLeft());
+    paper.setColorAt(0.0, QColor(253, 252, 248));
+    paper.setColorAt(1.0, QColor(246, 243, 236));
+    p.setBrush(paper);
+    p.setPen(QPen(QColor(222, 214, 200), 1.0));
+    p.drawRoundedRect(sheet.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+}
+
+} // namespace
+
+DeskBackdrop::DeskBackdrop(QWidget* parent)
+    : QWidget(parent)
+    , m_wood(Resources::image(QStringLiteral("desk_bg.png")))
+{
+    if (m_wood.isNull())
+        qWarning("peltra: the desk artwork desk_bg.png is missing; the installation is incomplete");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect DeskBackdrop::sheetRectFor(const QSize& desk)
+{
+    const double width = std::min(desk.width() * kSheetWidthShare, desk.height() * kSheetHeightShare * 4.0 / 3.0);
+    const QSize sheet(static_cast<int>(width), static_cast<int>(width * 3.0 / 4.0));
+    return QRect(QPoint((desk.width() - sheet.width()) / 2, (desk.height() - sheet.height()) / 2), sheet);
+}
+
+QRect DeskBackdrop::sheetRect() const
+{
+    return sheetRectFor(size());
+}
+
+void DeskBackdrop::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    renderDesk();
+}
+
+void DeskBackdrop::renderDesk()
+{
+    const qreal ratio = devicePixelRatioF();
+    m_desk = QPixmap(size() * ratio);
+    m_desk.setDevicePixelRatio(ratio);
+    QPainter p(&m_desk);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_wood.isNull()) {
+        p.fillRect(rect(), QColor(172, 132, 92));
+    } else {
+        // Fill the whole desk and crop what overhangs, keeping the grain's proportions.
+        const QSizeF cover = QSizeF(m_wood.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover);
+        p.drawImage(target, m_wood);
+    }
+    paintSheet(p, sheetRect());
+}
+
+void DeskBackdrop::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter(this).drawPixmap(0, 0, m_desk);
+}

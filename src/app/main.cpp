@@ -1,0 +1,53 @@
+#include "app/MainWindow.h"
+#include "platform/AppPaths.h"
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+// The side panels stand at fixed places on the screen, which only an X11 client may ask for; under Wayland
+// sessions the program runs through XWayland. A platform the user chose is left alone.
+bool choosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("peltra: no display found (DISPLAY is not set)\n", stderr);
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!choosePlatform())
+        return 1;
+    // No organisation name: the data and settings folders are then ~/.local/share/Peltra and ~/.config/Peltra,
+    // the same folders that AppPaths uses.
+    QApplication::setApplicationName(QStringLiteral("Peltra"));
+    QApplication::setDesktopFileName(QStringLiteral("peltra"));
+    QApplication app(argc, argv);
+
+    if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    if (!AppPaths::ensureFolders()) {
+        const QString folder = AppPaths::libraryDir();
+        std::fprintf(stderr, "peltra: cannot create the data folders in %s\n", qUtf8Printable(folder));
+        QMessageBox::critical(nullptr, QStringLiteral("Peltra"),
+                              QStringLiteral("Peltra cannot create its data folders in %1.").arg(folder));
+        return 1;
+    }
+
+    MainWindow window;
+    window.show();
+    return QApplication::exec();
+}
