@@ -1,0 +1,162 @@
+#include "model/ImageData.h"
+
+#include "model/MyTools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace {
+
+// Picture files larger than this are refused before they are read into memory.
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+constexpr unsigned char kMarkerPrefix = 0xFF;
+constexpr unsigned char kStartOfImage = 0xD8;
+constexpr unsigned char kEndOfImage = 0xD9;
+constexpr unsigned char kStartOfScan = 0xDA;
+constexpr unsigned char kStuffedZero = 0x00;
+constexpr unsigned char kTemporary = 0x01;
+constexpr unsigned char kFirstRestart = 0xD0;
+constexpr unsigned char kLastRestart = 0xD7;
+
+void setError(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+}
+
+unsigned char byteAt(const QByteArray& data, qsizetype index)
+{
+    return static_cast<unsigned char>(data.at(index));
+}
+
+bool isRestart(unsigned char marker)
+{
+    return marker >= kFirstRestart && marker <= kLastRestart;
+}
+
+// The position of the first marker after the entropy-coded data that starts at `from`, or the end of the
+// data when there is none.
+qsizetype endOfScan(const QByteArray& data, qsizetype from)
+{
+    qsizetype pos = from;
+    while (pos + 1 < data.size()) {
+        if (byteAt(data, pos) != kMarkerPrefix) {
+            ++pos;
+            continue;
+        }
+        const unsigned char next = byteAt(data, pos + 1);
+        if (next != kStuffedZero && !isRestart(next))
+            return pos;
+        pos += 2;
+    }
+    return data.size();
+}
+
+// Libjpeg pads a JPEG that stops early with grey and Qt reports success, so completeness is checked here by
+// following the segments from the start-of-image marker to the end-of-image marker. Segments are skipped by
+// their lengths, so an embedded thumbnail with its own end marker cannot end the walk early.
+bool jpegReachesEnd(const QByteArray& data)
+{
+    if (data.size() < 4 || byteAt(data, 0) != kMarkerPrefix || byteAt(data, 1) != kStartOfImage)
+        return false;
+    qsizetype pos = 2;
+    while (pos + 1 < data.size()) {
+        if (byteAt(data, pos) != kMarkerPrefix)
+            return false;
+        const unsigned char marker = byteAt(data, pos + 1);
+        if (marker == kMarkerPrefix) {
+            ++pos;  // fill byte before a marker
+            continue;
+        }
+        if (marker == kEndOfImage)
+            return true;
+        pos += 2;
+        if (marker == kTemporary || isRestart(marker))
+            continue;
+        if (pos + 1 >= data.size())
+            return false;
+        const int length = (byteAt(data, pos) << 8) | byteAt(data, pos + 1);
+        if (length < 2)
+            return false;
+        pos += length;
+        if (marker == kStartOfScan)
+            pos = endOfScan(data, pos);
+    }
+    return false;
+}
+
+}  // namespace
+
+QByteArray ImageData::dataOfImageType(const QImage& image, const QByteArray& type)
+{
+    if (image.isNull())
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, type);
+    if (!writer.write(image))
+        return {};
+    return data;
+}
+
+QByteArray ImageData::dataOfPNGFile(const QImage& image)
+{
+    return dataOfImageType(image, QByteArrayLiteral("png"));
+}
+
+QByteArray ImageData::dataOfJPEGFile(const QImage& image)
+{
+    return dataOfImageType(image, QByteArrayLiteral("jpeg"));
+}
+
+QImage ImageData::imageWithData(const QByteArray& data, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Known only until the reader has read.
+    const QByteArray format = reader.format();
+    QImage decoded;
+    // A reader that fails part-way leaves the rows it managed in `decoded`: never hand those out.
+    if (!reader.read(&decoded)) {
+        setError(error, QStringLiteral("Cannot read the picture: %1").arg(reader.errorString()));
+        return {};
+    }
+    if (format == "jpeg" && !jpegReachesEnd(data)) {
+        setError(error, QStringLiteral("Cannot read the picture: the JPEG data is truncated or damaged"));
+        return {};
+    }
+    QImage image = decoded.convertToFormat(MyTools::kLayerFormat);
+    if (image.isNull())
+        setError(error, QStringLiteral("Cannot read the picture: out of memory"));
+    return image;
+}
+
+QImage ImageData::imageWithContentsOfFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("Cannot open the picture %1: %2").arg(path, file.errorString()));
+        return {};
+    }
+    // A pipe or device has no size to check and may never end.
+    if (file.isSequential()) {
+        setError(error, QStringLiteral("The picture %1 is not a regular file").arg(path));
+        return {};
+    }
+    if (file.size() > kMaxFileBytes) {
+        setError(error, QStringLiteral("The picture %1 is too large").arg(path));
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QStringLiteral("Cannot read the picture %1: %2").arg(path, file.errorString()));
+        return {};
+    }
+    return imageWithData(data, error);
+}

@@ -1,0 +1,6 @@
+#include "model/SizedImage.h"
+
+bool SizedImage::isNull() const
+{
+    return image.isNull();
+}
