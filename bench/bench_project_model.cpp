@@ -1,0 +1,216 @@
+// Page operations on a 1,000-page project, each with the "Project.plist" rewrite it ends with (goal: under
+// 20 ms each), and the 800 x 600 snapshot plus 133 x 93 icon of one page (goal: under 15 ms). The pages
+// that operations render or copy have two drawn 1280 x 960 lays.
+
+#include "model/ProjectDataModel.h"
+#include "platform/AppPaths.h"
+#include "platform/UniqueName.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPages = 1000;
+constexpr qint64 kMiddle = kPages / 2;
+
+// A transparent layer with a few dozen strokes, as a drawn lay looks.
+QImage drawnLay(QRandomGenerator& random)
+{
+    QImage image(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        painter.setPen(QPen(QColor::fromRgb(random.generate()), 2 + random.bounded(12), Qt::SolidLine, Qt::RoundCap));
+        QPointF at(random.bounded(gDrawingSize.width()), random.bounded(gDrawingSize.height()));
+        for (int step = 0; step < 20; ++step) {
+            const QPointF next = at + QPointF(random.bounded(60) - 30, random.bounded(60) - 30);
+            painter.drawLine(at, next);
+            at = next;
+        }
+    }
+    return image;
+}
+
+void drawLaysOfPage(ProjectDataModel& model, qint64 page)
+{
+    QRandomGenerator random(static_cast<quint32>(page));
+    for (qint64 position = 1; position <= 2; ++position)
+        drawnLay(random).save(model.layFullPathAtPage(page, false, position), "PNG");
+}
+
+// Every project of the run lives in a throw-away Library folder.
+void useTemporaryLibrary()
+{
+    static QTemporaryDir root;
+    static const bool ready = [] {
+        AppPaths::setLibraryDir(root.filePath(QStringLiteral("Library")));
+        return AppPaths::ensureFolders();
+    }();
+    (void)ready;
+}
+
+// One project for the whole run: pages with distinct lays and icons, the middle page drawn.
+ProjectDataModel& largeProject()
+{
+    static std::shared_ptr<ProjectDataModel> model = [] {
+        useTemporaryLibrary();
+        auto project = ProjectDataModel::initWithProjectName(QStringLiteral("Large"));
+        QList<PageInfo> pages;
+        for (int i = 0; i < kPages; ++i) {
+            PageInfo page;
+            page.laysArray = {UniqueName::next(), UniqueName::next()};
+            page.iconName = UniqueName::next();
+            pages.append(page);
+        }
+        project->setImagesArray(pages);
+        drawLaysOfPage(*project, kMiddle);
+        project->saveData();
+        return project;
+    }();
+    return *model;
+}
+
+void saveData(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.saveData());
+}
+
+void createImageAtPage(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        model.createImageAtPage(kMiddle);
+        state.PauseTiming();
+        model.deleteImageAtPage(kMiddle, false);
+        state.ResumeTiming();
+    }
+}
+
+void deleteImageAtPage(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.createImageAtPage(kMiddle);
+        state.ResumeTiming();
+        model.deleteImageAtPage(kMiddle, false);
+    }
+}
+
+void copyImageAtPage(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        model.copyImageAtPage(kMiddle);
+        state.PauseTiming();
+        model.deleteImageAtPage(kMiddle + 1, false);
+        state.ResumeTiming();
+    }
+}
+
+void moveImageFrom(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    bool forth = true;
+    for (auto _ : state) {
+        model.moveImageFrom(forth ? 100 : 900, forth ? 900 : 100);
+        forth = !forth;
+    }
+}
+
+void moveImageToTemporaryWithPage(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        model.moveImageToTemporaryWithPage(kMiddle);
+        state.PauseTiming();
+        model.moveTemporaryAtpage(1, kMiddle);
+        state.ResumeTiming();
+    }
+}
+
+void moveTemporaryAtpage(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.moveImageToTemporaryWithPage(kMiddle);
+        state.ResumeTiming();
+        model.moveTemporaryAtpage(1, kMiddle);
+    }
+}
+
+// A repeat count is set by the frame manager, which saves right after.
+void setKeyFrameDupCount(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        model.setKeyFrameDupCount(3, kMiddle);
+        model.saveData();
+        state.PauseTiming();
+        model.setKeyFrameDupCount(1, kMiddle);
+        state.ResumeTiming();
+    }
+}
+
+// Hiding or showing a lay redraws the page's 1280 x 960 snapshot and its icon; the editor saves after.
+void setPageLayPositionOpen(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    bool open = false;
+    for (auto _ : state) {
+        model.setPage(kMiddle, 2, open);
+        model.saveData();
+        open = !open;
+    }
+}
+
+// The snapshot and icon of a new page of two drawn lays, in a project small enough that its property
+// list costs nothing next to them.
+void snapshotAndIcon(benchmark::State& state)
+{
+    useTemporaryLibrary();
+    static auto model = ProjectDataModel::initWithProjectName(QStringLiteral("Small"));
+    drawLaysOfPage(*model, 1);
+    const QStringList lays = *model->laysAtPage(1, false);
+    for (auto _ : state) {
+        model->createImageWithLays(lays, 2);
+        state.PauseTiming();
+        model->deleteImageAtPage(2, false);
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(saveData)->Unit(benchmark::kMillisecond);
+BENCHMARK(createImageAtPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(deleteImageAtPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyImageAtPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveImageFrom)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveImageToTemporaryWithPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveTemporaryAtpage)->Unit(benchmark::kMillisecond);
+BENCHMARK(setKeyFrameDupCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(setPageLayPositionOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapshotAndIcon)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Copies and moves of files and whole folders.
+class FileTree {
+public:
+    FileTree() = delete;
+
+    // Copies a file, or a folder with everything inside it, to `destination`, which must not exist yet.
+    // Symbolic links met inside are skipped, never followed. False when anything could not be copied.
+    static bool copy(const QString& source, const QString& destination);
+    // Renames `source` to `destination` (which must not exist yet); where a rename is impossible (another
+    // file system) copies it and then removes the source, but only when the source lies inside
+    // `sourceRoot`. False when the item is not at `destination` afterwards.
+    static bool move(const QString& source, const QString& destination, const QString& sourceRoot);
+};

@@ -1,0 +1,28 @@
+#include "model/PlistFile.h"
+
+#include "platform/PropertyList.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::optional<QVariantMap> PlistFile::readDictionary(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QString error;
+    const std::optional<QVariant> value = PropertyList::read(path, &error);
+    if (value && value->typeId() == QMetaType::QVariantMap)
+        return value->toMap();
+    const QString aside = damagedCopyPath(path);
+    QFile::remove(aside);
+    const bool kept = QFile::copy(path, aside);
+    qWarning("Cannot read %s (%s); %s", qUtf8Printable(path),
+             qUtf8Printable(error.isEmpty() ? QStringLiteral("not a dictionary") : error),
+             kept ? qUtf8Printable(QStringLiteral("a copy was kept as ") + aside) : "no copy could be kept");
+    return std::nullopt;
+}
+
+QString PlistFile::damagedCopyPath(const QString& path)
+{
+    return path + QStringLiteral(".damaged");
+}

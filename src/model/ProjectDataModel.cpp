@@ -1,0 +1,356 @@
+#include "model/ProjectDataModel.h"
+
+#include "platform/UniqueName.h"
+
+#include <algorithm>
+
+ProjectDataModel::ProjectDataModel() = default;
+
+std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithProjectName(const QString& name, LoadResult* result)
+{
+    auto model = std::make_shared<ProjectDataModel>();
+    const LoadResult loaded = model->setCurProjectName(name);
+    if (result)
+        *result = loaded;
+    return loaded == LoadResult::Refused ? nullptr : model;
+}
+
+QString ProjectDataModel::dateString()
+{
+    return UniqueName::next();
+}
+
+// --- Properties ---
+
+QString ProjectDataModel::curProjectName() const
+{
+    const Lock lock(m_mutex);
+    return m_curProjectName;
+}
+
+int ProjectDataModel::frameLayCount() const
+{
+    const Lock lock(m_mutex);
+    return m_frameLayCount;
+}
+
+float ProjectDataModel::animationSpeed() const
+{
+    const Lock lock(m_mutex);
+    return m_animationSpeed;
+}
+
+void ProjectDataModel::setAnimationSpeed(float speed)
+{
+    const Lock lock(m_mutex);
+    m_animationSpeed = speed;
+}
+
+QList<PageInfo> ProjectDataModel::imagesArray() const
+{
+    const Lock lock(m_mutex);
+    return m_imagesArray;
+}
+
+QList<PageInfo> ProjectDataModel::temporarysArray() const
+{
+    const Lock lock(m_mutex);
+    return m_temporarysArray;
+}
+
+QMap<QString, LayInfo> ProjectDataModel::laysDictionary() const
+{
+    const Lock lock(m_mutex);
+    return m_laysDictionary;
+}
+
+void ProjectDataModel::setImagesArray(const QList<PageInfo>& pages)
+{
+    const EditScope scope(*this);
+    m_imagesArray = pages;
+    repairLocked();
+}
+
+void ProjectDataModel::setTemporarysArray(const QList<PageInfo>& pages)
+{
+    const EditScope scope(*this);
+    m_temporarysArray = pages;
+    repairLocked();
+}
+
+void ProjectDataModel::setLaysDictionary(const QMap<QString, LayInfo>& lays)
+{
+    const EditScope scope(*this);
+    m_laysDictionary = lays;
+    repairLocked();
+}
+
+std::optional<QString> ProjectDataModel::audioName() const
+{
+    const Lock lock(m_mutex);
+    return m_audioName;
+}
+
+void ProjectDataModel::setAudioName(const std::optional<QString>& name)
+{
+    const Lock lock(m_mutex);
+    m_audioName = name;
+}
+
+std::optional<QString> ProjectDataModel::description() const
+{
+    const Lock lock(m_mutex);
+    return m_description;
+}
+
+void ProjectDataModel::setDescription(const std::optional<QString>& text)
+{
+    const Lock lock(m_mutex);
+    m_description = text;
+}
+
+std::optional<QString> ProjectDataModel::curBackgroundName() const
+{
+    const Lock lock(m_mutex);
+    return m_curBackgroundName;
+}
+
+std::optional<QColor> ProjectDataModel::curBackgroundColor() const
+{
+    const Lock lock(m_mutex);
+    return m_curBackgroundColor;
+}
+
+int ProjectDataModel::backgroundType() const
+{
+    const Lock lock(m_mutex);
+    return m_backgroundType;
+}
+
+qint64 ProjectDataModel::dataVersion() const
+{
+    const Lock lock(m_mutex);
+    return m_dataVersion;
+}
+
+void ProjectDataModel::setDataVersion(qint64 version)
+{
+    const Lock lock(m_mutex);
+    m_dataVersion = version;
+}
+
+qint64 ProjectDataModel::dataType() const
+{
+    const Lock lock(m_mutex);
+    return m_dataType;
+}
+
+void ProjectDataModel::setDataType(qint64 type)
+{
+    const Lock lock(m_mutex);
+    m_dataType = type;
+}
+
+bool ProjectDataModel::backgroundEnabled() const
+{
+    const Lock lock(m_mutex);
+    return m_backgroundEnabled;
+}
+
+void ProjectDataModel::setBackgroundEnabled(bool enabled)
+{
+    const Lock lock(m_mutex);
+    m_backgroundEnabled = enabled;
+}
+
+void ProjectDataModel::setBackgroundOpen(bool open)
+{
+    setBackgroundEnabled(open);
+}
+
+bool ProjectDataModel::isOpenOfBackground() const
+{
+    return backgroundEnabled();
+}
+
+// --- Lookups ---
+
+QList<PageInfo>& ProjectDataModel::listLocked(bool mark)
+{
+    return mark ? m_temporarysArray : m_imagesArray;
+}
+
+const QList<PageInfo>& ProjectDataModel::listLocked(bool mark) const
+{
+    return mark ? m_temporarysArray : m_imagesArray;
+}
+
+PageInfo* ProjectDataModel::pageLocked(qint64 page, bool mark)
+{
+    QList<PageInfo>& list = listLocked(mark);
+    return page >= 1 && page <= list.size() ? &list[page - 1] : nullptr;
+}
+
+const PageInfo* ProjectDataModel::pageLocked(qint64 page, bool mark) const
+{
+    const QList<PageInfo>& list = listLocked(mark);
+    return page >= 1 && page <= list.size() ? &list[page - 1] : nullptr;
+}
+
+qint64 ProjectDataModel::imageCount() const
+{
+    const Lock lock(m_mutex);
+    return m_imagesArray.size();
+}
+
+qint64 ProjectDataModel::temporaryCount() const
+{
+    const Lock lock(m_mutex);
+    return m_temporarysArray.size();
+}
+
+std::optional<PageInfo> ProjectDataModel::pageInfoWithPage(qint64 page) const
+{
+    return pageInfoWithPage(page, false);
+}
+
+std::optional<PageInfo> ProjectDataModel::pageInfoWithTempPage(qint64 page) const
+{
+    return pageInfoWithPage(page, true);
+}
+
+std::optional<PageInfo> ProjectDataModel::pageInfoWithPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info ? std::optional<PageInfo>(*info) : std::nullopt;
+}
+
+std::optional<QStringList> ProjectDataModel::laysAtPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info ? std::optional<QStringList>(info->laysArray) : std::nullopt;
+}
+
+std::optional<LayInfo> ProjectDataModel::layInfoWithLayName(const QString& name) const
+{
+    const Lock lock(m_mutex);
+    const auto it = m_laysDictionary.constFind(name);
+    return it != m_laysDictionary.constEnd() ? std::optional<LayInfo>(*it) : std::nullopt;
+}
+
+bool ProjectDataModel::checkLayUsed(const QString& name) const
+{
+    const Lock lock(m_mutex);
+    if (!m_laysDictionary.contains(name))
+        return false;
+    return std::any_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(),
+                       [&name](const PageInfo& page) { return page.laysArray.contains(name); });
+}
+
+// --- Key frames ---
+
+void ProjectDataModel::setKeyFrame(bool keyFrame, qint64 page)
+{
+    const EditScope scope(*this);
+    if (PageInfo* info = pageLocked(page, false))
+        info->frameInfo = keyFrame ? PageInfo::kKeyFrame : PageInfo::kDuplicate;
+}
+
+bool ProjectDataModel::keyFrameWithPage(qint64 page, bool mark)
+{
+    const EditScope scope(*this);
+    PageInfo* info = pageLocked(page, mark);
+    if (!info)
+        return false;
+    if (!info->frameInfo && !mark)
+        info->frameInfo = PageInfo::kKeyFrame;
+    return info->isKeyFrame();
+}
+
+bool ProjectDataModel::keyFrameWithPage(qint64 page)
+{
+    return keyFrameWithPage(page, false);
+}
+
+qint64 ProjectDataModel::keyFramePageWithPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const QList<PageInfo>& list = listLocked(mark);
+    qint64 current = std::clamp<qint64>(page, 1, std::max<qint64>(list.size(), 1));
+    while (current > 1 && current <= list.size() && !list[current - 1].isKeyFrame())
+        --current;
+    return current;
+}
+
+qint64 ProjectDataModel::keyFramePageWithPage(qint64 page) const
+{
+    return keyFramePageWithPage(page, false);
+}
+
+qint64 ProjectDataModel::keyFrameDupCountWithPage(qint64 page, bool mark)
+{
+    const EditScope scope(*this);
+    QList<PageInfo>& list = listLocked(mark);
+    if (page < 1 || page > list.size())
+        return 0;
+    for (qint64 current = page; current >= 1; --current) {
+        PageInfo& info = list[current - 1];
+        if (!info.isKeyFrame())
+            continue;
+        if (!info.repeatNumber)
+            info.repeatNumber = 1;
+        return *info.repeatNumber;
+    }
+    return 0;
+}
+
+qint64 ProjectDataModel::keyFrameDupCountWithPage(qint64 page)
+{
+    return keyFrameDupCountWithPage(page, false);
+}
+
+// --- Visibility ---
+
+bool ProjectDataModel::setLay(const QString& name, bool open)
+{
+    const EditScope scope(*this);
+    const auto it = m_laysDictionary.find(name);
+    if (name.isEmpty() || it == m_laysDictionary.end())
+        return false;
+    it->isLayOpen = open;
+    return true;
+}
+
+bool ProjectDataModel::isOpenWithLayName(const QString& name) const
+{
+    if (name.isEmpty())
+        return false;
+    const Lock lock(m_mutex);
+    const auto it = m_laysDictionary.constFind(name);
+    return it == m_laysDictionary.constEnd() || it->isLayOpen.value_or(true);
+}
+
+bool ProjectDataModel::setPage(qint64 page, qint64 layPosition, bool open)
+{
+    {
+        const EditScope scope(*this);
+        const PageInfo* info = pageLocked(page, false);
+        if (!info || layPosition < 1 || layPosition > m_frameLayCount || layPosition > info->laysArray.size()
+            || !setLay(info->laysArray[layPosition - 1], open))
+            return false;
+    }
+    updateThumImageWithPage(page);
+    return true;
+}
+
+bool ProjectDataModel::isOpenWithPage(qint64 page, qint64 layPosition) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, false);
+    if (!info || layPosition < 1 || layPosition > info->laysArray.size())
+        return false;
+    const auto it = m_laysDictionary.constFind(info->laysArray[layPosition - 1]);
+    return it != m_laysDictionary.constEnd() && it->isLayOpen.value_or(true);
+}

@@ -1,0 +1,333 @@
+#pragma once
+
+#include "model/LayInfo.h"
+#include "model/PageInfo.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+// Page images: the snapshot made with a new page and the icon of every page and background.
+inline constexpr QSize kPageSnapshotSize(800, 600);
+inline constexpr QSize kPageIconSize(133, 93);
+// Every lay and every snapshot redrawn by the visibility refresh.
+inline constexpr QSize gDrawingSize(1280, 960);
+// The set-aside list never holds more pages than this.
+inline constexpr qsizetype kMaxTemporaryPages = 12;
+
+// Posted on the importing thread after each picture of createImageBeginPage, with "StateString" =
+// "<pictures done>/<pictures in the list>".
+inline constexpr const char* kLoadFrameNotification = "LoadFrameNotification";
+inline constexpr const char* kLoadFrameStateStringKey = "StateString";
+
+// One animation project in memory, mirrored in its working folder Projects/<name>: the ordered pages, the
+// set-aside pages, the lays (layer images that pages draw, one PNG each), background, speed, sound name and
+// description, all kept in "Project.plist".
+//
+// Pages, set-aside pages ("marks" when an operation takes `mark`: true addresses the set-aside list) and
+// layer positions count from 1. A key frame with repeat count k is followed by exactly k - 1 duplicates:
+// pages with the same lays and icon. Every lay's marks are the numbers of the page-list pages that draw
+// it; a lay whose last mark goes while no set-aside page names it is deleted with its PNG.
+//
+// Thread safety: one mutex guards the whole model; every lookup answers a copy. Lookups may come from any
+// thread. Page-list changes come from the main thread, except the picture import, which runs on a worker
+// while the editor waits. Operations that save write "Project.plist" after the change, outside the lock,
+// and only then delete the files the change left unused, so a crash at any moment leaves a whole
+// "Project.plist" that names only files that exist.
+class ProjectDataModel {
+public:
+    enum class ReadResult {
+        Read,     // the folder's "Project.plist" was loaded
+        Missing,  // no "Project.plist": nothing changed
+        Damaged,  // unreadable: moved aside as "Project.plist.damaged", nothing changed
+    };
+    enum class LoadResult {
+        Read,         // the folder's project was loaded
+        Created,      // no "Project.plist" yet: a new one-page project
+        Damaged,      // "Project.plist" was unreadable and moved aside; a new one-page project
+        NoFolder,     // the working folder could not be made; a new one-page project held in memory only
+        Refused,      // the name cannot be a folder name; nothing changed
+    };
+
+    // The bare model: no name, no folder, no pages.
+    ProjectDataModel();
+    ProjectDataModel(const ProjectDataModel&) = delete;
+    ProjectDataModel& operator=(const ProjectDataModel&) = delete;
+
+    // A model for the working folder of `name`: loaded when it holds a project, else a new one-page project.
+    // Null only when the name is refused.
+    static std::shared_ptr<ProjectDataModel> initWithProjectName(const QString& name, LoadResult* result = nullptr);
+
+    // A fresh 17-digit "yyyyMMddHHmmssSSS" name from the process-wide issuer.
+    static QString dateString();
+    static constexpr int currectDeviceType() { return 5; }
+
+    // --- Working folder and "Project.plist" ---
+
+    LoadResult setCurProjectName(const QString& name);
+    // Renames in memory only; the caller has moved the folder. False, with nothing changed, for a name
+    // that cannot be a folder name.
+    bool changeNameToString(const QString& name);
+    // A new one-page project in memory; false when the working folder could not be made (the model is
+    // still complete, in memory).
+    bool createData();
+    ReadResult readData();
+    // Writes "Project.plist" atomically and answers whether it was written.
+    bool saveData();
+
+    QString projectDicPath() const;
+    QString plistFilePath() const;
+    QString iconAtPage(qint64 page, bool mark) const;
+    QString iconFullPathAtPage(qint64 page, bool mark) const;
+    QString snapshotNameAtPage(qint64 page, bool mark) const;
+    QString snapshotFullPathAtPage(qint64 page, bool mark) const;
+    QString layFullPathAtPage(qint64 page, bool mark, qint64 position) const;
+    QString backgroundFullPath() const;
+    QString backgroundIconFullPath() const;
+    QString audioPath() const;
+
+    // --- Properties ---
+
+    QString curProjectName() const;
+    int frameLayCount() const;
+    float animationSpeed() const;
+    void setAnimationSpeed(float speed);
+    QList<PageInfo> imagesArray() const;
+    QList<PageInfo> temporarysArray() const;
+    QMap<QString, LayInfo> laysDictionary() const;
+    // The setters take the records as given and then repair them as reading does: bad names replaced,
+    // groups reconciled, missing lay records rebuilt, marks recomputed, never an empty page list.
+    void setImagesArray(const QList<PageInfo>& pages);
+    void setTemporarysArray(const QList<PageInfo>& pages);
+    void setLaysDictionary(const QMap<QString, LayInfo>& lays);
+    std::optional<QString> audioName() const;
+    void setAudioName(const std::optional<QString>& name);
+    std::optional<QString> description() const;
+    void setDescription(const std::optional<QString>& text);
+    std::optional<QString> curBackgroundName() const;
+    std::optional<QColor> curBackgroundColor() const;
+    int backgroundType() const;
+    qint64 dataVersion() const;
+    void setDataVersion(qint64 version);
+    qint64 dataType() const;
+    void setDataType(qint64 type);
+    bool backgroundEnabled() const;
+    void setBackgroundEnabled(bool enabled);
+
+    // Takes a library background (no file is copied, nothing saved): clears the colour and sets the type
+    // from the name's prefix. False, with nothing changed, for a name that cannot be a file name.
+    bool setCurBackgroundName(const std::optional<QString>& name);
+    // Takes a plain colour (type 7, "BCBackgroundColor.png" written) or none (type 0); clears the name.
+    // False when the colour file could not be written.
+    bool setCurBackgroundColor(const std::optional<QColor>& color);
+    // "SS" 1, "US" 2, "SD" 3, "UD" 4, "SC" 5, "UC" 6, anything else 0.
+    static int backgroundTypeWithBackgroundName(const QString& name);
+
+    // --- Lookups (every page number is checked; out of range answers empty) ---
+
+    qint64 imageCount() const;
+    qint64 temporaryCount() const;
+    std::optional<PageInfo> pageInfoWithPage(qint64 page) const;
+    std::optional<PageInfo> pageInfoWithTempPage(qint64 page) const;
+    std::optional<PageInfo> pageInfoWithPage(qint64 page, bool mark) const;
+    std::optional<QStringList> laysAtPage(qint64 page, bool mark) const;
+    std::optional<LayInfo> layInfoWithLayName(const QString& name) const;
+    bool checkLayUsed(const QString& name) const;
+
+    // --- Page operations (each saves) ---
+
+    bool createImageAtPage(qint64 page);
+    bool insertImageWithLays(const QStringList& lays, const QString& icon, qint64 page);
+    bool copyImageAtPage(qint64 page);
+    bool deleteImageAtPage(qint64 page, bool mark);
+    bool moveImageToTemporaryWithPage(qint64 page);
+    bool moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePage);
+    bool moveImageFrom(qint64 from, qint64 to);
+
+    // --- Array forms (each saves once) ---
+
+    static QList<qint64> decArrayWithArray(const QList<qint64>& pages);
+    static QList<qint64> incArrayWithArray(const QList<qint64>& pages);
+    static QList<qint64>& arrayWithArray(QList<qint64>& pages, qint64 page);
+    // Empty, with nothing moved, when the set-aside list would pass kMaxTemporaryPages.
+    std::optional<QList<qint64>> moveImagesToTemporaryWithPages(const QList<qint64>& pages);
+    QList<qint64> moveTemporaryAtpages(const QList<qint64>& temporaryPages, qint64 imagePage);
+    QList<qint64> moveImagesFrom(const QList<qint64>& pages, qint64 target);
+    void deleteImageAtPages(const QList<qint64>& pages, bool mark);
+    QList<qint64> copyImageAtPages(const QList<qint64>& pages);
+
+    // --- Lays and marks (none of them saves) ---
+
+    // Records a lay at 1 .. frameLayCount under `name`, or under a free variant when the name is taken,
+    // and answers the name it stored; empty when refused (position out of range, unsafe name).
+    QString createLay(const QString& name, qint64 position);
+    QString rightNameWithName(const QString& name) const;
+    void addMark(qint64 page, const QString& lay);
+    // Removes the mark; a lay left without marks that no set-aside page names is deleted. Answers false.
+    bool removeMark(qint64 page, const QString& lay);
+    void marksIncFromPage(qint64 page);
+    void marksDecToPage(qint64 page);
+    void marksIncFromPage(qint64 page, qint64 count);
+    void marksDecToPage(qint64 page, qint64 count);
+    // Forgets the lay; its PNG is deleted once "Project.plist" no longer names it (after the next save).
+    void deleteLay(const QString& name);
+    bool replaceLay(const QString& oldLay, const std::optional<QString>& newLay, qint64 page);
+    // Fresh names for every lay and icon and marks raised by `pageStart`, for appending this project's
+    // pages after `pageStart` pages of another one. The files are linked under the new names at once; the
+    // old names go after the next save.
+    void renameAllWithPageStart(qint64 pageStart);
+
+    // --- Key frames and repeat counts (none of them saves) ---
+
+    void setKeyFrame(bool keyFrame, qint64 page);
+    bool keyFrameWithPage(qint64 page, bool mark);
+    bool keyFrameWithPage(qint64 page);
+    qint64 keyFramePageWithPage(qint64 page, bool mark) const;
+    qint64 keyFramePageWithPage(qint64 page) const;
+    qint64 keyFrameDupCountWithPage(qint64 page, bool mark);
+    qint64 keyFrameDupCountWithPage(qint64 page);
+    void setKeyFrameDupCount(qint64 count, qint64 page);
+
+    // --- Visibility (none of them saves) ---
+
+    bool setLay(const QString& name, bool open);
+    bool isOpenWithLayName(const QString& name) const;
+    bool setPage(qint64 page, qint64 layPosition, bool open);
+    bool isOpenWithPage(qint64 page, qint64 layPosition) const;
+    void setBackgroundOpen(bool open);
+    bool isOpenOfBackground() const;
+
+    // --- Page images and picture import ---
+
+    // Renders the lays' 800 x 600 snapshot and its icon under a fresh icon name, then inserts the page.
+    bool createImageWithLays(const QStringList& lays, qint64 page);
+    // Redraws a page-list page's snapshot (1280 x 960) from its visible lays, and its icon, when the
+    // visibility differs from the one recorded at the last refresh.
+    void updateThumImageWithPage(qint64 page);
+    bool needUpdateWithPageInfo(const std::optional<PageInfo>& page) const;
+    // One picture as a new page, in the lay of `layPosition`.
+    bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition);
+    // The pictures as new pages after `page`, posting kLoadFrameNotification after each.
+    bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition);
+
+    // --- Set-aside pages put back by undo (ProjectDataModelUndo.cpp) ---
+
+    // As moveImageToTemporaryWithPage, but the page lands at set-aside `mark` (clamped to 1 .. count + 1)
+    // instead of at the end. Saves.
+    bool moveImageToTemporaryWithPage(qint64 page, qint64 mark);
+    // Puts page records back into the set-aside list at `mark` (clamped to 1 .. count + 1) and records, without
+    // marks, every lay they name that has no record, so the pages can again be shown, hidden, moved into the
+    // page list and merged. False, with nothing changed, for an empty list or a name that cannot be a file
+    // name. Saves.
+    bool insertTemporaryPages(const QList<PageInfo>& pages, qint64 mark);
+
+    // --- Project file (ProjectDataModelFile.cpp) ---
+    //
+    // A ZIP of the working folder: every file whose extension is one of jpg, png, plist, m4r, caf, wav, aif
+    // (any case), deflated and encrypted under the project-file password setting.
+
+    enum class ProjectFileFormat { Unknown = 0, PT = 1, PDF = 2, PT2 = 3 };
+
+    // A model for the project named after the file (its complete base name), its folder updated from the
+    // file. Null, with the reason in *error and no folder changed, when the name cannot be a folder name
+    // or the file is not a readable project file (damaged, wrong password, no readable "Project.plist").
+    static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, QString* error = nullptr);
+    // Unpacks the project file over the working folder: files of the same names are replaced, others
+    // stay. False, with nothing changed, unless every entry came out whole and "Project.plist" reads.
+    bool unzipFile(const QString& path, QString* error = nullptr);
+    // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,
+    // with any earlier file untouched, when a file could not be added or "Project.plist" is missing.
+    bool saveToFile(const QString& path, QString* error = nullptr);
+    // saveToFile, then deletes the working folder; false when either fails.
+    bool saveToFileWithRemove(const QString& path, QString* error = nullptr);
+    // The format of a path by its extension, in any case; Unknown for a string without one.
+    static ProjectFileFormat formatWithString(const QString& string);
+    // "pt", "pdf", "pt2"; empty for Unknown.
+    static std::optional<QString> extentionWithFormat(ProjectFileFormat format);
+
+private:
+    class EditScope;
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    QList<PageInfo>& listLocked(bool mark);
+    const QList<PageInfo>& listLocked(bool mark) const;
+    PageInfo* pageLocked(qint64 page, bool mark);
+    const PageInfo* pageLocked(qint64 page, bool mark) const;
+    QString fileInFolderLocked(const QString& name) const;
+    QString freshLayNameLocked() const;
+    QString freshIconNameLocked() const;
+    bool isNamedLocked(const QString& fileName) const;
+    void linkFileLocked(const QString& fromName, const QString& toName);
+    void removeFileLaterLocked(const QString& fileName);
+    void removeFileLaterForIconLocked(const QString& iconName);
+    void removeUnusedFilesLocked(const QStringList& fileNames);
+    void moveDamagedPlistAside(const QString& path);
+    void requestSaveLocked();
+    void resetLocked();
+    void buildNewProjectLocked();
+    void applyPlistLocked(const QVariantMap& plist);
+    QVariantMap plistLocked() const;
+    void repairLocked();
+    void recomputeMarksLocked();
+    QStringList newLaysLocked();
+    PageInfo newEmptyPageLocked();
+    void removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage);
+    void addMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage);
+    void ensureNonEmptyLocked();
+    bool writeBackgroundColorFileLocked();
+    bool writePageImages(const QImage& snapshot, const QString& iconName);
+
+    mutable std::recursive_mutex m_mutex;
+    std::mutex m_writeMutex;  // orders whole saves, so an older state never lands after a newer one
+    int m_editDepth = 0;
+    bool m_savePending = false;
+    bool m_saveBlocked = false;  // a damaged "Project.plist" could not be moved aside: never write over it
+    QStringList m_filesToRemove;
+
+    QString m_curProjectName;
+    int m_frameLayCount = 2;
+    float m_animationSpeed = 1.0f;
+    QList<PageInfo> m_imagesArray;
+    QList<PageInfo> m_temporarysArray;
+    QMap<QString, LayInfo> m_laysDictionary;
+    std::optional<QString> m_audioName;
+    std::optional<QString> m_curBackgroundName;
+    std::optional<QColor> m_curBackgroundColor;
+    int m_backgroundType = 0;
+    std::optional<QString> m_description;
+    qint64 m_dataVersion = 200;
+    qint64 m_dataType = currectDeviceType();
+    bool m_backgroundEnabled = true;
+    QVariantMap m_extraKeys;
+};
+
+// Holds the model's lock for one change. Changes nest (a page operation calls others); the write of
+// "Project.plist" that any of them asked for happens once, when the outermost change ends, after the lock
+// is released, so readers never wait for the disk.
+class ProjectDataModel::EditScope {
+public:
+    explicit EditScope(ProjectDataModel& model) : m_model(model), m_lock(model.m_mutex) { ++m_model.m_editDepth; }
+    ~EditScope()
+    {
+        const bool save = --m_model.m_editDepth == 0 && std::exchange(m_model.m_savePending, false);
+        m_lock.unlock();
+        if (save)
+            m_model.saveData();
+    }
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    ProjectDataModel& m_model;
+    std::unique_lock<std::recursive_mutex> m_lock;
+};

@@ -1,0 +1,181 @@
+// Page images of ProjectDataModel: the snapshot and icon of a new page, the visibility refresh, the plain
+// background colour file, and pictures imported as pages. Each rendering draws into an image of its own,
+// so renderings on the main thread and on the import thread never share pixels. The model's lock is not
+// held while pictures are decoded, drawn or encoded, unless the rendering is one step of a larger change
+// (an array form), which keeps the lock from its first step to its last.
+
+#include "model/AtomicFile.h"
+#include "model/ImageData.h"
+#include "model/MyTools.h"
+#include "model/ProjectDataModel.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtConcurrent>
+
+namespace {
+
+// An empty `data` is a picture that could not be encoded: nothing is written then.
+bool writeFileAtomically(const QString& path, const QByteArray& data)
+{
+    return !path.isEmpty() && !data.isEmpty() && AtomicFile::write(path, data);
+}
+
+// Every picture stretched over the whole image, in order; pictures that do not load are left out.
+QImage drawStretched(const QList<QImage>& pictures, QSize size)
+{
+    QImage image = MyTools::createContext(QSizeF(size));
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QImage& picture : pictures) {
+        if (!picture.isNull())
+            painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
+    return image;
+}
+
+// The lays that exist, stretched over an image of the size in order.
+QImage renderLays(const QStringList& layPaths, QSize size)
+{
+    QStringList existing;
+    for (const QString& path : layPaths) {
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            existing.append(path);
+    }
+    // Decoding is most of a rendering's time; the lays decode side by side.
+    const QList<QImage> lays = QtConcurrent::blockingMapped(
+        existing, [](const QString& path) { return ImageData::imageWithContentsOfFile(path); });
+    return drawStretched(lays, size);
+}
+
+}  // namespace
+
+bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& iconName)
+{
+    QString snapshotPath;
+    QString iconPath;
+    {
+        const Lock lock(m_mutex);
+        snapshotPath = fileInFolderLocked(iconName + QStringLiteral("Snapshot.png"));
+        iconPath = fileInFolderLocked(iconName + QStringLiteral("Icon.png"));
+    }
+    if (snapshot.isNull())
+        return false;
+    QFuture<QByteArray> icon = QtConcurrent::run(
+        [snapshot] { return ImageData::dataOfPNGFile(drawStretched({snapshot}, kPageIconSize)); });
+    const bool snapshotWritten = writeFileAtomically(snapshotPath, ImageData::dataOfPNGFile(snapshot));
+    return writeFileAtomically(iconPath, icon.result()) && snapshotWritten;
+}
+
+bool ProjectDataModel::writeBackgroundColorFileLocked()
+{
+    if (!m_curBackgroundColor)
+        return false;
+    return writeFileAtomically(backgroundFullPath(),
+                               ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_curBackgroundColor)));
+}
+
+bool ProjectDataModel::createImageWithLays(const QStringList& lays, qint64 page)
+{
+    QString iconName;
+    QStringList layPaths;
+    {
+        const Lock lock(m_mutex);
+        if (page < 1)
+            return false;
+        iconName = freshIconNameLocked();
+        for (const QString& lay : lays)
+            layPaths.append(fileInFolderLocked(lay + QStringLiteral(".png")));
+    }
+    // Visibility plays no part: a new page shows every lay.
+    writePageImages(renderLays(layPaths, kPageSnapshotSize), iconName);
+    const EditScope scope(*this);
+    if (insertImageWithLays(lays, iconName, page))
+        return true;
+    removeFileLaterForIconLocked(iconName);
+    return false;
+}
+
+bool ProjectDataModel::needUpdateWithPageInfo(const std::optional<PageInfo>& page) const
+{
+    if (!page)
+        return false;
+    for (qsizetype i = 0; i < page->laysArray.size(); ++i) {
+        const bool recorded = !page->layOpenMark || (i < 63 && ((*page->layOpenMark >> i) & 1) != 0);
+        if (recorded != isOpenWithLayName(page->laysArray[i]))
+            return true;
+    }
+    return false;
+}
+
+void ProjectDataModel::updateThumImageWithPage(qint64 page)
+{
+    QString iconName;
+    QStringList visiblePaths;
+    qint64 mask = 0;
+    {
+        const Lock lock(m_mutex);
+        const PageInfo* info = pageLocked(page, false);
+        if (!info || !needUpdateWithPageInfo(*info))
+            return;
+        iconName = info->iconName;
+        for (qsizetype i = 0; i < info->laysArray.size() && i < 63; ++i) {
+            if (isOpenWithLayName(info->laysArray[i])) {
+                visiblePaths.append(fileInFolderLocked(info->laysArray[i] + QStringLiteral(".png")));
+                mask |= qint64(1) << i;
+            }
+        }
+    }
+    writePageImages(renderLays(visiblePaths, gDrawingSize), iconName);
+    const EditScope scope(*this);
+    // The page may have moved meanwhile; the mask belongs to whichever page still shows these files.
+    PageInfo* info = pageLocked(page, false);
+    if (info && info->iconName == iconName)
+        info->layOpenMark = mask;
+}
+
+bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition)
+{
+    QStringList lays;
+    QString target;
+    {
+        const EditScope scope(*this);
+        // A page below 1 would leave the lays made here behind with no page: refused before anything.
+        if (layPosition < 1 || layPosition > m_frameLayCount || page < 1)
+            return false;
+        lays = newLaysLocked();
+        target = fileInFolderLocked(lays[layPosition - 1] + QStringLiteral(".png"));
+    }
+    if (QFileInfo(imagePath).suffix().toUpper() == QStringLiteral("PNG")) {
+        QFile::copy(imagePath, target);
+    } else {
+        const QImage picture = ImageData::imageWithContentsOfFile(imagePath);
+        if (!picture.isNull())
+            writeFileAtomically(target, ImageData::dataOfPNGFile(picture));
+    }
+    if (createImageWithLays(lays, page))
+        return true;
+    const EditScope scope(*this);
+    for (const QString& lay : lays)
+        deleteLay(lay);
+    return false;
+}
+
+bool ProjectDataModel::createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition)
+{
+    if (layPosition < 1 || layPosition > frameLayCount() || imagePaths.isEmpty())
+        return false;
+    for (qsizetype j = 0; j < imagePaths.size(); ++j) {
+        createImageAtPage(page + 1 + j, imagePaths[j], layPosition);
+        NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(kLoadFrameNotification), nullptr,
+            {{QString::fromLatin1(kLoadFrameStateStringKey),
+              QStringLiteral("%1/%2").arg(j + 1).arg(imagePaths.size())}});
+    }
+    return true;
+}

@@ -1,0 +1,174 @@
+// Lays and marks of ProjectDataModel: lay records, the marks that decide when a lay's PNG goes, lay
+// replacement and the renaming that prepares a project for merging into another.
+
+#include "model/ProjectDataModel.h"
+
+#include "platform/SafePath.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <limits>
+
+#include <unistd.h>
+
+QString ProjectDataModel::createLay(const QString& name, qint64 position)
+{
+    const EditScope scope(*this);
+    if (position < 1 || position > m_frameLayCount || !SafePath::isSafeComponent(name))
+        return {};
+    const QString stored = rightNameWithName(name);
+    if (!SafePath::isSafeComponent(stored + QStringLiteral(".png")))
+        return {};
+    LayInfo lay;
+    lay.layPosition = position;
+    m_laysDictionary.insert(stored, lay);
+    return stored;
+}
+
+QString ProjectDataModel::rightNameWithName(const QString& name) const
+{
+    const Lock lock(m_mutex);
+    const QString copy = QStringLiteral("copy");
+    QString candidate = name;
+    qint64 floor = 1;
+    while (m_laysDictionary.contains(candidate)) {
+        const qsizetype at = candidate.indexOf(copy);
+        if (at < 0) {
+            candidate += QStringLiteral("copy1");
+            continue;
+        }
+        const qsizetype digitsStart = at + copy.size();
+        qsizetype digitsEnd = digitsStart;
+        while (digitsEnd < candidate.size() && candidate[digitsEnd] >= u'0' && candidate[digitsEnd] <= u'9')
+            ++digitsEnd;
+        bool ok = false;
+        const qint64 value = candidate.mid(digitsStart, digitsEnd - digitsStart).toLongLong(&ok);
+        // A number below the running floor (or none at all) is set to the floor, so every match moves the
+        // candidate on and the search always ends.
+        if (ok && value >= floor && value < std::numeric_limits<qint64>::max())
+            floor = value + 1;
+        candidate = candidate.left(digitsStart) + QString::number(floor) + candidate.mid(digitsEnd);
+    }
+    return candidate;
+}
+
+void ProjectDataModel::addMark(qint64 page, const QString& lay)
+{
+    const EditScope scope(*this);
+    const auto it = m_laysDictionary.find(lay);
+    if (it != m_laysDictionary.end() && !it->refPageArray.contains(page))
+        it->refPageArray.append(page);
+}
+
+bool ProjectDataModel::removeMark(qint64 page, const QString& lay)
+{
+    const EditScope scope(*this);
+    const auto it = m_laysDictionary.find(lay);
+    if (it == m_laysDictionary.end())
+        return false;
+    it->refPageArray.removeAll(page);
+    if (it->refPageArray.isEmpty() && !checkLayUsed(lay))
+        deleteLay(lay);
+    return false;
+}
+
+void ProjectDataModel::marksIncFromPage(qint64 page)
+{
+    marksIncFromPage(page, 1);
+}
+
+void ProjectDataModel::marksDecToPage(qint64 page)
+{
+    marksDecToPage(page, 1);
+}
+
+void ProjectDataModel::marksIncFromPage(qint64 page, qint64 count)
+{
+    const EditScope scope(*this);
+    for (LayInfo& lay : m_laysDictionary) {
+        for (qint64& mark : lay.refPageArray) {
+            if (mark >= page)
+                mark += count;
+        }
+    }
+}
+
+void ProjectDataModel::marksDecToPage(qint64 page, qint64 count)
+{
+    marksIncFromPage(page, -count);
+}
+
+void ProjectDataModel::deleteLay(const QString& name)
+{
+    const EditScope scope(*this);
+    m_laysDictionary.remove(name);
+    removeFileLaterLocked(name + QStringLiteral(".png"));
+}
+
+bool ProjectDataModel::replaceLay(const QString& oldLay, const std::optional<QString>& newLay, qint64 page)
+{
+    const EditScope scope(*this);
+    PageInfo* info = pageLocked(page, false);
+    if (!info || (newLay && !SafePath::isSafeComponent(*newLay)))
+        return false;
+    const qsizetype index = info->laysArray.indexOf(oldLay);
+    if (index < 0)
+        return false;
+    if (newLay == oldLay)
+        return true;
+    if (newLay) {
+        info->laysArray[index] = *newLay;
+        if (!m_laysDictionary.contains(*newLay))
+            createLay(*newLay, index + 1);
+        addMark(page, *newLay);
+    } else {
+        info->laysArray.removeAt(index);
+    }
+    // The page keeps its mark on a lay it still names at another position.
+    if (!info->laysArray.contains(oldLay))
+        removeMark(page, oldLay);
+    return true;
+}
+
+void ProjectDataModel::linkFileLocked(const QString& fromName, const QString& toName)
+{
+    const QString from = fileInFolderLocked(fromName);
+    const QString to = fileInFolderLocked(toName);
+    if (from.isEmpty() || to.isEmpty() || !QFile::exists(from))
+        return;
+    // A second name for the same file costs nothing and leaves the old name valid until the property list
+    // that no longer names it is on disk; a file system without links gets a copy.
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        QFile::copy(from, to);
+}
+
+void ProjectDataModel::renameAllWithPageStart(qint64 pageStart)
+{
+    const EditScope scope(*this);
+    marksIncFromPage(1, pageStart);
+
+    QHash<QString, QString> lays;
+    for (const QString& old : m_laysDictionary.keys()) {
+        const QString renamed = freshLayNameLocked();
+        m_laysDictionary.insert(renamed, m_laysDictionary.take(old));
+        lays.insert(old, renamed);
+        linkFileLocked(old + QStringLiteral(".png"), renamed + QStringLiteral(".png"));
+        removeFileLaterLocked(old + QStringLiteral(".png"));
+    }
+    QHash<QString, QString> icons;
+    for (PageInfo& page : m_imagesArray) {
+        for (QString& lay : page.laysArray)
+            lay = lays.value(lay, lay);
+        // A key frame and its duplicates share one icon name, and keep sharing the new one.
+        auto icon = icons.constFind(page.iconName);
+        if (icon == icons.constEnd()) {
+            icon = icons.insert(page.iconName, freshIconNameLocked());
+            for (const char* suffix : {"Icon.png", "Snapshot.png"}) {
+                linkFileLocked(page.iconName + QLatin1String(suffix), *icon + QLatin1String(suffix));
+            }
+            removeFileLaterForIconLocked(page.iconName);
+        }
+        page.iconName = *icon;
+    }
+}

@@ -1,0 +1,283 @@
+// Page operations of ProjectDataModel: creating, inserting, copying, deleting and moving pages within and
+// between the page list and the set-aside list, their array forms, and repeat counts.
+
+#include "model/PageListMath.h"
+#include "model/ProjectDataModel.h"
+
+#include "platform/SafePath.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+QStringList ProjectDataModel::newLaysLocked()
+{
+    QStringList lays;
+    for (qint64 position = 1; position <= m_frameLayCount; ++position)
+        lays.append(createLay(freshLayNameLocked(), position));
+    return lays;
+}
+
+PageInfo ProjectDataModel::newEmptyPageLocked()
+{
+    PageInfo page;
+    page.laysArray = newLaysLocked();
+    page.iconName = freshIconNameLocked();
+    return page;
+}
+
+bool ProjectDataModel::createImageAtPage(qint64 page)
+{
+    const EditScope scope(*this);
+    if (page < 1)
+        return false;
+    const PageInfo fresh = newEmptyPageLocked();
+    return insertImageWithLays(fresh.laysArray, fresh.iconName, page);
+}
+
+bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QString& icon, qint64 page)
+{
+    const EditScope scope(*this);
+    if (page < 1 || !SafePath::isSafeComponent(icon)
+        || !std::all_of(lays.cbegin(), lays.cend(), [](const QString& lay) { return SafePath::isSafeComponent(lay); }))
+        return false;
+    page = std::min<qint64>(page, m_imagesArray.size() + 1);
+    PageInfo info;
+    info.laysArray = lays;
+    info.iconName = icon;
+    marksIncFromPage(page);
+    for (qsizetype i = 0; i < lays.size(); ++i) {
+        if (!m_laysDictionary.contains(lays[i]))
+            createLay(lays[i], i + 1);
+    }
+    for (const QString& lay : lays)
+        addMark(page, lay);
+    m_imagesArray.insert(page - 1, info);
+    requestSaveLocked();
+    return true;
+}
+
+bool ProjectDataModel::copyImageAtPage(qint64 page)
+{
+    QStringList copies;
+    QList<QPair<QString, QString>> files;
+    {
+        const EditScope scope(*this);
+        const PageInfo* source = pageLocked(page, false);
+        if (!source)
+            return false;
+        const QStringList sourceLays = source->laysArray;
+        // The copies are recorded first so that the files go to the names actually stored.
+        copies = newLaysLocked();
+        for (qsizetype i = 0; i < std::min(sourceLays.size(), copies.size()); ++i)
+            files.append({fileInFolderLocked(sourceLays[i] + QStringLiteral(".png")),
+                          fileInFolderLocked(copies[i] + QStringLiteral(".png"))});
+    }
+    for (const auto& [from, to] : files) {
+        if (!from.isEmpty() && !to.isEmpty() && QFile::exists(from))
+            QFile::copy(from, to);
+    }
+    return createImageWithLays(copies, page + 1);
+}
+
+void ProjectDataModel::removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)
+{
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        for (const QString& lay : pages[i].laysArray)
+            removeMark(firstPage + i, lay);
+    }
+}
+
+void ProjectDataModel::addMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)
+{
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        for (qsizetype position = 0; position < pages[i].laysArray.size(); ++position) {
+            const QString& lay = pages[i].laysArray[position];
+            // A page brought back may name a lay whose record went while only set-aside pages named it.
+            if (!m_laysDictionary.contains(lay))
+                createLay(lay, position + 1);
+            addMark(firstPage + i, lay);
+        }
+    }
+}
+
+bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
+{
+    const EditScope scope(*this);
+    requestSaveLocked();
+    QList<PageInfo>& list = listLocked(mark);
+    if (page < 1 || page > list.size())
+        return false;
+    // The page and the duplicates behind it go together; a stale repeat count cannot reach further.
+    const QList<PageInfo> removed = list.mid(page - 1, PageListMath::duplicatesAfter(list, page - 1) + 1);
+    for (const PageInfo& info : removed)
+        removeFileLaterForIconLocked(info.iconName);
+    if (!mark) {
+        removeMarksOfPagesLocked(removed, page);
+        m_imagesArray.remove(page - 1, removed.size());
+        marksDecToPage(page, removed.size());
+        ensureNonEmptyLocked();
+        return true;
+    }
+    m_temporarysArray.remove(page - 1, removed.size());
+    for (const PageInfo& info : removed) {
+        for (const QString& lay : info.laysArray) {
+            const auto it = m_laysDictionary.constFind(lay);
+            if ((it == m_laysDictionary.constEnd() || it->refPageArray.isEmpty()) && !checkLayUsed(lay))
+                deleteLay(lay);
+        }
+    }
+    return true;
+}
+
+void ProjectDataModel::ensureNonEmptyLocked()
+{
+    if (m_imagesArray.isEmpty())
+        createImageAtPage(1);
+}
+
+bool ProjectDataModel::moveImageToTemporaryWithPage(qint64 page)
+{
+    const EditScope scope(*this);
+    if (page < 1 || page > m_imagesArray.size())
+        return false;
+    const PageInfo info = m_imagesArray.takeAt(page - 1);
+    m_temporarysArray.append(info);
+    removeMarksOfPagesLocked({info}, page);
+    marksDecToPage(page);
+    ensureNonEmptyLocked();
+    requestSaveLocked();
+    return true;
+}
+
+bool ProjectDataModel::moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePage)
+{
+    const EditScope scope(*this);
+    if (temporaryPage < 1 || temporaryPage > m_temporarysArray.size())
+        return false;
+    imagePage = std::clamp<qint64>(imagePage, 1, m_imagesArray.size() + 1);
+    const PageInfo info = m_temporarysArray.takeAt(temporaryPage - 1);
+    m_imagesArray.insert(imagePage - 1, info);
+    marksIncFromPage(imagePage);
+    addMarksOfPagesLocked({info}, imagePage);
+    requestSaveLocked();
+    return true;
+}
+
+bool ProjectDataModel::moveImageFrom(qint64 from, qint64 to)
+{
+    const EditScope scope(*this);
+    const qint64 count = m_imagesArray.size();
+    if (from < 1 || from > count)
+        return false;
+    to = std::clamp<qint64>(to, 1, count);
+    if (from == to)
+        return false;
+    m_imagesArray.move(from - 1, to - 1);
+    // Every mark follows its page in one pass, so no lay is ever left without marks on the way.
+    for (LayInfo& lay : m_laysDictionary) {
+        for (qint64& mark : lay.refPageArray)
+            mark = PageListMath::positionAfterMove(mark, from, to);
+    }
+    requestSaveLocked();
+    return true;
+}
+
+// --- Array forms ---
+
+QList<qint64> ProjectDataModel::decArrayWithArray(const QList<qint64>& pages)
+{
+    return PageListMath::distinctDescending(pages);
+}
+
+QList<qint64> ProjectDataModel::incArrayWithArray(const QList<qint64>& pages)
+{
+    return PageListMath::distinctAscending(pages);
+}
+
+QList<qint64>& ProjectDataModel::arrayWithArray(QList<qint64>& pages, qint64 page)
+{
+    PageListMath::raiseFrom(pages, page);
+    return pages;
+}
+
+std::optional<QList<qint64>> ProjectDataModel::moveImagesToTemporaryWithPages(const QList<qint64>& pages)
+{
+    const EditScope scope(*this);
+    const QList<qint64> descending = PageListMath::distinctDescending(pages);
+    if (m_temporarysArray.size() + descending.size() > kMaxTemporaryPages)
+        return std::nullopt;
+    // Smallest first, each number lowered by the pages already taken out before it, so that the pages
+    // reach the set-aside list in page order. Only moves that happened shift the ones behind them.
+    qint64 taken = 0;
+    for (auto it = descending.crbegin(); it != descending.crend(); ++it) {
+        if (moveImageToTemporaryWithPage(*it - taken))
+            ++taken;
+    }
+    requestSaveLocked();
+    return descending;
+}
+
+QList<qint64> ProjectDataModel::moveTemporaryAtpages(const QList<qint64>& temporaryPages, qint64 imagePage)
+{
+    const EditScope scope(*this);
+    const QList<qint64> ascending = PageListMath::distinctAscending(temporaryPages);
+    const qint64 target = std::min<qint64>(m_imagesArray.size() + 1, std::max<qint64>(imagePage, 0));
+    for (auto it = ascending.crbegin(); it != ascending.crend(); ++it)
+        moveTemporaryAtpage(*it, target);
+    requestSaveLocked();
+    return ascending;
+}
+
+QList<qint64> ProjectDataModel::moveImagesFrom(const QList<qint64>& pages, qint64 target)
+{
+    const EditScope scope(*this);
+    for (const auto& [from, to] : PageListMath::blockMovePlan(pages, m_imagesArray.size(), target))
+        moveImageFrom(from, to);
+    requestSaveLocked();
+    return PageListMath::distinctAscending(pages);
+}
+
+void ProjectDataModel::deleteImageAtPages(const QList<qint64>& pages, bool mark)
+{
+    const EditScope scope(*this);
+    for (qint64 page : PageListMath::distinctDescending(pages))
+        deleteImageAtPage(page, mark);
+    requestSaveLocked();
+}
+
+QList<qint64> ProjectDataModel::copyImageAtPages(const QList<qint64>& pages)
+{
+    const EditScope scope(*this);
+    const QList<qint64> ascending = PageListMath::distinctAscending(pages);
+    for (auto it = ascending.crbegin(); it != ascending.crend(); ++it)
+        copyImageAtPage(*it);
+    return ascending;
+}
+
+// --- Repeat counts ---
+
+void ProjectDataModel::setKeyFrameDupCount(qint64 count, qint64 page)
+{
+    const EditScope scope(*this);
+    if (count < 1 || !keyFrameWithPage(page))
+        return;
+    // The group is what really follows the key frame: a stale or crafted count never reaches the next
+    // key frame.
+    const qint64 current = 1 + PageListMath::duplicatesAfter(m_imagesArray, page - 1);
+    if (current > count) {
+        const QList<PageInfo> removed = m_imagesArray.mid(page, current - count);
+        removeMarksOfPagesLocked(removed, page + 1);
+        m_imagesArray.remove(page, removed.size());
+        marksDecToPage(page + 1, removed.size());
+    } else if (current < count) {
+        PageInfo duplicate = m_imagesArray[page - 1];
+        duplicate.frameInfo = PageInfo::kDuplicate;
+        duplicate.repeatNumber.reset();
+        const QList<PageInfo> added(count - current, duplicate);
+        m_imagesArray.insert(page, added.size(), duplicate);
+        marksIncFromPage(page + 1, added.size());
+        addMarksOfPagesLocked(added, page + 1);
+    }
+    m_imagesArray[page - 1].repeatNumber = count;
+}

@@ -1,0 +1,96 @@
+// Bringing a project read from disk, or page lists handed in whole, into the shape every operation relies
+// on. Anything "Project.plist" says may come from a damaged or crafted file.
+
+#include "model/PageListMath.h"
+#include "model/ProjectDataModel.h"
+
+#include "platform/SafePath.h"
+
+#include <QHash>
+
+void ProjectDataModel::repairLocked()
+{
+    m_frameLayCount = 2;
+
+    // Names become file names: one that could leave the working folder is replaced by a fresh one (the
+    // same replacement everywhere, so a group keeps sharing its lays). The record moves with it.
+    QHash<QString, QString> lays;
+    QHash<QString, QString> icons;
+    auto safeLay = [this, &lays](const QString& name) {
+        if (SafePath::isSafeComponent(name + QStringLiteral(".png")))
+            return name;
+        auto it = lays.constFind(name);
+        if (it == lays.constEnd())
+            it = lays.insert(name, freshLayNameLocked());
+        return *it;
+    };
+    for (const QString& name : m_laysDictionary.keys()) {
+        const QString safe = safeLay(name);
+        if (safe != name)
+            m_laysDictionary.insert(safe, m_laysDictionary.take(name));
+    }
+    for (QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+        for (PageInfo& page : *list) {
+            for (QString& lay : page.laysArray)
+                lay = safeLay(lay);
+            if (!SafePath::isSafeComponent(page.iconName + QStringLiteral("Snapshot.png"))) {
+                auto it = icons.constFind(page.iconName);
+                if (it == icons.constEnd())
+                    it = icons.insert(page.iconName, freshIconNameLocked());
+                page.iconName = *it;
+            }
+        }
+    }
+
+    for (QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+        PageListMath::reconcileGroups(*list);
+        // Every page has a lay for each position; a duplicate keeps naming exactly its key frame's lays.
+        QStringList keyLays;
+        for (PageInfo& page : *list) {
+            if (page.isDuplicate()) {
+                page.laysArray = keyLays;
+                continue;
+            }
+            while (page.laysArray.size() < m_frameLayCount)
+                page.laysArray.append(freshLayNameLocked());
+            keyLays = page.laysArray;
+        }
+    }
+
+    // Set-aside pages beyond the limit go back to the end of the page list, whole groups at a time.
+    if (m_temporarysArray.size() > kMaxTemporaryPages) {
+        qsizetype keep = kMaxTemporaryPages;
+        while (keep > 0 && m_temporarysArray[keep].isDuplicate())
+            --keep;
+        m_imagesArray.append(m_temporarysArray.mid(keep));
+        m_temporarysArray.resize(keep);
+    }
+    if (m_imagesArray.isEmpty())
+        m_imagesArray.append(newEmptyPageLocked());
+
+    for (const QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+        for (const PageInfo& page : *list) {
+            for (qsizetype i = 0; i < page.laysArray.size(); ++i) {
+                if (!m_laysDictionary.contains(page.laysArray[i])) {
+                    LayInfo lay;
+                    lay.layPosition = i + 1;
+                    m_laysDictionary.insert(page.laysArray[i], lay);
+                }
+            }
+        }
+    }
+    recomputeMarksLocked();
+}
+
+void ProjectDataModel::recomputeMarksLocked()
+{
+    for (LayInfo& lay : m_laysDictionary)
+        lay.refPageArray.clear();
+    for (qsizetype i = 0; i < m_imagesArray.size(); ++i) {
+        for (const QString& name : m_imagesArray[i].laysArray) {
+            const auto it = m_laysDictionary.find(name);
+            if (it != m_laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != i + 1))
+                it->refPageArray.append(i + 1);
+        }
+    }
+}

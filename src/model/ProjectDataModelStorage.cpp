@@ -1,0 +1,475 @@
+// The working folder of ProjectDataModel: its name, "Project.plist" read and written, the paths of the
+// page, lay and background files, fresh file names, and the files that wait for the next save to go.
+
+#include "model/PlistValue.h"
+#include "model/ProjectDataModel.h"
+
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+#include "platform/SafePath.h"
+#include "platform/UniqueName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kPlistName = QStringLiteral("Project.plist");
+const QString kDamagedSuffix = QStringLiteral(".damaged");
+const QString kPng = QStringLiteral(".png");
+const QString kIconSuffix = QStringLiteral("Icon.png");
+const QString kSnapshotSuffix = QStringLiteral("Snapshot.png");
+
+const QString kAppVersionKey = QStringLiteral("AppVersion");
+const QString kFrameLayCountKey = QStringLiteral("FrameLayCount");
+const QString kAnimationSpeedKey = QStringLiteral("AnimationSpeed");
+const QString kImagesArrayKey = QStringLiteral("ImagesArray");
+const QString kTemporarysArrayKey = QStringLiteral("temporarysArray");
+const QString kLaysDictionaryKey = QStringLiteral("LaysDictionary");
+const QString kAudioNameKey = QStringLiteral("AudioName");
+const QString kBackgroundNameKey = QStringLiteral("BackgroundName");
+const QString kBackgroundColorKey = QStringLiteral("BackgroundColor");
+const QString kBackgroundTypeKey = QStringLiteral("BackgroundType");
+const QString kDescriptionKey = QStringLiteral("Description");
+const QString kProjectDataVersionKey = QStringLiteral("ProjectDataVersion");
+const QString kDataTypeKey = QStringLiteral("DataType");
+const QString kIsBackgroundOpenKey = QStringLiteral("isBackgroundOpen");
+
+constexpr qint64 kAppVersion = 140;
+constexpr qint64 kDataVersion = 200;
+constexpr int kFrameLayCount = 2;
+// The speed slider runs from 1 to 24 frames per second; the speed is that divided by 12.
+constexpr double kMinAnimationSpeed = 1.0 / 12.0;
+constexpr double kMaxAnimationSpeed = 2.0;
+constexpr int kBackgroundTypeColor = 7;
+
+std::optional<QString> optionalString(const QVariantMap& plist, const QString& key)
+{
+    const auto it = plist.constFind(key);
+    if (it == plist.constEnd() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+QList<PageInfo> pagesFromPlist(const QVariant& value)
+{
+    QList<PageInfo> pages;
+    for (const QVariant& entry : value.toList()) {
+        if (entry.typeId() == QMetaType::QVariantMap)
+            pages.append(PageInfo::fromPlist(entry.toMap()));
+    }
+    return pages;
+}
+
+QVariantList pagesToPlist(const QList<PageInfo>& pages)
+{
+    QVariantList list;
+    list.reserve(pages.size());
+    for (const PageInfo& page : pages)
+        list.append(page.toPlist());
+    return list;
+}
+
+}  // namespace
+
+// --- Name and loading ---
+
+ProjectDataModel::LoadResult ProjectDataModel::setCurProjectName(const QString& name)
+{
+    if (!SafePath::isSafeComponent(name))
+        return LoadResult::Refused;
+    {
+        const EditScope scope(*this);
+        m_curProjectName = name;
+        m_saveBlocked = false;
+        m_filesToRemove.clear();
+    }
+    switch (readData()) {
+    case ReadResult::Read:
+        return LoadResult::Read;
+    case ReadResult::Damaged:
+        createData();
+        return LoadResult::Damaged;
+    case ReadResult::Missing:
+        break;
+    }
+    return createData() ? LoadResult::Created : LoadResult::NoFolder;
+}
+
+bool ProjectDataModel::changeNameToString(const QString& name)
+{
+    if (!SafePath::isSafeComponent(name))
+        return false;
+    const EditScope scope(*this);
+    m_curProjectName = name;
+    return true;
+}
+
+bool ProjectDataModel::createData()
+{
+    const EditScope scope(*this);
+    const QString folder = projectDicPath();
+    const bool made = !folder.isEmpty() && QDir().mkpath(folder);
+    // Built even without a folder: every caller goes on to use page 1.
+    buildNewProjectLocked();
+    return made;
+}
+
+void ProjectDataModel::resetLocked()
+{
+    m_frameLayCount = kFrameLayCount;
+    m_animationSpeed = 1.0f;
+    m_imagesArray.clear();
+    m_temporarysArray.clear();
+    m_laysDictionary.clear();
+    m_audioName.reset();
+    m_curBackgroundName.reset();
+    m_curBackgroundColor.reset();
+    m_backgroundType = 0;
+    m_description.reset();
+    m_dataVersion = kDataVersion;
+    m_dataType = currectDeviceType();
+    m_backgroundEnabled = true;
+    m_extraKeys.clear();
+}
+
+void ProjectDataModel::buildNewProjectLocked()
+{
+    resetLocked();
+    // The first name is the foreground lay, the second the middle ground; the page lists the middle
+    // ground first.
+    const QString foreground = createLay(freshLayNameLocked(), 2);
+    const QString middleGround = createLay(freshLayNameLocked(), 1);
+    PageInfo page;
+    page.laysArray = {middleGround, foreground};
+    page.iconName = freshIconNameLocked();
+    m_imagesArray = {page};
+    recomputeMarksLocked();
+    m_description = QString();
+    m_backgroundEnabled = false;
+}
+
+ProjectDataModel::ReadResult ProjectDataModel::readData()
+{
+    const QString path = plistFilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return ReadResult::Missing;
+    QString error;
+    const std::optional<QVariant> value = PropertyList::read(path, &error);
+    if (!value || value->typeId() != QMetaType::QVariantMap) {
+        qWarning("Cannot read %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(error.isEmpty() ? QStringLiteral("not a dictionary") : error));
+        moveDamagedPlistAside(path);
+        return ReadResult::Damaged;
+    }
+    const EditScope scope(*this);
+    applyPlistLocked(value->toMap());
+    return ReadResult::Read;
+}
+
+void ProjectDataModel::moveDamagedPlistAside(const QString& path)
+{
+    QString aside = path + kDamagedSuffix;
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + kDamagedSuffix + QString::number(n);
+    if (QFile::rename(path, aside))
+        return;
+    // What cannot be moved aside must not be written over either.
+    qWarning("Cannot move %s aside; the project will not be saved over it", qUtf8Printable(path));
+    const EditScope scope(*this);
+    m_saveBlocked = true;
+}
+
+void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
+{
+    resetLocked();
+    m_extraKeys = plist;
+    for (const QString& key :
+         {kAppVersionKey, kFrameLayCountKey, kAnimationSpeedKey, kImagesArrayKey, kTemporarysArrayKey,
+          kLaysDictionaryKey, kAudioNameKey, kBackgroundNameKey, kBackgroundColorKey, kBackgroundTypeKey,
+          kDescriptionKey, kProjectDataVersionKey, kDataTypeKey, kIsBackgroundOpenKey})
+        m_extraKeys.remove(key);
+
+    // Pages always have two lays; other counts come only from damaged files.
+    m_frameLayCount = kFrameLayCount;
+    const double speed = PlistValue::doubleValue(plist.value(kAnimationSpeedKey));
+    m_animationSpeed = static_cast<float>(speed > 0 ? std::clamp(speed, kMinAnimationSpeed, kMaxAnimationSpeed) : 1.0);
+    m_imagesArray = pagesFromPlist(plist.value(kImagesArrayKey));
+    m_temporarysArray = pagesFromPlist(plist.value(kTemporarysArrayKey));
+    const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
+    for (auto it = lays.cbegin(); it != lays.cend(); ++it)
+        m_laysDictionary.insert(it.key(), LayInfo::fromPlist(it->toMap()));
+    m_audioName = optionalString(plist, kAudioNameKey);
+
+    // The background keys act in this order: the name sets a type from its prefix and clears the colour;
+    // without a name a stored colour becomes the colour (and its file); the stored type then wins.
+    const std::optional<QString> backgroundName = optionalString(plist, kBackgroundNameKey);
+    if (backgroundName && SafePath::isSafeComponent(*backgroundName)) {
+        m_curBackgroundName = backgroundName;
+        m_backgroundType = backgroundTypeWithBackgroundName(*backgroundName);
+    }
+    const QVariantList color = plist.value(kBackgroundColorKey).toList();
+    if (!m_curBackgroundName && color.size() > 3) {
+        auto component = [&color](int i) { return std::clamp(PlistValue::doubleValue(color[i]), 0.0, 1.0); };
+        m_curBackgroundColor = QColor::fromRgbF(component(0), component(1), component(2), component(3));
+        m_backgroundType = kBackgroundTypeColor;
+        writeBackgroundColorFileLocked();
+    }
+    m_backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
+
+    m_description = optionalString(plist, kDescriptionKey);
+    m_dataVersion = kDataVersion;
+    const qint64 dataType = PlistValue::integerValue(plist.value(kDataTypeKey));
+    m_dataType = dataType != 0 ? dataType : currectDeviceType();
+    m_backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
+    repairLocked();
+}
+
+QVariantMap ProjectDataModel::plistLocked() const
+{
+    QVariantMap plist = m_extraKeys;
+    plist.insert(kAppVersionKey, kAppVersion);
+    plist.insert(kFrameLayCountKey, qint64(m_frameLayCount));
+    plist.insert(kAnimationSpeedKey, double(m_animationSpeed));
+    plist.insert(kImagesArrayKey, pagesToPlist(m_imagesArray));
+    plist.insert(kTemporarysArrayKey, pagesToPlist(m_temporarysArray));
+    QVariantMap lays;
+    for (auto it = m_laysDictionary.cbegin(); it != m_laysDictionary.cend(); ++it)
+        lays.insert(it.key(), it->toPlist());
+    plist.insert(kLaysDictionaryKey, lays);
+    if (m_audioName)
+        plist.insert(kAudioNameKey, *m_audioName);
+    if (m_curBackgroundName)
+        plist.insert(kBackgroundNameKey, *m_curBackgroundName);
+    const QColor color = m_curBackgroundColor.value_or(QColor(0, 0, 0, 0));
+    plist.insert(kBackgroundColorKey, QVariantList{color.redF(), color.greenF(), color.blueF(), color.alphaF()});
+    plist.insert(kBackgroundTypeKey, qint64(m_backgroundType));
+    if (m_description)
+        plist.insert(kDescriptionKey, *m_description);
+    plist.insert(kProjectDataVersionKey, m_dataVersion);
+    plist.insert(kDataTypeKey, m_dataType);
+    plist.insert(kIsBackgroundOpenKey, m_backgroundEnabled);
+    return plist;
+}
+
+bool ProjectDataModel::saveData()
+{
+    // Whole saves are ordered: the state taken first is written first, so a slower earlier save never
+    // lands over a later one.
+    const std::lock_guard<std::mutex> writing(m_writeMutex);
+    QString path;
+    QVariantMap plist;
+    QStringList unused;
+    {
+        const Lock lock(m_mutex);
+        if (m_saveBlocked)
+            return false;
+        path = plistFilePath();
+        plist = plistLocked();
+        unused = std::exchange(m_filesToRemove, {});
+    }
+    const bool written = !path.isEmpty() && PropertyList::write(path, plist);
+    const Lock lock(m_mutex);
+    if (written)
+        removeUnusedFilesLocked(unused);
+    else
+        m_filesToRemove = unused + m_filesToRemove;
+    return written;
+}
+
+void ProjectDataModel::requestSaveLocked()
+{
+    Q_ASSERT(m_editDepth > 0);
+    m_savePending = true;
+}
+
+// --- Files waiting for the next save ---
+
+void ProjectDataModel::removeFileLaterLocked(const QString& fileName)
+{
+    if (SafePath::isSafeComponent(fileName) && !m_filesToRemove.contains(fileName))
+        m_filesToRemove.append(fileName);
+}
+
+void ProjectDataModel::removeFileLaterForIconLocked(const QString& iconName)
+{
+    if (iconName.isEmpty())
+        return;
+    removeFileLaterLocked(iconName + kIconSuffix);
+    removeFileLaterLocked(iconName + kSnapshotSuffix);
+}
+
+bool ProjectDataModel::isNamedLocked(const QString& fileName) const
+{
+    // Every file a page names ends in ".png": a lay's is its name plus ".png", an icon's and a snapshot's
+    // the icon name plus "Icon.png" or "Snapshot.png". Compared in place: this runs for every fresh name
+    // and every file that waits to go, against every page.
+    if (!fileName.endsWith(kPng))
+        return false;
+    const QStringView base = QStringView(fileName).chopped(kPng.size());
+    std::optional<QStringView> icon;
+    if (base.endsWith(u"Icon"))
+        icon = base.chopped(4);
+    else if (base.endsWith(u"Snapshot"))
+        icon = base.chopped(8);
+    auto namesFile = [&](const PageInfo& page) {
+        return (icon && page.iconName == *icon)
+            || std::any_of(page.laysArray.cbegin(), page.laysArray.cend(), [&base](const QString& lay) { return lay == base; });
+    };
+    return m_laysDictionary.contains(base.toString())
+        || std::any_of(m_imagesArray.cbegin(), m_imagesArray.cend(), namesFile)
+        || std::any_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(), namesFile);
+}
+
+void ProjectDataModel::removeUnusedFilesLocked(const QStringList& fileNames)
+{
+    for (const QString& fileName : fileNames) {
+        const QString path = fileInFolderLocked(fileName);
+        if (!path.isEmpty() && !isNamedLocked(fileName))
+            QFile::remove(path);
+    }
+}
+
+QString ProjectDataModel::freshLayNameLocked() const
+{
+    for (;;) {
+        const QString name = UniqueName::next();
+        const QString path = fileInFolderLocked(name + kPng);
+        if (!m_laysDictionary.contains(name) && !isNamedLocked(name + kPng) && !QFileInfo::exists(path))
+            return name;
+    }
+}
+
+QString ProjectDataModel::freshIconNameLocked() const
+{
+    for (;;) {
+        const QString name = UniqueName::next();
+        const QString icon = fileInFolderLocked(name + kIconSuffix);
+        const QString snapshot = fileInFolderLocked(name + kSnapshotSuffix);
+        if (!isNamedLocked(name + kIconSuffix) && !QFileInfo::exists(icon) && !QFileInfo::exists(snapshot))
+            return name;
+    }
+}
+
+// --- Paths ---
+
+QString ProjectDataModel::projectDicPath() const
+{
+    const QString name = curProjectName();
+    return name.isEmpty() ? QString() : SafePath::childPath(AppPaths::projectsDir(), name).value_or(QString());
+}
+
+QString ProjectDataModel::fileInFolderLocked(const QString& name) const
+{
+    const QString folder = projectDicPath();
+    return folder.isEmpty() ? QString() : SafePath::childPath(folder, name).value_or(QString());
+}
+
+QString ProjectDataModel::plistFilePath() const
+{
+    const Lock lock(m_mutex);
+    return fileInFolderLocked(kPlistName);
+}
+
+QString ProjectDataModel::iconAtPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info && !info->iconName.isEmpty() ? info->iconName + QStringLiteral("Icon") : QString();
+}
+
+QString ProjectDataModel::iconFullPathAtPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info && !info->iconName.isEmpty() ? fileInFolderLocked(info->iconName + kIconSuffix) : QString();
+}
+
+QString ProjectDataModel::snapshotNameAtPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info && !info->iconName.isEmpty() ? info->iconName + QStringLiteral("Snapshot") : QString();
+}
+
+QString ProjectDataModel::snapshotFullPathAtPage(qint64 page, bool mark) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    return info && !info->iconName.isEmpty() ? fileInFolderLocked(info->iconName + kSnapshotSuffix) : QString();
+}
+
+QString ProjectDataModel::layFullPathAtPage(qint64 page, bool mark, qint64 position) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, mark);
+    if (!info || position < 1 || position > info->laysArray.size() || info->laysArray[position - 1].isEmpty())
+        return {};
+    return fileInFolderLocked(info->laysArray[position - 1] + kPng);
+}
+
+QString ProjectDataModel::backgroundFullPath() const
+{
+    const Lock lock(m_mutex);
+    if (m_backgroundType == kBackgroundTypeColor)
+        return fileInFolderLocked(QStringLiteral("BCBackgroundColor.png"));
+    if (m_backgroundType >= 0 && m_backgroundType <= 2)
+        return fileInFolderLocked(QStringLiteral("background.png"));
+    return {};
+}
+
+QString ProjectDataModel::backgroundIconFullPath() const
+{
+    const Lock lock(m_mutex);
+    if (m_backgroundType == kBackgroundTypeColor)
+        return fileInFolderLocked(QStringLiteral("BCBackgroundColor.png"));
+    if (m_backgroundType >= 0 && m_backgroundType <= 2)
+        return fileInFolderLocked(QStringLiteral("backgroundIcon.png"));
+    return {};
+}
+
+QString ProjectDataModel::audioPath() const
+{
+    const Lock lock(m_mutex);
+    for (const char* name : {"audio.caf", "audio.CAF", "audio.wav", "audio.WAV", "audio.aif", "audio.AIF"}) {
+        const QString path = fileInFolderLocked(QLatin1String(name));
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+// --- Background choice ---
+
+int ProjectDataModel::backgroundTypeWithBackgroundName(const QString& name)
+{
+    static const QStringList prefixes = {QStringLiteral("SS"), QStringLiteral("US"), QStringLiteral("SD"),
+                                         QStringLiteral("UD"), QStringLiteral("SC"), QStringLiteral("UC")};
+    return name.size() < 2 ? 0 : static_cast<int>(prefixes.indexOf(name.left(2)) + 1);
+}
+
+bool ProjectDataModel::setCurBackgroundName(const std::optional<QString>& name)
+{
+    // An empty name is no name; any other must be usable as a file name.
+    const std::optional<QString> chosen = name && !name->isEmpty() ? name : std::nullopt;
+    if (chosen && !SafePath::isSafeComponent(*chosen))
+        return false;
+    const EditScope scope(*this);
+    m_curBackgroundName = chosen;
+    m_curBackgroundColor.reset();
+    m_backgroundType = chosen ? backgroundTypeWithBackgroundName(*chosen) : 0;
+    return true;
+}
+
+bool ProjectDataModel::setCurBackgroundColor(const std::optional<QColor>& color)
+{
+    const EditScope scope(*this);
+    m_curBackgroundColor = color;
+    m_curBackgroundName.reset();
+    m_backgroundType = color ? kBackgroundTypeColor : 0;
+    return !color || writeBackgroundColorFileLocked();
+}

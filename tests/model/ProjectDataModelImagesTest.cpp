@@ -1,0 +1,211 @@
+#include "ProjectInvariants.h"
+#include "ProjectTestSupport.h"
+
+#include "model/ProjectDataModel.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+QImage snapshotOf(const ProjectDataModel& model, qint64 page)
+{
+    return QImage(model.snapshotFullPathAtPage(page, false));
+}
+
+// Red opaque middle ground, half-transparent blue foreground, both smaller than the page images so that
+// every rendering has to stretch them.
+void paintLays(const ProjectDataModel& model, qint64 page)
+{
+    ASSERT_TRUE(ProjectTestSupport::writePng(model.layFullPathAtPage(page, false, 1),
+                                             ProjectTestSupport::filledImage(QSize(64, 48), Qt::red)));
+    ASSERT_TRUE(ProjectTestSupport::writePng(model.layFullPathAtPage(page, false, 2),
+                                             ProjectTestSupport::filledImage(QSize(32, 24), QColor(0, 0, 255, 128))));
+}
+
+void expectNear(QRgb actual, QRgb expected)
+{
+    EXPECT_NEAR(qRed(actual), qRed(expected), 2);
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), 2);
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), 2);
+    EXPECT_NEAR(qAlpha(actual), qAlpha(expected), 2);
+}
+
+const QRgb kRed = qRgba(255, 0, 0, 255);
+const QRgb kBlended = qRgba(127, 0, 128, 255);
+
+TEST(ProjectImages, ANewPageGetsItsSnapshotAndIcon)
+{
+    const auto model = ProjectTestSupport::newProject();
+    paintLays(*model, 1);
+    const QStringList lays = *model->laysAtPage(1, false);
+    ASSERT_TRUE(model->createImageWithLays(lays, 50));
+    ASSERT_EQ(model->imageCount(), 2);
+    const QImage snapshot = snapshotOf(*model, 2);
+    ASSERT_EQ(snapshot.size(), kPageSnapshotSize);
+    expectNear(snapshot.pixel(0, 0), kBlended);
+    expectNear(snapshot.pixel(799, 599), kBlended);
+    const QImage icon(model->iconFullPathAtPage(2, false));
+    ASSERT_EQ(icon.size(), kPageIconSize);
+    expectNear(icon.pixel(66, 46), kBlended);
+    EXPECT_FALSE(model->pageInfoWithPage(2)->layOpenMark);
+
+    EXPECT_FALSE(model->createImageWithLays(lays, 0));
+    EXPECT_EQ(model->imageCount(), 2);
+}
+
+TEST(ProjectImages, MissingLayFilesGiveATransparentSnapshot)
+{
+    const auto model = ProjectTestSupport::newProject();
+    const QSet<QString> before = ProjectTestSupport::folderFiles(*model);
+    ASSERT_TRUE(model->createImageWithLays({QStringLiteral("absent1"), QStringLiteral("absent2")}, 1));
+    EXPECT_EQ(model->imageCount(), 2);
+    for (const QImage& image : {snapshotOf(*model, 1), QImage(model->iconFullPathAtPage(1, false))}) {
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+    }
+    EXPECT_EQ(ProjectTestSupport::folderFiles(*model).size(), before.size() + 2);
+}
+
+TEST(ProjectImages, VisibilityRefreshRedrawsOnlyWhenVisibilityChanged)
+{
+    const auto model = ProjectTestSupport::newProject();
+    paintLays(*model, 1);
+    EXPECT_FALSE(model->needUpdateWithPageInfo(model->pageInfoWithPage(1)));
+    EXPECT_FALSE(model->needUpdateWithPageInfo(std::nullopt));
+
+    ASSERT_TRUE(model->setPage(1, 2, false));
+    QImage snapshot = snapshotOf(*model, 1);
+    ASSERT_EQ(snapshot.size(), gDrawingSize);
+    expectNear(snapshot.pixel(640, 480), kRed);
+    EXPECT_EQ(model->pageInfoWithPage(1)->layOpenMark, 1);
+    expectNear(QImage(model->iconFullPathAtPage(1, false)).pixel(10, 10), kRed);
+
+    ASSERT_TRUE(model->setPage(1, 2, true));
+    expectNear(snapshotOf(*model, 1).pixel(640, 480), kBlended);
+    EXPECT_EQ(model->pageInfoWithPage(1)->layOpenMark, 3);
+
+    // Nothing changed: nothing is drawn.
+    ASSERT_TRUE(QFile::remove(model->snapshotFullPathAtPage(1, false)));
+    ASSERT_TRUE(model->setPage(1, 2, true));
+    EXPECT_FALSE(QFileInfo::exists(model->snapshotFullPathAtPage(1, false)));
+
+    model->setLay(model->laysAtPage(1, false)->at(0), false);
+    EXPECT_TRUE(model->needUpdateWithPageInfo(model->pageInfoWithPage(1)));
+}
+
+class ProjectImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pictures.isValid());
+        m_jpeg = m_pictures.filePath(QStringLiteral("photo.jpg"));
+        QImageWriter writer(m_jpeg, "jpeg");
+        ASSERT_TRUE(writer.write(ProjectTestSupport::filledImage(QSize(37, 21), Qt::yellow)));
+        m_png = m_pictures.filePath(QStringLiteral("drawing.PNG"));
+        ASSERT_TRUE(ProjectTestSupport::writePng(m_png, ProjectTestSupport::filledImage(QSize(10, 10), Qt::cyan)));
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_pictures;
+    QString m_jpeg;
+    QString m_png;
+};
+
+TEST_F(ProjectImport, PicturesBecomePagesAfterTheGivenPageWithProgress)
+{
+    const auto model = ProjectTestSupport::projectWithPages(5);
+    const QStringList before = ProjectTestSupport::iconOrder(*model);
+    QStringList states;
+    QList<QThread*> threads;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kLoadFrameNotification), &observer,
+                                                    [&](const Notification& notification) {
+                                                        states.append(notification.userInfo.value(QString::fromLatin1(kLoadFrameStateStringKey)).toString());
+                                                        threads.append(QThread::currentThread());
+                                                    });
+    const QString missing = m_pictures.filePath(QStringLiteral("gone.png"));
+    ASSERT_TRUE(model->createImageBeginPage(2, {m_jpeg, missing, m_png}, 1));
+    EXPECT_EQ(states, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+
+    const QStringList after = ProjectTestSupport::iconOrder(*model);
+    ASSERT_EQ(after.size(), 8);
+    EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
+    EXPECT_EQ(after.mid(5), before.mid(2));
+    EXPECT_EQ(QImage(model->layFullPathAtPage(3, false, 1)).size(), QSize(37, 21));
+    EXPECT_EQ(QImageReader(model->layFullPathAtPage(3, false, 1)).format(), QByteArray("png"));
+    EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(4, false, 1)));
+    EXPECT_EQ(contents(model->layFullPathAtPage(5, false, 1)), contents(m_png));
+    for (qint64 page = 3; page <= 5; ++page)
+        EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(page, false, 2)));
+    EXPECT_EQ(snapshotOf(*model, 5).size(), kPageSnapshotSize);
+    const QStringList problems = ProjectInvariants::violations(*model, {});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+TEST_F(ProjectImport, IntoTheForegroundLeavesTheMiddleGroundEmpty)
+{
+    const auto model = ProjectTestSupport::newProject();
+    ASSERT_TRUE(model->createImageAtPage(2, m_png, 2));
+    EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(2, false, 1)));
+    EXPECT_EQ(contents(model->layFullPathAtPage(2, false, 2)), contents(m_png));
+}
+
+TEST_F(ProjectImport, RefusesABadPositionPageOrListAndLeavesNothingBehind)
+{
+    const auto model = ProjectTestSupport::newProject();
+    const QMap<QString, LayInfo> lays = model->laysDictionary();
+    EXPECT_FALSE(model->createImageAtPage(1, m_png, 0));
+    EXPECT_FALSE(model->createImageAtPage(1, m_png, 3));
+    EXPECT_FALSE(model->createImageAtPage(0, m_png, 1));
+    EXPECT_FALSE(model->createImageBeginPage(1, {m_png}, 3));
+    EXPECT_FALSE(model->createImageBeginPage(1, {}, 1));
+    EXPECT_EQ(model->laysDictionary(), lays);
+    EXPECT_EQ(model->imageCount(), 1);
+    model->saveData();
+    EXPECT_EQ(ProjectTestSupport::folderFiles(*model), QSet<QString>{QStringLiteral("Project.plist")});
+}
+
+// The import runs on its own thread and posts there; the editor meanwhile refreshes page images on the
+// main thread. Each rendering has its own image, so neither disturbs the other.
+TEST_F(ProjectImport, RunsOnAWorkerWhileTheMainThreadRefreshes)
+{
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    paintLays(*model, 1);
+    QList<Qt::HANDLE> postedOn;
+    Qt::HANDLE importThread = nullptr;
+    std::thread worker([&] {
+        importThread = QThread::currentThreadId();
+        QObject observer;  // lives on this thread: the notification is handled where it is posted
+        NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kLoadFrameNotification), &observer,
+                                                        [&](const Notification&) { postedOn.append(QThread::currentThreadId()); });
+        model->createImageBeginPage(3, QStringList(6, m_jpeg), 2);
+    });
+    for (int i = 0; i < 12; ++i) {
+        model->setPage(1, 1 + i % 2, i % 4 < 2);
+        model->layFullPathAtPage(model->imageCount(), false, 2);
+    }
+    worker.join();
+    EXPECT_EQ(model->imageCount(), 9);
+    EXPECT_EQ(postedOn, QList<Qt::HANDLE>(6, importThread));
+    const QStringList problems = ProjectInvariants::violations(*model, {});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+}  // namespace
