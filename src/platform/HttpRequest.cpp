@@ -155,10 +155,12 @@ void HttpRequest::readBody()
 
 void HttpRequest::onTimeOut()
 {
-    if (!m_reply)
+    // One read of the guarded pointer: the check and the call must see the same reply.
+    QNetworkReply* const reply = m_reply;
+    if (!reply)
         return;
     m_attemptTimedOut = true;
-    m_reply->abort();
+    reply->abort();
 }
 
 void HttpRequest::attemptFinished()

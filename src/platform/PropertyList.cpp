@@ -9,12 +9,16 @@
 
 #include <locale.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,7 +43,6 @@ struct MallocFree {
     void operator()(void* p) const { std::free(p); }
 };
 using MallocPtr = std::unique_ptr<char, MallocFree>;
-using XmlPtr = std::unique_ptr<char, decltype(&plist_to_xml_free)>;
 using BinPtr = std::unique_ptr<char, decltype(&plist_to_bin_free)>;
 
 // libplist reads XML reals with strtod, which follows the C locale: Qt sets the user's locale, and under a
@@ -75,13 +78,9 @@ constexpr char kBinaryMagic[] = "bplist00";
 constexpr qsizetype kMagicSize = 8;
 constexpr quint8 kDateMarker = 0x33;
 
-// XML dates have no fraction of a second, and libplist cuts one off toward 2001: an earlier date would
-// move forward into the next second (and 1999-12-31T23:59:59.5 into the next year). Whole seconds stay put.
-PlistPtr newDate(const QDateTime& date, PropertyList::Format format)
+PlistPtr newDate(const QDateTime& date)
 {
-    double seconds = (double(date.toMSecsSinceEpoch()) - double(kReferenceDateMs)) / 1000.0;
-    if (format == PropertyList::Format::Xml)
-        seconds = std::floor(seconds);
+    const double seconds = (double(date.toMSecsSinceEpoch()) - double(kReferenceDateMs)) / 1000.0;
     const quint64 bits = qToBigEndian(std::bit_cast<quint64>(seconds));
     // The header, the date object, an offset table of one entry, and the trailer: offsets and references
     // of one byte, one object, object 0 at the top, the offset table at byte 17.
@@ -112,35 +111,21 @@ std::optional<QDateTime> dateValue(plist_t node)
     return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
 }
 
-PlistPtr toNode(const QVariant& value, PropertyList::Format format, QString* error)
+// The property list type a value is written as; both formats sort values the same way.
+enum class Kind { Dictionary, Array, String, Boolean, Integer, Real, Data, Date, None };
+
+Kind kindOf(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        PlistPtr dict(plist_new_dict());
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            PlistPtr child = toNode(it.value(), format, error);
-            if (!child)
-                return {};
-            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), child.release());
-        }
-        return dict;
-    }
+    case QMetaType::QVariantMap:
+        return Kind::Dictionary;
     case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        PlistPtr array(plist_new_array());
-        for (const QVariant& item : value.toList()) {
-            PlistPtr child = toNode(item, format, error);
-            if (!child)
-                return {};
-            plist_array_append_item(array.get(), child.release());
-        }
-        return array;
-    }
+    case QMetaType::QStringList:
+        return Kind::Array;
     case QMetaType::QString:
-        return PlistPtr(plist_new_string(value.toString().toUtf8().constData()));
+        return Kind::String;
     case QMetaType::Bool:
-        return PlistPtr(plist_new_bool(value.toBool()));
+        return Kind::Boolean;
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Short:
@@ -150,34 +135,292 @@ PlistPtr toNode(const QVariant& value, PropertyList::Format format, QString* err
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
-        // libplist 2.2 keeps every integer as 64 bits and writes them signed; the cast is undone on reading.
-        return PlistPtr(plist_new_uint(std::bit_cast<uint64_t>(value.toLongLong())));
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
-            setError(error, QStringLiteral("integer %1 is beyond the signed 64-bit range").arg(value.toULongLong()));
-            return {};
-        }
-        return PlistPtr(plist_new_uint(value.toULongLong()));
+        return Kind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
+        return Kind::Real;
+    case QMetaType::QByteArray:
+        return Kind::Data;
+    case QMetaType::QDateTime:
+        return Kind::Date;
+    default:
+        return Kind::None;
+    }
+}
+
+// Property list integers are signed 64-bit in both formats.
+std::optional<qint64> integerValue(const QVariant& value, QString* error)
+{
+    const bool isUnsigned = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong;
+    if (isUnsigned && value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
+        setError(error, QStringLiteral("integer %1 is beyond the signed 64-bit range").arg(value.toULongLong()));
+        return std::nullopt;
+    }
+    return value.toLongLong();
+}
+
+std::optional<QDateTime> validDate(const QVariant& value, QString* error)
+{
+    QDateTime date = value.toDateTime();
+    if (date.isValid())
+        return date;
+    setError(error, QStringLiteral("invalid date"));
+    return std::nullopt;
+}
+
+void setUnwritable(const QVariant& value, QString* error)
+{
+    setError(error, value.isValid()
+                        ? QStringLiteral("a %1 has no property list form").arg(QString::fromLatin1(value.typeName()))
+                        : QStringLiteral("an empty value has no property list form"));
+}
+
+// The tree libplist writes the binary form from.
+PlistPtr toNode(const QVariant& value, QString* error)
+{
+    switch (kindOf(value)) {
+    case Kind::Dictionary: {
+        PlistPtr dict(plist_new_dict());
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            PlistPtr child = toNode(it.value(), error);
+            if (!child)
+                return {};
+            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), child.release());
+        }
+        return dict;
+    }
+    case Kind::Array: {
+        PlistPtr array(plist_new_array());
+        for (const QVariant& item : value.toList()) {
+            PlistPtr child = toNode(item, error);
+            if (!child)
+                return {};
+            plist_array_append_item(array.get(), child.release());
+        }
+        return array;
+    }
+    case Kind::String:
+        return PlistPtr(plist_new_string(value.toString().toUtf8().constData()));
+    case Kind::Boolean:
+        return PlistPtr(plist_new_bool(value.toBool()));
+    case Kind::Integer:
+        // libplist 2.2 keeps every integer as 64 bits and writes them signed; the cast is undone on reading.
+        if (const std::optional<qint64> number = integerValue(value, error))
+            return PlistPtr(plist_new_uint(std::bit_cast<uint64_t>(*number)));
+        return {};
+    case Kind::Real:
         return PlistPtr(plist_new_real(value.toDouble()));
-    case QMetaType::QByteArray: {
+    case Kind::Data: {
         const QByteArray bytes = value.toByteArray();
         return PlistPtr(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
     }
-    case QMetaType::QDateTime:
-        if (const QDateTime date = value.toDateTime(); date.isValid())
-            return newDate(date, format);
-        setError(error, QStringLiteral("invalid date"));
+    case Kind::Date:
+        if (const std::optional<QDateTime> date = validDate(value, error))
+            return newDate(*date);
         return {};
-    default:
-        setError(error, value.isValid()
-                            ? QStringLiteral("a %1 has no property list form").arg(QString::fromLatin1(value.typeName()))
-                            : QStringLiteral("an empty value has no property list form"));
-        return {};
+    case Kind::None:
+        break;
     }
+    setUnwritable(value, error);
+    return {};
 }
+
+// Writes the XML form straight from the values, in the spelling libplist gives it, so that lists written
+// before and after read the same everywhere. Building libplist's tree first cost more than the writing:
+// libplist 2.2 searches a dictionary's keys one by one for every key it adds, which made the 2,000 lays of
+// a large project quadratic.
+class XmlWriter {
+public:
+    explicit XmlWriter(QString* error) : m_error(error) {}
+
+    // Empty when the value holds something without an XML property list form.
+    QByteArray write(const QVariant& value)
+    {
+        m_out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                     "<plist version=\"1.0\">\n");
+        if (!element(value, 0))
+            return {};
+        m_out.append("</plist>\n");
+        return QByteArray(m_out.data(), qsizetype(m_out.size()));
+    }
+
+private:
+    bool element(const QVariant& value, int depth)
+    {
+        indent(depth);
+        switch (kindOf(value)) {
+        case Kind::Dictionary: {
+            const QVariantMap map = value.toMap();
+            if (!open("dict", map.isEmpty()))
+                return true;
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                indent(depth + 1).append("<key>");
+                text(it.key());
+                m_out.append("</key>\n");
+                if (!element(it.value(), depth + 1))
+                    return false;
+            }
+            indent(depth).append("</dict>\n");
+            return true;
+        }
+        case Kind::Array: {
+            const QVariantList list = value.toList();
+            if (!open("array", list.isEmpty()))
+                return true;
+            for (const QVariant& item : list) {
+                if (!element(item, depth + 1))
+                    return false;
+            }
+            indent(depth).append("</array>\n");
+            return true;
+        }
+        case Kind::String:
+            m_out.append("<string>");
+            text(value.toString());
+            m_out.append("</string>\n");
+            return true;
+        case Kind::Boolean:
+            m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
+            return true;
+        case Kind::Integer:
+            if (const std::optional<qint64> number = integerValue(value, m_error)) {
+                m_out.append("<integer>");
+                integer(*number);
+                m_out.append("</integer>\n");
+                return true;
+            }
+            return false;
+        case Kind::Real:
+            m_out.append("<real>");
+            real(value.toDouble());
+            m_out.append("</real>\n");
+            return true;
+        case Kind::Data:
+            data(value.toByteArray(), depth);
+            return true;
+        case Kind::Date:
+            if (const std::optional<QDateTime> date = validDate(value, m_error))
+                return this->date(*date);
+            return false;
+        case Kind::None:
+            break;
+        }
+        setUnwritable(value, m_error);
+        return false;
+    }
+
+    std::string& indent(int depth) { return m_out.append(std::size_t(depth), '\t'); }
+
+    // Opens a container; an empty one is written whole ("<dict/>") and answers false.
+    bool open(const char* tag, bool empty)
+    {
+        m_out.append("<").append(tag).append(empty ? "/>\n" : ">\n");
+        return !empty;
+    }
+
+    // Keys and strings, with the characters XML reserves in text escaped. libplist takes C strings and so
+    // ends a string at a NUL, which XML cannot hold in any spelling; this writer ends it there too.
+    // Most keys and strings are ASCII, and are copied over without a UTF-8 copy of their own.
+    void text(const QString& value)
+    {
+        const QStringView view(value);
+        if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            escape(std::u16string_view(view.utf16(), std::size_t(view.size())));
+        } else {
+            const QByteArray utf8 = value.toUtf8();
+            escape(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        }
+    }
+
+    template <typename Unit>
+    void escape(std::basic_string_view<Unit> units)
+    {
+        for (const Unit unit : units) {
+            switch (unit) {
+            case 0:
+                return;
+            case '&':
+                m_out.append("&amp;");
+                break;
+            case '<':
+                m_out.append("&lt;");
+                break;
+            case '>':
+                m_out.append("&gt;");
+                break;
+            default:
+                m_out.push_back(char(unit));
+            }
+        }
+    }
+
+    void integer(qint64 value)
+    {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+        m_out.append(digits, end.ptr);
+    }
+
+    // 17 significant digits, so that every double reads back exactly, written the same in every locale;
+    // zero, infinities and NaN in the words libplist uses, which its reader takes back.
+    void real(double value)
+    {
+        if (value == 0) {
+            m_out.append("0.0");
+        } else if (std::isnan(value)) {
+            m_out.append("nan");
+        } else if (std::isinf(value)) {
+            m_out.append(value > 0 ? "+infinity" : "-infinity");
+        } else {
+            constexpr int kDigits = std::numeric_limits<double>::max_digits10;
+            char text[32];
+            const std::to_chars_result end =
+                std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, kDigits);
+            m_out.append(text, end.ptr);
+        }
+    }
+
+    // Base64 lines fill a 76-column line after the indentation, counting a tab as eight columns; past
+    // eight levels the lines stay at eight tabs and 12 characters.
+    void data(const QByteArray& bytes, int depth)
+    {
+        constexpr int kDeepest = 8;
+        const int lineIndent = std::min(depth, kDeepest);
+        const qsizetype lineLength = 76 - 8 * lineIndent;
+        const QByteArray base64 = bytes.toBase64();
+        m_out.append("<data>\n");
+        for (qsizetype at = 0; at < base64.size(); at += lineLength) {
+            indent(lineIndent).append(base64.constData() + at, std::size_t(std::min(lineLength, base64.size() - at)));
+            m_out.append("\n");
+        }
+        indent(depth).append("</data>\n");
+    }
+
+    // Whole seconds, cut toward the past so that a date never moves into the next second (or, at
+    // 1999-12-31T23:59:59.5, into the next year). The form has four digits for the year; libplist's
+    // reader takes other years back as different dates, so those are refused rather than changed.
+    bool date(const QDateTime& value)
+    {
+        constexpr qint64 kMsPerSecond = 1000;
+        const qint64 ms = value.toMSecsSinceEpoch();
+        const qint64 seconds = ms / kMsPerSecond - (ms % kMsPerSecond < 0 ? 1 : 0);
+        const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        if (utc.date().year() < 1 || utc.date().year() > 9999) {
+            setError(m_error, QStringLiteral("a date in the year %1 has no XML property list form").arg(utc.date().year()));
+            return false;
+        }
+        m_out.append("<date>").append(utc.toString(Qt::ISODate).toStdString()).append("</date>\n");
+        return true;
+    }
+
+    std::string m_out;
+    QString* m_error;
+};
 
 std::optional<QVariant> fromNode(plist_t node, QString* error)
 {
@@ -466,23 +709,26 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* 
 
 QByteArray PropertyList::toData(const QVariant& value, Format format)
 {
-    const CLocaleScope cLocale;
     QString error;
-    const PlistPtr tree = toNode(value, format, &error);
-    if (!tree) {
-        qWarning("PropertyList: cannot write value: %s", qUtf8Printable(error));
-        return {};
-    }
-    char* raw = nullptr;
-    uint32_t size = 0;
+    QByteArray data;
     if (format == Format::Xml) {
-        plist_to_xml(tree.get(), &raw, &size);
-        const XmlPtr xml(raw, plist_to_xml_free);
-        return xml ? QByteArray(xml.get(), qsizetype(size)) : QByteArray();
+        data = XmlWriter(&error).write(value);
+    } else {
+        const CLocaleScope cLocale;
+        if (const PlistPtr tree = toNode(value, &error)) {
+            char* raw = nullptr;
+            uint32_t size = 0;
+            plist_to_bin(tree.get(), &raw, &size);
+            const BinPtr bin(raw, plist_to_bin_free);
+            if (bin)
+                data = QByteArray(bin.get(), qsizetype(size));
+            else
+                error = QStringLiteral("libplist wrote no binary form");
+        }
     }
-    plist_to_bin(tree.get(), &raw, &size);
-    const BinPtr bin(raw, plist_to_bin_free);
-    return bin ? QByteArray(bin.get(), qsizetype(size)) : QByteArray();
+    if (data.isEmpty())
+        qWarning("PropertyList: cannot write value: %s", qUtf8Printable(error));
+    return data;
 }
 
 bool PropertyList::write(const QString& path, const QVariant& value, Format format)

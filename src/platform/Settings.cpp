@@ -14,6 +14,10 @@ const QVariantMap& builtInValues()
 {
     static const QVariantMap table{
         {QString::fromLatin1(Settings::kProjectFilePassword), QStringLiteral("CopperFinchLo_Ruvalnetta_QPW")},
+        // No content dispatcher is known until the maker names one; packs then fail with a clear message.
+        {QStringLiteral("ContentDispatcherURL"), QString()},
+        {QStringLiteral("ZipMaxEntryCount"), qint64(100000)},
+        {QStringLiteral("ZipMaxUnpackedBytes"), qint64(4294967296)},
     };
     return table;
 }

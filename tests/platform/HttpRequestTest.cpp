@@ -1,4 +1,4 @@
-#include "WaitUntil.h"
+#include "support/WaitUntil.h"
 #include "platform/HttpRequest.h"
 #include "support/LoopbackHttpServer.h"
 

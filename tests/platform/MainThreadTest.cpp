@@ -1,6 +1,6 @@
 #include "platform/MainThread.h"
 
-#include "WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "platform/NotificationCenter.h"
 
-#include "WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <QThread>
 

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <plist/plist.h>
+
+#include <locale.h>
+
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
@@ -171,6 +176,95 @@ TEST(PropertyListTest, ReadsXmlWrittenElsewhere)
     const std::optional<QVariant> value = PropertyList::fromData(QByteArray(kForeignXml), &error);
     ASSERT_TRUE(value) << qPrintable(error);
     expectSame(*value, foreignXmlValues());
+}
+
+// libplist's own XML for a value: the binary form, read and written out again by libplist (under the C
+// locale, which its number formatting follows).
+QByteArray libplistXml(const QVariant& value)
+{
+    const QByteArray binary = PropertyList::toData(value, Format::Binary);
+    plist_t root = nullptr;
+    plist_from_bin(binary.constData(), uint32_t(binary.size()), &root);
+    if (!root)
+        return {};
+    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t previous = uselocale(c);
+    char* xml = nullptr;
+    uint32_t size = 0;
+    plist_to_xml(root, &xml, &size);
+    uselocale(previous);
+    freelocale(c);
+    plist_free(root);
+    const QByteArray result(xml, qsizetype(size));
+    plist_to_xml_free(xml);
+    return result;
+}
+
+// Data of every length around a line break, nested `levels` deep: the base64 lines narrow with each tab
+// of indentation down to a floor.
+QVariant dataAtEveryDepth(int levels)
+{
+    QVariantList datas;
+    for (const int size : {0, 1, 2, 3, 6, 56, 57, 58, 200}) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i * 37);
+        datas.append(bytes);
+    }
+    QVariant nested = datas;
+    for (int level = 0; level < levels; ++level)
+        nested = QVariantList(datas) << nested;
+    return nested;
+}
+
+TEST(PropertyListTest, XmlIsByteForByteWhatLibplistWrites)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QVariant values[] = {
+        sample(),
+        dataAtEveryDepth(12),
+        QVariantList{0.0, -0.0, 1.0, 100.0, 0.1, -1.0 / 3, 1e15, 1e16, 1e17, 1e21, 1e-5, 9.9998886718268301e-321,
+                     std::numeric_limits<double>::max(), nan, -nan, 0.1f, 123456.0},
+        QVariantList{QStringLiteral("]]>"), QStringLiteral("\x01\x1f\t\r\n controls"), QStringLiteral("film 🎞 strip"),
+                     QString::fromUtf8("before\0after", 12), QStringLiteral("&amp; stays escaped")},
+        QVariantMap{{QString(), QStringLiteral("empty key")},
+                    {QStringLiteral("<&>"), QVariantMap()},
+                    {QStringLiteral("LaysArray"), QStringList{QStringLiteral("20240229120000000")}},
+                    {QStringLiteral("RefPageArray"), QVariantList{qint64(1), qint64(2)}}},
+        QStringLiteral("a string alone"),
+        2.0,
+        false,
+        qint64(-5),
+        QByteArray(100, 'x'),
+        QVariantMap(),
+        QVariantList(),
+        utc("2024-02-29T13:45:10Z"),
+    };
+    for (const QVariant& value : values) {
+        // As text, so that a failure shows the lines that differ.
+        const std::string expected = libplistXml(value).toStdString();
+        ASSERT_FALSE(expected.empty()) << value.typeName();
+        EXPECT_EQ(PropertyList::toData(value, Format::Xml).toStdString(), expected);
+    }
+}
+
+// libplist's reader takes a year without four digits back as another date; binary lists hold any date.
+TEST(PropertyListTest, XmlWritesFourDigitYearsAndRefusesDatesBeyondThem)
+{
+    const QDateTime early = utc("0032-01-02T03:04:05Z");
+    const QByteArray xml = PropertyList::toData(QVariantList{early});
+    EXPECT_TRUE(xml.contains("<date>0032-01-02T03:04:05Z</date>")) << xml.constData();
+    expectRoundTrip(QVariantList{early}, Format::Xml, QVariantList{early});
+    expectRoundTrip(QVariantList{utc("9999-12-31T23:59:59.999Z")}, Format::Xml,
+                    QVariantList{utc("9999-12-31T23:59:59Z")});
+
+    const QDateTime beyond[] = {QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+                                QDateTime(QDate(-30, 1, 1), QTime(0, 0), Qt::UTC),
+                                utc("0001-01-01T00:00:00Z").addMSecs(-1)};
+    for (const QDateTime& date : beyond) {
+        EXPECT_TRUE(PropertyList::toData(QVariantList{date}).isEmpty()) << qPrintable(date.toString(Qt::ISODate));
+        expectRoundTrip(QVariantList{date}, Format::Binary, QVariantList{date});
+    }
 }
 
 // Switches LC_NUMERIC to German, whose decimal separator is a comma, as Qt does at start-up for a user with

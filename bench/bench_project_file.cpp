@@ -1,0 +1,174 @@
+// Saving and opening a project file next to Info-ZIP doing the same on the same folder: a 200-page project
+// of one drawn layer, an icon and a snapshot per page. The goal is to stay within 1.2x of `zip -P` and
+// `unzip -P`. Run from `make bench`; the Info-ZIP cases are skipped when the tools are missing.
+
+#include "model/SafeZipExtractor.h"
+#include "model/ZipArchiveWriter.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPages = 200;
+
+QByteArray password()
+{
+    return Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8();
+}
+
+// A transparent page with a few dozen strokes, as a drawn layer looks.
+QImage drawnPage(QSize size, QRandomGenerator& random)
+{
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        painter.setPen(QPen(QColor::fromRgb(random.generate()), 2 + random.bounded(12), Qt::SolidLine, Qt::RoundCap));
+        QPointF at(random.bounded(size.width()), random.bounded(size.height()));
+        for (int step = 0; step < 20; ++step) {
+            const QPointF next = at + QPointF(random.bounded(60) - 30, random.bounded(60) - 30);
+            painter.drawLine(at, next);
+            at = next;
+        }
+    }
+    return image;
+}
+
+struct Project {
+    QTemporaryDir root;
+    QString folder;
+
+    Project()
+    {
+        folder = root.filePath(QStringLiteral("Walk"));
+        QDir().mkpath(folder);
+        QRandomGenerator random(7);
+        for (int page = 0; page < kPages; ++page) {
+            const QString name = QStringLiteral("20260101%1").arg(page, 9, 10, QLatin1Char('0'));
+            const QImage lay = drawnPage(QSize(1280, 960), random);
+            lay.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+            lay.scaled(800, 600).save(folder + QLatin1Char('/') + name + QStringLiteral("Snapshot.png"));
+            lay.scaled(133, 93).save(folder + QLatin1Char('/') + name + QStringLiteral("Icon.png"));
+        }
+        QFile plist(folder + QStringLiteral("/Project.plist"));
+        plist.open(QIODevice::WriteOnly);
+        plist.write(QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>\n").repeated(200));
+    }
+
+    QString archive() const { return root.filePath(QStringLiteral("Walk.pt")); }
+};
+
+Project& project()
+{
+    static Project instance;
+    return instance;
+}
+
+bool haveInfoZip()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty();
+}
+
+bool run(const QString& program, const QStringList& arguments, const QString& folder = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitCode() == 0;
+}
+
+void saveOurs(benchmark::State& state)
+{
+    Project& p = project();
+    for (auto _ : state) {
+        ZipArchiveWriter writer(p.archive(), password());
+        if (!writer.open() || !writer.addFolder(p.folder, [](const QString&) { return true; }) || !writer.commit())
+            state.SkipWithError("save failed");
+    }
+}
+
+void saveInfoZip(benchmark::State& state)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    Project& p = project();
+    const QString archive = p.root.filePath(QStringLiteral("InfoZip.pt"));
+    for (auto _ : state) {
+        QFile::remove(archive);
+        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
+                                         QString::fromLatin1(password()), archive, QStringLiteral(".")},
+                 p.folder))
+            state.SkipWithError("zip failed");
+    }
+}
+
+void openOurs(benchmark::State& state)
+{
+    Project& p = project();
+    ZipArchiveWriter writer(p.archive(), password());
+    writer.open();
+    writer.addFolder(p.folder, [](const QString&) { return true; });
+    writer.commit();
+    const QString destination = p.root.filePath(QStringLiteral("Opened"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(destination).removeRecursively();
+        state.ResumeTiming();
+        SafeZipExtractor extractor(password());
+        if (!extractor.extract(p.archive(), destination))
+            state.SkipWithError("open failed");
+    }
+}
+
+void openInfoZip(benchmark::State& state)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    Project& p = project();
+    ZipArchiveWriter writer(p.archive(), password());
+    writer.open();
+    writer.addFolder(p.folder, [](const QString&) { return true; });
+    writer.commit();
+    const QString destination = p.root.filePath(QStringLiteral("OpenedByInfoZip"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(destination).removeRecursively();
+        state.ResumeTiming();
+        if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
+                                           QString::fromLatin1(password()), p.archive(), QStringLiteral("-d"), destination}))
+            state.SkipWithError("unzip failed");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(saveOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

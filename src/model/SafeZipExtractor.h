@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <unzip.h>
+
+#include <functional>
+#include <utility>
+
+class QFile;
+class QIODevice;
+
+// The one extractor for every archive that comes from outside: project files, content packs, background
+// archives. Entry names are read with "\\" as "/"; absolute names, drive prefixes, ".." components and
+// symbolic links are refused, as are archives with too many entries or too much data. Entries are unpacked
+// into a temporary sibling of the destination and move into place only when every one of them came out
+// whole (CRC checked), so a damaged archive or a wrong password changes no existing file.
+class SafeZipExtractor {
+public:
+    struct Limits {
+        qint64 maxEntries = 100000;
+        qint64 maxTotalBytes = qint64(4) << 30;
+    };
+
+    // Keys of the settings that override the limits; a missing or non-positive value keeps the default.
+    static constexpr const char* kMaxEntriesSetting = "ZipMaxEntryCount";
+    static constexpr const char* kMaxTotalBytesSetting = "ZipMaxUnpackedBytes";
+
+    // Limits from the settings. `password` is used for encrypted entries only.
+    explicit SafeZipExtractor(QByteArray password = {});
+
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    Limits limits() const { return m_limits; }
+
+    // Looks at the unpacked entries (a folder of their own) before anything moves into place: a caller
+    // that knows what the archive must hold refuses it here, and the destination stays as it was. False
+    // with a message in *error refuses.
+    using Check = std::function<bool(const QString& unpackedFolder, QString* error)>;
+    void setCheck(Check check) { m_check = std::move(check); }
+
+    // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
+    // replaced and other files stay. False, with nothing in `destination` changed, on any failure.
+    bool extract(const QString& archivePath, const QString& destination);
+    bool extract(QIODevice& archive, const QString& destination);
+
+    QString errorString() const { return m_error; }
+
+private:
+    bool unpackAll(QIODevice& archive, const QString& folder);
+    bool unpackCurrent(unzFile zip, const QString& folder, qint64& totalBytes);
+    bool copyCurrentData(unzFile zip, const unz_file_info64& info, const QString& name, QFile& out, qint64& totalBytes);
+    bool passesCheck(const QString& unpacked);
+    bool moveIntoPlace(const QString& unpacked, const QString& destination);
+    bool fail(const QString& message);
+
+    QByteArray m_password;
+    Limits m_limits;
+    Check m_check;
+    QString m_error;
+};

@@ -1,0 +1,425 @@
+#include "TestFiles.h"
+#include "ZipTestArchive.h"
+
+#include "model/SafeZipExtractor.h"
+#include "model/ZipArchiveWriter.h"
+#include "model/ZipDate.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unzip.h>
+
+namespace {
+
+using Contents = TestFiles::Contents;
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random.bounded(256));
+    return bytes;
+}
+
+struct LocalHeader {
+    quint16 flag;
+    quint16 method;
+};
+
+// The local headers as they lie in the file, one after another.
+QList<LocalHeader> localHeaders(const QByteArray& archive)
+{
+    QList<LocalHeader> headers;
+    qsizetype at = 0;
+    while (at + 30 <= archive.size() && qFromLittleEndian<quint32>(archive.constData() + at) == 0x04034b50u) {
+        const char* h = archive.constData() + at;
+        headers.append({qFromLittleEndian<quint16>(h + 6), qFromLittleEndian<quint16>(h + 8)});
+        at += 30 + qFromLittleEndian<quint16>(h + 26) + qFromLittleEndian<quint16>(h + 28)
+            + qFromLittleEndian<quint32>(h + 18);
+    }
+    return headers;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        infoZip = TestFiles::haveInfoZip();
+    }
+
+    QString path(const QString& relative) const { return root.filePath(relative); }
+
+    // A project-like folder: property list, pictures at two depths, an empty sound, a stray text file.
+    Contents makeProjectFolder(const QString& folder)
+    {
+        const Contents contents{
+            {QStringLiteral("Project.plist"), QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>\n")},
+            {QStringLiteral("20260101120000000.png"), randomBytes(300 * 1024, 1)},
+            {QStringLiteral("sub/deep.png"), QByteArray(700 * 1024, 'x') + randomBytes(1000, 2)},
+            {QStringLiteral("audio.caf"), QByteArray()},
+            {QStringLiteral("notes.txt"), QByteArray("not taken")},
+        };
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+            TestFiles::write(QDir(folder).filePath(it.key()), it.value());
+        return contents;
+    }
+
+    bool save(const QString& folder, const QString& target)
+    {
+        ZipArchiveWriter writer(target, password);
+        return writer.open()
+            && writer.addFolder(folder, [](const QString& relative) { return !relative.endsWith(QLatin1String(".txt")); })
+            && writer.commit();
+    }
+
+    QTemporaryDir root;
+    bool infoZip = true;
+    const QByteArray password = Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8();
+};
+
+TEST_F(ZipArchiveTest, WrittenArchiveOpensInInfoZipWithThePasswordOnly)
+{
+    if (!infoZip)
+        GTEST_SKIP() << "Info-ZIP is not installed";
+    ASSERT_EQ(password, QByteArray("CopperFinchLo_Ruvalnetta_QPW"));
+    Contents source = makeProjectFolder(path(QStringLiteral("Walk")));
+    const QDateTime modified(QDate(2024, 5, 6), QTime(7, 8, 10), Qt::LocalTime);
+    QFile plist(path(QStringLiteral("Walk/Project.plist")));
+    ASSERT_TRUE(plist.open(QIODevice::ReadWrite) && plist.setFileTime(modified, QFileDevice::FileModificationTime));
+    plist.close();
+
+    ZipArchiveWriter writer(path(QStringLiteral("Walk.pt")), password);
+    ASSERT_TRUE(writer.open());
+    ASSERT_TRUE(writer.addFolder(path(QStringLiteral("Walk")),
+                                 [](const QString& relative) { return !relative.endsWith(QLatin1String(".txt")); }));
+    ASSERT_TRUE(writer.commit()) << writer.errorString().toStdString();
+    source.remove(QStringLiteral("notes.txt"));
+    EXPECT_EQ(writer.entryNames(), QStringList(source.keys()));
+
+    EXPECT_EQ(TestFiles::runTool(QStringLiteral("unzip"), {QStringLiteral("-P"), QString::fromLatin1(password), QStringLiteral("-o"),
+                                                path(QStringLiteral("Walk.pt")), QStringLiteral("-d"), path(QStringLiteral("good"))}),
+              0);
+    EXPECT_EQ(TestFiles::contentsOf(path(QStringLiteral("good"))), source);
+    EXPECT_NE(TestFiles::runTool(QStringLiteral("unzip"), {QStringLiteral("-P"), QStringLiteral("wrong"), QStringLiteral("-o"),
+                                                path(QStringLiteral("Walk.pt")), QStringLiteral("-d"), path(QStringLiteral("bad"))}),
+              0);
+    EXPECT_NE(TestFiles::contentsOf(path(QStringLiteral("bad"))), source);
+
+    // Every entry deflated and encrypted, in its local header as in the central directory.
+    const QList<LocalHeader> headers = localHeaders(TestFiles::read(path(QStringLiteral("Walk.pt"))));
+    ASSERT_EQ(headers.size(), source.size());
+    for (const LocalHeader& header : headers) {
+        EXPECT_EQ(header.method, Z_DEFLATED);
+        EXPECT_TRUE(header.flag & 1);
+    }
+    unzFile zip = unzOpen64(QFile::encodeName(path(QStringLiteral("Walk.pt"))).constData());
+    ASSERT_NE(zip, nullptr);
+    ASSERT_EQ(unzLocateFile(zip, "Project.plist", 1), UNZ_OK);
+    unz_file_info64 info{};
+    ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    EXPECT_EQ(info.dosDate, ZipDate::fieldFromTime(modified));
+    EXPECT_EQ(info.compression_method, static_cast<uLong>(Z_DEFLATED));
+    EXPECT_TRUE(info.flag & 1);
+    unzClose(zip);
+}
+
+TEST_F(ZipArchiveTest, InfoZipArchivesExtract)
+{
+    if (!infoZip)
+        GTEST_SKIP() << "Info-ZIP is not installed";
+    const struct {
+        const char* label;
+        QStringList options;
+        QByteArray password;
+    } cases[] = {
+        {"deflated and encrypted", {QStringLiteral("-P"), QString::fromLatin1(password)}, password},
+        {"stored and encrypted", {QStringLiteral("-0"), QStringLiteral("-P"), QString::fromLatin1(password)}, password},
+        {"plain, password given", {}, password},
+    };
+    const Contents source = makeProjectFolder(path(QStringLiteral("source")));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archive = path(QStringLiteral("made%1.zip").arg(++n));
+        ASSERT_EQ(TestFiles::runTool(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r")} + c.options
+                                                     + QStringList{archive, QStringLiteral(".")},
+                          path(QStringLiteral("source"))),
+                  0);
+        SafeZipExtractor extractor(c.password);
+        const QString destination = path(QStringLiteral("out%1").arg(n));
+        ASSERT_TRUE(extractor.extract(archive, destination)) << extractor.errorString().toStdString();
+        EXPECT_EQ(TestFiles::contentsOf(destination), source);
+    }
+}
+
+TEST_F(ZipArchiveTest, ExtractionKeepsTimesAndOtherFilesOfTheFolder)
+{
+    makeProjectFolder(path(QStringLiteral("Walk")));
+    const QDateTime modified(QDate(2023, 3, 4), QTime(5, 6, 8), Qt::LocalTime);
+    QFile plist(path(QStringLiteral("Walk/Project.plist")));
+    ASSERT_TRUE(plist.open(QIODevice::ReadWrite) && plist.setFileTime(modified, QFileDevice::FileModificationTime));
+    plist.close();
+    ASSERT_TRUE(save(path(QStringLiteral("Walk")), path(QStringLiteral("Walk.pt"))));
+
+    const QString destination = path(QStringLiteral("Projects/Walk"));
+    TestFiles::write(destination + QStringLiteral("/Project.plist"), "old");
+    TestFiles::write(destination + QStringLiteral("/keep.png"), "keep");
+    SafeZipExtractor extractor(password);
+    ASSERT_TRUE(extractor.extract(path(QStringLiteral("Walk.pt")), destination)) << extractor.errorString().toStdString();
+
+    EXPECT_EQ(TestFiles::read(destination + QStringLiteral("/Project.plist")), TestFiles::read(path(QStringLiteral("Walk/Project.plist"))));
+    EXPECT_EQ(TestFiles::read(destination + QStringLiteral("/sub/deep.png")), TestFiles::read(path(QStringLiteral("Walk/sub/deep.png"))));
+    EXPECT_EQ(TestFiles::read(destination + QStringLiteral("/keep.png")), QByteArray("keep"));
+    EXPECT_EQ(QFileInfo(destination + QStringLiteral("/Project.plist")).lastModified(), modified);
+    EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("Walk")});
+}
+
+TEST_F(ZipArchiveTest, FailedExtractionChangesNoExistingFile)
+{
+    makeProjectFolder(path(QStringLiteral("Walk")));
+    ASSERT_TRUE(save(path(QStringLiteral("Walk")), path(QStringLiteral("good.pt"))));
+    const QByteArray good = TestFiles::read(path(QStringLiteral("good.pt")));
+    QByteArray flipped = good;
+    flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x55);
+
+    ZipTestArchive::Entry badCrc = ZipTestArchive::file("b.png", "payload");
+    badCrc.crc = 12345;
+    ZipTestArchive::Entry storedBadCrc = badCrc;
+    storedBadCrc.stored = true;
+    ZipTestArchive::Entry lyingSize = ZipTestArchive::file("b.png", QByteArray(5000, 'z'));
+    lyingSize.declaredSize = 10;
+    const QByteArray fresh("fresh");
+    const auto crafted = [&](const ZipTestArchive::Entry& bad) {
+        const QString file = path(QStringLiteral("crafted.zip"));
+        QFile::remove(file);
+        EXPECT_TRUE(ZipTestArchive::write(file, {ZipTestArchive::file("Project.plist", fresh), bad}));
+        return TestFiles::read(file);
+    };
+
+    const struct {
+        const char* label;
+        QByteArray archive;
+        QByteArray password;
+    } cases[] = {
+        {"wrong password", good, "wrong"},
+        {"no password for encrypted entries", good, {}},
+        {"truncated", good.left(good.size() / 2), password},
+        {"corrupt data", flipped, password},
+        {"CRC error, deflated", crafted(badCrc), {}},
+        {"CRC error, stored", crafted(storedBadCrc), {}},
+        {"size larger than declared", crafted(lyingSize), {}},
+        {"not an archive", QByteArray("just some text"), password},
+        {"empty file", QByteArray(), password},
+    };
+    const QString parent = path(QStringLiteral("Projects"));
+    const QString destination = parent + QStringLiteral("/Walk");
+    TestFiles::write(destination + QStringLiteral("/Project.plist"), "old");
+    TestFiles::write(destination + QStringLiteral("/keep.png"), "keep");
+    const Contents before = TestFiles::contentsOf(destination);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archive = path(QStringLiteral("case.pt"));
+        TestFiles::write(archive, c.archive);
+        SafeZipExtractor extractor(c.password);
+        EXPECT_FALSE(extractor.extract(archive, destination));
+        EXPECT_FALSE(extractor.errorString().isEmpty());
+        EXPECT_EQ(TestFiles::contentsOf(destination), before);
+        EXPECT_EQ(TestFiles::entriesOf(parent), QStringList{QStringLiteral("Walk")});  // no staging folder left behind
+    }
+}
+
+TEST_F(ZipArchiveTest, EntriesThatWouldEscapeAreRefused)
+{
+    ZipTestArchive::Entry link = ZipTestArchive::file("link.png", "/etc/passwd");
+    link.externalAttributes = 0120777u << 16;
+    link.versionMadeBy = 3 << 8;
+    const auto named = [](const char* name) { return ZipTestArchive::file(name, "escaped"); };
+    const struct {
+        const char* label;
+        ZipTestArchive::Entry entry;
+        const char* extractedAs;  // null: the archive is refused
+    } cases[] = {
+        {"parent", named("../x.png"), nullptr},
+        {"absolute", named("/abs.png"), nullptr},
+        {"backslash parents", named("a\\..\\..\\x.png"), nullptr},
+        {"backslash parent first", named("..\\c.png"), nullptr},
+        {"parent deeper down", named("sub/../../y.png"), nullptr},
+        {"parent inside the folder", named("ok/../d.png"), nullptr},
+        {"drive prefix", named("C:x.png"), nullptr},
+        {"drive and root", named("c:\\x.png"), nullptr},
+        {"backslash root", named("\\x.png"), nullptr},
+        {"symbolic link", link, nullptr},
+        {"backslash folders", named("dir\\sub\\e.png"), "dir/sub/e.png"},
+        {"dot parts", named("./ok/./d.png"), "ok/d.png"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString work = path(QStringLiteral("case%1").arg(++n));
+        const QString archive = work + QStringLiteral("/pack.zip");
+        QDir().mkpath(work + QStringLiteral("/Library/tmp"));
+        ASSERT_TRUE(ZipTestArchive::write(archive, {ZipTestArchive::file("good.png", "good"), c.entry}));
+        const QString destination = work + QStringLiteral("/Library/tmp/pack");
+        SafeZipExtractor extractor;
+        const bool extracted = extractor.extract(archive, destination);
+        Contents expected{{QStringLiteral("pack.zip"), TestFiles::read(archive)}};
+        if (c.extractedAs) {
+            EXPECT_TRUE(extracted) << extractor.errorString().toStdString();
+            expected.insert(QStringLiteral("Library/tmp/pack/good.png"), "good");
+            expected.insert(QStringLiteral("Library/tmp/pack/") + QString::fromLatin1(c.extractedAs),
+                            c.entry.data);
+        } else {
+            EXPECT_FALSE(extracted);
+            EXPECT_FALSE(extractor.errorString().isEmpty());
+        }
+        EXPECT_EQ(TestFiles::contentsOf(work), expected);
+    }
+}
+
+TEST_F(ZipArchiveTest, LimitsOnEntriesAndUnpackedSize)
+{
+    QList<ZipTestArchive::Entry> four;
+    for (int i = 0; i < 4; ++i)
+        four.append(ZipTestArchive::file(QByteArray::number(i) + ".png", QByteArray(6000, 'a')));
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("four.zip")), four));
+    // A header that understates the size must not get past the limit either.
+    ZipTestArchive::Entry bomb = ZipTestArchive::file("bomb.png", QByteArray(4 * 1024 * 1024, '\0'));
+    bomb.declaredSize = 100;
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("bomb.zip")), {bomb}));
+
+    const struct {
+        const char* label;
+        const char* archive;
+        SafeZipExtractor::Limits limits;
+        bool extracted;
+    } cases[] = {
+        {"within both", "four.zip", {4, 24000}, true},
+        {"too many entries", "four.zip", {3, 1000000}, false},
+        {"too many bytes", "four.zip", {10, 23999}, false},
+        {"understated size", "bomb.zip", {10, 1000}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SafeZipExtractor extractor;
+        extractor.setLimits(c.limits);
+        const QString destination = path(QStringLiteral("out%1").arg(++n));
+        EXPECT_EQ(extractor.extract(path(QString::fromLatin1(c.archive)), destination), c.extracted);
+        EXPECT_EQ(QFileInfo::exists(destination), c.extracted);
+    }
+}
+
+TEST_F(ZipArchiveTest, LimitsDefaultToTheSettings)
+{
+    Settings::setValue(QString::fromLatin1(SafeZipExtractor::kMaxEntriesSetting), 7);
+    EXPECT_EQ(SafeZipExtractor().limits().maxEntries, 7);
+    EXPECT_EQ(SafeZipExtractor().limits().maxTotalBytes, SafeZipExtractor::Limits().maxTotalBytes);
+    Settings::reload();
+    EXPECT_EQ(SafeZipExtractor().limits().maxEntries, SafeZipExtractor::Limits().maxEntries);
+}
+
+TEST_F(ZipArchiveTest, ALinkInTheDestinationIsNotFollowed)
+{
+    const QString outside = path(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    const QString destination = path(QStringLiteral("Projects/Walk"));
+    QDir().mkpath(destination);
+    ASSERT_TRUE(QFile::link(outside, destination + QStringLiteral("/sub")));
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")), {ZipTestArchive::file("sub/x.png", "x")}));
+
+    SafeZipExtractor extractor;
+    EXPECT_FALSE(extractor.extract(path(QStringLiteral("a.zip")), destination));
+    EXPECT_TRUE(TestFiles::entriesOf(outside).isEmpty());
+}
+
+TEST_F(ZipArchiveTest, InterruptedSaveLeavesTheEarlierFileWhole)
+{
+    makeProjectFolder(path(QStringLiteral("Walk")));
+    TestFiles::write(path(QStringLiteral("out/Walk.pt")), "earlier project file");
+    const QString target = path(QStringLiteral("out/Walk.pt"));
+
+    {
+        // Stopped before its commit, as a crash would stop it.
+        ZipArchiveWriter writer(target, password);
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.addFolder(path(QStringLiteral("Walk")), [](const QString&) { return true; }));
+    }
+    EXPECT_EQ(TestFiles::read(target), QByteArray("earlier project file"));
+    EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
+
+    // The disk fills up part-way through the archive.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ZipArchiveWriter writer(target, password);
+    const bool saved_ = writer.open()
+        && writer.addFolder(path(QStringLiteral("Walk")), [](const QString&) { return true; }) && writer.commit();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved_);
+    EXPECT_FALSE(writer.errorString().isEmpty());
+    EXPECT_EQ(TestFiles::read(target), QByteArray("earlier project file"));
+    EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
+}
+
+TEST_F(ZipArchiveTest, AnUnreadableFileIsLeftOutAndTheArchiveStaysSound)
+{
+    TestFiles::write(path(QStringLiteral("Walk/Project.plist")), "plist");
+    ZipArchiveWriter writer(path(QStringLiteral("Walk.pt")), password);
+    ASSERT_TRUE(writer.open());
+    EXPECT_FALSE(writer.addFile(path(QStringLiteral("Walk/missing.png")), QStringLiteral("missing.png")));
+    EXPECT_FALSE(writer.errorString().isEmpty());
+    EXPECT_TRUE(writer.addFile(path(QStringLiteral("Walk/Project.plist")), QStringLiteral("Project.plist")));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(writer.entryNames(), QStringList{QStringLiteral("Project.plist")});
+
+    SafeZipExtractor extractor(password);
+    ASSERT_TRUE(extractor.extract(path(QStringLiteral("Walk.pt")), path(QStringLiteral("again"))));
+    EXPECT_EQ(TestFiles::contentsOf(path(QStringLiteral("again"))), (Contents{{QStringLiteral("Project.plist"), "plist"}}));
+}
+
+TEST_F(ZipArchiveTest, ARelativeFolderIsWalkedLikeAnAbsoluteOne)
+{
+    TestFiles::write(path(QStringLiteral("Walk/sub/a.png")), "a");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    ZipArchiveWriter writer(QStringLiteral("Walk.pt"), password);
+    const bool saved = writer.open() && writer.addFolder(QStringLiteral("Walk"), [](const QString&) { return true; })
+        && writer.commit();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(saved) << writer.errorString().toStdString();
+    EXPECT_EQ(writer.entryNames(), QStringList{QStringLiteral("sub/a.png")});
+}
+
+TEST(ZipDateTest, SecondsSince1980LocalTimeWithDosDatesRecognised)
+{
+    const QDateTime epoch(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime now(QDate(2026, 12, 12), QTime(18, 0), Qt::LocalTime);
+    EXPECT_EQ(ZipDate::fieldFromTime(epoch.addSecs(1000)), 1000u);
+    EXPECT_EQ(ZipDate::fieldFromTime(epoch.addSecs(-5)), 0u);
+    EXPECT_EQ(ZipDate::timeFromField(1000, now), epoch.addSecs(1000));
+    EXPECT_FALSE(ZipDate::timeFromField(0, now).isValid());
+
+    const QDateTime recent = now.addDays(-3);
+    EXPECT_EQ(ZipDate::timeFromField(ZipDate::fieldFromTime(recent), now), recent);
+    // Another tool's DOS date and time of 2025-06-01 12:34:56 would be a count far in the future.
+    const uint32_t dos = ((2025u - 1980u) << 25) | (6u << 21) | (1u << 16) | (12u << 11) | (34u << 5) | (56u / 2);
+    EXPECT_EQ(ZipDate::timeFromField(dos, now), QDateTime(QDate(2025, 6, 1), QTime(12, 34, 56), Qt::LocalTime));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QTcpSocket;
+
+// An HTTP/1.1 server on 127.0.0.1 for network tests: canned replies per path (status, headers, body from
+// memory or a file, delays, a stall part-way through the body) and a record of every request. Every reply
+// closes its connection. Nothing leaves the machine.
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QString bodyFile;  // when set, the body is this file's contents, read at sending time
+        QList<QPair<QByteArray, QByteArray>> headers;
+        int delayMsec = 0;            // before anything is sent
+        qint64 stallAfterBytes = -1;  // when >= 0, only this much of the body is sent and the connection hangs
+    };
+
+    struct Request {
+        QByteArray method;
+        QString path;
+        QUrlQuery query;
+        QMap<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
+    };
+
+    explicit LoopbackHttpServer(QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 at a free port.
+    bool listen();
+    // http://127.0.0.1:<port> followed by `pathAndQuery` (which starts with "/").
+    QUrl url(const QString& pathAndQuery = QStringLiteral("/")) const;
+
+    // The reply to every request for `path`; paths without one get 404 with an empty body.
+    void setReply(const QString& path, const Reply& reply);
+    // A reply used once, for the next request for `path`, ahead of the standing one. Queued replies are
+    // used in order.
+    void queueReply(const QString& path, const Reply& reply);
+
+    QList<Request> requests() const { return m_requests; }
+    int requestCount(const QString& path) const;
+
+private:
+    void accept();
+    void readFrom(QTcpSocket* socket);
+    Reply replyFor(const QString& path);
+    void send(QTcpSocket* socket, const Reply& reply);
+
+    QTcpServer m_server;
+    QHash<QString, Reply> m_standing;
+    QHash<QString, QQueue<Reply>> m_queued;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+    QList<Request> m_requests;
+};
