@@ -1,5 +1,7 @@
 #include "AppIcon.h"
 #include "BackgroundArt.h"
+#include "BrushArt.h"
+#include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
 #include "StampArt.h"
@@ -32,6 +34,15 @@ int main(int argc, char** argv)
         {"desk_bg.png", drawDeskBackdrop},
         {"desktop_layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::Desk); }},
         {"layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::FullScreen); }},
+        {"brusherase.png", [] { return drawBrushMask(BrushMask::Eraser); }},
+        {"brushImage1.png", [] { return drawBrushMask(BrushMask::Pen); }},
+        {"brushImage2.png", [] { return drawBrushMask(BrushMask::SoftBrush); }},
+        {"brushImage3.png", [] { return drawBrushMask(BrushMask::Airbrush); }},
+        {"brushImage4.png", [] { return drawBrushMask(BrushMask::Chalk); }},
+        {"brushImage5.png", [] { return drawBrushMask(BrushMask::FlatBrush); }},
+        {"brushImage6.png", [] { return drawBrushMask(BrushMask::FountainPen); }},
+        {"zoom_in01.png", [] { return drawZoomCursor(ZoomCursor::In); }},
+        {"zoom_out01.png", [] { return drawZoomCursor(ZoomCursor::Out); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

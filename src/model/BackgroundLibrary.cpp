@@ -1,0 +1,489 @@
+#include "model/BackgroundLibrary.h"
+
+#include "model/AtomicFile.h"
+#include "model/ImageData.h"
+#include "model/LibraryOwner.h"
+#include "model/MyTools.h"
+#include "model/ProjectDataModel.h"
+#include "model/SafeZipExtractor.h"
+#include "platform/AppPaths.h"
+#include "platform/MainThread.h"
+#include "platform/PropertyList.h"
+#include "platform/Resources.h"
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+const QString BackgroundLibrary::kInfoFileName = QStringLiteral("BackgroundInfo.plist");
+
+namespace {
+
+const QString kFramePlaceholder = QStringLiteral("%d");
+
+struct BuiltIn {
+    const char* name;
+    qint64 frames;
+};
+
+// In list order; the animated names end in "_", the static ones do not.
+constexpr std::array<BuiltIn, 7> kBuiltIns{{
+    {"SCBackground000_", 30},
+    {"SDBackground000_", 30},
+    {"SDBackground001_", 31},
+    {"SDBackground002_", 31},
+    {"SDBackground003_", 30},
+    {"SSBackground000", 1},
+    {"SSBackground001", 1},
+}};
+
+bool isAnimatedType(qint64 type)
+{
+    return type >= BackgroundLibrary::kSystemLooping && type <= BackgroundLibrary::kUserStopping;
+}
+
+// The file name a format gives for a frame. The format comes from a file on disk, so "%d" is replaced as
+// text (other "%" sequences stay literal characters of the name) and the result must be a plain file name.
+QString frameFileName(const QString& format, qint64 frame)
+{
+    QString fileName = format;
+    fileName.replace(kFramePlaceholder, QString::number(frame));
+    return SafePath::isSafeComponent(fileName) ? fileName : QString();
+}
+
+// Removes `destination` when it exists, then copies `source` there when the source exists.
+void replaceFile(const QString& source, const QString& destination)
+{
+    if (destination.isEmpty())
+        return;
+    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+        QFile::remove(destination);
+    if (!source.isEmpty() && QFileInfo(source).isFile())
+        QFile::copy(source, destination);
+}
+
+void assertMainThread()
+{
+    Q_ASSERT_X(MainThread::isMainThread(), "BackgroundLibrary", "the library changes on the main thread only");
+}
+
+}  // namespace
+
+int BackgroundLibrary::backgroundTypeWithBackgroundName(const QString& name)
+{
+    return ProjectDataModel::backgroundTypeWithBackgroundName(name);
+}
+
+bool BackgroundLibrary::backgroundInCaches(const QString& name)
+{
+    const int type = backgroundTypeWithBackgroundName(name);
+    return type == kSystemStatic || isAnimatedType(type);
+}
+
+bool BackgroundLibrary::canEdit(const QString& name)
+{
+    return backgroundTypeWithBackgroundName(name) == kUserStatic;
+}
+
+bool BackgroundLibrary::canDuplicate(const QString& name)
+{
+    const int type = backgroundTypeWithBackgroundName(name);
+    return type == kSystemStatic || type == kUserStatic;
+}
+
+QList<BackgroundInfo> BackgroundLibrary::builtInBackgrounds()
+{
+    QList<BackgroundInfo> records;
+    for (const BuiltIn& builtIn : kBuiltIns) {
+        BackgroundInfo info;
+        info.backgroundName = QLatin1String(builtIn.name);
+        const bool animated = builtIn.frames > 1;
+        info.backgroundFormat = info.backgroundName + (animated ? QStringLiteral("%d.jpg") : QStringLiteral(".png"));
+        info.backgroundIconFormat
+            = info.backgroundName + (animated ? QStringLiteral("%dIcon.jpg") : QStringLiteral("Icon.png"));
+        info.backgroundCount = builtIn.frames;
+        info.backgroundType = backgroundTypeWithBackgroundName(info.backgroundName);
+        records.append(info);
+    }
+    return records;
+}
+
+QStringList BackgroundLibrary::builtInBackgroundNames()
+{
+    QStringList names;
+    for (const BuiltIn& builtIn : kBuiltIns)
+        names.append(QLatin1String(builtIn.name));
+    return names;
+}
+
+QString BackgroundLibrary::defaultUserBackgroundRoot()
+{
+    return AppPaths::userDataDir() + QStringLiteral("/Background");
+}
+
+QString BackgroundLibrary::defaultCachesBackgroundRoot()
+{
+    return AppPaths::cachesDir() + QStringLiteral("/UserData/Background");
+}
+
+BackgroundLibrary::BackgroundLibrary(LibraryOwner& owner)
+    : BackgroundLibrary(owner, defaultUserBackgroundRoot(), defaultCachesBackgroundRoot())
+{
+}
+
+BackgroundLibrary::BackgroundLibrary(LibraryOwner& owner, QString userRoot, QString cachesRoot)
+    : m_owner(owner), m_userRoot(std::move(userRoot)), m_cachesRoot(std::move(cachesRoot))
+{
+}
+
+QStringList BackgroundLibrary::backgroundsNameArray() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_names;
+}
+
+void BackgroundLibrary::setBackgroundsNameArray(const QStringList& names)
+{
+    assertMainThread();
+    QStringList usable;
+    for (const QString& name : names) {
+        if (SafePath::isSafeComponent(name))
+            usable.append(name);
+        else
+            qWarning("Background list: ignoring the unusable name \"%s\"", qUtf8Printable(name));
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_names = usable;
+}
+
+QString BackgroundLibrary::rootForName(const QString& name) const
+{
+    return backgroundInCaches(name) ? m_cachesRoot : m_userRoot;
+}
+
+QString BackgroundLibrary::backgroundDirectoryPathWithBGName(const QString& name) const
+{
+    return SafePath::childPath(rootForName(name), name).value_or(QString());
+}
+
+QString BackgroundLibrary::backgroundInfoFilePathWithBGName(const QString& name) const
+{
+    return staticBackgroundFilePathWithBGName(name, kInfoFileName);
+}
+
+QString BackgroundLibrary::staticBackgroundFilePathWithBGName(const QString& name, const QString& fileName) const
+{
+    const QString folder = backgroundDirectoryPathWithBGName(name);
+    return folder.isEmpty() ? QString() : SafePath::childPath(folder, fileName).value_or(QString());
+}
+
+std::optional<BackgroundInfo> BackgroundLibrary::readRecord(const QString& name) const
+{
+    const QString path = backgroundInfoFilePathWithBGName(name);
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<QVariant> plist = PropertyList::read(path);
+    return plist ? BackgroundInfo::fromPlist(*plist) : std::nullopt;
+}
+
+bool BackgroundLibrary::writeRecord(const QString& name, const BackgroundInfo& info) const
+{
+    const QString folder = backgroundDirectoryPathWithBGName(name);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    const QString path = backgroundInfoFilePathWithBGName(name);
+    return !path.isEmpty() && PropertyList::write(path, info.toPlist());
+}
+
+void BackgroundLibrary::storeRecord(const QString& name, const BackgroundInfo& info, bool list)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_records.insert(name, info);
+    if (list)
+        m_names.append(name);
+}
+
+void BackgroundLibrary::loadBackgrounds()
+{
+    assertMainThread();
+    QHash<QString, BackgroundInfo> records;
+    for (const QString& name : backgroundsNameArray()) {
+        // A name whose record cannot be read stays listed without one.
+        if (const std::optional<BackgroundInfo> info = readRecord(name))
+            records.insert(name, *info);
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_records = records;
+}
+
+void BackgroundLibrary::updateBackgroundWithName(const QString& name)
+{
+    assertMainThread();
+    if (const std::optional<BackgroundInfo> info = readRecord(name))
+        storeRecord(name, *info, false);
+}
+
+bool BackgroundLibrary::addBackground(const QString& name)
+{
+    assertMainThread();
+    const std::optional<BackgroundInfo> info = readRecord(name);
+    if (!info)
+        return false;
+    storeRecord(name, *info, true);
+    return true;
+}
+
+bool BackgroundLibrary::addBackgroundWithZipFile(const QString& archivePath, const QByteArray& password)
+{
+    assertMainThread();
+    const QString name = QFileInfo(archivePath).completeBaseName();
+    const QString folder = backgroundDirectoryPathWithBGName(name);
+    if (folder.isEmpty())
+        return false;
+    SafeZipExtractor extractor(password);
+    if (!extractor.extract(archivePath, folder)) {
+        qWarning("Cannot unpack the background archive %s: %s", qUtf8Printable(archivePath),
+                 qUtf8Printable(extractor.errorString()));
+        return false;
+    }
+    return addBackground(name);
+}
+
+std::optional<BackgroundInfo> BackgroundLibrary::backgroundInfoWithBGName(const QString& name) const
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto found = m_records.constFind(name);
+    return found == m_records.constEnd() ? std::nullopt : std::optional<BackgroundInfo>(*found);
+}
+
+quint64 BackgroundLibrary::backgroundCountWithBGName(const QString& name) const
+{
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    return quint64(info ? info->frameCount() : 1);
+}
+
+int BackgroundLibrary::backgroundTypeWithBGName(const QString& name) const
+{
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    return info ? int(info->backgroundType) : int(kNone);
+}
+
+QString BackgroundLibrary::backgroundFormatWithBGName(const QString& name) const
+{
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    return info ? info->backgroundFormat : QString();
+}
+
+QString BackgroundLibrary::backgroundThumFormatWithBGName(const QString& name) const
+{
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    return info ? info->backgroundIconFormat : QString();
+}
+
+QStringList BackgroundLibrary::backgroundsWithType(int type) const
+{
+    const QMutexLocker lock(&m_mutex);
+    QStringList names;
+    for (const QString& name : m_names) {
+        const auto found = m_records.constFind(name);
+        if (found != m_records.constEnd() && found->backgroundType == type)
+            names.append(name);
+    }
+    return names;
+}
+
+qint64 BackgroundLibrary::backgroundsCountWithType(int type) const
+{
+    return backgroundsWithType(type).size();
+}
+
+QString BackgroundLibrary::frameFilePath(const QString& name, const BackgroundInfo& info, bool icon, qint64 frame) const
+{
+    const QString fileName = frameFileName(icon ? info.backgroundIconFormat : info.backgroundFormat, frame);
+    if (fileName.isEmpty())
+        return {};
+    // Frames are always looked up in the caches root, whatever the prefix says.
+    const std::optional<QString> folder = SafePath::childPath(m_cachesRoot, name);
+    return folder ? SafePath::childPath(*folder, fileName).value_or(QString()) : QString();
+}
+
+QString BackgroundLibrary::fullPath(const QString& name, bool icon) const
+{
+    if (name.isEmpty())
+        return {};
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    if (!info)
+        return {};
+    if (isAnimatedType(info->backgroundType))
+        return pathForPage(name, 1, icon);
+    return staticBackgroundFilePathWithBGName(name, icon ? info->backgroundIconFormat : info->backgroundFormat);
+}
+
+QString BackgroundLibrary::pathForPage(const QString& name, qint64 page, bool icon) const
+{
+    if (page < 1)
+        return {};
+    const std::optional<BackgroundInfo> info = backgroundInfoWithBGName(name);
+    const qint64 type = info ? info->backgroundType : qint64(kNone);
+    if (!isAnimatedType(type))
+        return fullPath(name, icon);
+    const qint64 count = info->frameCount();
+    const bool stopping = type == kSystemStopping || type == kUserStopping;
+    const qint64 frame = stopping ? std::min(page, count) - 1 : (page - 1) % count;
+    return frameFilePath(name, *info, icon, frame);
+}
+
+QString BackgroundLibrary::backgroundFullPathWithBackgroundName(const QString& name) const
+{
+    return fullPath(name, false);
+}
+
+QString BackgroundLibrary::backgroundIconFullPathWithBackgroundName(const QString& name) const
+{
+    return fullPath(name, true);
+}
+
+QString BackgroundLibrary::dynamicBackgroundFullPathWithBackgroundName(const QString& name, qint64 page) const
+{
+    return pathForPage(name, page, false);
+}
+
+QString BackgroundLibrary::dynamicBackgroundIconFullPathWithBackgroundName(const QString& name, qint64 page) const
+{
+    return pathForPage(name, page, true);
+}
+
+QString BackgroundLibrary::createEmptyBackground(bool edit)
+{
+    assertMainThread();
+    const QString name = QStringLiteral("US") + ProjectDataModel::dateString();
+    const BackgroundInfo info = BackgroundInfo::userStatic(name);
+    // Listed only once its folder and record exist: a listed name without them would be a background that
+    // can be chosen but never shown or saved.
+    if (!writeRecord(name, info)) {
+        qWarning("Cannot make the folder of the new background %s", qUtf8Printable(name));
+        return {};
+    }
+    storeRecord(name, info, true);
+    if (edit)
+        m_owner.beginBackgroundEditing(name);
+    m_owner.libraryDidChange();
+    return name;
+}
+
+QString BackgroundLibrary::createBackgroundWithImage(const QImage& picture, bool edit)
+{
+    assertMainThread();
+    if (picture.isNull())
+        return {};
+    const QString name = createEmptyBackground(edit);
+    if (name.isEmpty())
+        return {};
+    const auto stretched = [](const QImage& source, QSize size) {
+        QImage context = MyTools::createContext(QSizeF(size));
+        if (!context.isNull()) {
+            QPainter painter(&context);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source);
+        }
+        return context;
+    };
+    const QImage image = stretched(picture, gDrawingSize);
+    if (!image.isNull())
+        AtomicFile::write(backgroundFullPathWithBackgroundName(name), ImageData::dataOfPNGFile(image));
+    const QImage icon = stretched(image.isNull() ? picture : image, kPageIconSize);
+    if (!icon.isNull())
+        AtomicFile::write(backgroundIconFullPathWithBackgroundName(name), ImageData::dataOfPNGFile(icon));
+    return name;
+}
+
+bool BackgroundLibrary::deleteBackgroundWithName(const QString& name)
+{
+    assertMainThread();
+    const QString folder = backgroundDirectoryPathWithBGName(name);
+    if (!canEdit(name) || folder.isEmpty())
+        return false;
+    // The canvas would go on saving into a folder that no longer exists, and every stroke would be lost.
+    if (m_owner.editedBackgroundName() == name)
+        return false;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_names.removeAll(name);
+        m_records.remove(name);
+    }
+    if (QFileInfo::exists(folder))
+        SafePath::removeRecursively(m_userRoot, folder);
+    m_owner.libraryDidChange();
+    return true;
+}
+
+QString BackgroundLibrary::duplicateBackgroundWithName(const QString& name)
+{
+    assertMainThread();
+    if (!canDuplicate(name) || backgroundDirectoryPathWithBGName(name).isEmpty())
+        return {};
+    const QString copy = createEmptyBackground(false);
+    if (copy.isEmpty())
+        return {};
+    replaceFile(backgroundFullPathWithBackgroundName(name), backgroundFullPathWithBackgroundName(copy));
+    replaceFile(backgroundIconFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(copy));
+    m_owner.libraryDidChange();
+    return copy;
+}
+
+void BackgroundLibrary::replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const
+{
+    const bool isStatic = backgroundTypeWithBackgroundName(name) < kSystemLooping;
+    replaceFile(isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath);
+    replaceFile(isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath);
+}
+
+void BackgroundLibrary::installBuiltInBackgrounds() const
+{
+    QDir().mkpath(m_userRoot);
+    for (const BackgroundInfo& info : builtInBackgrounds()) {
+        const std::optional<QString> folder = SafePath::childPath(m_userRoot, info.backgroundName);
+        if (!folder || !QDir().mkpath(*folder))
+            continue;
+        for (qint64 frame = 0; frame < info.frameCount(); ++frame) {
+            for (const QString& format : {info.backgroundFormat, info.backgroundIconFormat}) {
+                const QString fileName = frameFileName(format, frame);
+                const QString resource = Resources::path(fileName);
+                if (!fileName.isEmpty() && !resource.isEmpty())
+                    replaceFile(resource, QDir(*folder).filePath(fileName));
+            }
+        }
+        PropertyList::write(QDir(*folder).filePath(kInfoFileName), info.toPlist());
+    }
+}
+
+bool BackgroundLibrary::adoptOldUserBackground(const QString& name, const QString& oldFolder)
+{
+    assertMainThread();
+    const std::optional<QString> folder = SafePath::childPath(m_userRoot, name);
+    if (!folder)
+        return false;
+    const BackgroundInfo info = BackgroundInfo::userStatic(name);
+    QDir().mkpath(*folder);
+    PropertyList::write(QDir(*folder).filePath(kInfoFileName), info.toPlist());
+    storeRecord(name, info, true);
+    const std::array<std::pair<QString, QString>, 2> moves{{
+        {name + QStringLiteral(".png"), backgroundFullPathWithBackgroundName(name)},
+        {name + QStringLiteral("Icon.png"), backgroundIconFullPathWithBackgroundName(name)},
+    }};
+    for (const auto& [fileName, destination] : moves) {
+        const QString source = QDir(oldFolder).filePath(fileName);
+        if (destination.isEmpty() || !QFileInfo(source).isFile())
+            continue;
+        QFile::remove(destination);
+        if (!QFile::rename(source, destination) && QFile::copy(source, destination))
+            QFile::remove(source);
+    }
+    return true;
+}

@@ -1,0 +1,280 @@
+// PTDataModel: the shared instance, creation order, the user-defaults keys, saving, the background-editing
+// pair and the project list as one guarded value.
+
+#include "model/PTDataModel.h"
+
+#include "model/CustomPhotoGalleryDataModel.h"
+#include "model/ExtenDataModel.h"
+#include "model/ProjectDataModel.h"
+
+#include "platform/AppPaths.h"
+#include "platform/SafePath.h"
+#include "platform/UserDefaults.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString kDocumentCurrentIndexKey = QStringLiteral("DocumentCurrentIndexKey");
+const QString kLayPositionKey = QStringLiteral("LayPositionKey");
+const QString kDocumentPathArrayKey = QStringLiteral("DocumentPathArrayKey");
+const QString kBackgroundsNameArrayKey = QStringLiteral("BackgroundsNameArrayKey");
+const QString kStampNamesKey = QStringLiteral("StampNames");
+const QString kProjectsNameArrayKey = QStringLiteral("ProjectsNameArrayKey");
+const QString kAppVersionKey = QStringLiteral("AppVersion");
+
+struct SharedModel {
+    QMutex mutex;
+    std::unique_ptr<PTDataModel> model;
+};
+
+// Never destroyed: a model torn down with the other statics at exit would save through objects already gone.
+SharedModel& sharedSlot()
+{
+    static SharedModel* const slot = new SharedModel;
+    return *slot;
+}
+
+QStringList strings(const QVariantList& list)
+{
+    QStringList result;
+    result.reserve(list.size());
+    for (const QVariant& entry : list)
+        result.append(entry.typeId() == QMetaType::QString ? entry.toString() : QString());
+    return result;
+}
+
+QVariantList variants(const QStringList& list)
+{
+    QVariantList result;
+    result.reserve(list.size());
+    for (const QString& entry : list)
+        result.append(entry);
+    return result;
+}
+
+}  // namespace
+
+const QString PTDataModel::kDefaultProjectName = QStringLiteral("test");
+
+PTDataModel& PTDataModel::sharedModel()
+{
+    SharedModel& slot = sharedSlot();
+    const QMutexLocker lock(&slot.mutex);
+    if (!slot.model)
+        slot.model = std::make_unique<PTDataModel>();
+    return *slot.model;
+}
+
+void PTDataModel::setSharedModel(std::unique_ptr<PTDataModel> model)
+{
+    SharedModel& slot = sharedSlot();
+    std::unique_ptr<PTDataModel> previous;
+    {
+        const QMutexLocker lock(&slot.mutex);
+        previous = std::exchange(slot.model, std::move(model));
+    }
+}
+
+PTDataModel::PTDataModel() : PTDataModel(UserDefaults::standardUserDefaults()) {}
+
+PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
+{
+    readData();
+    m_zoomDegree = 1.0f;
+    m_layPosition = 2;
+    m_sizeEnablePressure = true;
+    m_opacityEnablePressure = true;
+    m_extenDataModel = std::make_unique<ExtenDataModel>();
+    m_photoGallery = std::make_unique<CustomPhotoGalleryDataModel>();
+    updateFromVersion(m_version);
+    m_backgrounds.loadBackgrounds();
+    m_stamps.loadStamps();
+}
+
+PTDataModel::~PTDataModel()
+{
+    saveData();
+}
+
+// --- Loading and saving ---
+
+void PTDataModel::readData()
+{
+    readDataFromPath(QString());
+    if (m_projects.names.isEmpty())
+        createProject(kDefaultProjectName, std::nullopt);
+}
+
+void PTDataModel::readDataFromPath(const QString& path)
+{
+    if (!path.isNull())
+        return;
+    Projects list;
+    list.current = m_defaults.integerForKey(kDocumentCurrentIndexKey);
+    m_layPosition = m_defaults.integerForKey(kLayPositionKey);
+    const QStringList paths = strings(m_defaults.arrayForKey(kDocumentPathArrayKey));
+    if (const QStringList names = strings(m_defaults.arrayForKey(kBackgroundsNameArrayKey)); !names.isEmpty())
+        m_backgrounds.setBackgroundsNameArray(names);
+    if (const QStringList names = strings(m_defaults.arrayForKey(kStampNamesKey)); !names.isEmpty())
+        m_stamps.setStamps(names);
+    const QStringList names = strings(m_defaults.arrayForKey(kProjectsNameArrayKey));
+    m_version = m_defaults.integerForKey(kAppVersionKey);
+
+    // A project stays listed while its project file exists or it has none. Names that cannot be folder
+    // names, and a name listed a second time (two models would write one folder), are dropped too. The
+    // index keeps designating the same project across the entries dropped before it.
+    const qint64 storedCurrent = list.current;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const QString file = i < paths.size() ? paths[i] : QString();
+        std::shared_ptr<ProjectDataModel> model;
+        if (SafePath::isSafeComponent(name) && !seen.contains(name) && (file.isEmpty() || QFileInfo::exists(file)))
+            model = ProjectDataModel::initWithProjectName(name);
+        if (!model) {
+            if (i < storedCurrent)
+                --list.current;
+            continue;
+        }
+        seen.insert(name);
+        list.names.append(name);
+        list.paths.append(file);
+        list.models.append(model);
+    }
+    setProjects(list);
+}
+
+void PTDataModel::saveDataToPath(const QString& path)
+{
+    if (!path.isNull())
+        return;
+    const Projects list = projects();
+    m_defaults.setInteger(kDocumentCurrentIndexKey, list.current);
+    m_defaults.setInteger(kLayPositionKey, m_layPosition);
+    m_defaults.setObject(kDocumentPathArrayKey, variants(list.paths));
+    m_defaults.setObject(kBackgroundsNameArrayKey, variants(m_backgrounds.backgroundsNameArray()));
+    m_defaults.setObject(kStampNamesKey, variants(m_stamps.stamps()));
+    m_defaults.setObject(kProjectsNameArrayKey, variants(list.names));
+    // The model's own version: 140 once the migrations are done, the version found before that.
+    m_defaults.setInteger(kAppVersionKey, m_version);
+}
+
+bool PTDataModel::saveData()
+{
+    const std::lock_guard<std::mutex> saving(m_saveMutex);
+    bool saved = true;
+    for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray())
+        saved = model->saveData() && saved;
+    // Both are missing while the model is being created (the first project is saved before they exist).
+    if (m_extenDataModel)
+        saved = m_extenDataModel->saveData() && saved;
+    if (m_photoGallery)
+        saved = m_photoGallery->saveData() && saved;
+    saveDataToPath(QString());
+    return m_defaults.synchronize() && saved;
+}
+
+bool PTDataModel::saveDefaults()
+{
+    const std::lock_guard<std::mutex> saving(m_saveMutex);
+    saveDataToPath(QString());
+    return m_defaults.synchronize();
+}
+
+// --- Background editing ---
+
+bool PTDataModel::editBackground() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_editBackground;
+}
+
+void PTDataModel::setEditBackground(bool edit)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_editBackground = edit;
+}
+
+QString PTDataModel::editBackgroundName() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_editBackgroundName;
+}
+
+void PTDataModel::setEditBackgroundName(const QString& name)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_editBackgroundName = name;
+}
+
+QString PTDataModel::editedBackgroundName() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_editBackground ? m_editBackgroundName : QString();
+}
+
+void PTDataModel::beginBackgroundEditing(const QString& name)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_editBackground = true;
+    m_editBackgroundName = name;
+}
+
+void PTDataModel::libraryDidChange()
+{
+    saveData();
+}
+
+// --- The project list as one value ---
+
+PTDataModel::Projects PTDataModel::projects() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_projects;
+}
+
+void PTDataModel::setProjects(const Projects& list)
+{
+    Q_ASSERT(list.names.size() == list.models.size() && list.names.size() == list.paths.size());
+    const QMutexLocker lock(&m_mutex);
+    m_projects = list;
+}
+
+std::shared_ptr<ProjectDataModel> PTDataModel::currentModel(Projects& list)
+{
+    if (quint64(list.current) >= quint64(list.models.size()))
+        list.current = list.models.size() - 1;
+    return list.current >= 0 ? list.models[list.current] : nullptr;
+}
+
+void PTDataModel::followCurrent(Projects& list, const std::shared_ptr<ProjectDataModel>& current, qint64 fallback)
+{
+    const qsizetype index = current ? list.models.indexOf(current) : -1;
+    list.current = index >= 0 ? index : fallback;
+}
+
+void PTDataModel::removeAt(Projects& list, qsizetype index)
+{
+    list.names.removeAt(index);
+    list.paths.removeAt(index);
+    list.models.removeAt(index);
+}
+
+bool PTDataModel::folderTaken(const QString& name)
+{
+    const QFileInfo folder(projectPathWithProjectName(name));
+    return !folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink());
+}
+
+bool PTDataModel::deleteProjectFolder(const QString& name)
+{
+    const QString folder = projectPathWithProjectName(name);
+    return !folder.isEmpty() && SafePath::removeRecursively(AppPaths::projectsDir(), folder);
+}
+
+QString PTDataModel::projectPathWithProjectName(const QString& name)
+{
+    return SafePath::childPath(AppPaths::projectsDir(), name).value_or(QString());
+}

@@ -1,0 +1,324 @@
+#pragma once
+
+#include "model/BackgroundInfo.h"
+#include "model/BackgroundLibrary.h"
+#include "model/LibraryOwner.h"
+#include "model/StampInfo.h"
+#include "model/StampLibrary.h"
+
+#include "platform/MainThread.h"
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+class CustomPhotoGalleryDataModel;
+class ExtenDataModel;
+class ProjectDataModel;
+class UserDefaults;
+
+// The one application-wide model: the ordered project list with a loaded ProjectDataModel per project,
+// the background, stamp and picture libraries, the drawing preferences, and the state of one run that the
+// editor, the canvas and the windows share (current page, edited layer, zoom, background editing, ...).
+//
+// Its own persistent state is a handful of user-defaults keys: the project names, their project-file paths
+// ("" for none), the current project's index, the layer position, the background and stamp name lists and
+// the data version. Everything else lives in the files of the objects it owns.
+//
+// Project names are working-folder names (Library/Projects/<name>), compared exactly. Every name passes
+// SafePath before it becomes a path, and a folder is deleted only when it belongs to a listed project. A
+// folder on disk that no listed project owns (a project whose file went missing) is never reused: new and
+// copied projects skip names whose folder exists.
+//
+// Threads: the project list and its current index change on the main thread only: a change asked for on
+// another thread is carried out on the main thread while the caller waits (so never ask for one from a
+// thread the main thread is waiting for). The libraries' changes come from the main thread too. Lookups
+// may come from any thread and answer copies. saveData may run on any thread; saves are ordered.
+class PTDataModel final : public LibraryOwner {
+public:
+    // The data version written once the migrations have run.
+    static constexpr qint64 kCurrentVersion = 140;
+    // What the index lookups answer for a name or model that is not listed.
+    static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
+    // The project every empty list gets.
+    static const QString kDefaultProjectName;  // "test"
+
+    // The shared model, created at the first call (at launch, on the main thread) with the standard user
+    // defaults. It is never destroyed at exit: the shell saves at quit.
+    static PTDataModel& sharedModel();
+    // Replaces the shared model (start-up and tests); null makes the next sharedModel() build a new one.
+    // The model replaced is destroyed, which saves it.
+    static void setSharedModel(std::unique_ptr<PTDataModel> model);
+
+    // Loads, migrates and loads the libraries over the standard user defaults, or over `defaults`, which
+    // must outlive the model. Paths come from AppPaths.
+    PTDataModel();
+    explicit PTDataModel(UserDefaults& defaults);
+    // Saves everything first.
+    ~PTDataModel() override;
+    PTDataModel(const PTDataModel&) = delete;
+    PTDataModel& operator=(const PTDataModel&) = delete;
+
+    // --- Loading, saving and migrations ---
+
+    // Reads the user defaults and loads the listed projects; an empty list gets the project "test".
+    void readData();
+    // Writes every project's property list, the drawing preferences, the picture library and the user
+    // defaults, and forces the defaults to disk. True when everything was written.
+    bool saveData();
+    // Read and write this model's user-defaults keys; only a null path means "the user defaults", any other
+    // path does nothing. saveDataToPath does not force the defaults to disk.
+    void readDataFromPath(const QString& path);
+    void saveDataToPath(const QString& path);
+    // The one-time moves of older versions' data, each at most once per model; afterwards version() is 140
+    // and, when a migration ran, the defaults record it on disk. Until then "AppVersion" keeps the older
+    // value, so an interrupted migration runs again at the next start.
+    void updateFromVersion(qint64 version);
+
+    // --- Owned objects (null only while the model is being created) ---
+
+    ExtenDataModel* extenDataModel() const { return m_extenDataModel.get(); }
+    CustomPhotoGalleryDataModel* photoGallery() const { return m_photoGallery.get(); }
+    // The stamp library as the content-pack installer sees it.
+    StampPackLibrary& stampPackLibrary() { return m_stamps; }
+
+    // --- State of one run (not saved, except layPosition, which every start resets to 2) ---
+
+    bool picVisable() const { return m_picVisable; }
+    void setPicVisable(bool visible) { m_picVisable = visible; }
+    bool fileVisable() const { return m_fileVisable; }
+    void setFileVisable(bool visible) { m_fileVisable = visible; }
+    bool youtubeVisable() const { return m_youtubeVisable; }
+    void setYoutubeVisable(bool visible) { m_youtubeVisable = visible; }
+    qint64 layPosition() const { return m_layPosition; }
+    void setLayPosition(qint64 position) { m_layPosition = position; }
+    float zoomDegreeMax() const { return m_zoomDegreeMax; }
+    void setZoomDegreeMax(float degree) { m_zoomDegreeMax = degree; }
+    float zoomDegreeMin() const { return m_zoomDegreeMin; }
+    void setZoomDegreeMin(float degree) { m_zoomDegreeMin = degree; }
+    float zoomDegree() const { return m_zoomDegree; }
+    void setZoomDegree(float degree) { m_zoomDegree = degree; }
+    float drawViewZoomDegree() const { return m_drawViewZoomDegree; }
+    void setDrawViewZoomDegree(float degree) { m_drawViewZoomDegree = degree; }
+    bool editBackground() const;
+    void setEditBackground(bool edit);
+    QString editBackgroundName() const;
+    void setEditBackgroundName(const QString& name);
+    bool isCircle() const { return m_isCircle; }
+    void setIsCircle(bool circle) { m_isCircle = circle; }
+    int zoomState() const { return m_zoomState; }
+    void setZoomState(int state) { m_zoomState = state; }
+    int cuPage() const { return m_cuPage; }
+    void setCuPage(int page) { m_cuPage = page; }
+    int toPage() const { return m_toPage; }
+    void setToPage(int page) { m_toPage = page; }
+    bool sizeEnablePressure() const { return m_sizeEnablePressure; }
+    void setSizeEnablePressure(bool enabled) { m_sizeEnablePressure = enabled; }
+    bool opacityEnablePressure() const { return m_opacityEnablePressure; }
+    void setOpacityEnablePressure(bool enabled) { m_opacityEnablePressure = enabled; }
+    qint64 version() const { return m_version; }
+    void setVersion(qint64 version) { m_version = version; }
+
+    // --- The project list: lookups (any thread; copies) ---
+
+    QStringList projectsNameArray() const;
+    QList<std::shared_ptr<ProjectDataModel>> projectModelArray() const;
+    QStringList documentsPathArray() const;
+    qint64 documentCurrentIndex() const;
+    // Stores the index without checks (the caller announces the change).
+    void setDocumentCurrentIndex(qint64 index);
+
+    // Pulls the current index into the list first: an index that is negative or past the end designates
+    // the last project.
+    std::shared_ptr<ProjectDataModel> currentProjectDataModel();
+    std::shared_ptr<ProjectDataModel> projectDataModelWithIndex(qint64 index);
+    std::shared_ptr<ProjectDataModel> projectDataModelWithProjectName(const QString& name) const;
+    qint64 indexWithProjectName(const QString& name) const;
+    qint64 indexWithProjectModel(const std::shared_ptr<ProjectDataModel>& model) const;
+    // A null string for an index outside the list.
+    QString currentProjectName() const;
+    QString projectNameWithIndex(qint64 index) const;
+    // "" for no project file and for an index outside the list.
+    QString cuttentPTFilePath() const;
+    QString ptFilePathWithIndex(qint64 index) const;
+    // Library/Projects/<name>; empty for a name that cannot be a folder name.
+    static QString projectPathWithProjectName(const QString& name);
+    // A name that no listed project and no folder in Projects has: the name itself when free, else with
+    // "copy1", "copy2", ... (a taken "Walkcopy3" gives "Walkcopy4").
+    QString rightNameWithName(const QString& name) const;
+    // The first free "untiled <n>" from 1 on.
+    QString nextProjectName() const;
+
+    // --- The project list: changes (main thread) ---
+
+    // A new project under rightNameWithName(name), listed last and made current, then saved. False, with
+    // nothing changed, for a name that cannot be a folder name.
+    bool createProject(const QString& name, const std::optional<QString>& description);
+    // Removes every listed project of that name and its working folder; the current project stays current
+    // unless it was removed (then the last one is). An emptied list gets "test". Saves; true.
+    bool removeProject(const QString& name);
+    bool removeProjects(const QStringList& names);
+    // Copies the project's folder to a new project listed last (not current, not saved). False when the name
+    // is not listed or the copy could not be made whole.
+    bool duplicateProject(const QString& name);
+    // Appends the pages of names[1..] to names[0] and removes those projects with their folders. False,
+    // with nothing touched, unless the names are all listed and all distinct.
+    bool combineProjects(const QStringList& names);
+    // Renames a project and moves its working folder. False, with nothing changed, when the new name is
+    // listed or cannot be a folder name, when a folder of that name exists, or when the move fails.
+    bool changeProjectName(const QString& newName, const QString& oldName);
+    // Moves a project to a position (clamped into the list); the current project stays current. Saves.
+    bool moveProject(const QString& name, qint64 target);
+    // Swap with the neighbour; false for an unlisted model and at the ends of the list. Save.
+    bool moveProjectBack(const std::shared_ptr<ProjectDataModel>& model);
+    bool moveProjectForward(const std::shared_ptr<ProjectDataModel>& model);
+    // Lists a project opened from a project file, last, with that file's path; the current project does not
+    // change. False for a model whose name is already listed or cannot be a folder name: the opener picks
+    // rightNameWithName() before it unpacks, so no listed or left-over folder is written over.
+    bool appendProject(const std::shared_ptr<ProjectDataModel>& model, const QString& ptFilePath);
+    // Records the project file a project was saved to; false for an index outside the list. The defaults
+    // receive it at the next save.
+    bool setPtFilePathWithIndex(qint64 index, const QString& ptFilePath);
+
+    // --- Background library (the rights follow from the name's prefix) ---
+
+    static int backgroundTypeWithBackgroundName(const QString& name);
+    static bool backgroundInCaches(const QString& name);
+    static bool canEdit(const QString& name);
+    static bool canDuplicate(const QString& name);
+    QStringList backgroundsNameArray() const;
+    QString backgroundDirectoryPathWithBGName(const QString& name) const;
+    QString backgroundInfoFilePathWithBGName(const QString& name) const;
+    QString staticBackgroundFilePathWithBGName(const QString& name, const QString& fileName) const;
+    void loadBackgrounds();
+    void updateBackgroundWithName(const QString& name);
+    bool addBackground(const QString& name);
+    bool addBackgroundWithZipFile(const QString& archivePath, const QByteArray& password);
+    std::optional<BackgroundInfo> backgroundInfoWithBGName(const QString& name) const;
+    quint64 backgroundCountWithBGName(const QString& name) const;
+    int backgroundTypeWithBGName(const QString& name) const;
+    QString backgroundFormatWithBGName(const QString& name) const;
+    QString backgroundThumFormatWithBGName(const QString& name) const;
+    QStringList backgroundsWithType(int type) const;
+    qint64 backgroundsCountWithType(int type) const;
+    QString backgroundFullPathWithBackgroundName(const QString& name) const;
+    QString backgroundIconFullPathWithBackgroundName(const QString& name) const;
+    QString dynamicBackgroundFullPathWithBackgroundName(const QString& name, qint64 page) const;
+    QString dynamicBackgroundIconFullPathWithBackgroundName(const QString& name, qint64 page) const;
+    QString createEmptyBackground(bool edit);
+    QString createBackgroundWithImage(const QImage& picture, bool edit);
+    bool deleteBackgroundWithName(const QString& name);
+    QString duplicateBackgroundWithName(const QString& name);
+    // Refreshes the own copy of every listed project that uses the user background `name`. Nothing saved.
+    void updateProjectsWithBGName(const QString& name);
+    // Gives the projects the background (a static one is copied into each project's folder), then saves.
+    // A project that already uses it and still has its copy is left alone.
+    void setBackground(const QString& name, const QList<std::shared_ptr<ProjectDataModel>>& projects);
+
+    // --- Stamp library ---
+
+    void loadStamps();
+    QStringList stamps() const;
+    qint64 stampCount() const;
+    std::optional<StampInfo> stampInfoWithStampName(const QString& name);
+    void updateStampInfoWithName(const QString& name);
+    QString stampInfoFilePathWithStampName(const QString& name) const;
+    QString stampPathWithStampName(const QString& name);
+    QString posterNameWithStampName(const QString& name);
+    QString posterImagePathWithStampName(const QString& name);
+    QString stampImagesPathComponentWithStampName(const QString& name);
+    QString stampThumbnailsPathComponentWithStampName(const QString& name);
+    QString stampImagesDirectoryWithStampName(const QString& name);
+    QString stampThumbnailsDirectoryWithStampName(const QString& name);
+    QStringList thumbnailNamesWithStampName(const QString& name);
+    QString thumbnailPathWithStampName(const QString& name, quint64 index);
+    QString imagePathWithStampName(const QString& name, quint64 index);
+    bool posterImageExistWithStampName(const QString& name);
+    bool thumbnailExistWithStampName(const QString& name);
+    bool imagesExistWithStampName(const QString& name);
+    void restorePosterImage(const QString& source, const QString& name);
+    void restoreThumbnails(const QString& source, const QString& name);
+    void restoreImages(const QString& source, const QString& name);
+    void addStampToLocal(const QString& name);
+
+    // --- LibraryOwner ---
+
+    void libraryDidChange() override;
+    QString editedBackgroundName() const override;
+    void beginBackgroundEditing(const QString& name) override;
+
+private:
+    // The project list as one value: three parallel lists and the current index.
+    struct Projects {
+        QStringList names;
+        QList<std::shared_ptr<ProjectDataModel>> models;
+        QStringList paths;
+        qint64 current = 0;
+    };
+
+    // Runs a list change on the main thread, waiting for it when called from another thread.
+    template <typename Change>
+    static std::invoke_result_t<Change> onMainThread(Change&& change)
+    {
+        if (MainThread::isMainThread())
+            return change();
+        std::invoke_result_t<Change> result{};
+        MainThread::runOnMainAndWait([&] { result = change(); });
+        return result;
+    }
+
+    Projects projects() const;
+    void setProjects(const Projects& list);
+    // The model the current index designates, after pulling the index into the list as the lookups do.
+    static std::shared_ptr<ProjectDataModel> currentModel(Projects& list);
+    // Points the index at `current` again after the list changed; `fallback` when it is no longer listed.
+    static void followCurrent(Projects& list, const std::shared_ptr<ProjectDataModel>& current, qint64 fallback);
+    static void removeAt(Projects& list, qsizetype index);
+    static bool folderTaken(const QString& name);
+    static bool deleteProjectFolder(const QString& name);
+    // Writes the user-defaults keys and forces them to disk: after a list change that moved folders.
+    bool saveDefaults();
+
+    void installBuiltInBackgrounds();
+    void moveUserDataIntoCaches();
+
+    UserDefaults& m_defaults;
+    std::mutex m_saveMutex;  // orders whole saves
+
+    mutable QMutex m_mutex;  // guards the project list and the background-editing pair
+    Projects m_projects;
+    bool m_editBackground = false;
+    QString m_editBackgroundName;
+
+    std::unique_ptr<ExtenDataModel> m_extenDataModel;
+    std::unique_ptr<CustomPhotoGalleryDataModel> m_photoGallery;
+    BackgroundLibrary m_backgrounds{*this};
+    StampLibrary m_stamps{*this};
+    std::once_flag m_builtInBackgroundsOnce;
+    std::once_flag m_userDataMoveOnce;
+
+    std::atomic<bool> m_picVisable{false};
+    std::atomic<bool> m_fileVisable{false};
+    std::atomic<bool> m_youtubeVisable{false};
+    std::atomic<qint64> m_layPosition{0};
+    std::atomic<float> m_zoomDegreeMax{0};
+    std::atomic<float> m_zoomDegreeMin{0};
+    std::atomic<float> m_zoomDegree{0};
+    std::atomic<float> m_drawViewZoomDegree{0};
+    std::atomic<bool> m_isCircle{false};
+    std::atomic<int> m_zoomState{0};
+    std::atomic<int> m_cuPage{0};
+    std::atomic<int> m_toPage{0};
+    std::atomic<bool> m_sizeEnablePressure{false};
+    std::atomic<bool> m_opacityEnablePressure{false};
+    std::atomic<qint64> m_version{0};
+};

@@ -1,0 +1,81 @@
+// PTDataModel: bringing the libraries of older versions up to the current layout. Version 120 and below had
+// no built-in backgrounds installed; before 130 the user data lay in Library/UserData and the user's own
+// backgrounds lay flat in Library/Background.
+
+#include "model/PTDataModel.h"
+
+#include "model/FileTree.h"
+
+#include "platform/AppPaths.h"
+#include "platform/SafePath.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace {
+
+const QString kOldUserBackgroundsKey = QStringLiteral("USBackgroundsArray");
+
+constexpr qint64 kLastVersionWithoutBuiltIns = 120;
+constexpr qint64 kFirstVersionWithCaches = 130;
+
+}  // namespace
+
+void PTDataModel::updateFromVersion(qint64 version)
+{
+    bool migrated = false;
+    if (version <= kLastVersionWithoutBuiltIns) {
+        std::call_once(m_builtInBackgroundsOnce, [this, &migrated] {
+            installBuiltInBackgrounds();
+            migrated = true;
+        });
+    }
+    if (version < kFirstVersionWithCaches) {
+        std::call_once(m_userDataMoveOnce, [this, &migrated] {
+            moveUserDataIntoCaches();
+            migrated = true;
+        });
+    }
+    m_version = kCurrentVersion;
+    // Only now may the defaults say 140: a start interrupted above finds the older version and migrates
+    // again (both steps can run twice).
+    if (migrated)
+        saveDefaults();
+}
+
+void PTDataModel::installBuiltInBackgrounds()
+{
+    QDir().mkpath(m_backgrounds.userBackgroundRoot());
+    m_backgrounds.installBuiltInBackgrounds();
+    saveData();
+}
+
+void PTDataModel::moveUserDataIntoCaches()
+{
+    const QString library = AppPaths::libraryDir();
+    const QString userData = AppPaths::userDataDir();
+    const QString cachedUserData = QDir(AppPaths::cachesDir()).filePath(QStringLiteral("UserData"));
+    if (QFileInfo(userData).isDir()) {
+        SafePath::removeRecursively(library, cachedUserData);
+        QDir().mkpath(AppPaths::cachesDir());
+        if (!FileTree::move(userData, cachedUserData, library))
+            qWarning("PTDataModel: cannot move %s into %s", qUtf8Printable(userData), qUtf8Printable(cachedUserData));
+    }
+
+    const QString oldFolder = QDir(library).filePath(QStringLiteral("Background"));
+    for (const QVariant& entry : m_defaults.arrayForKey(kOldUserBackgroundsKey)) {
+        const QString name = entry.toString();
+        if (!m_backgrounds.adoptOldUserBackground(name, oldFolder))
+            qWarning("PTDataModel: ignoring the old user background \"%s\"", qUtf8Printable(name));
+    }
+    SafePath::removeRecursively(library, oldFolder);
+
+    // The built-in backgrounds go last, in their own order, after whatever the user had.
+    const QStringList builtIns = BackgroundLibrary::builtInBackgroundNames();
+    QStringList names = m_backgrounds.backgroundsNameArray();
+    names.removeIf([&builtIns](const QString& name) { return builtIns.contains(name); });
+    m_backgrounds.setBackgroundsNameArray(names + builtIns);
+    m_defaults.removeObjectForKey(kOldUserBackgroundsKey);
+}

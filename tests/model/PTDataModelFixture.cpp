@@ -1,0 +1,106 @@
+#include "PTDataModelFixture.h"
+
+#include "ProjectTestSupport.h"
+#include "model/ProjectDataModel.h"
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+PTDataModelFixture::PTDataModelFixture() : m_previousLibrary(AppPaths::libraryDir())
+{
+    AppPaths::setLibraryDir(library());
+}
+
+PTDataModelFixture::~PTDataModelFixture()
+{
+    stop();
+    AppPaths::setLibraryDir(m_previousLibrary);
+}
+
+PTDataModel& PTDataModelFixture::start()
+{
+    m_defaults = std::make_unique<UserDefaults>(m_dir.filePath("Defaults.plist"));
+    m_model = std::make_unique<PTDataModel>(*m_defaults);
+    return *m_model;
+}
+
+void PTDataModelFixture::stop()
+{
+    m_model.reset();
+    m_defaults.reset();
+}
+
+void PTDataModelFixture::writeDefaults(const QVariantMap& values)
+{
+    UserDefaults defaults(m_dir.filePath("Defaults.plist"));
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        defaults.setObject(it.key(), it.value());
+    ASSERT_TRUE(defaults.synchronize());
+}
+
+PTDataModel& PTDataModelFixture::startWithProjects(const QStringList& names, const QStringList& paths, qint64 current)
+{
+    QVariantList nameList(names.cbegin(), names.cend());
+    QVariantList pathList(paths.cbegin(), paths.cend());
+    writeDefaults({{"ProjectsNameArrayKey", nameList},
+                   {"DocumentPathArrayKey", pathList},
+                   {"DocumentCurrentIndexKey", current},
+                   {"AppVersion", PTDataModel::kCurrentVersion}});
+    return start();
+}
+
+QVariantMap PTDataModelFixture::defaultsOnDisk() const
+{
+    return PropertyList::read(m_dir.filePath("Defaults.plist")).value_or(QVariant()).toMap();
+}
+
+QString PTDataModelFixture::library() const
+{
+    return m_dir.filePath("Library");
+}
+
+QString PTDataModelFixture::projectFolder(const QString& name) const
+{
+    return QDir(library()).filePath("Projects/" + name);
+}
+
+QSet<QString> PTDataModelFixture::allEntries() const
+{
+    QSet<QString> entries;
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(QDir(m_dir.path()).relativeFilePath(it.next()));
+    return entries;
+}
+
+void PTDataModelFixture::makeUnlistedProject(const QString& name) const
+{
+    QDir().mkpath(projectFolder(name));
+    QFile file(QDir(projectFolder(name)).filePath("Project.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("left from a project whose file went missing");
+}
+
+std::shared_ptr<ProjectDataModel> PTDataModelFixture::addProjectWithPages(const QString& name, int pages,
+                                                                          const QColor& color)
+{
+    EXPECT_TRUE(m_model->createProject(name, std::nullopt));
+    std::shared_ptr<ProjectDataModel> project = m_model->currentProjectDataModel();
+    EXPECT_EQ(project->curProjectName(), name);
+    for (int page = 2; page <= pages; ++page)
+        project->createImageAtPage(page);
+    const QDir folder(project->projectDicPath());
+    const QImage image = ProjectTestSupport::filledImage(QSize(4, 3), color);
+    for (const PageInfo& page : project->imagesArray()) {
+        for (const QString& lay : page.laysArray)
+            ProjectTestSupport::writePng(folder.filePath(lay + ".png"), image);
+        ProjectTestSupport::writePng(folder.filePath(page.iconName + "Icon.png"), image);
+        ProjectTestSupport::writePng(folder.filePath(page.iconName + "Snapshot.png"), image);
+    }
+    EXPECT_TRUE(project->saveData());
+    return project;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/PTDataModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QColor>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A data root of its own for each test: the Library in a temporary folder and user defaults beside it.
+// start() builds the model the way the application does at launch, reading the defaults from disk, so a
+// stop() and a second start() are a restart.
+class PTDataModelFixture : public ::testing::Test {
+protected:
+    PTDataModelFixture();
+    ~PTDataModelFixture() override;
+
+    PTDataModel& start();
+    // Destroys the model (which saves) and forgets the defaults read.
+    void stop();
+    // Writes the defaults file as an earlier run would have left it.
+    void writeDefaults(const QVariantMap& values);
+    // Defaults of a current version listing these projects (no migration runs), then start().
+    PTDataModel& startWithProjects(const QStringList& names, const QStringList& paths = {}, qint64 current = 0);
+    // The defaults as they are on disk now.
+    QVariantMap defaultsOnDisk() const;
+
+    QString root() const { return m_dir.path(); }
+    QString library() const;
+    QString projectFolder(const QString& name) const;
+    // Every file and folder under the temporary folder, as relative paths.
+    QSet<QString> allEntries() const;
+    // A working folder with a "Project.plist" that no listed project owns.
+    void makeUnlistedProject(const QString& name) const;
+
+    // Lists a new project of `pages` pages whose every lay, icon and snapshot file is drawn in `color`.
+    std::shared_ptr<ProjectDataModel> addProjectWithPages(const QString& name, int pages, const QColor& color);
+
+    PTDataModel& model() { return *m_model; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousLibrary;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<PTDataModel> m_model;
+};

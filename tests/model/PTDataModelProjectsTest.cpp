@@ -1,0 +1,428 @@
+#include "PTDataModelFixture.h"
+
+#include "model/ProjectDataModel.h"
+#include "platform/AppPaths.h"
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocalServer>
+
+namespace {
+
+QStringList strings(const QVariant& list)
+{
+    QStringList result;
+    for (const QVariant& entry : list.toList())
+        result.append(entry.toString());
+    return result;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file of a folder with its contents.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        contents.insert(name, fileBytes(QDir(folder).filePath(name)));
+    return contents;
+}
+
+class PTDataModelProjectsTest : public PTDataModelFixture {
+protected:
+    QStringList names() { return model().projectsNameArray(); }
+
+    // Every file a page names is in the project's folder; answers the colour of each page's first lay.
+    QList<QColor> pageColors(const ProjectDataModel& project)
+    {
+        QList<QColor> colors;
+        const QDir folder(project.projectDicPath());
+        for (const PageInfo& page : project.imagesArray()) {
+            for (const QString& lay : page.laysArray)
+                EXPECT_TRUE(folder.exists(lay + ".png")) << qPrintable(lay);
+            EXPECT_TRUE(folder.exists(page.iconName + "Icon.png")) << qPrintable(page.iconName);
+            EXPECT_TRUE(folder.exists(page.iconName + "Snapshot.png")) << qPrintable(page.iconName);
+            colors.append(QImage(folder.filePath(page.laysArray.value(0) + ".png")).pixelColor(0, 0));
+        }
+        return colors;
+    }
+};
+
+}  // namespace
+
+TEST_F(PTDataModelProjectsTest, NameRuleSkipsListedNamesAndFoldersAndAlwaysEnds)
+{
+    struct Case {
+        QStringList listed;
+        QStringList folders;
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, {}, "Walk", "Walk"},
+        {{"Walk"}, {}, "Walk", "Walkcopy1"},
+        {{"Walk", "Walkcopy1"}, {}, "Walk", "Walkcopy2"},
+        {{"Walkcopy1", "Walk"}, {}, "Walk", "Walkcopy2"},
+        {{"Walk", "Walkcopy1", "Walkcopy3"}, {}, "Walk", "Walkcopy2"},
+        {{"Walkcopy3"}, {}, "Walkcopy3", "Walkcopy4"},
+        {{"copyright"}, {}, "copyright", "copyrightcopy1"},
+        {{"copy", "copycopy1"}, {}, "copy", "copycopy2"},
+        {{"Scopy"}, {}, "Scopy", "Scopycopy1"},
+        {{"Walkcopy0"}, {}, "Walkcopy0", "Walkcopy0copy1"},
+        {{"Walkcopy9223372036854775807"}, {}, "Walkcopy9223372036854775807", "Walkcopy9223372036854775807copy1"},
+        {{}, {"Walk"}, "Walk", "Walkcopy1"},
+        {{"Walk"}, {"Walkcopy1"}, "Walk", "Walkcopy2"},
+        {{"copy"}, {"copycopy1"}, "copy", "copycopy2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.name + " with " + c.listed.join(',')));
+        SafePath::removeRecursively(library(), AppPaths::projectsDir());
+        startWithProjects(c.listed);
+        for (const QString& folder : c.folders)
+            makeUnlistedProject(folder);
+        EXPECT_EQ(model().rightNameWithName(c.name), c.expected);
+        stop();
+    }
+
+    startWithProjects({"untiled 1"});
+    makeUnlistedProject("untiled 2");
+    EXPECT_EQ(model().nextProjectName(), "untiled 3");
+}
+
+TEST_F(PTDataModelProjectsTest, CreatedProjectIsListedLastCurrentAndSaved)
+{
+    startWithProjects({"test"});
+    ASSERT_TRUE(model().createProject("test", QString("about")));
+    EXPECT_EQ(names(), QStringList({"test", "testcopy1"}));
+    EXPECT_EQ(model().documentCurrentIndex(), 1);
+    EXPECT_EQ(model().cuttentPTFilePath(), "");
+    EXPECT_EQ(model().currentProjectDataModel()->description(), std::optional<QString>("about"));
+    EXPECT_TRUE(QFileInfo::exists(projectFolder("testcopy1") + "/Project.plist"));
+    EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), names());
+}
+
+// Removal: the current project stays current when another one goes; removing it makes the last current.
+TEST_F(PTDataModelProjectsTest, RemovalKeepsTheCurrentProjectAndNeverEmptiesTheList)
+{
+    const QStringList five{"A", "B", "C", "D", "E"};
+    struct Case {
+        QStringList list;
+        qint64 current;
+        QString removed;
+        QStringList expected;
+        qint64 expectedCurrent;
+    };
+    const Case cases[] = {
+        {five, 3, "B", {"A", "C", "D", "E"}, 2},
+        {five, 1, "D", {"A", "B", "C", "E"}, 1},
+        {five, 3, "D", {"A", "B", "C", "E"}, 3},
+        {five, 0, "A", {"B", "C", "D", "E"}, 3},
+        {five, 4, "E", {"A", "B", "C", "D"}, 3},
+        {five, 2, "X", five, 2},
+        {{"A"}, 0, "A", {"test"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.removed + " at current " + QString::number(c.current)));
+        SafePath::removeRecursively(library(), AppPaths::projectsDir());
+        startWithProjects(c.list, {}, c.current);
+        const auto current = model().currentProjectDataModel();
+        EXPECT_TRUE(model().removeProject(c.removed));
+        EXPECT_EQ(names(), c.expected);
+        EXPECT_EQ(model().documentCurrentIndex(), c.expectedCurrent);
+        if (c.removed != c.list[c.current]) {
+            EXPECT_EQ(model().currentProjectDataModel(), current);
+        }
+        EXPECT_FALSE(QFileInfo::exists(projectFolder(c.removed)));
+        for (const QString& kept : c.expected)
+            EXPECT_TRUE(QFileInfo::exists(projectFolder(kept) + "/Project.plist")) << qPrintable(kept);
+        EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), c.expected);
+        stop();
+    }
+
+    startWithProjects(five, {}, 2);
+    EXPECT_TRUE(model().removeProjects({"B", "D", "Z"}));
+    EXPECT_EQ(names(), QStringList({"A", "C", "E"}));
+    EXPECT_EQ(model().currentProjectName(), "C");
+}
+
+// Moves clamp the target into the list, and the current project stays current whatever moves across it.
+TEST_F(PTDataModelProjectsTest, MoveClampsAndTheCurrentProjectStaysCurrent)
+{
+    struct Case {
+        QStringList list;
+        qint64 current;
+        QString moved;
+        qint64 target;
+        bool answer;
+        QStringList expected;
+        qint64 expectedCurrent;
+    };
+    const Case cases[] = {
+        {{"A", "B", "C", "D"}, 0, "A", 99, true, {"B", "C", "D", "A"}, 3},
+        {{"A", "B", "C", "D"}, 0, "D", -5, true, {"D", "A", "B", "C"}, 1},
+        {{"A", "B", "C"}, 1, "A", 2, true, {"B", "C", "A"}, 0},
+        {{"A", "B", "C"}, 1, "B", 0, true, {"B", "A", "C"}, 0},
+        {{"A", "B", "C"}, 1, "C", 0, true, {"C", "A", "B"}, 2},
+        {{"A", "B", "C"}, 1, "C", 2, true, {"A", "B", "C"}, 1},
+        {{"A", "B", "C"}, 1, "X", 0, false, {"A", "B", "C"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.moved + " to " + QString::number(c.target)));
+        startWithProjects(c.list, {}, c.current);
+        EXPECT_EQ(model().moveProject(c.moved, c.target), c.answer);
+        EXPECT_EQ(names(), c.expected);
+        EXPECT_EQ(model().documentCurrentIndex(), c.expectedCurrent);
+        EXPECT_EQ(model().currentProjectName(), c.list[c.current]);
+        EXPECT_EQ(model().currentProjectDataModel()->curProjectName(), c.list[c.current]);
+        EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), c.expected);
+        stop();
+    }
+
+    startWithProjects({"A", "B", "C"}, {}, 2);
+    const auto a = model().projectDataModelWithProjectName("A");
+    const auto c = model().projectDataModelWithProjectName("C");
+    EXPECT_FALSE(model().moveProjectBack(a));
+    EXPECT_FALSE(model().moveProjectForward(c));
+    EXPECT_FALSE(model().moveProjectBack(nullptr));
+    EXPECT_TRUE(model().moveProjectBack(c));
+    EXPECT_EQ(names(), QStringList({"A", "C", "B"}));
+    EXPECT_EQ(model().documentCurrentIndex(), 1);
+    EXPECT_TRUE(model().moveProjectForward(a));
+    EXPECT_EQ(names(), QStringList({"C", "A", "B"}));
+    EXPECT_EQ(model().documentCurrentIndex(), 0);
+}
+
+TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
+{
+    startWithProjects({"Walkcopy1"});
+    const auto walk = addProjectWithPages("Walk", 2, Qt::green);
+    ASSERT_TRUE(model().duplicateProject("Walk"));
+    EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2"}));
+    EXPECT_EQ(model().documentCurrentIndex(), 1);
+    EXPECT_EQ(model().ptFilePathWithIndex(2), "");
+    // Every file of the original, byte for byte (the copy's model may add files of its own as it loads).
+    const auto original = folderContents(projectFolder("Walk"));
+    const auto copied = folderContents(projectFolder("Walkcopy2"));
+    for (auto it = original.constBegin(); it != original.constEnd(); ++it)
+        EXPECT_TRUE(copied.value(it.key()) == it.value()) << qPrintable(it.key());
+    const auto copy = model().projectDataModelWithIndex(2);
+    EXPECT_EQ(copy->curProjectName(), "Walkcopy2");
+    EXPECT_EQ(copy->imagesArray(), walk->imagesArray());
+    EXPECT_FALSE(model().duplicateProject("Nope"));
+    EXPECT_EQ(names().size(), 3);
+
+    // A copy that cannot be made whole (a socket cannot be copied) is not listed and leaves nothing behind.
+    QLocalServer socket;
+    ASSERT_TRUE(socket.listen(projectFolder("Walk") + "/socket"));
+    EXPECT_FALSE(model().duplicateProject("Walk"));
+    EXPECT_EQ(names().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("Walkcopy3")));
+}
+
+// A project whose file went missing leaves the list at start; its folder is then neither reused nor deleted.
+TEST_F(PTDataModelProjectsTest, UnlistedFoldersAreNeverReusedOrDeleted)
+{
+    makeUnlistedProject("Old");
+    startWithProjects({"Old", "X"}, {root() + "/gone.pt", ""});
+    ASSERT_EQ(names(), QStringList{"X"});
+    makeUnlistedProject("Xcopy1");
+    const auto old = folderContents(projectFolder("Old"));
+    const auto xcopy1 = folderContents(projectFolder("Xcopy1"));
+
+    EXPECT_TRUE(model().createProject("Old", std::nullopt));
+    EXPECT_TRUE(model().duplicateProject("X"));
+    EXPECT_EQ(names(), QStringList({"X", "Oldcopy1", "Xcopy2"}));
+    EXPECT_TRUE(model().removeProject("Old"));
+    EXPECT_FALSE(model().changeProjectName("Old", "X"));
+    EXPECT_FALSE(model().combineProjects({"X", "Old"}));
+
+    EXPECT_EQ(folderContents(projectFolder("Old")), old);
+    EXPECT_EQ(folderContents(projectFolder("Xcopy1")), xcopy1);
+    EXPECT_TRUE(QFileInfo::exists(projectFolder("X") + "/Project.plist"));
+}
+
+TEST_F(PTDataModelProjectsTest, RenameMovesTheFolderOrChangesNothing)
+{
+    startWithProjects({"A", "B"});
+    const auto a = model().projectDataModelWithProjectName("A");
+
+    EXPECT_FALSE(model().changeProjectName("B", "A"));
+    EXPECT_TRUE(model().changeProjectName("Z", "Nope"));
+    EXPECT_EQ(names(), QStringList({"A", "B"}));
+
+    ASSERT_TRUE(model().changeProjectName("C", "A"));
+    EXPECT_EQ(names(), QStringList({"C", "B"}));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("A")));
+    EXPECT_TRUE(QFileInfo::exists(projectFolder("C") + "/Project.plist"));
+    EXPECT_EQ(a->curProjectName(), "C");
+    EXPECT_EQ(a->projectDicPath(), projectFolder("C"));
+    EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), names());
+
+    // Targets that are taken on disk: a left-over project, a plain file, a dangling link.
+    makeUnlistedProject("D");
+    QFile(projectFolder("B") + "/Project.plist").copy(projectFolder("F"));
+    QFile::link(projectFolder("nowhere"), projectFolder("L"));
+    const auto before = allEntries();
+    for (const char* target : {"D", "F", "L"}) {
+        EXPECT_FALSE(model().changeProjectName(target, "C")) << target;
+        EXPECT_EQ(names(), QStringList({"C", "B"}));
+        EXPECT_EQ(a->curProjectName(), "C");
+    }
+    EXPECT_EQ(allEntries(), before);
+}
+
+// A move the file system refuses (here: the new path is longer than a path may be) leaves everything as it
+// was. The data root is deep enough that the old folder fits and the new one does not.
+TEST_F(PTDataModelProjectsTest, RenameAnswersNoWhenTheMoveFails)
+{
+    QString deep = root();
+    while (deep.size() < 3860)
+        deep += QStringLiteral("/") + QString(std::min<qsizetype>(200, 3860 - deep.size()), QChar('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    AppPaths::setLibraryDir(deep + "/L");
+    startWithProjects({"O"});
+    const QString newName(250, QChar('n'));
+    ASSERT_FALSE(model().changeProjectName(newName, "O"));
+    EXPECT_EQ(names(), QStringList{"O"});
+    EXPECT_EQ(model().projectDataModelWithIndex(0)->curProjectName(), "O");
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::projectsDir() + "/O/Project.plist"));
+    stop();
+    AppPaths::setLibraryDir(library());
+}
+
+// Combining appends the other projects' pages in order, every page naming files that are in the receiving
+// project's folder; the absorbed projects leave the list and the disk, and the current project stays current.
+TEST_F(PTDataModelProjectsTest, CombineOfTwoProjects)
+{
+    startWithProjects({"X"});
+    const auto a = addProjectWithPages("A", 3, Qt::green);
+    addProjectWithPages("B", 2, Qt::red);
+    ASSERT_EQ(model().documentCurrentIndex(), 2);
+
+    ASSERT_TRUE(model().combineProjects({"A", "B"}));
+    EXPECT_EQ(names(), QStringList({"X", "A"}));
+    EXPECT_EQ(model().currentProjectDataModel(), a);
+    EXPECT_EQ(pageColors(*a), QList<QColor>({Qt::green, Qt::green, Qt::green, Qt::red, Qt::red}));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("B")));
+    // What is on disk says the same.
+    stop();
+    start();
+    EXPECT_EQ(names(), QStringList({"X", "A"}));
+    EXPECT_EQ(pageColors(*model().projectDataModelWithProjectName("A")).size(), 5);
+}
+
+TEST_F(PTDataModelProjectsTest, CombineOfThreeAdjacentProjects)
+{
+    startWithProjects({"X"});
+    const auto a = addProjectWithPages("A", 2, Qt::green);
+    addProjectWithPages("B", 1, Qt::red);
+    addProjectWithPages("C", 2, Qt::blue);
+    ASSERT_TRUE(model().createProject("D", std::nullopt));
+
+    ASSERT_TRUE(model().combineProjects({"A", "B", "C"}));
+    EXPECT_EQ(names(), QStringList({"X", "A", "D"}));
+    EXPECT_EQ(model().currentProjectName(), "D");
+    EXPECT_EQ(pageColors(*a), QList<QColor>({Qt::green, Qt::green, Qt::red, Qt::blue, Qt::blue}));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("B")));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("C")));
+
+    ASSERT_TRUE(model().combineProjects({"A"}));
+    EXPECT_EQ(names(), QStringList({"X", "A", "D"}));
+    EXPECT_EQ(a->imageCount(), 5);
+}
+
+TEST_F(PTDataModelProjectsTest, CombineChecksEveryNameBeforeTouchingAFile)
+{
+    startWithProjects({"X"});
+    addProjectWithPages("A", 2, Qt::green);
+    addProjectWithPages("B", 1, Qt::red);
+    const auto before = allEntries();
+    const QStringList refused[] = {{}, {"A", "A"}, {"A", "B", "A"}, {"A", "Z"}, {"Z", "A"}, {"A", ".."}};
+    for (const QStringList& names : refused) {
+        EXPECT_FALSE(model().combineProjects(names)) << qPrintable(names.join(','));
+        EXPECT_EQ(allEntries(), before);
+    }
+    EXPECT_EQ(names(), QStringList({"X", "A", "B"}));
+    EXPECT_EQ(model().projectDataModelWithProjectName("A")->imageCount(), 2);
+}
+
+// Names that are not one plain folder name, from rename text or from a project file's name ("..pt" opens
+// as ".", "...pt" as ".."), touch nothing anywhere.
+TEST_F(PTDataModelProjectsTest, UnsafeNamesTouchNothing)
+{
+    startWithProjects({"A"});
+    QFile sentinel(root() + "/sentinel");
+    ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+    sentinel.close();
+    ASSERT_TRUE(model().saveData());
+    const auto before = allEntries();
+    const QString names[] = {QFileInfo("..pt").completeBaseName(), QFileInfo("...pt").completeBaseName(),
+                             "...", "a/../../x", "../x", "", "x/y", ".hidden", "a\\b", QString("a") + QChar(0)};
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_FALSE(model().createProject(name, std::nullopt));
+        EXPECT_FALSE(model().duplicateProject(name));
+        EXPECT_FALSE(model().changeProjectName(name, "A"));
+        EXPECT_FALSE(model().combineProjects({"A", name}));
+        EXPECT_FALSE(model().appendProject(ProjectDataModel::initWithProjectName(name), root() + "/" + name + ".pt"));
+        EXPECT_TRUE(model().removeProject(name));
+        EXPECT_TRUE(model().projectPathWithProjectName(name).isEmpty());
+        EXPECT_EQ(model().projectsNameArray(), QStringList{"A"});
+        EXPECT_EQ(allEntries(), before);
+    }
+}
+
+TEST_F(PTDataModelProjectsTest, LookupsAnswerNullOutsideTheList)
+{
+    startWithProjects({"A", "B", "C"}, {"", "", ""}, 7);
+    EXPECT_TRUE(model().projectNameWithIndex(3).isNull());
+    EXPECT_TRUE(model().projectNameWithIndex(-1).isNull());
+    EXPECT_EQ(model().ptFilePathWithIndex(-1), "");
+    EXPECT_EQ(model().ptFilePathWithIndex(3), "");
+    EXPECT_EQ(model().indexWithProjectName("Z"), PTDataModel::kNotFound);
+    EXPECT_EQ(model().indexWithProjectModel(nullptr), PTDataModel::kNotFound);
+    EXPECT_EQ(model().projectDataModelWithProjectName("Z"), nullptr);
+    EXPECT_EQ(model().projectDataModelWithIndex(5), nullptr);
+    EXPECT_EQ(model().projectDataModelWithIndex(-1), nullptr);
+
+    // An index past the end, or negative, designates the last project.
+    EXPECT_EQ(model().currentProjectDataModel()->curProjectName(), "C");
+    EXPECT_EQ(model().documentCurrentIndex(), 2);
+    model().setDocumentCurrentIndex(-1);
+    EXPECT_EQ(model().projectDataModelWithIndex(1)->curProjectName(), "B");
+    EXPECT_EQ(model().documentCurrentIndex(), 2);
+    EXPECT_EQ(model().indexWithProjectModel(model().projectDataModelWithProjectName("B")), 1);
+}
+
+// The project-file road: an opened project is listed with its file, and a saved one records its file.
+TEST_F(PTDataModelProjectsTest, ProjectFilePathsAreKeptAcrossARestart)
+{
+    const QString file = root() + "/saved.pt";
+    {
+        QFile created(file);
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    }
+    startWithProjects({"A"});
+    ASSERT_TRUE(model().setPtFilePathWithIndex(0, file));
+    EXPECT_FALSE(model().setPtFilePathWithIndex(1, file));
+    EXPECT_EQ(model().cuttentPTFilePath(), file);
+
+    const QString opened = model().rightNameWithName("A");
+    ASSERT_TRUE(model().appendProject(ProjectDataModel::initWithProjectName(opened), file));
+    EXPECT_FALSE(model().appendProject(ProjectDataModel::initWithProjectName("A"), file));
+    EXPECT_EQ(names(), QStringList({"A", "Acopy1"}));
+    EXPECT_EQ(model().documentCurrentIndex(), 0);
+    EXPECT_EQ(model().documentsPathArray(), QStringList({file, file}));
+
+    stop();
+    start();
+    EXPECT_EQ(names(), QStringList({"A", "Acopy1"}));
+    EXPECT_EQ(model().documentsPathArray(), QStringList({file, file}));
+}

@@ -1,0 +1,314 @@
+#include "PTDataModelFixture.h"
+
+#include "ResourcesOverride.h"
+
+#include "model/BackgroundLibrary.h"
+#include "model/ExtenDataModel.h"
+#include "model/CustomPhotoGalleryDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "platform/PropertyList.h"
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+struct BuiltIn {
+    const char* name;
+    int type;
+    int frames;
+};
+
+// The seven built-in backgrounds, in list order.
+constexpr BuiltIn kBuiltIns[] = {
+    {"SCBackground000_", 5, 30}, {"SDBackground000_", 3, 30}, {"SDBackground001_", 3, 31},
+    {"SDBackground002_", 3, 31}, {"SDBackground003_", 3, 30}, {"SSBackground000", 1, 1},
+    {"SSBackground001", 1, 1},
+};
+
+QStringList builtInNames()
+{
+    QStringList names;
+    for (const BuiltIn& b : kBuiltIns)
+        names.append(b.name);
+    return names;
+}
+
+QStringList strings(const QVariant& list)
+{
+    QStringList result;
+    for (const QVariant& entry : list.toList())
+        result.append(entry.toString());
+    return result;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What a start leaves: enough to compare two starts over the same data root.
+struct StartState {
+    QStringList projects;
+    QStringList paths;
+    qint64 current;
+    QStringList pageIcons;
+    QStringList backgrounds;
+    QStringList stamps;
+
+    friend bool operator==(const StartState&, const StartState&) = default;
+};
+
+StartState stateOf(PTDataModel& model)
+{
+    StartState state{model.projectsNameArray(), model.documentsPathArray(), model.documentCurrentIndex(), {},
+                     model.backgroundsNameArray(), model.stamps()};
+    for (const PageInfo& page : model.currentProjectDataModel()->imagesArray())
+        state.pageIcons.append(page.iconName);
+    return state;
+}
+
+class PTDataModelStartTest : public PTDataModelFixture {
+protected:
+    QString cachedBackground(const QString& name) const
+    {
+        return QDir(library()).filePath("Caches/UserData/Background/" + name);
+    }
+};
+
+}  // namespace
+
+// The application starts on an empty data folder with the project "test", the built-in backgrounds and the
+// "Shapes" stamp set, and restarts into the same state.
+TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSameState)
+{
+    ASSERT_FALSE(QFileInfo::exists(library()));
+    PTDataModel& first = start();
+
+    EXPECT_EQ(first.projectsNameArray(), QStringList{"test"});
+    EXPECT_EQ(first.documentsPathArray(), QStringList{""});
+    EXPECT_EQ(first.documentCurrentIndex(), 0);
+    EXPECT_EQ(first.currentProjectDataModel()->curProjectName(), "test");
+    EXPECT_TRUE(QFileInfo::exists(projectFolder("test") + "/Project.plist"));
+
+    EXPECT_EQ(first.backgroundsNameArray(), builtInNames());
+    for (const BuiltIn& b : kBuiltIns) {
+        SCOPED_TRACE(b.name);
+        const QDir folder(cachedBackground(b.name));
+        EXPECT_EQ(first.backgroundTypeWithBGName(b.name), b.type);
+        EXPECT_EQ(first.backgroundCountWithBGName(b.name), quint64(b.frames));
+        // Every frame and icon from the bundle, and the record.
+        EXPECT_EQ(folder.entryList(QDir::Files).size(), 2 * b.frames + 1);
+        EXPECT_TRUE(QFileInfo::exists(first.backgroundFullPathWithBackgroundName(b.name)));
+        EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("UserData/Background/") + b.name));
+    }
+    EXPECT_EQ(first.stamps(), QStringList{"Shapes"});
+    EXPECT_EQ(first.thumbnailNamesWithStampName("Shapes").size(), 9);
+    for (quint64 i = 0; i < 9; ++i)
+        EXPECT_TRUE(QFileInfo::exists(first.imagePathWithStampName("Shapes", i)));
+    EXPECT_TRUE(QFileInfo::exists(first.posterImagePathWithStampName("Shapes")));
+
+    // The run's own state starts the same at every launch.
+    EXPECT_EQ(first.layPosition(), 2);
+    EXPECT_EQ(first.zoomDegree(), 1.0f);
+    EXPECT_TRUE(first.sizeEnablePressure());
+    EXPECT_TRUE(first.opacityEnablePressure());
+    EXPECT_EQ(first.cuPage(), 0);
+    EXPECT_FALSE(first.editBackground());
+    EXPECT_EQ(first.version(), 140);
+    ASSERT_NE(first.extenDataModel(), nullptr);
+    ASSERT_NE(first.photoGallery(), nullptr);
+
+    first.setLayPosition(1);
+    ASSERT_TRUE(first.saveData());
+    const QVariantMap saved = defaultsOnDisk();
+    EXPECT_EQ(saved.value("AppVersion").toLongLong(), 140);
+    EXPECT_EQ(saved.value("LayPositionKey").toLongLong(), 1);
+    EXPECT_EQ(strings(saved.value("ProjectsNameArrayKey")), QStringList{"test"});
+    EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), builtInNames());
+    EXPECT_EQ(strings(saved.value("StampNames")), QStringList{"Shapes"});
+    EXPECT_FALSE(saved.contains("USBackgroundsArray"));
+    const StartState before = stateOf(first);
+    // A migration running again would move UserData over the caches and lose this.
+    writeFile(QDir(library()).filePath("Caches/UserData/keep.txt"), "kept");
+    stop();
+
+    PTDataModel& second = start();
+    EXPECT_EQ(stateOf(second), before);
+    EXPECT_EQ(second.layPosition(), 2);
+    EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/keep.txt")));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("testcopy1")));
+
+    // Only the user defaults are read and written; any other path does nothing.
+    second.readDataFromPath(root() + "/Defaults.plist");
+    second.saveDataToPath(root() + "/Other.plist");
+    EXPECT_EQ(stateOf(second), before);
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Other.plist"));
+}
+
+// How the stored lists become the loaded list: padded or cut file lists, projects whose file is gone, names
+// that cannot be folder names, and the current index that keeps designating the same project.
+TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
+{
+    const QString file = root() + "/exists.pt";
+    writeFile(file, "pt");
+    const QString gone = root() + "/gone.pt";
+    struct Case {
+        const char* label;
+        QStringList names;
+        QStringList paths;
+        qint64 current;
+        QStringList expectedNames;
+        QStringList expectedPaths;
+        qint64 expectedCurrent;
+    };
+    const Case cases[] = {
+        {"one path for three names is padded", {"A", "B", "C"}, {file}, 1, {"A", "B", "C"}, {file, "", ""}, 1},
+        {"three paths for two names are cut", {"A", "B"}, {"", "", gone}, 0, {"A", "B"}, {"", ""}, 0},
+        {"a project whose file is gone is dropped", {"A", "B", "C"}, {"", gone, ""}, 0, {"A", "C"}, {"", ""}, 0},
+        {"the index follows past dropped entries", {"A", "B", "C", "D"}, {"", gone, "", ""}, 2,
+         {"A", "C", "D"}, {"", "", ""}, 1},
+        {"every file gone gives test", {"A", "B"}, {gone, gone}, 1, {"test"}, {""}, 0},
+        {"unsafe and repeated names are dropped", {"..", "A", "a/../../x", ".", "B", "A", ""}, {}, 4,
+         {"A", "B"}, {"", ""}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : {"A", "B", "C", "D", "test"})
+            SafePath::removeRecursively(library(), projectFolder(name));
+        makeUnlistedProject("B");
+        startWithProjects(c.names, c.paths, c.current);
+        EXPECT_EQ(model().projectsNameArray(), c.expectedNames);
+        EXPECT_EQ(model().documentsPathArray(), c.expectedPaths);
+        EXPECT_EQ(model().documentCurrentIndex(), c.expectedCurrent);
+        QStringList modelNames;
+        for (const auto& project : model().projectModelArray())
+            modelNames.append(project->curProjectName());
+        EXPECT_EQ(modelNames, c.expectedNames);
+        stop();
+        // A dropped project's folder stays as it was.
+        if (!c.expectedNames.contains("B")) {
+            QFile plist(projectFolder("B") + "/Project.plist");
+            ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
+            EXPECT_EQ(plist.readAll(), "left from a project whose file went missing");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("x")));
+}
+
+// Which migrations each stored version runs, and that the version on disk is 140 afterwards.
+TEST_F(PTDataModelStartTest, MigrationsRunByVersion)
+{
+    struct Case {
+        std::optional<qint64> stored;
+        bool installsBuiltIns;
+        bool movesUserData;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true}, {120, true, true}, {125, false, true},
+        {130, false, false},        {140, false, false}, {200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        SafePath::removeRecursively(root(), library());
+        QFile::remove(root() + "/Defaults.plist");
+        writeFile(QDir(library()).filePath("UserData/marker.txt"), "user data");
+        QVariantMap defaults{{"ProjectsNameArrayKey", QVariantList{"P"}}};
+        if (c.stored)
+            defaults.insert("AppVersion", *c.stored);
+        writeDefaults(defaults);
+
+        PTDataModel& started = start();
+        EXPECT_EQ(started.version(), 140);
+        EXPECT_EQ(QFileInfo::exists(cachedBackground("SSBackground000") + "/BackgroundInfo.plist"), c.installsBuiltIns);
+        EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/marker.txt")), c.movesUserData);
+        EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath("UserData/marker.txt")), !c.movesUserData);
+        EXPECT_EQ(started.backgroundsNameArray(), c.movesUserData ? builtInNames() : QStringList());
+        EXPECT_EQ(defaultsOnDisk().value("AppVersion").toLongLong(), 140);
+        EXPECT_EQ(started.projectsNameArray(), QStringList{"P"});
+        stop();
+    }
+}
+
+// Before version 130 the user's backgrounds lay flat in Library/Background; they get folders of their own in
+// the user-background root and are listed after the names already listed, before the built-ins.
+TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
+{
+    const QString oldFolder = QDir(library()).filePath("Background");
+    writeFile(oldFolder + "/US001.png", "picture");
+    writeFile(oldFolder + "/US001Icon.png", "icon");
+    writeFile(root() + "/x.png", "outside");
+    writeDefaults({{"ProjectsNameArrayKey", QVariantList{"P"}},
+                   {"AppVersion", 120},
+                   {"BackgroundsNameArrayKey", QVariantList{"SSBackground001", "US000"}},
+                   {"USBackgroundsArray", QVariantList{"US001", "../../x"}}});
+
+    PTDataModel& started = start();
+    EXPECT_EQ(started.backgroundsNameArray(), QStringList({"US000", "US001"}) + builtInNames());
+    const QDir userFolder(QDir(library()).filePath("UserData/Background/US001"));
+    EXPECT_TRUE(userFolder.exists("BackgroundInfo.plist"));
+    EXPECT_EQ(started.backgroundFullPathWithBackgroundName("US001"), userFolder.filePath("US001.png"));
+    EXPECT_TRUE(QFileInfo::exists(userFolder.filePath("US001.png")));
+    EXPECT_TRUE(QFileInfo::exists(userFolder.filePath("US001Icon.png")));
+    EXPECT_EQ(started.backgroundTypeWithBGName("US001"), 2);
+    EXPECT_FALSE(QFileInfo::exists(oldFolder));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/x.png"));
+    EXPECT_TRUE(QFileInfo::exists(cachedBackground("SSBackground000")));
+    const QVariantMap saved = defaultsOnDisk();
+    EXPECT_FALSE(saved.contains("USBackgroundsArray"));
+    EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), started.backgroundsNameArray());
+}
+
+// A first start that dies while it copies the built-in backgrounds (here: the file-size limit kills it at
+// the first large copy) has already saved the project list, but not the version: the next start migrates
+// again and completes the work.
+TEST_F(PTDataModelStartTest, AStartThatDiesDuringTheMigrationsMigratesAgain)
+{
+    QTemporaryDir bundle;
+    writeFile(bundle.filePath("SCBackground000_0.jpg"), QByteArray(1 << 20, 'x'));
+    {
+        const ResourcesOverride resources(bundle.path());
+        const auto startUnderAFileSizeLimit = [this] {
+            const rlimit limit{256 * 1024, 256 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            start();
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(startUnderAFileSizeLimit(), ::testing::KilledBySignal(SIGXFSZ), "");
+    }
+    const QVariantMap interrupted = defaultsOnDisk();
+    ASSERT_EQ(strings(interrupted.value("ProjectsNameArrayKey")), QStringList{"test"});
+    EXPECT_EQ(interrupted.value("AppVersion").toLongLong(), 0);
+
+    PTDataModel& started = start();
+    EXPECT_EQ(started.projectsNameArray(), QStringList{"test"});
+    EXPECT_EQ(started.backgroundsNameArray(), builtInNames());
+    EXPECT_EQ(QDir(cachedBackground("SCBackground000_")).entryList(QDir::Files).size(), 61);
+    EXPECT_EQ(defaultsOnDisk().value("AppVersion").toLongLong(), 140);
+}
+
+TEST_F(PTDataModelStartTest, SharedModelIsBuiltOnceAndCanBeReplaced)
+{
+    writeDefaults({{"ProjectsNameArrayKey", QVariantList{"A"}}, {"AppVersion", 140}});
+    UserDefaults defaults(root() + "/Defaults.plist");
+    PTDataModel::setSharedModel(std::make_unique<PTDataModel>(defaults));
+    PTDataModel& shared = PTDataModel::sharedModel();
+    EXPECT_EQ(&PTDataModel::sharedModel(), &shared);
+    EXPECT_EQ(shared.projectsNameArray(), QStringList{"A"});
+    shared.createProject("B", std::nullopt);
+    // Replacing it destroys it, which saves.
+    PTDataModel::setSharedModel(nullptr);
+    defaults.reload();
+    EXPECT_EQ(strings(defaults.objectForKey("ProjectsNameArrayKey")), QStringList({"A", "B"}));
+}
