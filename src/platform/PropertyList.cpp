@@ -13,8 +13,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -324,8 +324,8 @@ private:
     }
 
     // Keys and strings, with the characters XML reserves in text escaped. libplist takes C strings and so
-    // ends a string at a NUL, which XML cannot hold in any spelling; this writer ends it there too.
-    // Most keys and strings are ASCII, and are copied over without a UTF-8 copy of their own.
+    // ends a string at a NUL, which XML cannot hold in any spelling; this writer ends it there too. Most
+    // keys and strings are ASCII, and are copied over without a UTF-8 copy of their own.
     void text(const QString& value)
     {
         const QStringView view(value);
@@ -337,25 +337,20 @@ private:
         }
     }
 
+    // Copies each run of characters that need no escaping in one go.
     template <typename Unit>
     void escape(std::basic_string_view<Unit> units)
     {
-        for (const Unit unit : units) {
-            switch (unit) {
-            case 0:
+        const auto plain = [](Unit unit) { return unit != 0 && unit != '&' && unit != '<' && unit != '>'; };
+        for (auto at = units.begin();;) {
+            const auto runEnd = std::find_if_not(at, units.end(), plain);
+            const std::size_t size = m_out.size();
+            m_out.resize(size + std::size_t(runEnd - at));
+            std::transform(at, runEnd, m_out.begin() + std::ptrdiff_t(size), [](Unit unit) { return char(unit); });
+            if (runEnd == units.end() || *runEnd == 0)
                 return;
-            case '&':
-                m_out.append("&amp;");
-                break;
-            case '<':
-                m_out.append("&lt;");
-                break;
-            case '>':
-                m_out.append("&gt;");
-                break;
-            default:
-                m_out.push_back(char(unit));
-            }
+            m_out.append(*runEnd == '&' ? "&amp;" : *runEnd == '<' ? "&lt;" : "&gt;");
+            at = runEnd + 1;
         }
     }
 
@@ -411,7 +406,8 @@ private:
         const qint64 seconds = ms / kMsPerSecond - (ms % kMsPerSecond < 0 ? 1 : 0);
         const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
         if (utc.date().year() < 1 || utc.date().year() > 9999) {
-            setError(m_error, QStringLiteral("a date in the year %1 has no XML property list form").arg(utc.date().year()));
+            setError(m_error,
+                     QStringLiteral("a date in the year %1 has no XML property list form").arg(utc.date().year()));
             return false;
         }
         m_out.append("<date>").append(utc.toString(Qt::ISODate).toStdString()).append("</date>\n");

@@ -9,8 +9,8 @@
 // Property lists over libplist. Values map to QVariant: dictionary <-> QVariantMap, array <-> QVariantList
 // (or QStringList), string <-> QString, integer <-> qint64 (any integer type on writing, within the signed
 // 64-bit range), real <-> double (or float), boolean <-> bool, data <-> QByteArray, date <-> QDateTime (UTC;
-// XML keeps whole seconds, binary milliseconds). Other types cannot be written. Numbers never pass through
-// the C locale, so a decimal-comma user locale changes nothing.
+// XML keeps whole seconds of the years 1 to 9999, binary milliseconds of any year). Other types cannot be
+// written. Numbers never pass through the C locale, so a decimal-comma user locale changes nothing.
 class PropertyList {
 public:
     enum class Format { Xml, Binary };

@@ -17,7 +17,6 @@
 #include <locale.h>
 
 #include <clocale>
-#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
@@ -225,8 +224,9 @@ TEST(PropertyListTest, XmlIsByteForByteWhatLibplistWrites)
         dataAtEveryDepth(12),
         QVariantList{0.0, -0.0, 1.0, 100.0, 0.1, -1.0 / 3, 1e15, 1e16, 1e17, 1e21, 1e-5, 9.9998886718268301e-321,
                      std::numeric_limits<double>::max(), nan, -nan, 0.1f, 123456.0},
-        QVariantList{QStringLiteral("]]>"), QStringLiteral("\x01\x1f\t\r\n controls"), QStringLiteral("film 🎞 strip"),
-                     QString::fromUtf8("before\0after", 12), QStringLiteral("&amp; stays escaped")},
+        QVariantList{QStringLiteral("]]>"), QStringLiteral("\x01\x1f\t\r\n controls"),
+                     QStringLiteral("film 🎞 strip"), QStringLiteral("&amp; stays escaped"),
+                     QString::fromUtf8("ends at\0 a NUL", 14), QString::fromUtf8("café <\0> crème", 16)},
         QVariantMap{{QString(), QStringLiteral("empty key")},
                     {QStringLiteral("<&>"), QVariantMap()},
                     {QStringLiteral("LaysArray"), QStringList{QStringLiteral("20240229120000000")}},
