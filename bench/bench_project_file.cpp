@@ -1,9 +1,13 @@
 // Saving and opening a project file next to Info-ZIP doing the same on the same folder: a 200-page project
 // of one drawn layer, an icon and a snapshot per page. The goal is to stay within 1.2x of `zip -P` and
-// `unzip -P`. Run from `make bench`; the Info-ZIP cases are skipped when the tools are missing.
+// `unzip -P`. The archive classes are timed alone, and a real project is timed through ProjectDataModel
+// (opening then also reads and checks its "Project.plist"). Run from `make bench`; the Info-ZIP cases are
+// skipped when the tools are missing.
 
+#include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
+#include "platform/AppPaths.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -16,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +78,38 @@ struct Project {
 Project& project()
 {
     static Project instance;
+    return instance;
+}
+
+// The same kind of project as a ProjectDataModel in a throw-away Library: "Project.plist" names every page.
+struct ModelProject {
+    QTemporaryDir root;
+    std::shared_ptr<ProjectDataModel> model;
+
+    ModelProject()
+    {
+        AppPaths::setLibraryDir(root.filePath(QStringLiteral("Library")));
+        AppPaths::ensureFolders();
+        model = ProjectDataModel::initWithProjectName(QStringLiteral("Walk"));
+        for (int page = 2; page <= kPages; ++page)
+            model->createImageAtPage(page);
+        model->saveData();
+        QRandomGenerator random(7);
+        for (int page = 1; page <= kPages; ++page) {
+            const QImage lay = drawnPage(QSize(1280, 960), random);
+            lay.save(model->layFullPathAtPage(page, false, 1));
+            lay.scaled(800, 600).save(model->snapshotFullPathAtPage(page, false));
+            lay.scaled(133, 93).save(model->iconFullPathAtPage(page, false));
+        }
+    }
+
+    QString archive() const { return root.filePath(QStringLiteral("Opened.pt")); }
+    QString projectFolder(const QString& name) const { return QDir(AppPaths::projectsDir()).filePath(name); }
+};
+
+ModelProject& modelProject()
+{
+    static ModelProject instance;
     return instance;
 }
 
@@ -156,12 +194,75 @@ void openInfoZip(benchmark::State& state)
     }
 }
 
+void saveProject(benchmark::State& state)
+{
+    ModelProject& p = modelProject();
+    for (auto _ : state) {
+        if (!p.model->saveToFile(p.archive()))
+            state.SkipWithError("save failed");
+    }
+}
+
+void saveProjectInfoZip(benchmark::State& state)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    ModelProject& p = modelProject();
+    const QString archive = p.root.filePath(QStringLiteral("InfoZip.pt"));
+    for (auto _ : state) {
+        QFile::remove(archive);
+        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
+                                         QString::fromLatin1(password()), archive, QStringLiteral(".")},
+                 p.model->projectDicPath()))
+            state.SkipWithError("zip failed");
+    }
+}
+
+void openProject(benchmark::State& state)
+{
+    ModelProject& p = modelProject();
+    p.model->saveToFile(p.archive());
+    const QString destination = p.projectFolder(QStringLiteral("Opened"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(destination).removeRecursively();
+        state.ResumeTiming();
+        if (!ProjectDataModel::initWithPTFilePath(p.archive()))
+            state.SkipWithError("open failed");
+    }
+}
+
+void openProjectInfoZip(benchmark::State& state)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    ModelProject& p = modelProject();
+    p.model->saveToFile(p.archive());
+    const QString destination = p.projectFolder(QStringLiteral("OpenedByInfoZip"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(destination).removeRecursively();
+        state.ResumeTiming();
+        if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
+                                           QString::fromLatin1(password()), p.archive(), QStringLiteral("-d"), destination}))
+            state.SkipWithError("unzip failed");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(saveOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

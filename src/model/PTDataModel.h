@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <atomic>
 #include <limits>
@@ -188,6 +189,17 @@ public:
     // Records the project file a project was saved to; false for an index outside the list. The defaults
     // receive it at the next save.
     bool setPtFilePathWithIndex(qint64 index, const QString& ptFilePath);
+
+    // --- Saving to project files (main thread; the caller waits for pending stores first) ---
+
+    // Writes the project to its recorded project file. False, writing nothing, when it has none (the shell
+    // then asks for a file), and false with the reason in `error` when the file could not be written whole.
+    bool saveToPtFile(QString* error = nullptr);
+    bool saveToPtFileWithIndex(qint64 index, QString* error = nullptr);
+    // Writes the project to `url` and records it as the project's file only once the file is whole; an
+    // empty url saves to the recorded file.
+    bool saveToPtFileWithURL(const QUrl& url, QString* error = nullptr);
+    bool saveToPtFileWithURL(const QUrl& url, qint64 index, QString* error = nullptr);
 
     // --- Background library (the rights follow from the name's prefix) ---
 

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -22,15 +21,6 @@
 namespace {
 
 using Contents = TestFiles::Contents;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = static_cast<char>(random.bounded(256));
-    return bytes;
-}
 
 struct LocalHeader {
     quint16 flag;
@@ -66,8 +56,8 @@ protected:
     {
         const Contents contents{
             {QStringLiteral("Project.plist"), QByteArray("<?xml version=\"1.0\"?><plist><dict/></plist>\n")},
-            {QStringLiteral("20260101120000000.png"), randomBytes(300 * 1024, 1)},
-            {QStringLiteral("sub/deep.png"), QByteArray(700 * 1024, 'x') + randomBytes(1000, 2)},
+            {QStringLiteral("20260101120000000.png"), TestFiles::randomBytes(300 * 1024, 1)},
+            {QStringLiteral("sub/deep.png"), QByteArray(700 * 1024, 'x') + TestFiles::randomBytes(1000, 2)},
             {QStringLiteral("audio.caf"), QByteArray()},
             {QStringLiteral("notes.txt"), QByteArray("not taken")},
         };

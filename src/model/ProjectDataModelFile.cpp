@@ -1,0 +1,185 @@
+// The project file of ProjectDataModel: the working folder as one encrypted ZIP, written whole or not at
+// all, and opened only when it really holds a project, so that a bad file never changes a folder.
+
+#include "model/ProjectDataModel.h"
+#include "model/SafeZipExtractor.h"
+#include "model/ZipArchiveWriter.h"
+
+#include "platform/AppPaths.h"
+#include "platform/PropertyList.h"
+#include "platform/SafePath.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const QString kPlistName = QStringLiteral("Project.plist");
+
+QByteArray projectFilePassword()
+{
+    return Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8();
+}
+
+bool failed(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The files a project file carries. The program's reader finds its sound as "audio.WAV" as well as
+// "audio.wav", so every extension is taken in any case, or such a sound would vanish at the next save.
+bool isCarried(const QString& relativePath)
+{
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("plist"),
+                                           QStringLiteral("m4r"), QStringLiteral("caf"), QStringLiteral("wav"),
+                                           QStringLiteral("aif")};
+    return extensions.contains(QFileInfo(relativePath).suffix(), Qt::CaseInsensitive);
+}
+
+// An archive is a project only with a readable "Project.plist" at its top: anything else would reach
+// the folder as a blank project that the next save writes over the user's file.
+bool holdsReadableProject(const QString& unpackedFolder, QString* error)
+{
+    const QString path = QDir(unpackedFolder).filePath(kPlistName);
+    if (!QFileInfo(path).isFile())
+        return failed(error, QStringLiteral("The file holds no project (\"%1\" is missing)").arg(kPlistName));
+    QString reason;
+    const std::optional<QVariant> plist = PropertyList::read(path, &reason);
+    if (!plist || plist->typeId() != QMetaType::QVariantMap)
+        return failed(error, QStringLiteral("The project's \"%1\" cannot be read: %2")
+                                 .arg(kPlistName, reason.isEmpty() ? QStringLiteral("not a dictionary") : reason));
+    return true;
+}
+
+// Two project files of one name opened at the same moment would be unpacked into one folder while each
+// model reads it; openings of one name take turns instead, each reading the folder its own file left.
+class NameTurn {
+public:
+    explicit NameTurn(QString name) : m_name(std::move(name))
+    {
+        std::unique_lock lock(state().mutex);
+        state().released.wait(lock, [this] { return !state().busy.contains(m_name); });
+        state().busy.insert(m_name);
+    }
+    ~NameTurn()
+    {
+        {
+            const std::lock_guard lock(state().mutex);
+            state().busy.remove(m_name);
+        }
+        state().released.notify_all();
+    }
+    NameTurn(const NameTurn&) = delete;
+    NameTurn& operator=(const NameTurn&) = delete;
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable released;
+        QSet<QString> busy;
+    };
+    static State& state()
+    {
+        static State instance;
+        return instance;
+    }
+
+    QString m_name;
+};
+
+}  // namespace
+
+std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, QString* error)
+{
+    // Only the last extension goes: "Walk.v2.pt" is the project "Walk.v2".
+    const QString name = QFileInfo(path).completeBaseName();
+    if (!SafePath::isSafeComponent(name)) {
+        failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
+        return nullptr;
+    }
+    const NameTurn turn(name);
+    auto model = std::make_shared<ProjectDataModel>();
+    model->changeNameToString(name);
+    if (!model->unzipFile(path, error))
+        return nullptr;
+    if (model->setCurProjectName(name) != LoadResult::Read) {
+        failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
+        return nullptr;
+    }
+    return model;
+}
+
+bool ProjectDataModel::unzipFile(const QString& path, QString* error)
+{
+    const QString folder = projectDicPath();
+    if (folder.isEmpty())
+        return failed(error, QStringLiteral("The project has no working folder"));
+    SafeZipExtractor extractor(projectFilePassword());
+    extractor.setCheck(holdsReadableProject);
+    if (!extractor.extract(path, folder))
+        return failed(error, extractor.errorString());
+    return true;
+}
+
+bool ProjectDataModel::saveToFile(const QString& path, QString* error)
+{
+    const QString folder = projectDicPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return failed(error, QStringLiteral("The project has no working folder"));
+    // No "Project.plist" write (nor the removal of files it no longer names) lands while the folder is
+    // read, so the archive's property list and the files it names come from one moment.
+    const std::lock_guard<std::mutex> writing(m_writeMutex);
+    ZipArchiveWriter writer(path, projectFilePassword());
+    if (!writer.open() || !writer.addFolder(folder, isCarried))
+        return failed(error, writer.errorString());
+    // Without its property list an archive is no project: writing it would replace the user's file with
+    // one that cannot be opened.
+    if (!writer.entryNames().contains(kPlistName))
+        return failed(error, QStringLiteral("The project folder holds no \"%1\"; %2 was left as it was").arg(kPlistName, path));
+    if (!writer.commit())
+        return failed(error, writer.errorString());
+    return true;
+}
+
+bool ProjectDataModel::saveToFileWithRemove(const QString& path, QString* error)
+{
+    if (!saveToFile(path, error))
+        return false;
+    if (!SafePath::removeRecursively(AppPaths::projectsDir(), projectDicPath()))
+        return failed(error, QStringLiteral("The working folder of \"%1\" could not be deleted").arg(curProjectName()));
+    return true;
+}
+
+ProjectDataModel::ProjectFileFormat ProjectDataModel::formatWithString(const QString& string)
+{
+    const QString extension = QFileInfo(string).suffix().toUpper();
+    if (extension == QLatin1String("PT"))
+        return ProjectFileFormat::PT;
+    if (extension == QLatin1String("PDF"))
+        return ProjectFileFormat::PDF;
+    if (extension == QLatin1String("PT2"))
+        return ProjectFileFormat::PT2;
+    return ProjectFileFormat::Unknown;
+}
+
+std::optional<QString> ProjectDataModel::extentionWithFormat(ProjectFileFormat format)
+{
+    switch (format) {
+    case ProjectFileFormat::PT:
+        return QStringLiteral("pt");
+    case ProjectFileFormat::PDF:
+        return QStringLiteral("pdf");
+    case ProjectFileFormat::PT2:
+        return QStringLiteral("pt2");
+    case ProjectFileFormat::Unknown:
+        break;
+    }
+    return std::nullopt;
+}

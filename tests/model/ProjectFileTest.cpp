@@ -1,0 +1,358 @@
+#include "ProjectTestSupport.h"
+#include "TestFiles.h"
+
+#include "model/ProjectDataModel.h"
+#include "model/ZipArchiveWriter.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Contents = TestFiles::Contents;
+
+const QString kPlist = QStringLiteral("Project.plist");
+
+QByteArray password()
+{
+    return Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8();
+}
+
+QString folderOf(const QString& name)
+{
+    return QDir(AppPaths::projectsDir()).filePath(name);
+}
+
+// Writes an archive of the given files with our writer, under any password.
+bool writeArchive(const QString& path, const Contents& files, const QByteArray& key)
+{
+    QTemporaryDir source;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        TestFiles::write(source.filePath(it.key()), it.value());
+    ZipArchiveWriter writer(path, key);
+    return writer.open() && writer.addFolder(source.path(), [](const QString&) { return true; }) && writer.commit();
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(scratch.isValid()); }
+
+    QString path(const QString& relative) const { return scratch.filePath(relative); }
+
+    // A saved three-page project with what a project file must carry: a hidden lay, a plain background,
+    // speed, description, a sound named in upper case, and a file that is not carried.
+    std::shared_ptr<ProjectDataModel> richProject()
+    {
+        auto model = ProjectTestSupport::projectWithPages(3);
+        EXPECT_TRUE(model->setPage(2, 2, false));
+        EXPECT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
+        model->setAnimationSpeed(0.5f);
+        model->setDescription(QStringLiteral("about"));
+        EXPECT_TRUE(model->saveData());
+        TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("audio.WAV")), TestFiles::randomBytes(5000, 3));
+        TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("notes.txt")), "not carried");
+        return model;
+    }
+
+    // The folder's files as a project file carries them.
+    static Contents carried(const ProjectDataModel& model)
+    {
+        Contents contents = TestFiles::contentsOf(model.projectDicPath());
+        contents.remove(QStringLiteral("notes.txt"));
+        return contents;
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeBack)
+{
+    const auto model = richProject();
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString file = path(name + QStringLiteral(".pt"));
+    QString error;
+    ASSERT_TRUE(model->saveToFile(file, &error)) << error.toStdString();
+
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->curProjectName(), name);
+    EXPECT_EQ(opened->projectDicPath(), folderOf(name));
+    EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+    EXPECT_EQ(opened->laysDictionary(), model->laysDictionary());
+    EXPECT_FALSE(opened->isOpenWithPage(2, 2));
+    EXPECT_TRUE(opened->isOpenWithPage(2, 1));
+    EXPECT_EQ(opened->backgroundType(), 7);
+    ASSERT_TRUE(opened->curBackgroundColor());
+    EXPECT_EQ(opened->curBackgroundColor()->rgba(), QColor(255, 0, 0).rgba());
+    EXPECT_EQ(opened->animationSpeed(), 0.5f);
+    EXPECT_EQ(opened->description(), QStringLiteral("about"));
+    EXPECT_EQ(QFileInfo(opened->audioPath()).fileName(), QStringLiteral("audio.WAV"));
+    EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), carried(*model));
+}
+
+TEST_F(ProjectFileTest, InfoZipOpensOurProjectFileWithThePasswordOnly)
+{
+    if (!TestFiles::haveInfoZip())
+        GTEST_SKIP() << "Info-ZIP is not installed";
+    const auto model = richProject();
+    const QString file = path(QStringLiteral("Walk.pt"));
+    ASSERT_TRUE(model->saveToFile(file));
+
+    EXPECT_EQ(TestFiles::runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-P"), QString::fromLatin1(password()),
+                                                           file, QStringLiteral("-d"), path(QStringLiteral("good"))}),
+              0);
+    const Contents expected = carried(*model);
+    EXPECT_TRUE(expected.contains(QStringLiteral("audio.WAV")));
+    EXPECT_TRUE(expected.contains(kPlist));
+    EXPECT_EQ(TestFiles::contentsOf(path(QStringLiteral("good"))), expected);
+    EXPECT_NE(TestFiles::runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
+                                                           QStringLiteral("wrong"), file, QStringLiteral("-d"), path(QStringLiteral("bad"))}),
+              0);
+    EXPECT_NE(TestFiles::contentsOf(path(QStringLiteral("bad"))), expected);
+}
+
+TEST_F(ProjectFileTest, AFolderZippedByInfoZipOpensOverAnExistingFolderOfItsName)
+{
+    if (!TestFiles::haveInfoZip())
+        GTEST_SKIP() << "Info-ZIP is not installed";
+    const auto model = richProject();
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString file = path(name + QStringLiteral(".PT2"));
+    ASSERT_EQ(TestFiles::runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
+                                                         QString::fromLatin1(password()), file, QStringLiteral(".")},
+                                 model->projectDicPath()),
+              0);
+    // An older project of the same name: its files of the same names are replaced, the others stay.
+    TestFiles::write(QDir(folderOf(name)).filePath(kPlist), "older");
+    TestFiles::write(QDir(folderOf(name)).filePath(QStringLiteral("keep.png")), "keep");
+
+    QString error;
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->curProjectName(), name);
+    EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+    Contents expected = TestFiles::contentsOf(model->projectDicPath());
+    expected.insert(QStringLiteral("keep.png"), "keep");
+    EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), expected);
+}
+
+TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
+{
+    const auto source = richProject();
+    const QString good = path(QStringLiteral("good.pt"));
+    ASSERT_TRUE(source->saveToFile(good));
+    const QByteArray goodBytes = TestFiles::read(good);
+    Contents project = carried(*source);
+    project.insert(QStringLiteral("big.png"), TestFiles::randomBytes(64 * 1024, 4));
+
+    // The user already has a project of the name the bad files carry.
+    const auto existing = ProjectTestSupport::projectWithPages(2);
+    const QString name = existing->curProjectName();
+    const Contents before = TestFiles::contentsOf(existing->projectDicPath());
+    const QStringList projectsBefore = TestFiles::entriesOf(AppPaths::projectsDir());
+
+    QByteArray corrupt;
+    {
+        const QString file = path(QStringLiteral("big.pt"));
+        ASSERT_TRUE(writeArchive(file, project, password()));
+        corrupt = TestFiles::read(file);
+        for (qsizetype at = corrupt.size() / 3; at < corrupt.size() / 3 + 16; ++at)
+            corrupt[at] = static_cast<char>(corrupt[at] ^ 0x5a);
+    }
+    Contents noPlist = project;
+    noPlist.remove(kPlist);
+    Contents badPlist = project;
+    badPlist.insert(kPlist, "this is no property list");
+    const struct {
+        const char* label;
+        std::function<bool(const QString& file)> make;
+    } cases[] = {
+        {"another password", [&](const QString& f) { return writeArchive(f, project, "another password"); }},
+        {"truncated", [&](const QString& f) { TestFiles::write(f, goodBytes.left(goodBytes.size() / 2)); return true; }},
+        {"corrupt data", [&](const QString& f) { TestFiles::write(f, corrupt); return true; }},
+        {"not an archive", [&](const QString& f) { TestFiles::write(f, "plain text"); return true; }},
+        {"empty file", [&](const QString& f) { TestFiles::write(f, {}); return true; }},
+        {"no Project.plist", [&](const QString& f) { return writeArchive(f, noPlist, password()); }},
+        {"unreadable Project.plist", [&](const QString& f) { return writeArchive(f, badPlist, password()); }},
+        {"missing file", [&](const QString&) { return true; }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = path(QStringLiteral("bad%1/%2.pt").arg(++n).arg(name));
+        QDir().mkpath(QFileInfo(file).path());
+        ASSERT_TRUE(c.make(file));
+        QString error;
+        EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(file, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(TestFiles::contentsOf(folderOf(name)), before);
+        EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore);
+    }
+    // The same files under the right password are a project: the cases fail for their faults alone.
+    const QString control = path(ProjectTestSupport::uniqueProjectName() + QStringLiteral(".pt"));
+    ASSERT_TRUE(writeArchive(control, project, password()));
+    QString error;
+    EXPECT_TRUE(ProjectDataModel::initWithPTFilePath(control, &error)) << error.toStdString();
+}
+
+TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
+{
+    const auto model = richProject();
+    TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("big.png")), TestFiles::randomBytes(1024 * 1024, 5));
+    const QString file = path(QStringLiteral("out/Walk.pt"));
+    QDir().mkpath(path(QStringLiteral("out")));
+    ASSERT_TRUE(model->saveToFile(file));
+    const QByteArray earlier = TestFiles::read(file);
+
+    // A folder without its property list is no project: saving it must not replace the file, and with
+    // removal asked the folder must stay.
+    const QString plist = model->plistFilePath();
+    ASSERT_TRUE(QFile::rename(plist, plist + QStringLiteral(".aside")));
+    QString error;
+    EXPECT_FALSE(model->saveToFileWithRemove(file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(model->projectDicPath()).isDir());
+    EXPECT_EQ(TestFiles::read(file), earlier);
+    EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
+    ASSERT_TRUE(QFile::rename(plist + QStringLiteral(".aside"), plist));
+
+    // The process dies part-way through writing the new archive (the file-size limit kills it).
+    ASSERT_TRUE(model->createImageAtPage(4));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 256 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        model->saveToFile(file);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not interrupted";
+    EXPECT_EQ(TestFiles::read(file), earlier);
+}
+
+TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)
+{
+    const auto model = ProjectTestSupport::projectWithPages(2);
+    const QString folder = model->projectDicPath();
+    const Contents contents = TestFiles::contentsOf(folder);
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    ASSERT_TRUE(model->saveToFileWithRemove(path(name + QStringLiteral(".pt"))));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    const auto opened = ProjectDataModel::initWithPTFilePath(path(name + QStringLiteral(".pt")));
+    ASSERT_TRUE(opened);
+    // Reading a project without a background writes its transparent colour file.
+    Contents reopened = TestFiles::contentsOf(opened->projectDicPath());
+    reopened.remove(QStringLiteral("BCBackgroundColor.png"));
+    EXPECT_EQ(reopened, contents);
+}
+
+TEST_F(ProjectFileTest, TheProjectNameIsTheFileNameWithoutItsLastExtensionAndMustBeSafe)
+{
+    const auto model = ProjectTestSupport::projectWithPages(1);
+    const QString good = path(QStringLiteral("good.pt"));
+    ASSERT_TRUE(model->saveToFile(good));
+    const QString prefix = ProjectTestSupport::uniqueProjectName();
+    const struct {
+        QString fileName;
+        QString projectName;  // empty: refused
+    } cases[] = {
+        {prefix + QStringLiteral("-walk.PT2"), prefix + QStringLiteral("-walk")},
+        {prefix + QStringLiteral(" a b.pt2"), prefix + QStringLiteral(" a b")},
+        {prefix + QStringLiteral(".v2.pt"), prefix + QStringLiteral(".v2")},
+        {prefix + QStringLiteral("-bare"), prefix + QStringLiteral("-bare")},
+        {QStringLiteral("..pt"), {}},
+        {QStringLiteral("...pt"), {}},
+        {QStringLiteral(".pt"), {}},
+        {QStringLiteral(".hidden.pt"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName.toStdString());
+        const QString file = path(QStringLiteral("names/") + c.fileName);
+        TestFiles::write(file, TestFiles::read(good));
+        const QString library = AppPaths::libraryDir();
+        const QStringList libraryBefore = TestFiles::entriesOf(library);
+        const QStringList projectsBefore = TestFiles::entriesOf(AppPaths::projectsDir());
+        const QStringList aboveBefore = TestFiles::entriesOf(QFileInfo(library).path());
+
+        QString error;
+        const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+        if (c.projectName.isEmpty()) {
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore);
+        } else {
+            ASSERT_TRUE(opened) << error.toStdString();
+            EXPECT_EQ(opened->curProjectName(), c.projectName);
+            EXPECT_EQ(opened->projectDicPath(), folderOf(c.projectName));
+            EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+        }
+        EXPECT_EQ(TestFiles::entriesOf(library), libraryBefore);
+        EXPECT_EQ(TestFiles::entriesOf(QFileInfo(library).path()), aboveBefore);
+    }
+}
+
+TEST_F(ProjectFileTest, FilesOfOneNameOpenedTogetherEachReadTheirOwnProject)
+{
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    constexpr int kFiles = 4;
+    for (int i = 1; i <= kFiles; ++i) {
+        const auto model = ProjectTestSupport::projectWithPages(i);
+        ASSERT_TRUE(QDir().mkpath(path(QString::number(i))));
+        ASSERT_TRUE(model->saveToFile(path(QStringLiteral("%1/%2.pt").arg(i).arg(name))));
+    }
+    std::shared_ptr<ProjectDataModel> opened[kFiles];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kFiles; ++i)
+        threads.emplace_back([&, i] { opened[i] = ProjectDataModel::initWithPTFilePath(path(QStringLiteral("%1/%2.pt").arg(i + 1).arg(name))); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 0; i < kFiles; ++i) {
+        ASSERT_TRUE(opened[i]);
+        EXPECT_EQ(opened[i]->imageCount(), i + 1);
+    }
+}
+
+TEST(ProjectFileFormatTest, FormatNumbersFollowTheExtensionInAnyCase)
+{
+    using Format = ProjectDataModel::ProjectFileFormat;
+    const struct {
+        const char* string;
+        Format format;
+    } cases[] = {
+        {"/home/a/Walk.pt", Format::PT}, {"Walk.PT", Format::PT},  {"Walk.pdf", Format::PDF}, {"Walk.PT2", Format::PT2},
+        {"a.b/Walk.pt2", Format::PT2},   {"pt", Format::Unknown},  {"", Format::Unknown},     {"Walk.zip", Format::Unknown},
+        {"Walk.pt.txt", Format::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectDataModel::formatWithString(QString::fromLatin1(c.string)), c.format) << c.string;
+    EXPECT_EQ(static_cast<int>(Format::PT), 1);
+    EXPECT_EQ(static_cast<int>(Format::PDF), 2);
+    EXPECT_EQ(static_cast<int>(Format::PT2), 3);
+    EXPECT_EQ(ProjectDataModel::extentionWithFormat(Format::PT), QStringLiteral("pt"));
+    EXPECT_EQ(ProjectDataModel::extentionWithFormat(Format::PDF), QStringLiteral("pdf"));
+    EXPECT_EQ(ProjectDataModel::extentionWithFormat(Format::PT2), QStringLiteral("pt2"));
+    EXPECT_EQ(ProjectDataModel::extentionWithFormat(Format::Unknown), std::nullopt);
+    EXPECT_EQ(ProjectDataModel::extentionWithFormat(static_cast<Format>(7)), std::nullopt);
+}
+
+}  // namespace
