@@ -3,10 +3,15 @@ function(peltra_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    # A folder whose first class is still to come passes its dependencies on.
+    add_library(peltra_${name} INTERFACE)
+    target_link_libraries(peltra_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(peltra_${name} STATIC ${sources})
   target_include_directories(peltra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(peltra_${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(peltra_${name} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 
 # One test executable per tests/ folder, its cases listed to CTest one by one.

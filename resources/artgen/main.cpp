@@ -4,6 +4,7 @@
 #include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
+#include "PanelChromeArt.h"
 #include "StampArt.h"
 
 #include <QDir>
@@ -43,6 +44,25 @@ int main(int argc, char** argv)
         {"brushImage6.png", [] { return drawBrushMask(BrushMask::FountainPen); }},
         {"zoom_in01.png", [] { return drawZoomCursor(ZoomCursor::In); }},
         {"zoom_out01.png", [] { return drawZoomCursor(ZoomCursor::Out); }},
+        {"alert_bg.png", drawAlertCard},
+        {"alert_button.png", [] { return drawAlertButton(false); }},
+        {"alert_button_down.png", [] { return drawAlertButton(true); }},
+        {"option_bg@2x.png", drawOptionCard},
+        {"option_delete_frame@2x.png", [] { return drawFrameChoice(FrameChoice::Delete); }},
+        {"option_clear_frame.png", [] { return drawFrameChoice(FrameChoice::Clear); }},
+        {"repeat_bg.png", drawRepeatCard},
+        {"repeat_dec.png", [] { return drawRepeatButton(RepeatSign::Minus, false); }},
+        {"repeat_dec_down.png", [] { return drawRepeatButton(RepeatSign::Minus, true); }},
+        {"repeat_add.png", [] { return drawRepeatButton(RepeatSign::Plus, false); }},
+        {"repeat_add_down.png", [] { return drawRepeatButton(RepeatSign::Plus, true); }},
+        {"scroll_h_bg.png", [] { return drawScrollPart(ScrollPart::HorizontalTrack); }},
+        {"scroll_h_left.png", [] { return drawScrollPart(ScrollPart::HorizontalLeft); }},
+        {"scroll_h_right.png", [] { return drawScrollPart(ScrollPart::HorizontalRight); }},
+        {"scroll_h_knob.png", [] { return drawScrollPart(ScrollPart::HorizontalKnob); }},
+        {"scroll_v_bg.png", [] { return drawScrollPart(ScrollPart::VerticalTrack); }},
+        {"scroll_v_up.png", [] { return drawScrollPart(ScrollPart::VerticalUp); }},
+        {"scroll_v_down.png", [] { return drawScrollPart(ScrollPart::VerticalDown); }},
+        {"scroll_v_knob.png", [] { return drawScrollPart(ScrollPart::VerticalKnob); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

@@ -9,9 +9,8 @@
 
 namespace {
 
-// The paper leaves room around it for the strips and panels that sit on the desk.
-constexpr double kSheetWidthShare = 0.72;
-constexpr double kSheetHeightShare = 0.80;
+// The wood shows around the paper, a tenth of the free height wide at least.
+constexpr double kBorderShare = 0.10;
 constexpr int kShadowSpread = 22;
 constexpr int kShadowDrop = 7;
 
@@ -44,26 +43,44 @@ DeskBackdrop::DeskBackdrop(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect DeskBackdrop::sheetRectFor(const QSize& desk)
+QRect DeskBackdrop::sheetRectFor(const QSize& desk, const QMargins& reserved)
 {
-    const double width = std::min(desk.width() * kSheetWidthShare, desk.height() * kSheetHeightShare * 4.0 / 3.0);
+    const QRect free = QRect(QPoint(0, 0), desk).marginsRemoved(reserved);
+    const double border = free.height() * kBorderShare;
+    const double width = std::max(0.0, std::min(free.width() - 2 * border, (free.height() - 2 * border) * 4.0 / 3.0));
     const QSize sheet(static_cast<int>(width), static_cast<int>(width * 3.0 / 4.0));
-    return QRect(QPoint((desk.width() - sheet.width()) / 2, (desk.height() - sheet.height()) / 2), sheet);
+    return QRect(free.topLeft() + QPoint((free.width() - sheet.width()) / 2, (free.height() - sheet.height()) / 2),
+                 sheet);
 }
 
 QRect DeskBackdrop::sheetRect() const
 {
-    return sheetRectFor(size());
+    return sheetRectFor(size(), m_reserved);
+}
+
+void DeskBackdrop::setReservedMargins(const QMargins& reserved)
+{
+    if (reserved == m_reserved)
+        return;
+    m_reserved = reserved;
+    renderDesk();
+    update();
+    Q_EMIT sheetRectChanged(sheetRect());
 }
 
 void DeskBackdrop::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     renderDesk();
+    Q_EMIT sheetRectChanged(sheetRect());
 }
 
 void DeskBackdrop::renderDesk()
 {
+    if (size().isEmpty()) {
+        m_desk = QPixmap();
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     m_desk = QPixmap(size() * ratio);
     m_desk.setDevicePixelRatio(ratio);

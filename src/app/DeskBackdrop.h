@@ -3,16 +3,23 @@
 #include <QPixmap>
 #include <QWidget>
 
-// The desk the user works at: the wooden backdrop scaled to fill, and a sheet of paper in the middle, lifted
-// off the wood by a soft shadow. The sheet keeps the drawing's 4:3 shape at every window size.
+// The desk the user works at: the wooden backdrop scaled to fill, and a sheet of paper lifted off the wood by
+// a soft shadow. The sheet keeps the drawing's 4:3 shape at every window size and lies in the middle of the
+// desk, apart from strips of it kept free for panels.
 class DeskBackdrop : public QWidget {
     Q_OBJECT
 public:
     explicit DeskBackdrop(QWidget* parent = nullptr);
 
-    // Where the paper lies in a desk of the given size (widget coordinates).
-    static QRect sheetRectFor(const QSize& desk);
+    // Where the paper lies in a desk of the given size with `reserved` kept free along its edges (widget
+    // coordinates): the largest 4:3 sheet that leaves a tenth of the free height on every side.
+    static QRect sheetRectFor(const QSize& desk, const QMargins& reserved = {});
     QRect sheetRect() const;
+    void setReservedMargins(const QMargins& reserved);
+
+Q_SIGNALS:
+    // The sheet moved or changed size: after every resize and every change of the reserved margins.
+    void sheetRectChanged(const QRect& sheet);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,5 +29,6 @@ private:
     void renderDesk();
 
     QImage m_wood;
+    QMargins m_reserved;
     QPixmap m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit
 };

@@ -1,0 +1,164 @@
+#include "canvas/BrushMaskCache.h"
+
+#include "model/MyTools.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRotatedSize = 128;
+constexpr qreal kRotationStep = 45;
+// Beyond this the cached copies are dropped and built again as they are needed.
+constexpr qint64 kMaxCachedBytes = 128LL * 1024 * 1024;
+constexpr qreal kOpacitySteps = 256;  // the raster engine's own resolution of an opacity
+
+size_t slot(int copy, int size)
+{
+    return static_cast<size_t>(copy) * (BrushMaskCache::kMaxCachedSize + 1) + static_cast<size_t>(size);
+}
+
+}  // namespace
+
+BrushMaskCache::BrushMaskCache()
+    : m_scaled(static_cast<size_t>(kCopyCount) * (kMaxCachedSize + 1))
+    , m_ready(m_scaled.size())
+    , m_readyOpacity(m_scaled.size(), -1)
+{
+}
+
+void BrushMaskCache::reloadBrushImage(const QImage& mask, const QColor& color)
+{
+    m_copies = {};
+    std::fill(m_scaled.begin(), m_scaled.end(), QImage());
+    std::fill(m_ready.begin(), m_ready.end(), QImage());
+    m_cachedBytes = 0;
+
+    QColor opaque = color.toRgb();
+    opaque.setAlphaF(1.0);
+    const QImage tinted =
+        MyTools::clipImage(MyTools::createImageWithColor(opaque), mask, QSizeF(kMaskSize, kMaskSize)).image;
+    if (tinted.isNull())
+        return;
+    m_copies[0] = tinted;
+    const QRectF rotatedRect((kMaskSize - kRotatedSize) / 2.0, (kMaskSize - kRotatedSize) / 2.0, kRotatedSize,
+                             kRotatedSize);
+    for (int k = 1; k < kCopyCount; ++k) {
+        QImage copy = MyTools::createContext(QSizeF(kMaskSize, kMaskSize));
+        if (copy.isNull()) {
+            m_copies = {};
+            return;
+        }
+        QPainter painter(&copy);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // k x 45 degrees counter-clockwise on the y-up canvas: a negative angle in QPainter's y-down terms.
+        painter.translate(kMaskSize / 2.0, kMaskSize / 2.0);
+        painter.rotate(-kRotationStep * k);
+        painter.translate(-kMaskSize / 2.0, -kMaskSize / 2.0);
+        painter.drawImage(rotatedRect, tinted);
+        painter.end();
+        m_copies[static_cast<size_t>(k)] = copy;
+    }
+}
+
+bool BrushMaskCache::isEmpty() const
+{
+    return m_copies[0].isNull();
+}
+
+const QImage& BrushMaskCache::brushImageCopy(int copy) const
+{
+    return m_copies[static_cast<size_t>(copy)];
+}
+
+void BrushMaskCache::remember(QImage& entry, const QImage& image)
+{
+    if (m_cachedBytes + image.sizeInBytes() > kMaxCachedBytes) {
+        std::fill(m_scaled.begin(), m_scaled.end(), QImage());
+        std::fill(m_ready.begin(), m_ready.end(), QImage());
+        m_cachedBytes = 0;
+    }
+    entry = image;
+    m_cachedBytes += image.sizeInBytes();
+}
+
+const QImage& BrushMaskCache::scaledCopy(int copy, int size)
+{
+    QImage& cached = m_scaled[slot(copy, size)];
+    if (cached.isNull()) {
+        const QImage& source = m_copies[static_cast<size_t>(copy)];
+        const QImage scaled = size == kMaskSize
+                                  ? source
+                                  : source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        remember(cached, scaled);
+    }
+    return cached;
+}
+
+const QImage& BrushMaskCache::readyCopy(int copy, int size, int opacity)
+{
+    const size_t index = slot(copy, size);
+    if (m_ready[index].isNull() || m_readyOpacity[index] != opacity) {
+        const QImage scaled = scaledCopy(copy, size);
+        QImage ready(scaled.size(), scaled.format());
+        ready.fill(Qt::transparent);
+        QPainter painter(&ready);
+        painter.setOpacity(opacity / kOpacitySteps);
+        painter.drawImage(QPoint(0, 0), scaled);
+        painter.end();
+        m_readyOpacity[index] = opacity;
+        remember(m_ready[index], ready);
+    }
+    return m_ready[index];
+}
+
+void BrushMaskCache::drawDabs(QImage& layer, std::span<const Dab> dabs)
+{
+    if (dabs.empty() || isEmpty())
+        return;
+    // No smooth-transform hint for the ready sizes: with it the raster engine takes its general path for
+    // whole-pixel blits of large images, several times slower.
+    QPainter painter(&layer);
+    const qreal layerHeight = layer.height();
+    // A piece's dabs share one opacity; a piece with the opacity of the piece before draws from copies
+    // with that opacity applied.
+    const int opacity = static_cast<int>(std::lround(dabs.front().alpha * kOpacitySteps));
+    const bool steady = opacity == m_lastOpacity;
+    m_lastOpacity = opacity;
+    DrawType mode = dabs.front().mode;
+    painter.setCompositionMode(mode == DrawTypeErase ? QPainter::CompositionMode_DestinationOut
+                                                     : QPainter::CompositionMode_SourceOver);
+    for (const Dab& dab : dabs) {
+        if (!(dab.size > 0) || !(dab.alpha > 0))
+            continue;
+        if (dab.mode != mode) {
+            mode = dab.mode;
+            painter.setCompositionMode(mode == DrawTypeErase ? QPainter::CompositionMode_DestinationOut
+                                                             : QPainter::CompositionMode_SourceOver);
+        }
+        const qreal centreX = dab.centre.x();
+        const qreal centreY = layerHeight - dab.centre.y();
+        const int size = std::max(1, static_cast<int>(std::lround(dab.size)));
+        if (size > kMaxCachedSize) {
+            const qreal half = dab.size / 2.0;
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setOpacity(dab.alpha);
+            painter.drawImage(QRectF(centreX - half, centreY - half, dab.size, dab.size),
+                              m_copies[static_cast<size_t>(dab.copy)]);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            continue;
+        }
+        const QPoint topLeft(static_cast<int>(std::lround(centreX - size / 2.0)),
+                             static_cast<int>(std::lround(centreY - size / 2.0)));
+        const int dabOpacity = static_cast<int>(std::lround(dab.alpha * kOpacitySteps));
+        if (steady && dabOpacity == opacity) {
+            painter.setOpacity(1.0);
+            painter.drawImage(topLeft, readyCopy(dab.copy, size, opacity));
+        } else {
+            painter.setOpacity(dab.alpha);
+            painter.drawImage(topLeft, scaledCopy(dab.copy, size));
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#include "canvas/CanvasGeometry.h"
+
+#include "model/MyTools.h"
+#include "platform/SpecGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kZoomWidthStep = 640;
+constexpr double kZoomHeightStep = 480;
+constexpr double kClickZoomShare = 0.5;
+
+QRectF zoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoomDegree, double share)
+{
+    const double grownWidth = zoomDegree * kZoomWidthStep * step;
+    const double grownHeight = kZoomHeightStep * step * zoomDegree;
+    const float ratioX = frame.width() > 0 ? static_cast<float>(viewPoint.x() / frame.width()) : 0.0f;
+    const float ratioY = frame.height() > 0 ? static_cast<float>(viewPoint.y() / frame.height()) : 0.0f;
+    return {frame.x() - ratioX * grownWidth * share, frame.y() - ratioY * grownHeight * share,
+            frame.width() + grownWidth, frame.height() + grownHeight};
+}
+
+}  // namespace
+
+QPointF CanvasGeometry::canvasPointFromViewPoint(QPointF viewPoint, QSizeF frameSize)
+{
+    return MyTools::correctPointWithZoomSize(frameSize, QSizeF(kDrawingSize), viewPoint);
+}
+
+QRect CanvasGeometry::viewRectFromCanvasRect(const QRectF& canvasRect, QSizeF frameSize)
+{
+    if (canvasRect.isEmpty())
+        return {};
+    const double sx = frameSize.width() / kDrawingWidth;
+    const double sy = frameSize.height() / kDrawingHeight;
+    const int left = static_cast<int>(std::floor(std::max(canvasRect.left() * sx, 0.0)));
+    const int bottom = static_cast<int>(std::floor(std::max(canvasRect.top() * sy, 0.0)));
+    const int right = static_cast<int>(std::ceil(canvasRect.right() * sx));
+    const int top = static_cast<int>(std::ceil(canvasRect.bottom() * sy));
+    if (right <= left || top <= bottom)
+        return {};
+    return {left, bottom, right - left, top - bottom};
+}
+
+QPointF CanvasGeometry::layerPointFromCanvasPoint(QPointF canvasPoint)
+{
+    return SpecGeometry::toQt(canvasPoint, kDrawingHeight);
+}
+
+QRectF CanvasGeometry::layerRectFromCanvasRect(const QRectF& canvasRect)
+{
+    return SpecGeometry::toQt(canvasRect, kDrawingHeight);
+}
+
+qreal CanvasGeometry::repaintMargin(qreal largestDab)
+{
+    return std::max(kMinimumRepaintMargin, std::ceil(largestDab / 2) + 1);
+}
+
+QRectF CanvasGeometry::touchedRect(qreal minX, qreal minY, qreal maxX, qreal maxY, qreal largestDab)
+{
+    const qreal margin = repaintMargin(largestDab);
+    return {minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin};
+}
+
+QRectF CanvasGeometry::clickZoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoomDegree)
+{
+    return zoomFrame(frame, viewPoint, step, zoomDegree, kClickZoomShare);
+}
+
+QRectF CanvasGeometry::overlayZoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoomDegree)
+{
+    return zoomFrame(frame, viewPoint, step, zoomDegree, 1.0);
+}

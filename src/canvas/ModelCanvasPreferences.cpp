@@ -1,0 +1,41 @@
+#include "canvas/ModelCanvasPreferences.h"
+
+#include "model/ExtenDataModel.h"
+#include "model/PTDataModel.h"
+
+ModelCanvasPreferences::ModelCanvasPreferences(PTDataModel& model)
+    : m_model(model)
+{
+}
+
+bool ModelCanvasPreferences::sizeEnablePressure() const
+{
+    return m_model.sizeEnablePressure();
+}
+
+bool ModelCanvasPreferences::opacityEnablePressure() const
+{
+    return m_model.opacityEnablePressure();
+}
+
+int ModelCanvasPreferences::zoomState() const
+{
+    return m_model.zoomState();
+}
+
+float ModelCanvasPreferences::zoomDegree() const
+{
+    return m_model.zoomDegree();
+}
+
+bool ModelCanvasPreferences::drawTool() const
+{
+    const ExtenDataModel* preferences = m_model.extenDataModel();
+    return preferences && preferences->drawTool();
+}
+
+void ModelCanvasPreferences::setDrawTool(bool drawing)
+{
+    if (ExtenDataModel* preferences = m_model.extenDataModel())
+        preferences->setDrawTool(drawing);
+}

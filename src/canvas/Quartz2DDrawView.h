@@ -1,0 +1,139 @@
+#pragma once
+
+#include "canvas/BrushEngine.h"
+#include "canvas/CanvasPreferences.h"
+#include "canvas/LayerCanvas.h"
+#include "platform/Resources.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class OpenGLDrawViewDelegate;
+class QLabel;
+class QPointerEvent;
+class Quartz2DDrawViewDelegate;
+
+// The view on which the user draws one layer: a thin widget over LayerCanvas. It turns mouse and tablet
+// input into strokes and fills, shows the layer scaled to its frame (repainting only what a stroke
+// touched), pans and click-zooms while Shift (or Ctrl, Alt, Meta) + Space is held, and replaces the system
+// cursor with a ring of the brush's size and shape.
+//
+// The layout numbers are y-up, as the zoom and pan rules are written: view points from the bottom-left of
+// this view, frames from the bottom-left of its container. Qt positions are converted here, once.
+class Quartz2DDrawView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preferences, QWidget* parent = nullptr,
+                              BrushEngine::MaskLoader maskLoader = Resources::image);
+    ~Quartz2DDrawView() override;
+
+    // The canvas model (layer, images, brush state) behind the view.
+    LayerCanvas& canvas() { return m_canvas; }
+    const LayerCanvas& canvas() const { return m_canvas; }
+
+    // Owner operations; each repaints the whole view and ends the change (setImage with a rectangle not
+    // while the frame is changing).
+    void setImage(const QImage& image);
+    void setImage(const QImage& image, const QRectF& rect);
+    void pasteImage(const QImage& image);
+    void pasteImage(const QImage& image, const QRectF& rect);
+    void clear();
+    QImage image() { return m_canvas.image(); }
+    QImage currentImage() const { return m_canvas.currentImage(); }
+    bool isEdit() const { return m_canvas.isEdit(); }
+    void setIsEdit(bool edit) { m_canvas.setIsEdit(edit); }
+
+    void setBrushType(int brushType);
+    int brushType() const { return m_canvas.brushType(); }
+    void setBrushColor(const QColor& color);
+    QColor brushColor() const { return m_canvas.brushColor(); }
+    void setBrushAlpha(float alpha);
+    double brushAlpha() const { return m_canvas.brushAlpha(); }
+    void setBrushSize(qint64 size);
+    qint64 brushSize() const { return m_canvas.brushSize(); }
+
+    // Whether input is handled. Separate from QWidget's own enabled state: a canvas that does not take
+    // input still resets the cursor when the pointer leaves it.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
+    bool isDrawing() const { return m_canvas.isDrawing(); }
+    // The clip tool's own canvas: it sets the shared drawing flag while it draws, and neither pans nor
+    // zooms.
+    void setDrawTool(bool drawTool);
+    bool drawTool() const { return m_drawTool; }
+    void setDelegate(OpenGLDrawViewDelegate* delegate) { m_delegate = delegate; }
+    OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
+    void setDrawToolDelegate(Quartz2DDrawViewDelegate* delegate) { m_drawToolDelegate = delegate; }
+    // Shift (or Ctrl, Alt, Meta) + Space is held: the pointer pans and click-zooms instead of drawing. The
+    // hold ends this long after the space key's release, unless a press follows (a repeat of the held key).
+    static constexpr int kHoldEndDelayMs = 50;
+    bool holdSpace() const { return m_holdSpace; }
+    // Shared by every canvas: a stroke has started and not ended.
+    static bool canvasMouseDown();
+
+    // One click-zoom step about a view point; the delegate applies the proposed frame.
+    bool zoomWithPoint(QPointF viewPoint, double degree);
+    // The view's frame, y-up in its container; changes go through the delegate.
+    QRectF frame() const;
+    void setFrame(const QRectF& frame);
+    void setFrameOrigin(QPointF origin);
+
+    // The brush ring.
+    void setMarkViewHidden(bool hidden);
+    bool markViewHidden() const;
+    void updateMarkView();
+    void updateMarkViewWithPoint(QPointF viewPoint);
+    void setMarkViewCenter(QPointF viewPoint);
+    QLabel* markView() const { return m_markView; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Pointer {
+        QPointF viewPoint;  // y-up
+        QPointF localPoint;  // Qt, y-down
+        Qt::KeyboardModifiers modifiers;
+        float pressure = 1;
+    };
+
+    Pointer pointerFrom(const QPointerEvent* event, QPointF localPosition) const;
+    QPointF canvasPoint(QPointF viewPoint) const;
+    QPointF viewCenterOfMarkContent() const;
+    void mouseDown(const Pointer& pointer);
+    void mouseDragged(const Pointer& pointer);
+    void mouseUp(const Pointer& pointer);
+    void mouseMoved(const Pointer& pointer);
+    void panBy(QPointF viewPoint);
+    void ringUpdate(QPointF viewPoint);
+    void refreshCanvasRect(const QRectF& canvasRect);
+    bool isFillTool() const;
+
+    std::shared_ptr<CanvasPreferences> m_preferences;
+    LayerCanvas m_canvas;
+    OpenGLDrawViewDelegate* m_delegate = nullptr;
+    Quartz2DDrawViewDelegate* m_drawToolDelegate = nullptr;
+    QWidget* m_markContentView = nullptr;
+    QLabel* m_markView = nullptr;
+    QTimer m_holdEndTimer;
+    qreal m_ringOpacity = 0;
+    QPointF m_oldPoint;
+    int m_state = 0;
+    bool m_enabled = true;
+    bool m_drawTool = false;
+    bool m_holdSpace = false;
+    bool m_isMoved = false;
+    bool m_zooming = false;
+};

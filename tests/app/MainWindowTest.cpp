@@ -1,0 +1,99 @@
+#include "app/DeskBackdrop.h"
+#include "app/MainWindow.h"
+#include "canvas/CanvasToolStrip.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "support/WaitUntil.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void mouse(QWidget* widget, QEvent::Type type, QPointF position, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+QRect rectIn(const QWidget* widget, const QWidget* ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() { window.show(); }
+
+    void resizeTo(QSize size)
+    {
+        window.resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == size; }));
+        QApplication::processEvents();
+    }
+
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheToolStripBesideItAtEverySize)
+{
+    for (const QSize size : {QSize(1280, 860), QSize(960, 640), QSize(1700, 700)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        resizeTo(size);
+        const DeskBackdrop* desk = window.desk();
+        const QRect sheet = desk->sheetRect();
+        EXPECT_EQ(rectIn(window.drawView(), desk), sheet);
+        EXPECT_NEAR(sheet.width() * 3.0 / 4.0, sheet.height(), 1.0);
+        const QRect strip = rectIn(window.toolStrip(), desk);
+        EXPECT_TRUE(desk->rect().contains(strip));
+        EXPECT_LT(strip.right(), sheet.left());
+    }
+}
+
+TEST_F(MainWindowTest, StrokeLandsUnderThePointerWithTheBundledPen)
+{
+    resizeTo(QSize(1280, 860));
+    Quartz2DDrawView* view = window.drawView();
+    // A stroke along the view's upper part, in Qt's y-down terms.
+    const QPointF from(view->width() * 0.25, view->height() * 0.2);
+    const QPointF to(view->width() * 0.5, view->height() * 0.2);
+    mouse(view, QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 20; ++i)
+        mouse(view, QEvent::MouseMove, from + (to - from) * i / 20.0);
+    mouse(view, QEvent::MouseButtonRelease, to);
+
+    const QImage& layer = view->canvas().layer();
+    const auto layerPixel = [&](QPointF viewPoint) {
+        return QPoint(static_cast<int>(viewPoint.x() * layer.width() / view->width()),
+                      static_cast<int>(viewPoint.y() * layer.height() / view->height()));
+    };
+    const QPoint under = layerPixel((from + to) / 2);
+    EXPECT_GT(qAlpha(layer.pixel(under)), 240);
+    EXPECT_EQ(qAlpha(layer.pixel(under.x(), layer.height() - 1 - under.y())), 0);
+}
+
+TEST_F(MainWindowTest, HoldClicksZoomTheCanvasOverTheSheetUpToTwiceItsSize)
+{
+    resizeTo(QSize(1280, 860));
+    Quartz2DDrawView* view = window.drawView();
+    const QSizeF sheet = window.desk()->sheetRect().size();
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    QApplication::sendEvent(view, &hold);
+    ASSERT_TRUE(view->holdSpace());
+    for (int click = 0; click < 30; ++click) {
+        const QPointF point(view->width() * 0.3, view->height() * 0.6);
+        mouse(view, QEvent::MouseButtonPress, point, Qt::ControlModifier);
+        mouse(view, QEvent::MouseButtonRelease, point, Qt::ControlModifier);
+    }
+    const QRectF frame = view->frame();
+    EXPECT_GT(frame.width(), sheet.width() * 1.9);
+    EXPECT_LE(frame.width(), sheet.width() * 2.01);  // whole-pixel frames round each step
+    EXPECT_TRUE(frame.contains(QRectF(QPointF(0, 0), sheet)));
+    EXPECT_EQ(qAlpha(view->canvas().layer().pixel(640, 480)), 0);
+}
+
+}  // namespace
