@@ -142,11 +142,12 @@ void paintSheet(QPainter& p, const QRectF& r)
 
 QImage drawAlertCard()
 {
-    QImage image = walnutCard(QSizeF(380, 202), 10, 7101);
+    // The alert's view with its window's 22-point band; the groove runs under the title.
+    QImage image = walnutCard(QSizeF(380, 212), 10, 7101);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(kScale, kScale);
-    paintGroove(p, QPointF(48, 62.5), QPointF(332, 62.5));
+    paintGroove(p, QPointF(48, 63.5), QPointF(332, 63.5));
     return image;
 }
 
@@ -243,9 +244,13 @@ QImage drawRepeatButton(RepeatSign sign, bool pressed)
 QImage drawScrollPart(ScrollPart part)
 {
     // Every part is drawn lying down (left to right) and turned a quarter for the vertical bar, whose
-    // upper end then comes from the left end.
+    // upper end then comes from the left end; the right end is the left one mirrored.
     const bool vertical = part >= ScrollPart::VerticalTrack;
     const int kind = static_cast<int>(part) % 4;  // track, first end, second end, knob
+    if (kind == 2) {
+        const QImage first = drawScrollPart(vertical ? ScrollPart::VerticalUp : ScrollPart::HorizontalLeft);
+        return vertical ? first.mirrored(false, true) : first.mirrored(true, false);
+    }
     const QSizeF lying = kind == 3 ? QSizeF(32, 12) : QSizeF(kind == 0 ? 20 : 6, 20);
     Canvas c(lying);
     QPainter& p = c.painter;
@@ -253,19 +258,12 @@ QImage drawScrollPart(ScrollPart part)
     const QColor grooveEdge(0, 0, 0, 70);
     const double top = 6;
     const double bottom = 14;
-    switch (kind) {
-    case 0:
+    if (kind == 0) {
         p.fillRect(QRectF(0, top, lying.width(), bottom - top), groove);
         p.fillRect(QRectF(0, top, lying.width(), 1), grooveEdge);
         p.fillRect(QRectF(0, bottom, lying.width(), 1), QColor(255, 255, 255, 26));
-        break;
-    case 1:
-    case 2: {
-        // A rounded end of the groove; the second end is the first one mirrored.
-        if (kind == 2) {
-            p.translate(lying.width(), 0);
-            p.scale(-1, 1);
-        }
+    } else if (kind == 1) {
+        // The groove's rounded end.
         QPainterPath end;
         end.moveTo(6, top);
         end.arcTo(QRectF(2, top, 8, bottom - top), 90, 180);
@@ -273,9 +271,7 @@ QImage drawScrollPart(ScrollPart part)
         p.fillPath(end, groove);
         p.setPen(QPen(grooveEdge, 1.0));
         p.drawArc(QRectF(2.5, top + 0.5, 7, bottom - top - 1), 90 * 16, 90 * 16);
-        break;
-    }
-    default: {
+    } else {
         QPainterPath knob;
         knob.addRoundedRect(QRectF(0.5, 0.5, 31, 11), 5.5, 5.5);
         QLinearGradient fill(0, 0, 0, 12);
@@ -287,13 +283,11 @@ QImage drawScrollPart(ScrollPart part)
         p.setPen(QPen(QColor(60, 40, 24), 1.0));
         p.setBrush(Qt::NoBrush);
         p.drawPath(knob);
-        break;
-    }
     }
     QImage image = c.finish();
     if (!vertical)
         return image;
-    // Turned clockwise the left end is on top, as the up image needs; the groove's shading turns with it.
+    // Turned clockwise the left end is on top, as the up image needs.
     QTransform turn;
     turn.rotate(90);
     return image.transformed(turn);

@@ -1,45 +1,40 @@
 #pragma once
 
-#include "canvas/OpenGLDrawViewDelegate.h"
-
 #include <QMainWindow>
 
 #include <memory>
 
 class CanvasToolStrip;
 class DeskBackdrop;
-class LocalCanvasPreferences;
+class DesktopViewController;
+class ModelCanvasPreferences;
+class PTDataModel;
+class PTUndoManager;
 class Quartz2DDrawView;
 
-// The editor's window: the desk with the layer canvas on its sheet of paper and the tool strip beside it.
-// The canvas lies in a viewport the size of the sheet; Shift+Space held pans it and Ctrl-click or Alt-click
-// zooms it between once and twice the viewport, always covering the sheet. Until the editor binds the canvas
-// to a project, what is drawn is not stored.
-class MainWindow : public QMainWindow, public OpenGLDrawViewDelegate {
+// The editor's window: the desk with the editor's canvas stack on its sheet of paper, the tool strip on the
+// left and the editor's own strip on the right. The editor is bound to the current project when the window
+// is made, so every stroke is stored in it; the canvas pans and zooms over the sheet (Shift+Space held, or
+// the zoom tool) between once and twice its size, always covering it.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // Works on the shared application-wide model and undo history.
     explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidget* parent = nullptr);
+    // The editor goes first: it stores a pending change and takes its views with it.
     ~MainWindow() override;
 
     DeskBackdrop* desk() const { return m_desk; }
-    Quartz2DDrawView* drawView() const { return m_drawView; }
+    DesktopViewController* editor() const { return m_editor.get(); }
+    Quartz2DDrawView* drawView() const;
     CanvasToolStrip* toolStrip() const { return m_toolStrip; }
-
-    QSizeF zoomViewShouldMove(QWidget* view, QSizeF delta) override;
-    void zoomViewDidMove(QWidget* view, QSizeF delta) override;
-    double zoomViewShouldZoom(QWidget* view, double step) override;
-    void zoomViewDidZoom(QWidget* view, const QRectF& frame) override;
-    bool drawViewShouldSetFrameTo(const QRectF& frame) override;
-    void drawViewDidSetFrameTo(const QRectF& frame) override;
-    void drawViewDidSetFrameOrigin(QPointF origin) override;
-    void drawViewFinishChanging(const FinishedChange& change) override;
 
 private:
     void layOutDesk(const QRect& sheet);
 
-    std::shared_ptr<LocalCanvasPreferences> m_preferences;
+    std::shared_ptr<ModelCanvasPreferences> m_preferences;
     DeskBackdrop* m_desk = nullptr;
-    QWidget* m_viewport = nullptr;
-    Quartz2DDrawView* m_drawView = nullptr;
+    std::unique_ptr<DesktopViewController> m_editor;
     CanvasToolStrip* m_toolStrip = nullptr;
 };

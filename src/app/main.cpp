@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
 #include "platform/AppPaths.h"
 #include "platform/Resources.h"
 
@@ -47,7 +49,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    MainWindow window;
-    window.show();
-    return QApplication::exec();
+    // The application-wide model loads the project list, the libraries and the preferences first.
+    PTDataModel& model = PTDataModel::sharedModel();
+    int status = 0;
+    {
+        MainWindow window(model, PTUndoManager::sharedManager());
+        window.show();
+        status = QApplication::exec();
+        // The window's editor stores the change still pending and waits for its store queue as it goes.
+    }
+    model.saveData();
+    return status;
 }

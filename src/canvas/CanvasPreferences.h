@@ -12,6 +12,9 @@ public:
     virtual bool sizeEnablePressure() const = 0;
     // Pen pressure scales the opacity.
     virtual bool opacityEnablePressure() const = 0;
+    // The tool palette's pressure switches.
+    virtual void setSizeEnablePressure(bool enabled) = 0;
+    virtual void setOpacityEnablePressure(bool enabled) = 0;
     // The zoom tool: 0 off, 1 zoom out, 2 zoom in.
     virtual int zoomState() const = 0;
     virtual float zoomDegree() const = 0;

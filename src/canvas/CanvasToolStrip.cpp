@@ -2,7 +2,7 @@
 
 #include "canvas/BrushEngine.h"
 #include "canvas/BrushType.h"
-#include "canvas/LocalCanvasPreferences.h"
+#include "canvas/CanvasPreferences.h"
 #include "canvas/Quartz2DDrawView.h"
 
 #include "platform/Resources.h"
@@ -142,7 +142,7 @@ QLayout* propertyLayout(QWidget* parent, const Property& property)
 
 }  // namespace
 
-CanvasToolStrip::CanvasToolStrip(Quartz2DDrawView* drawView, std::shared_ptr<LocalCanvasPreferences> preferences,
+CanvasToolStrip::CanvasToolStrip(Quartz2DDrawView* drawView, std::shared_ptr<CanvasPreferences> preferences,
                                  QWidget* parent)
     : QWidget(parent)
     , m_drawView(drawView)

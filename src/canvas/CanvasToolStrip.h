@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class LocalCanvasPreferences;
+class CanvasPreferences;
 class QLayout;
 class QPushButton;
 class Quartz2DDrawView;
@@ -24,7 +24,7 @@ public:
     static constexpr int kStartSize = 24;
     static constexpr int kMinimumOpacityPercent = 10;
 
-    CanvasToolStrip(Quartz2DDrawView* drawView, std::shared_ptr<LocalCanvasPreferences> preferences,
+    CanvasToolStrip(Quartz2DDrawView* drawView, std::shared_ptr<CanvasPreferences> preferences,
                     QWidget* parent = nullptr);
 
 protected:
@@ -37,6 +37,6 @@ private:
     void showColor();
 
     QPointer<Quartz2DDrawView> m_drawView;
-    std::shared_ptr<LocalCanvasPreferences> m_preferences;
+    std::shared_ptr<CanvasPreferences> m_preferences;
     QPushButton* m_color = nullptr;
 };

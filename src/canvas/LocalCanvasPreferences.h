@@ -13,8 +13,8 @@ public:
     bool drawTool() const override;
     void setDrawTool(bool drawing) override;
 
-    void setSizeEnablePressure(bool enabled);
-    void setOpacityEnablePressure(bool enabled);
+    void setSizeEnablePressure(bool enabled) override;
+    void setOpacityEnablePressure(bool enabled) override;
     void setZoomState(int state);
     void setZoomDegree(float degree);
 

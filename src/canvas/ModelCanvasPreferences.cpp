@@ -18,6 +18,16 @@ bool ModelCanvasPreferences::opacityEnablePressure() const
     return m_model.opacityEnablePressure();
 }
 
+void ModelCanvasPreferences::setSizeEnablePressure(bool enabled)
+{
+    m_model.setSizeEnablePressure(enabled);
+}
+
+void ModelCanvasPreferences::setOpacityEnablePressure(bool enabled)
+{
+    m_model.setOpacityEnablePressure(enabled);
+}
+
 int ModelCanvasPreferences::zoomState() const
 {
     return m_model.zoomState();

@@ -13,6 +13,8 @@ public:
 
     bool sizeEnablePressure() const override;
     bool opacityEnablePressure() const override;
+    void setSizeEnablePressure(bool enabled) override;
+    void setOpacityEnablePressure(bool enabled) override;
     int zoomState() const override;
     float zoomDegree() const override;
     bool drawTool() const override;

@@ -1,6 +1,8 @@
 #include "model/ImageData.h"
 
 #include "model/MyTools.h"
+#include "model/PngDecoder.h"
+#include "model/PngEncoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -105,7 +107,12 @@ QByteArray ImageData::dataOfImageType(const QImage& image, const QByteArray& typ
 
 QByteArray ImageData::dataOfPNGFile(const QImage& image)
 {
-    return dataOfImageType(image, QByteArrayLiteral("png"));
+    return PngEncoder::encode(image);
+}
+
+QByteArray ImageData::dataOfFastPNGFile(const QImage& image)
+{
+    return dataOfPNGFile(image);
 }
 
 QByteArray ImageData::dataOfJPEGFile(const QImage& image)
@@ -115,6 +122,14 @@ QByteArray ImageData::dataOfJPEGFile(const QImage& image)
 
 QImage ImageData::imageWithData(const QByteArray& data, QString* error)
 {
+    // The layouts our own writer uses are read by PngDecoder; a PNG it finds broken is broken for Qt too.
+    PngDecoder::Result png = PngDecoder::decode(data);
+    if (png.outcome == PngDecoder::Outcome::Decoded)
+        return png.image;
+    if (png.outcome == PngDecoder::Outcome::Failed) {
+        setError(error, QStringLiteral("Cannot read the picture: %1").arg(png.reason));
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

@@ -14,9 +14,12 @@ public:
     // The file data of the picture in a Qt writer format ("png", "jpeg"); empty for a null picture or an
     // unknown format.
     static QByteArray dataOfImageType(const QImage& image, const QByteArray& type);
+    // Written by PngEncoder, made for the layers, snapshots and icons stored after every stroke.
     static QByteArray dataOfPNGFile(const QImage& image);
     // At the writer's default quality. JPEG has no alpha: transparent pixels come out black.
     static QByteArray dataOfJPEGFile(const QImage& image);
+    // The same data as dataOfPNGFile, under the name the editor's change store first used for it.
+    static QByteArray dataOfFastPNGFile(const QImage& image);
 
     // The decoded picture, or a null image with the reason in *error for data that is not a picture we can
     // read, is truncated or damaged, or would pass the 256 MiB Qt allows a decoded picture. Never a partly

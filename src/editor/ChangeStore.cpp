@@ -1,0 +1,144 @@
+#include "editor/ChangeStore.h"
+
+#include "model/ImageData.h"
+#include "model/MyTools.h"
+#include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Draws each picture stretched over a cleared bitmap of the size; null when the bitmap cannot be made.
+QImage composed(QSize size, const QList<QImage>& pictures)
+{
+    QImage context = MyTools::createContext(QSizeF(size));
+    if (context.isNull())
+        return {};
+    QPainter painter(&context);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QImage& picture : pictures) {
+        if (!picture.isNull())
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), picture);
+    }
+    return context;
+}
+
+std::optional<QList<ChangeStore::File>> renderBackground(const StoreTarget& target, const QImage& image)
+{
+    if (target.backgroundPath.isEmpty() || target.backgroundIconPath.isEmpty())
+        return std::nullopt;
+    QFuture<QByteArray> imageData = QtConcurrent::run([image] { return ImageData::dataOfPNGFile(image); });
+    const QByteArray iconData = ImageData::dataOfPNGFile(ChangeStore::iconOf(image));
+    if (imageData.result().isEmpty() || iconData.isEmpty())
+        return std::nullopt;
+    return QList<ChangeStore::File>{{target.backgroundPath, imageData.result()}, {target.backgroundIconPath, iconData}};
+}
+
+std::optional<QList<ChangeStore::File>> renderPage(const StoreTarget& target, const QImage& image)
+{
+    if (!target.project)
+        return std::nullopt;
+    const ProjectDataModel& project = *target.project;
+    const QString layPath = project.layFullPathAtPage(target.page, false, target.layPosition);
+    const QString snapshotPath = project.snapshotFullPathAtPage(target.page, false);
+    const QString iconPath = project.iconFullPathAtPage(target.page, false);
+    if (layPath.isEmpty() || snapshotPath.isEmpty() || iconPath.isEmpty())
+        return std::nullopt;
+    // The layer's PNG is the largest piece of work; it is encoded beside the snapshot's.
+    QFuture<QByteArray> layData = QtConcurrent::run([image] { return ImageData::dataOfPNGFile(image); });
+    const QImage snapshot = ChangeStore::snapshotOf(project, target.page, target.layPosition, image);
+    const QByteArray snapshotData = ImageData::dataOfPNGFile(snapshot);
+    const QByteArray iconData = ImageData::dataOfPNGFile(ChangeStore::iconOf(snapshot));
+    if (layData.result().isEmpty() || snapshotData.isEmpty() || iconData.isEmpty())
+        return std::nullopt;
+    return QList<ChangeStore::File>{{layPath, layData.result()}, {snapshotPath, snapshotData}, {iconPath, iconData}};
+}
+
+}  // namespace
+
+ChangeStore::ChangeStore(PTUndoManager& undoManager)
+    : m_undoManager(undoManager)
+    , m_queue(QStringLiteral("Change store"))
+{
+}
+
+ChangeStore::~ChangeStore()
+{
+    m_queue.waitForIdle();
+}
+
+void ChangeStore::store(const StoreTarget& target, const QImage& image, Done done)
+{
+    m_queue.async([this, target, image, done = std::move(done)] {
+        const bool stored = storeNow(m_undoManager, target, image);
+        if (done)
+            done(stored);
+    });
+}
+
+void ChangeStore::waitForIdle()
+{
+    m_queue.waitForIdle();
+}
+
+bool ChangeStore::storeNow(PTUndoManager& undoManager, const StoreTarget& target, const QImage& image)
+{
+    const std::optional<QList<File>> files = render(target, image);
+    if (!files) {
+        qWarning("A finished change could not be prepared for storing; the earlier files stay.");
+        return false;
+    }
+    // The entry keeps the files about to be replaced. Without it the change is still written: the drawing
+    // matters more than one step of the history.
+    if (!undoManager.addTempWithDrawingTarget(target.undoTarget()))
+        qWarning("A finished change is stored without its undo step.");
+    if (!writeAll(*files)) {
+        qWarning("A finished change could not be written; the earlier files stay.");
+        return false;
+    }
+    return true;
+}
+
+std::optional<QList<ChangeStore::File>> ChangeStore::render(const StoreTarget& target, const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    return target.isBackground() ? renderBackground(target, image) : renderPage(target, image);
+}
+
+QImage ChangeStore::snapshotOf(const ProjectDataModel& project, qint64 page, qint64 layPosition, const QImage& image)
+{
+    QList<QImage> lays;
+    for (qint64 position = 1; position <= project.frameLayCount(); ++position) {
+        lays.append(position == layPosition
+                        ? image
+                        : ImageData::imageWithContentsOfFile(project.layFullPathAtPage(page, false, position)));
+    }
+    return composed(kPageSnapshotSize, lays);
+}
+
+QImage ChangeStore::iconOf(const QImage& picture)
+{
+    return composed(kPageIconSize, {picture});
+}
+
+bool ChangeStore::writeAll(const QList<File>& files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> staged;
+    for (const File& file : files) {
+        auto saveFile = std::make_unique<QSaveFile>(file.path);
+        if (!saveFile->open(QIODevice::WriteOnly) || saveFile->write(file.data) != file.data.size())
+            return false;  // the staged siblings are discarded with their QSaveFiles
+        staged.push_back(std::move(saveFile));
+    }
+    bool committed = true;
+    for (const std::unique_ptr<QSaveFile>& saveFile : staged)
+        committed = saveFile->commit() && committed;
+    return committed;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editor/StoreTarget.h"
+#include "platform/SerialQueue.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PTUndoManager;
+
+// Stores finished changes, one at a time and in the order they ended, on one worker thread. A store renders
+// every file in memory first (the edited layer's PNG, the page's 800 x 600 snapshot of all its layer
+// positions, shown or hidden, and its 133 x 93 icon; or the background's image and icon), then records the
+// undo entry for the target, then writes the files, each to a temporary sibling that is renamed into place
+// only once all of them are whole. A failure before the renames leaves every old file as it was.
+//
+// Whoever is about to read or change what a store writes (a page load, undo, redo, a page-list change, a
+// project switch, quitting) waits for the queue first.
+class ChangeStore {
+public:
+    struct File {
+        QString path;
+        QByteArray data;
+    };
+    // Runs on the worker once the store is over; true when every file was written.
+    using Done = std::function<void(bool stored)>;
+
+    explicit ChangeStore(PTUndoManager& undoManager);
+    // Finishes every store queued.
+    ~ChangeStore();
+    ChangeStore(const ChangeStore&) = delete;
+    ChangeStore& operator=(const ChangeStore&) = delete;
+
+    // Queues the store of `image` (a full 1280 x 960 layer) to `target`.
+    void store(const StoreTarget& target, const QImage& image, Done done = {});
+    // Returns once every store queued so far is over.
+    void waitForIdle();
+
+    // One whole store on the calling thread: render, record, write.
+    static bool storeNow(PTUndoManager& undoManager, const StoreTarget& target, const QImage& image);
+    // The files of a store, in memory; empty when the target has no such page or a bitmap or an encoding
+    // could not be made.
+    static std::optional<QList<File>> render(const StoreTarget& target, const QImage& image);
+    // The page snapshot: every layer position drawn scaled in order, `image` standing in for `layPosition`.
+    static QImage snapshotOf(const ProjectDataModel& project, qint64 page, qint64 layPosition, const QImage& image);
+    // A picture drawn scaled into a cleared 133 x 93 bitmap.
+    static QImage iconOf(const QImage& picture);
+    // All the files or none: nothing is renamed into place until every file is whole beside its target.
+    static bool writeAll(const QList<File>& files);
+
+private:
+    PTUndoManager& m_undoManager;
+    SerialQueue m_queue;
+};

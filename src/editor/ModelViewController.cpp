@@ -1,0 +1,67 @@
+// ModelViewController: creation, the observers and teardown.
+
+#include "editor/ModelViewController.h"
+
+#include "canvas/ModelCanvasPreferences.h"
+#include "canvas/PTZoomView.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "media/PTPlayView.h"
+#include "model/PTDataModel.h"
+#include "panels/ImageButton.h"
+#include "panels/PTMenuUpdate.h"
+#include "panels/Slider.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+constexpr float kMinimumFramesPerSecond = 1.0f;
+constexpr float kMaximumFramesPerSecond = 24.0f;
+
+}  // namespace
+
+ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
+    : QObject(parent)
+    , m_dataModel(dataModel)
+    , m_undoManager(undoManager)
+    , m_store(undoManager)
+    , m_outlets(ModelViewOutlets::build(std::make_shared<ModelCanvasPreferences>(dataModel), this))
+{
+    m_view = m_outlets.deskContentView;
+    m_outlets.drawView->setDelegate(this);
+    addNotification();
+    awakeFromNib();
+}
+
+ModelViewController::~ModelViewController()
+{
+    saveData();
+    // Nothing the view does while it goes may reach the controller any more.
+    m_outlets.drawView->setDelegate(nullptr);
+    if (m_zoomView)
+        m_zoomView->setDelegate(nullptr);
+    delete m_view;
+}
+
+void ModelViewController::addNotification()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(QStringLiteral("PicManagerNeedUpdateNotification"), this,
+                       [this](const Notification&) { picManagerNeedUpdateNotification(); });
+    center.addObserver(QStringLiteral("CurrentDataModelUpdateNotification"), this,
+                       [this](const Notification&) { currentDataModelUpdataNotification(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ModelViewController::applicationWillTerminate);
+}
+
+void ModelViewController::awakeFromNib()
+{
+    m_outlets.fpsSliderBar->setMinValue(kMinimumFramesPerSecond);
+    m_outlets.fpsSliderBar->setMaxValue(kMaximumFramesPerSecond);
+    const bool loop = m_outlets.loopBtn->isChecked();
+    m_dataModel.setIsCircle(loop);
+    m_outlets.playView->setIsCircle(m_dataModel.isCircle());
+    PTMenuUpdate::updateLoop(loop);
+    restackCanvas();
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "canvas/OpenGLDrawViewDelegate.h"
+#include "canvas/PTZoomViewDelegate.h"
+#include "editor/ChangeStore.h"
+#include "editor/EditorState.h"
+#include "editor/ModelViewOutlets.h"
+#include "panels/BackgroundManagerVC.h"
+#include "panels/NavigatorViewController.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class PTDataModel;
+class PTUndoManager;
+class PTZoomView;
+class ProjectDataModel;
+
+// The editor: it binds the current project to the layer canvas and the panels, holds the current page, the
+// page count, the mode and the edited layer, stores every finished change, and changes pages. Only its
+// subclass, the desk controller, is made. Main thread only; the finished changes are stored by one worker
+// (ChangeStore), which whatever reads or changes the stored files waits for.
+//
+// The members are spread over files by topic: ModelViewController.cpp (creation, observers),
+// ModelViewController_State.cpp (binding, mode, layers, zoom tool, page slider),
+// ModelViewController_Save.cpp (storing finished changes), ModelViewController_Pages.cpp (page changes,
+// undo and redo), ModelViewController_Notify.cpp (notification handlers) and ModelViewController_Canvas.cpp
+// (canvas and zoom-overlay answers).
+class ModelViewController : public QObject, public OpenGLDrawViewDelegate, public PTZoomViewDelegate {
+    Q_OBJECT
+
+public:
+    // The models must outlive the controller.
+    ModelViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
+    // Stores a change still pending, waits for every store and deletes the view.
+    ~ModelViewController() override;
+
+    // The view holding every outlet. A window may adopt it, but the controller deletes it: the window
+    // destroys the controller before itself.
+    QWidget* view() const { return m_view; }
+    const ModelViewOutlets& outlets() const { return m_outlets; }
+
+    // --- Project and mode ---
+
+    // Binds a project and shows its last page (the key frame of the last run).
+    virtual void setPrjModel(std::shared_ptr<ProjectDataModel> project);
+    std::shared_ptr<ProjectDataModel> prjModel() const { return m_prjModel; }
+    // Switches the mode (EditorState) and every control that depends on it.
+    void setState(int state);
+    int state() const { return m_state; }
+    // The three visibility toggles from the project and the current page.
+    void updateOpenMarkBtnState();
+
+    qint64 cuPage() const { return m_cuPage; }
+    qint64 toPage() const { return m_toPage; }
+    qint64 displayState() const { return m_displayState; }
+    QString curEditBackgroundName() const { return m_curEditBackgroundName; }
+    float brushMinSize() const { return m_brushMinSize; }
+
+    // --- Layers ---
+
+    // The LayType of the selected layer button.
+    int selectLayerType() const;
+    void setSelectLayerType(int layType);
+    // The LayType mask of the visibility toggles that are on.
+    int visabledLayerType() const;
+    void setVisabledLayerType(int mask);
+    // The layer buttons after a switch; true when the middle ground is edited.
+    void updateLayState(bool middleGround);
+    // Edits another layer position (LayPosition), or leaves background editing for it.
+    void setLayPosition(qint64 position);
+
+    // --- Views ---
+
+    // Turns the zoom tool to a ZoomState, or off when that state is already on.
+    void setZoomState(int zoomState);
+    PTZoomView* zoomView() const { return m_zoomView; }
+    void setNeedSafeFrame(bool needSafeFrame);
+    bool needSafeFrame() const { return m_needSafeFrame; }
+    // The page-slider knob follows a drag (y-up desk point); at the release the page changes.
+    void setPreSliderBarPosition(QPointF point, bool end);
+    // Toggles the window's full screen.
+    void zoomMax();
+
+    NavigatorViewController* navigatorVC() const { return m_navigatorVC; }
+    void setNavigatorVC(NavigatorViewController* navigator) { m_navigatorVC = navigator; }
+    BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
+    void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
+    bool isFullScreen() const { return m_isFullScreen; }
+    // The page slider, size bar and opacity bar are being dragged on the desk.
+    bool preSliderBarMove() const { return m_preSliderBarMove; }
+    void setPreSliderBarMove(bool moving) { m_preSliderBarMove = moving; }
+
+    // --- Storing finished changes ---
+
+    // Queues the store of `image` as the edited layer (or background) when the canvas has unsaved changes;
+    // true when a store was queued.
+    bool saveData(const QImage& image);
+    // The re-save before the page, the layer, the project or the mode changes: stores the canvas's image
+    // when it has unsaved changes, waits for every store, and clears the canvas's edited flag. True when
+    // this call stored something.
+    bool saveData();
+    // Refreshes the layer panel's row of what the canvas edits and posts the change notice.
+    void postPaperUpdateNotification(bool undo);
+    // Returns once every store queued so far is on disk.
+    void waitForStores();
+    // The platform's will-terminate notice: the pending change is stored before the application goes.
+    void applicationWillTerminate();
+
+    // --- Pages ---
+
+    // Shows a page: clamped to the page count and moved back to the key frame of its run.
+    void gotoPage(qint64 page);
+    void saveAndGotoPage(qint64 page);
+    void updateEditLayWithPage(qint64 page);
+    void updateOtherLayWithPage(qint64 page);
+    // One step of the history (true: undo), then the page or background it concerns.
+    void undoRedo(bool undo);
+
+    // --- Notification handlers ---
+
+    // Another project became current, or background editing began or ended.
+    void currentDataModelUpdataNotification();
+    // The frame manager is about to change pages.
+    void picManagerNeedUpdateNotification();
+
+    // --- Canvas and zoom overlay ---
+
+    QSizeF zoomViewShouldMove(QWidget* view, QSizeF delta) override;
+    void zoomViewDidMove(QWidget* view, QSizeF delta) override;
+    double zoomViewShouldZoom(QWidget* view, double step) override;
+    void zoomViewDidZoom(QWidget* view, const QRectF& frame) override;
+    bool drawViewShouldSetFrameTo(const QRectF& frame) override;
+    void drawViewDidSetFrameTo(const QRectF& frame) override;
+    void drawViewDidSetFrameOrigin(QPointF origin) override;
+    // Stores the change where it was drawn, when the canvas reports an edit.
+    void drawViewFinishChanging(const FinishedChange& change) override;
+
+protected:
+    PTDataModel& dataModel() const { return m_dataModel; }
+    PTUndoManager& undoManager() const { return m_undoManager; }
+
+private:
+    void addNotification();
+    void awakeFromNib();
+    // Background tags: by the mode, or by the background's visibility.
+    void applyBackgroundTagsByMode();
+    void applyBackgroundTagsByVisibility(bool backgroundOn);
+    // What the canvas edits now, for a store; empty when nothing is bound.
+    std::optional<StoreTarget> currentTarget() const;
+    // Queues a store and has its notice posted on the main thread once the files are written.
+    void storeChange(const StoreTarget& target, const QImage& image);
+    void postStoreNotice(const StoreTarget& target, const QImage& image, bool undo);
+    void refreshUndoButtons();
+    // The canvas and the other layer in the order of the edited layer, the overlays above them.
+    void restackCanvas();
+    // Every view of the stack takes the canvas's frame.
+    void followCanvasFrame(const QRectF& frame);
+    void loadBackgroundIntoCanvas();
+    QImage layImage(qint64 page, qint64 position) const;
+
+    PTDataModel& m_dataModel;
+    PTUndoManager& m_undoManager;
+    ChangeStore m_store;
+    QWidget* m_view = nullptr;
+    ModelViewOutlets m_outlets;
+
+    qint64 m_cuPage = 0;
+    qint64 m_toPage = 0;
+    qint64 m_displayState = DisplayStateOff;
+    QString m_curEditBackgroundName;
+    bool m_preSliderBarMove = false;
+    int m_state = EditorStateEditing;
+    PTZoomView* m_zoomView = nullptr;
+    QPointer<NavigatorViewController> m_navigatorVC;
+    float m_brushMinSize = 8.0f;
+    std::shared_ptr<ProjectDataModel> m_prjModel;
+    QPointer<BackgroundManagerVC> m_backgroundManager;
+    bool m_isFullScreen = false;
+    bool m_needSafeFrame = false;
+};

@@ -1,0 +1,90 @@
+// ModelViewController: the answers to the canvas and to the zoom overlay. The views of the stack follow the
+// canvas's frame; pans and zooms keep the canvas over the whole viewport, between once and twice its size.
+// The stack is redrawn at once after a frame change, so no stand-in picture is needed while it settles.
+
+#include "editor/ModelViewController.h"
+
+#include "canvas/PTZoomView.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/ZoomLimits.h"
+#include "media/PTPlayView.h"
+#include "model/PTDataModel.h"
+#include "panels/ImageView.h"
+#include "panels/NavigatorViewController.h"
+#include "platform/SpecGeometry.h"
+
+namespace {
+
+QRectF viewportFrame(const QWidget* viewport)
+{
+    const qreal parentHeight = viewport->parentWidget() ? viewport->parentWidget()->height() : viewport->height();
+    return SpecGeometry::fromQt(QRectF(viewport->geometry()), parentHeight);
+}
+
+}  // namespace
+
+void ModelViewController::restackCanvas()
+{
+    const ModelViewOutlets& o = m_outlets;
+    if (m_dataModel.layPosition() == LayPositionMiddleGround) {
+        o.drawView->raise();
+        o.otherLay->raise();
+    } else {
+        o.otherLay->raise();
+        o.drawView->raise();
+    }
+    o.safeFrameView->raise();
+    if (m_zoomView)
+        m_zoomView->raise();
+}
+
+void ModelViewController::followCanvasFrame(const QRectF& frame)
+{
+    const QRect geometry = SpecGeometry::toQt(frame, m_outlets.drawRectView->height()).toRect();
+    for (QWidget* view : {static_cast<QWidget*>(m_outlets.backgroundImageView), static_cast<QWidget*>(m_outlets.backFrame),
+                          static_cast<QWidget*>(m_outlets.nextFrame), static_cast<QWidget*>(m_outlets.playView),
+                          static_cast<QWidget*>(m_outlets.otherLay), static_cast<QWidget*>(m_outlets.safeFrameView)})
+        view->setGeometry(geometry);
+    if (m_zoomView)
+        m_zoomView->setFrame(frame);
+}
+
+QSizeF ModelViewController::zoomViewShouldMove(QWidget*, QSizeF delta)
+{
+    return ZoomLimits::allowedMove(delta, m_outlets.drawView->frame(), m_outlets.drawRectView->size());
+}
+
+void ModelViewController::zoomViewDidMove(QWidget*, QSizeF delta)
+{
+    m_outlets.drawView->setFrameOrigin(m_outlets.drawView->frame().topLeft() + QPointF(delta.width(), delta.height()));
+    if (NavigatorViewController* navigator = m_navigatorVC.data())
+        navigator->setDrawViewRect(m_outlets.drawView->frame(), viewportFrame(m_outlets.drawRectView));
+}
+
+double ModelViewController::zoomViewShouldZoom(QWidget*, double step)
+{
+    return ZoomLimits::allowedZoom(step, m_outlets.drawView->frame(), m_outlets.drawRectView->size());
+}
+
+void ModelViewController::zoomViewDidZoom(QWidget*, const QRectF& frame)
+{
+    m_outlets.drawView->setFrame(ZoomLimits::coveringFrame(frame, m_outlets.drawRectView->size()));
+    if (NavigatorViewController* navigator = m_navigatorVC.data())
+        navigator->setDrawViewRect(m_outlets.drawView->frame(), viewportFrame(m_outlets.drawRectView));
+}
+
+bool ModelViewController::drawViewShouldSetFrameTo(const QRectF&)
+{
+    return true;
+}
+
+void ModelViewController::drawViewDidSetFrameTo(const QRectF& frame)
+{
+    followCanvasFrame(frame);
+    m_dataModel.setDrawViewZoomDegree(static_cast<float>(frame.width() / 1280.0));
+}
+
+void ModelViewController::drawViewDidSetFrameOrigin(QPointF origin)
+{
+    followCanvasFrame(QRectF(origin, m_outlets.drawView->frame().size()));
+}

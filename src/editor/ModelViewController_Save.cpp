@@ -1,0 +1,121 @@
+// ModelViewController: storing finished changes. The target of a change is fixed on the main thread when
+// the change ends (the page and layer position, or the edited background, by the editor's mode), and the
+// store queue writes it there, in order, whatever has been shown since.
+
+#include "editor/ModelViewController.h"
+
+#include "canvas/Quartz2DDrawView.h"
+#include "model/ImageData.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
+#include "panels/ImageButton.h"
+#include "panels/LayType.h"
+#include "panels/LayerViewController.h"
+#include "platform/NotificationCenter.h"
+
+#include <QMetaObject>
+
+std::optional<StoreTarget> ModelViewController::currentTarget() const
+{
+    if (m_state == EditorStateBackground) {
+        if (m_curEditBackgroundName.isEmpty())
+            return std::nullopt;
+        return StoreTarget::onBackground(m_curEditBackgroundName,
+                                         m_dataModel.backgroundFullPathWithBackgroundName(m_curEditBackgroundName),
+                                         m_dataModel.backgroundIconFullPathWithBackgroundName(m_curEditBackgroundName));
+    }
+    if (m_cuPage == -1 || !m_prjModel)
+        return std::nullopt;
+    return StoreTarget::onPage(m_prjModel, m_cuPage, m_dataModel.layPosition());
+}
+
+void ModelViewController::drawViewFinishChanging(const FinishedChange& change)
+{
+    // A loaded image ends a change too, with nothing to store.
+    if (!change.isEdit)
+        return;
+    if (const std::optional<StoreTarget> target = currentTarget())
+        storeChange(*target, change.image);
+}
+
+bool ModelViewController::saveData(const QImage& image)
+{
+    if (!m_outlets.drawView->isEdit())
+        return false;
+    const std::optional<StoreTarget> target = currentTarget();
+    if (!target)
+        return false;
+    storeChange(*target, image);
+    return true;
+}
+
+bool ModelViewController::saveData()
+{
+    const bool stored = saveData(m_outlets.drawView->image());
+    waitForStores();
+    m_outlets.drawView->setIsEdit(false);
+    return stored;
+}
+
+void ModelViewController::waitForStores()
+{
+    m_store.waitForIdle();
+}
+
+void ModelViewController::applicationWillTerminate()
+{
+    saveData();
+}
+
+void ModelViewController::storeChange(const StoreTarget& target, const QImage& image)
+{
+    m_store.store(target, image, [this, target, image](bool stored) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, image, stored] {
+                if (stored)
+                    postStoreNotice(target, image, false);
+                refreshUndoButtons();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ModelViewController::postPaperUpdateNotification(bool undo)
+{
+    if (const std::optional<StoreTarget> target = currentTarget())
+        postStoreNotice(*target, m_outlets.drawView->image(), undo);
+}
+
+void ModelViewController::postStoreNotice(const StoreTarget& target, const QImage& image, bool undo)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (target.isBackground()) {
+        // The panel's background row shows the background being edited, not one stored late.
+        if (m_state == EditorStateBackground && target.backgroundName == m_curEditBackgroundName)
+            m_outlets.fullLayerVC->setLayerImage(ImageData::imageWithContentsOfFile(target.backgroundIconPath),
+                                                 LayTypeBackground);
+        center.postNotification(QStringLiteral("BackgroundFinishEditNotification"), nullptr,
+                                {{QStringLiteral("BackgroundName"), target.backgroundName}});
+        return;
+    }
+    if (!target.project)
+        return;
+    if (m_state != EditorStateBackground && target.project == m_prjModel && target.page == m_cuPage
+        && target.layPosition == m_dataModel.layPosition()) {
+        m_outlets.fullLayerVC->setLayerImage(
+            image, target.layPosition == LayPositionMiddleGround ? LayTypeMiddleGround : LayTypeForeground);
+    }
+    center.postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+                            {{QStringLiteral("ProjectName"), target.project->curProjectName()},
+                             {QStringLiteral("Page"), static_cast<qint32>(target.page)},
+                             {QStringLiteral("Type"), QStringLiteral("PageEdit")},
+                             {QStringLiteral("Undo"), undo}});
+}
+
+void ModelViewController::refreshUndoButtons()
+{
+    m_outlets.undoBtn->setEnabled(m_undoManager.canUndo());
+    m_outlets.redoBtn->setEnabled(m_undoManager.canRedo());
+}

@@ -1,0 +1,44 @@
+#include "editor/PageSlider.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kWindowDesignWidth = 1280;
+constexpr qreal kWindowTrackX = 200;
+constexpr qreal kWindowTrackY = 680;
+constexpr qreal kFullScreenDesignWidth = 1121;
+constexpr qreal kFullScreenTrackX = 118;
+constexpr qreal kFullScreenTrackY = 668;
+constexpr qreal kTrackLength = 884;
+
+}  // namespace
+
+PageSliderTrack PageSlider::track(bool fullScreen, const QRectF& fullBorderFrame, qreal deskWidth)
+{
+    if (fullScreen) {
+        const qreal k = fullBorderFrame.width() / kFullScreenDesignWidth;
+        return {fullBorderFrame.x() + kFullScreenTrackX * k, fullBorderFrame.y() + kFullScreenTrackY * k,
+                kTrackLength * k};
+    }
+    const qreal k = deskWidth / kWindowDesignWidth;
+    return {kWindowTrackX * k, kWindowTrackY * k, kTrackLength * k};
+}
+
+PageSliderPosition PageSlider::positionFor(qreal pointerX, qreal knobWidth, const PageSliderTrack& track,
+                                           qint64 pageCount)
+{
+    const auto half = static_cast<qreal>(static_cast<float>(knobWidth / 2));
+    // The upper bound first, then the lower, so that a knob wider than the track sits at its start.
+    const qreal center = std::max(std::min(pointerX, track.x0 + track.length - half), track.x0 + half);
+    const qreal span = track.length - 2 * half;
+    const qreal fraction = span > 0 ? (center - track.x0 - half) / span : 0;
+    const auto page = static_cast<qint64>(static_cast<qreal>(pageCount - 1) * fraction + 1);
+    return {center, page};
+}
+
+qreal PageSlider::knobX(qint64 page, qint64 pageCount, qreal knobWidth, const PageSliderTrack& track)
+{
+    const qint64 steps = pageCount - 1 > 0 ? pageCount - 1 : 1;
+    return track.x0 + static_cast<qreal>(page - 1) * (track.length - knobWidth) / static_cast<qreal>(steps);
+}

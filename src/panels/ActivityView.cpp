@@ -1,0 +1,109 @@
+#include "panels/ActivityView.h"
+
+#include "panels/ActivityViewLayout.h"
+#include "panels/Spinner.h"
+#include "platform/MainThread.h"
+#include "platform/SpecGeometry.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// The indicator made last; it clears itself when that view goes.
+QPointer<ActivityView>& sharedActivityView()
+{
+    static QPointer<ActivityView> shared;
+    return shared;
+}
+
+}  // namespace
+
+ActivityView::ActivityView(QWidget* parent)
+    : MoveView(parent), m_activityView(new Spinner(this)), m_progressLbl(new QLabel(this))
+{
+    sharedActivityView() = this;
+    m_progressLbl->setAlignment(Qt::AlignCenter);
+    m_progressLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = m_progressLbl->font();
+    font.setPointSize(16);
+    m_progressLbl->setFont(font);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor(62, 42, 26));
+    setPalette(p);
+    placeSubviews();
+    m_activityView->startAnimation();
+    m_activityView->stopAnimation();
+    hide();
+}
+
+ActivityView::~ActivityView() = default;
+
+ActivityView* ActivityView::sharedInstance()
+{
+    return sharedActivityView();
+}
+
+void ActivityView::beginAnimationWithTitle(const QString& title)
+{
+    postState(true, title);
+}
+
+void ActivityView::changeAnimationWithTitle(const QString& title)
+{
+    postState(true, title);
+}
+
+void ActivityView::stopAnimation()
+{
+    postState(false, QString());
+}
+
+void ActivityView::postState(bool enable, const QString& message)
+{
+    // Work on other threads (the picture import) reports through here too: the indicator is looked up and
+    // changed on the main thread, in the order of the calls.
+    MainThread::runOnMain([enable, message] {
+        if (ActivityView* view = sharedInstance())
+            view->stateShouldChange({{QStringLiteral("enable"), enable}, {QStringLiteral("message"), message}});
+    });
+}
+
+void ActivityView::stateShouldChange(const QVariantMap& state)
+{
+    const bool enable = state.value(QStringLiteral("enable")).toBool();
+    const QRectF frame = ActivityViewLayout::viewFrame(size(), enable);
+    const qreal parentHeight = parentWidget() ? parentWidget()->height() : height();
+    setGeometry(SpecGeometry::toQt(frame, parentHeight).toRect());
+    if (enable) {
+        show();
+        raise();
+        m_activityView->startAnimation();
+    } else {
+        m_activityView->stopAnimation();
+    }
+    m_progressLbl->setText(state.value(QStringLiteral("message")).toString());
+}
+
+bool ActivityView::isAnimating() const
+{
+    return m_activityView->isAnimating();
+}
+
+QString ActivityView::message() const
+{
+    return m_progressLbl->text();
+}
+
+void ActivityView::layoutSubviews()
+{
+    placeSubviews();
+    MoveView::layoutSubviews();
+}
+
+void ActivityView::placeSubviews()
+{
+    const QSizeF s = size();
+    m_activityView->setGeometry(SpecGeometry::toQt(ActivityViewLayout::spinnerFrame(s), s.height()).toRect());
+    m_progressLbl->setGeometry(SpecGeometry::toQt(ActivityViewLayout::labelFrame(s), s.height()).toRect());
+}

@@ -1,0 +1,207 @@
+#include "panels/AlertView.h"
+
+#include "panels/AlertViewLayout.h"
+#include "panels/ImageView.h"
+#include "panels/LXButton.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/Resources.h"
+#include "platform/SpecGeometry.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The primary screen's rectangle in Qt's global coordinates; y-up screen points count from its bottom.
+QRect primaryScreenRect()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+QRect toGlobalQt(const QRectF& yUp)
+{
+    const QRect screen = primaryScreenRect();
+    return SpecGeometry::toQt(yUp, screen.height()).translated(screen.topLeft()).toRect();
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(233, 235, 214));
+    label->setPalette(p);
+    return label;
+}
+
+}  // namespace
+
+std::shared_ptr<AlertView> AlertView::alertViewWithTitle(const QString& title, const QString& message,
+                                                         const QString& cancelButton, const QString& okButton,
+                                                         QObject* delegate, Selector selector)
+{
+    return std::shared_ptr<AlertView>(
+        new AlertView(title, message, cancelButton, okButton, delegate, std::move(selector)));
+}
+
+AlertView::AlertView(const QString& title, const QString& message, const QString& cancelButton,
+                     const QString& okButton, QObject* delegate, Selector selector)
+    : m_titleStr(title),
+      m_message(message),
+      m_cancelBtnTitle(cancelButton),
+      m_okBtnTitle(okButton),
+      m_selector(std::move(selector)),
+      m_delegate(delegate)
+{
+}
+
+AlertView::~AlertView()
+{
+    // The press that closed the alert may still be on its way through one of the window's buttons.
+    if (m_window) {
+        m_window->hide();
+        m_window.release()->deleteLater();
+    }
+}
+
+QWidget* AlertView::view() const
+{
+    return m_view;
+}
+
+QWidget* AlertView::window() const
+{
+    return m_window.get();
+}
+
+bool AlertView::isShown() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void AlertView::loadView()
+{
+    using namespace AlertViewLayout;
+    // The view fills the window's content, which is the designed view plus the 22-point band; every part
+    // is placed for that size, the buttons from the bottom and the title from the top.
+    const QSizeF size(kViewSize.width(), kViewSize.height() + kWindowExtraHeight);
+    m_view = new QWidget(m_window.get());
+    m_view->setFixedSize(size.toSize());
+
+    auto* background = new ImageView(m_view);
+    background->setImage(Resources::image(QStringLiteral("alert_bg.png")));
+    background->setGeometry(m_view->rect());
+
+    m_titleTF = makeLabel(m_view, m_titleStr, 15, true);
+    m_titleTF->setAlignment(Qt::AlignCenter);
+    m_messageTF = makeLabel(m_view, m_message, 12, false);
+    m_messageTF->setAlignment(Qt::AlignCenter);
+    m_messageTF->setWordWrap(true);
+
+    const QImage buttonImage = Resources::image(QStringLiteral("alert_button.png"));
+    const QImage buttonDownImage = Resources::image(QStringLiteral("alert_button_down.png"));
+    m_cancelBtn = new LXButton(buttonImage, buttonDownImage, m_view);
+    m_okBtn = new LXButton(buttonImage, buttonDownImage, m_view);
+    for (LXButton* button : {m_cancelBtn, m_okBtn}) {
+        QPalette p = button->titleTF()->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        button->titleTF()->setPalette(p);
+        QFont font = button->titleTF()->font();
+        font.setPointSize(12);
+        font.setBold(true);
+        button->titleTF()->setFont(font);
+    }
+    const bool hasCancel = !m_cancelBtnTitle.isEmpty();
+    const bool hasOk = !m_okBtnTitle.isEmpty();
+    m_cancelBtn->setTitle(m_cancelBtnTitle);
+    m_okBtn->setTitle(m_okBtnTitle);
+    m_cancelBtn->setVisible(hasCancel);
+    m_okBtn->setVisible(hasOk);
+    connect(m_cancelBtn, &LXButton::tapped, this, &AlertView::cancel);
+    connect(m_okBtn, &LXButton::tapped, this, &AlertView::ok);
+
+    const Frames f = frames(size, hasCancel, hasOk);
+    const qreal h = size.height();
+    m_titleTF->setGeometry(SpecGeometry::toQt(f.title, h).toRect());
+    m_messageTF->setGeometry(SpecGeometry::toQt(f.message, h).toRect());
+    m_cancelBtn->setGeometry(SpecGeometry::toQt(f.cancelButton, h).toRect());
+    m_okBtn->setGeometry(SpecGeometry::toQt(f.okButton, h).toRect());
+}
+
+void AlertView::show()
+{
+    const QRect screen = primaryScreenRect();
+    showInPosition(QPointF(screen.width() / 2.0, screen.height() / 2.0));
+}
+
+void AlertView::showOverWindow(const QWidget* window)
+{
+    if (!window) {
+        show();
+        return;
+    }
+    const QRect screen = primaryScreenRect();
+    const QRectF yUp = SpecGeometry::fromQt(QRectF(window->frameGeometry().translated(-screen.topLeft())),
+                                            screen.height());
+    showInPosition(yUp.center());
+}
+
+void AlertView::showInPosition(const QPointF& point)
+{
+    if (!m_window) {
+        m_window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        m_window->setAttribute(Qt::WA_TranslucentBackground);
+        loadView();
+        m_window->setFixedSize(m_view->size());
+        m_window->setGeometry(toGlobalQt(AlertViewLayout::windowRect(point, AlertViewLayout::kViewSize)));
+        // Without a compositing window manager the transparent corners would show black; the shape keeps
+        // them out either way.
+        QPainterPath card;
+        card.addRoundedRect(QRectF(m_window->rect()), AlertViewLayout::kCornerRadius, AlertViewLayout::kCornerRadius);
+        m_window->setMask(QRegion(card.toFillPolygon().toPolygon()));
+    }
+    if (!m_selfWhileShown)
+        m_selfWhileShown = shared_from_this();
+    // The alert floats over the application's windows as a child of the root window (a top-level window of
+    // its own before the shell has registered one).
+    QWidget* root = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexRoot);
+    m_window->winId();
+    if (QWindow* handle = m_window->windowHandle())
+        handle->setTransientParent(root ? root->windowHandle() : nullptr);
+    m_window->show();
+    m_window->raise();
+}
+
+void AlertView::ok(LXButton*)
+{
+    // The operation runs while the alert is still on screen.
+    if (m_delegate && m_selector)
+        m_selector(*this);
+    close();
+}
+
+void AlertView::cancel(LXButton*)
+{
+    close();
+}
+
+void AlertView::close()
+{
+    if (m_window) {
+        m_window->hide();
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setTransientParent(nullptr);
+    }
+    // An alert that nobody else keeps ends here, when this last statement lets go of it.
+    const std::shared_ptr<AlertView> self = std::move(m_selfWhileShown);
+}

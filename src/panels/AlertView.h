@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class LXButton;
+class QLabel;
+class QWidget;
+
+// The application's one message and confirmation alert: a title, a message and one or two buttons in a
+// frameless, transparent window floating over the application's windows. OK performs the caller's operation
+// on the caller's object; either button closes the alert.
+//
+// Lifetime: the alert keeps itself alive while it is on screen and lets go when it closes. A caller that
+// only wants to tell the user something shows it and forgets it; a caller that shows the same alert again
+// keeps the shared pointer and may show it any number of times. Main thread only.
+class AlertView : public QObject, public std::enable_shared_from_this<AlertView> {
+    Q_OBJECT
+public:
+    // What OK performs, with the alert as its one argument.
+    using Selector = std::function<void(AlertView&)>;
+
+    // Every text arrives already localised. An empty button title hides that button; at least one is given
+    // (a caller that only informs passes its one title as the cancel title). The selector runs only while
+    // the delegate still exists; a null delegate or an empty selector makes OK only close the alert.
+    static std::shared_ptr<AlertView> alertViewWithTitle(const QString& title, const QString& message,
+                                                         const QString& cancelButton, const QString& okButton,
+                                                         QObject* delegate, Selector selector);
+    ~AlertView() override;
+
+    // Centred on the primary screen (on (0, 0) without one).
+    void show();
+    // Centred on a point in screen coordinates, y-up from the bottom of the primary screen. The window is
+    // made at the first show; a later show reuses it where it first appeared.
+    void showInPosition(const QPointF& point);
+    // Centred on a window of the application (the usual caller passes its own window).
+    void showOverWindow(const QWidget* window);
+    bool isShown() const;
+
+    // The buttons' actions; the sender is the button.
+    void ok(LXButton* sender);
+    void cancel(LXButton* sender);
+
+    QString titleStr() const { return m_titleStr; }
+    void setTitleStr(const QString& v) { m_titleStr = v; }
+    QString message() const { return m_message; }
+    void setMessage(const QString& v) { m_message = v; }
+    QString cancelBtnTitle() const { return m_cancelBtnTitle; }
+    void setCancelBtnTitle(const QString& v) { m_cancelBtnTitle = v; }
+    QString okBtnTitle() const { return m_okBtnTitle; }
+    void setOkBtnTitle(const QString& v) { m_okBtnTitle = v; }
+    QObject* delegate() const { return m_delegate; }
+    void setDelegate(QObject* v) { m_delegate = v; }
+    const Selector& selector() const { return m_selector; }
+    void setSelector(Selector v) { m_selector = std::move(v); }
+
+    // Null until the first show.
+    QWidget* view() const;
+    QWidget* window() const;
+    LXButton* okBtn() const { return m_okBtn; }
+    LXButton* cancelBtn() const { return m_cancelBtn; }
+
+private:
+    AlertView(const QString& title, const QString& message, const QString& cancelButton, const QString& okButton,
+              QObject* delegate, Selector selector);
+    void loadView();
+    void close();
+
+    QLabel* m_titleTF = nullptr;
+    QString m_titleStr;
+    QLabel* m_messageTF = nullptr;
+    QString m_message;
+    LXButton* m_cancelBtn = nullptr;
+    QString m_cancelBtnTitle;
+    LXButton* m_okBtn = nullptr;
+    QString m_okBtnTitle;
+    Selector m_selector;
+    QPointer<QObject> m_delegate;
+    std::unique_ptr<QWidget> m_window;
+    QWidget* m_view = nullptr;
+    // Held while on screen, so that an alert nobody else keeps lives until it closes. ok() and cancel()
+    // touch nothing of the alert after close(), which may end it.
+    std::shared_ptr<AlertView> m_selfWhileShown;
+};

@@ -1,0 +1,42 @@
+#include "panels/AlertViewLayout.h"
+
+namespace AlertViewLayout {
+
+namespace {
+constexpr double kSideMargin = 24;
+constexpr double kTitleTopMargin = 28;
+constexpr double kTitleHeight = 28;
+// Room for the groove that the card's artwork draws under the title.
+constexpr double kTitleGap = 16;
+constexpr double kButtonGap = 20;
+constexpr double kMessageGap = 8;
+}  // namespace
+
+Frames frames(const QSizeF& view, bool hasCancel, bool hasOk)
+{
+    const double w = view.width();
+    const double h = view.height();
+    const double bw = kButtonSize.width();
+    const double bh = kButtonSize.height();
+    Frames f;
+    f.title = QRectF(kSideMargin, h - kTitleTopMargin - kTitleHeight, w - 2 * kSideMargin, kTitleHeight);
+    const double messageBottom = 2 * bh + kMessageGap;
+    f.message = QRectF(kSideMargin, messageBottom, w - 2 * kSideMargin, f.title.y() - kTitleGap - messageBottom);
+    const QRectF centred((w - bw) / 2, bh, bw, bh);
+    if (hasCancel && hasOk) {
+        f.cancelButton = QRectF(w / 2 - kButtonGap / 2 - bw, bh, bw, bh);
+        f.okButton = QRectF(w / 2 + kButtonGap / 2, bh, bw, bh);
+    } else {
+        f.cancelButton = centred;
+        f.okButton = centred;
+    }
+    return f;
+}
+
+QRectF windowRect(const QPointF& centre, const QSizeF& view)
+{
+    return QRectF(centre.x() - view.width() / 2, centre.y() - view.height() / 2, view.width(),
+                  view.height() + kWindowExtraHeight);
+}
+
+}  // namespace AlertViewLayout

@@ -1,0 +1,11 @@
+#pragma once
+
+class BackgroundManagerVC;
+
+class BackgroundManagerVCDelegate {
+public:
+    virtual ~BackgroundManagerVCDelegate() = default;
+
+    // Optional: the chosen background changed.
+    virtual void backgroundManagerVCDidChange(BackgroundManagerVC*) {}
+};

@@ -1,0 +1,6 @@
+#include "panels/PTColorSelectedViewController.h"
+
+PTColorSelectedViewController::PTColorSelectedViewController(QObject* parent)
+    : PanelViewController(tr("Colour swatches"), parent)
+{
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// A private application-wide model, undo history and project for the editor tests, and the desk
+// controller bound to them as the application binds it.
+
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/DesktopViewController.h"
+#include "model/ImageData.h"
+#include "model/MyTools.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Records the notices of one name.
+class NoticeSpy : public QObject {
+public:
+    explicit NoticeSpy(const QString& name)
+    {
+        NotificationCenter::defaultCenter().addObserver(name, this,
+                                                        [this](const Notification& n) { notices.append(n.userInfo); });
+    }
+    QList<QVariantMap> notices;
+};
+
+class EditorFixture : public testing::Test {
+protected:
+    EditorFixture()
+        : defaults(root.filePath(QStringLiteral("Defaults.plist")))
+        , model(defaults)
+        , undo(root.filePath(QStringLiteral("Undo")))
+    {
+        static int counter = 0;
+        projectName = QStringLiteral("Editor%1").arg(++counter);
+        model.createProject(projectName, std::nullopt);
+        project = model.currentProjectDataModel();
+    }
+
+    ~EditorFixture() override { editor.reset(); }
+
+    // Adds pages until the project has `count`.
+    void growTo(qint64 count)
+    {
+        while (project->imageCount() < count)
+            project->createImageAtPage(project->imageCount() + 1);
+    }
+
+    // Binds the current project the way the application does at launch.
+    void bind()
+    {
+        editor = std::make_unique<DesktopViewController>(model, undo);
+        editor->view()->resize(1280, 750);
+        editor->layOutDesk(QRect(100, 100, 800, 600));
+        editor->currentDataModelUpdataNotification();
+    }
+
+    Quartz2DDrawView* canvas() const { return editor->outlets().drawView; }
+
+    // A finished change: a filled rectangle pasted over the canvas, which ends the change as an edit.
+    static QImage patch(const QColor& color, const QRect& rect)
+    {
+        QImage image = MyTools::createContext(QSizeF(gDrawingSize));
+        QPainter(&image).fillRect(rect, color);
+        return image;
+    }
+    void stroke(const QColor& color, const QRect& rect = QRect(100, 100, 200, 200))
+    {
+        canvas()->pasteImage(patch(color, rect));
+    }
+
+    static QImage read(const QString& path) { return ImageData::imageWithContentsOfFile(path); }
+    static QRgb pixel(const QImage& image, int x, int y) { return image.isNull() ? 0 : image.pixel(x, y); }
+    QString layPath(qint64 page, qint64 position) const { return project->layFullPathAtPage(page, false, position); }
+
+    // The background editing the background manager starts, announced as it announces it.
+    void beginBackgroundEditing()
+    {
+        editor->backgroundManager()->createEmptyBackgroundForUsed(true);
+        ASSERT_EQ(editor->state(), EditorStateBackground);
+    }
+    QString backgroundPath() const
+    {
+        return model.backgroundFullPathWithBackgroundName(editor->curEditBackgroundName());
+    }
+
+    QTemporaryDir root;
+    UserDefaults defaults;
+    PTDataModel model;
+    PTUndoManager undo;
+    QString projectName;
+    std::shared_ptr<ProjectDataModel> project;
+    std::unique_ptr<DesktopViewController> editor;
+};

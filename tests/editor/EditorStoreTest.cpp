@@ -1,0 +1,240 @@
+#include "EditorFixture.h"
+
+#include "editor/ChangeStore.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/LayType.h"
+#include "panels/LayerViewController.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr QRgb kRed = 0xffff0000;
+constexpr QRgb kBlue = 0xff0000ff;
+constexpr QRgb kGreen = 0xff00ff00;
+
+class EditorStoreTest : public EditorFixture {};
+
+TEST_F(EditorStoreTest, AStrokeOnTheForegroundOfPage3LeavesEntryFilesAndOneNotice)
+{
+    growTo(3);
+    // The middle ground of page 3 holds red on the left and is hidden: the snapshot still shows it.
+    ASSERT_TRUE(ChangeStore::writeAll({{layPath(3, 1), ImageData::dataOfPNGFile(patch(Qt::red, {0, 0, 640, 960}))}}));
+    project->setPage(3, 1, false);
+    bind();
+    editor->gotoPage(3);
+    ASSERT_EQ(model.layPosition(), LayPositionForeground);
+    NoticeSpy pageEdits(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy backgroundNotices(QStringLiteral("BackgroundFinishEditNotification"));
+
+    stroke(Qt::blue, {900, 100, 200, 200});
+    ASSERT_TRUE(waitUntil([&] { return !pageEdits.notices.isEmpty(); }));
+
+    const QList<UndoEntry> entries = undo.undoArray();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].type, UndoTypeDraw);
+    EXPECT_EQ(entries[0].target.projectName, projectName);
+    EXPECT_EQ(entries[0].target.page, 3);
+    EXPECT_EQ(entries[0].target.layPosition, 2);
+
+    EXPECT_EQ(pixel(read(layPath(3, 2)), 1000, 200), kBlue);
+    const QImage snapshot = read(project->snapshotFullPathAtPage(3, false));
+    ASSERT_EQ(snapshot.size(), QSize(800, 600));
+    EXPECT_EQ(pixel(snapshot, 100, 300), kRed) << "the hidden middle ground is composed too";
+    EXPECT_EQ(pixel(snapshot, 625, 125), kBlue);
+    EXPECT_EQ(read(project->iconFullPathAtPage(3, false)).size(), QSize(133, 93));
+    EXPECT_EQ(pixel(editor->outlets().fullLayerVC->layerImage(LayTypeForeground), 1000, 200), kBlue);
+
+    waitUntil([] { return false; }, 100);
+    ASSERT_EQ(pageEdits.notices.size(), 1);
+    const QVariantMap notice = pageEdits.notices[0];
+    EXPECT_EQ(notice.value(QStringLiteral("ProjectName")).toString(), projectName);
+    EXPECT_EQ(notice.value(QStringLiteral("Page")).toInt(), 3);
+    EXPECT_EQ(notice.value(QStringLiteral("Type")).toString(), QStringLiteral("PageEdit"));
+    EXPECT_EQ(notice.value(QStringLiteral("Undo")), QVariant(false));
+    EXPECT_TRUE(backgroundNotices.notices.isEmpty());
+    EXPECT_TRUE(editor->outlets().undoBtn->isEnabled());
+}
+
+TEST_F(EditorStoreTest, BackgroundModeWritesTheBackgroundAndPostsItsNotice)
+{
+    bind();
+    beginBackgroundEditing();
+    NoticeSpy pageEdits(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy backgroundNotices(QStringLiteral("BackgroundFinishEditNotification"));
+
+    stroke(Qt::green);
+    ASSERT_TRUE(waitUntil([&] { return !backgroundNotices.notices.isEmpty(); }));
+    EXPECT_EQ(backgroundNotices.notices[0].value(QStringLiteral("BackgroundName")).toString(),
+              editor->curEditBackgroundName());
+    EXPECT_EQ(pixel(read(backgroundPath()), 150, 150), kGreen);
+    EXPECT_EQ(read(model.backgroundIconFullPathWithBackgroundName(editor->curEditBackgroundName())).size(),
+              QSize(133, 93));
+    EXPECT_FALSE(editor->outlets().fullLayerVC->layerImage(LayTypeBackground).isNull());
+    ASSERT_EQ(undo.undoArray().size(), 1);
+    EXPECT_TRUE(undo.undoArray()[0].target.isBackground());
+    EXPECT_TRUE(pageEdits.notices.isEmpty());
+    EXPECT_FALSE(QFile::exists(layPath(1, 2))) << "no page file is written in background mode";
+}
+
+TEST_F(EditorStoreTest, TwoQuickStrokesThenAPageChangeLandOnTheirOwnPage)
+{
+    growTo(3);
+    bind();
+    editor->gotoPage(1);
+    stroke(Qt::red, {0, 0, 100, 100});
+    stroke(Qt::blue, {200, 0, 100, 100});
+    // Straight on, without the re-save: the strokes were fixed to page 1 when they ended.
+    editor->gotoPage(2);
+    stroke(Qt::green, {400, 0, 100, 100});
+    editor->waitForStores();
+
+    const QImage first = read(layPath(1, 2));
+    EXPECT_EQ(pixel(first, 50, 50), kRed);
+    EXPECT_EQ(pixel(first, 250, 50), kBlue);
+    EXPECT_EQ(pixel(first, 450, 50), 0u);
+    const QImage second = read(layPath(2, 2));
+    EXPECT_EQ(pixel(second, 450, 50), kGreen);
+    EXPECT_EQ(pixel(second, 50, 50), 0u);
+    QList<qint64> pages;
+    for (const UndoEntry& entry : undo.undoArray())
+        pages.append(entry.target.page);
+    EXPECT_EQ(pages, (QList<qint64>{1, 1, 2}));
+
+    editor->gotoPage(1);
+    EXPECT_EQ(pixel(canvas()->image(), 250, 50), kBlue) << "page 1 shows both strokes again";
+}
+
+TEST_F(EditorStoreTest, AStrokeStaysWithItsProjectWhenAnotherBecomesCurrent)
+{
+    bind();
+    stroke(Qt::red);
+    model.createProject(QStringLiteral("Other%1").arg(projectName), std::nullopt);
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
+    ASSERT_NE(other, project);
+    EXPECT_EQ(editor->prjModel(), other);
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed);
+    EXPECT_FALSE(QFile::exists(other->layFullPathAtPage(1, false, 2)));
+    EXPECT_EQ(undo.currentJobName(), other->curProjectName());
+    EXPECT_FALSE(undo.canUndo()) << "the other project starts a fresh history";
+}
+
+TEST_F(EditorStoreTest, LeavingBackgroundEditingStoresThePendingChangeAsABackgroundEntryFirst)
+{
+    // Seen at the notice that ends background editing, before the editor answers it (this observer comes
+    // first): the flag is down, the background holds the stroke, and the newest entry is the background's.
+    bool armed = false;
+    bool checked = false;
+    QString background;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("CurrentDataModelUpdateNotification"), &observer, [&](const Notification&) {
+            if (!armed)
+                return;
+            checked = true;
+            EXPECT_FALSE(model.editBackground());
+            EXPECT_EQ(pixel(read(model.backgroundFullPathWithBackgroundName(background)), 150, 150), kGreen);
+            ASSERT_FALSE(undo.undoArray().isEmpty());
+            EXPECT_TRUE(undo.undoArray().last().target.isBackground());
+        });
+    bind();
+    beginBackgroundEditing();
+    background = editor->curEditBackgroundName();
+    stroke(Qt::green);
+
+    armed = true;
+    editor->setLayPosition(LayPositionForeground);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(editor->state(), EditorStateEditing);
+    EXPECT_FALSE(QFile::exists(layPath(1, 2))) << "the background stroke never reaches the page";
+    // The project's own copy of its background follows the edit, and is the one the page shows (once the
+    // background is switched on: a new project starts with it off).
+    EXPECT_EQ(pixel(read(project->backgroundFullPath()), 150, 150), kGreen);
+    EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
+    EXPECT_EQ(editor->outlets().backgroundImageView->isHidden(), !project->isOpenOfBackground());
+}
+
+TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRightTarget)
+{
+    bind();
+    stroke(Qt::red);
+    beginBackgroundEditing();
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed) << "the page keeps its stroke";
+    EXPECT_FALSE(undo.canUndo()) << "a mode switch starts a fresh history";
+
+    stroke(Qt::blue, {0, 0, 50, 50});
+    stroke(Qt::green, {600, 0, 50, 50});
+    editor->undoRedo(true);
+    const QImage background = read(backgroundPath());
+    EXPECT_EQ(pixel(background, 25, 25), kBlue);
+    EXPECT_EQ(pixel(background, 625, 25), 0u) << "the background's last stroke is undone";
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed) << "and the page is untouched";
+
+    editor->setLayPosition(LayPositionForeground);
+    ASSERT_EQ(editor->state(), EditorStateEditing);
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), kRed);
+    stroke(Qt::green, {900, 900, 50, 50});
+    editor->undoRedo(true);
+    const QImage page = read(layPath(1, 2));
+    EXPECT_EQ(pixel(page, 150, 150), kRed);
+    EXPECT_EQ(pixel(page, 925, 925), 0u);
+    EXPECT_EQ(pixel(read(model.backgroundFullPathWithBackgroundName(model.currentProjectDataModel()
+                                                                         ->curBackgroundName()
+                                                                         .value_or(QString()))),
+                    25, 25),
+              kBlue);
+}
+
+TEST_F(EditorStoreTest, QuitWithAStoreInFlightLeavesTheLayOnDisk)
+{
+    bind();
+    stroke(Qt::red);
+    editor->applicationWillTerminate();
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed);
+    EXPECT_FALSE(canvas()->isEdit());
+
+    stroke(Qt::blue, {500, 500, 10, 10});
+    editor.reset();
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 505, 505), kBlue) << "the controller's teardown waits too";
+}
+
+TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
+{
+    growTo(2);
+    const QString lay = layPath(1, 2);
+    const QByteArray old = ImageData::dataOfPNGFile(patch(Qt::red, {0, 0, 10, 10}));
+    ASSERT_TRUE(ChangeStore::writeAll({{lay, old}}));
+
+    // One file that cannot be written keeps every file of the store as it was.
+    EXPECT_FALSE(ChangeStore::writeAll({{lay, QByteArray("new")}, {root.filePath(QStringLiteral("none/x.png")), "x"}}));
+    QFile kept(lay);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+
+    // A page the project does not have is neither recorded nor written.
+    undo.resetWithJobName(projectName, project);
+    EXPECT_FALSE(ChangeStore::storeNow(undo, StoreTarget::onPage(project, 7, 2), patch(Qt::blue, {0, 0, 10, 10})));
+    EXPECT_FALSE(ChangeStore::storeNow(undo, StoreTarget::onPage(project, 1, 2), QImage()));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(EditorStoreTest, NothingHappensWithoutABoundPageOrThePanelsNotYetThere)
+{
+    editor = std::make_unique<DesktopViewController>(model, undo);
+    EXPECT_EQ(editor->navigatorVC(), nullptr);
+    stroke(Qt::red);
+    EXPECT_FALSE(editor->saveData()) << "nothing bound: nothing stored";
+    editor->gotoPage(3);
+    editor->undoRedo(true);
+    editor->setLayPosition(LayPositionMiddleGround);
+    editor->zoomViewDidMove(nullptr, QSizeF(5, 5));
+    editor->zoomViewDidZoom(nullptr, QRectF(0, 0, 10, 10));
+    editor->setPreSliderBarPosition(QPointF(10, 10), true);
+    editor->waitForStores();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(QFile::exists(layPath(1, 2)));
+}
+
+}  // namespace

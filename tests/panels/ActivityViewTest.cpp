@@ -1,0 +1,127 @@
+#include "panels/ActivityView.h"
+
+#include "panels/ActivityViewLayout.h"
+#include "panels/Spinner.h"
+#include "platform/SpecGeometry.h"
+#include "support/WaitUntil.h"
+
+#include <QLabel>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A 200 x 100 indicator in a 400 x 300 superview: y-up (0, 0) is Qt's (0, 200).
+class ActivityViewTest : public testing::Test {
+protected:
+    ActivityViewTest()
+    {
+        superview.resize(400, 300);
+        superview.show();
+        indicator = new ActivityView(&superview);
+        indicator->resize(200, 100);
+    }
+
+    QWidget superview;
+    ActivityView* indicator = nullptr;
+};
+
+TEST_F(ActivityViewTest, BeginChangeAndStopMoveTheSharedIndicator)
+{
+    enum Op { Begin, Change, Stop };
+    const struct {
+        Op op;
+        const char* title;
+        bool running;
+        QString message;
+    } steps[] = {
+        {Stop, "", false, ""},  // a stop without a begin
+        {Begin, "Saving", true, "Saving"},
+        {Begin, "Saving again", true, "Saving again"},
+        {Change, "Encoding", true, "Encoding"},
+        {Stop, "", false, ""},  // one stop ends both begins
+        {Change, "Uploading...", true, "Uploading..."},  // a change while stopped runs it
+        {Stop, "", false, ""},
+    };
+    EXPECT_EQ(ActivityView::sharedInstance(), indicator);
+    EXPECT_TRUE(indicator->isHidden());
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.op << " " << s.title);
+        const QString title = QString::fromLatin1(s.title);
+        switch (s.op) {
+        case Begin: ActivityView::beginAnimationWithTitle(title); break;
+        case Change: ActivityView::changeAnimationWithTitle(title); break;
+        case Stop: ActivityView::stopAnimation(); break;
+        }
+        const QRect expected = SpecGeometry::toQt(QRectF(s.running ? 0 : -400, 0, 200, 100), 300).toRect();
+        EXPECT_EQ(indicator->geometry(), expected);
+        EXPECT_EQ(indicator->isAnimating(), s.running);
+        EXPECT_EQ(indicator->message(), s.message);
+        if (s.running) {
+            EXPECT_TRUE(indicator->isVisible());
+        }
+    }
+}
+
+TEST_F(ActivityViewTest, SpinnerAndLabelStayCentredWhenResized)
+{
+    ActivityView::beginAnimationWithTitle(QStringLiteral("Saving"));
+    for (const QSize size : {QSize(200, 100), QSize(640, 480), QSize(33, 21)}) {
+        indicator->resize(size);
+        const double centreLine = size.height() / 2.0;  // the same from either edge
+        const QRectF spinner = indicator->activityView()->geometry();
+        const QRectF label = indicator->progressLbl()->geometry();
+        EXPECT_EQ(spinner.size(), QSizeF(32, 32));
+        EXPECT_EQ(label.size(), QSizeF(200, 25));
+        EXPECT_NEAR(spinner.center().x(), size.width() / 2.0, 0.5);
+        EXPECT_NEAR(label.center().x(), size.width() / 2.0, 0.5);
+        // Qt's y runs down: above the centre line is a smaller y.
+        EXPECT_NEAR(spinner.center().y(), centreLine - 17, 0.5);
+        EXPECT_NEAR(label.center().y(), centreLine + 16, 0.5);
+    }
+}
+
+TEST_F(ActivityViewTest, OnlyTheLastIndicatorAnswersAndNoneAfterItIsGone)
+{
+    auto later = std::make_unique<ActivityView>(&superview);
+    later->resize(200, 100);
+    EXPECT_EQ(ActivityView::sharedInstance(), later.get());
+    ActivityView::beginAnimationWithTitle(QStringLiteral("Combining"));
+    EXPECT_TRUE(later->isAnimating());
+    EXPECT_FALSE(indicator->isAnimating());
+
+    later.reset();
+    EXPECT_EQ(ActivityView::sharedInstance(), nullptr);
+    ActivityView::beginAnimationWithTitle(QStringLiteral("nobody"));
+    ActivityView::stopAnimation();
+    EXPECT_FALSE(indicator->isAnimating());
+    EXPECT_TRUE(indicator->message().isEmpty());
+}
+
+TEST_F(ActivityViewTest, ReportsFromAWorkerThreadArriveInOrder)
+{
+    std::unique_ptr<QThread> worker(QThread::create([] {
+        ActivityView::beginAnimationWithTitle(QStringLiteral("Importing 1/3"));
+        ActivityView::changeAnimationWithTitle(QStringLiteral("Importing 2/3"));
+        ActivityView::changeAnimationWithTitle(QStringLiteral("Importing 3/3"));
+    }));
+    worker->start();
+    worker->wait();
+    EXPECT_TRUE(indicator->message().isEmpty());  // nothing changes off the main thread
+    EXPECT_TRUE(waitUntil([this] { return indicator->message() == QStringLiteral("Importing 3/3"); }));
+    EXPECT_TRUE(indicator->isAnimating());
+}
+
+TEST(ActivityViewLayoutTest, PartsSitAboveAndBelowTheCentreLine)
+{
+    const QSizeF view(300, 200);
+    EXPECT_EQ(ActivityViewLayout::spinnerFrame(view), QRectF(134, 101, 32, 32));
+    EXPECT_EQ(ActivityViewLayout::labelFrame(view), QRectF(50, 71.5, 200, 25));
+    EXPECT_EQ(ActivityViewLayout::viewFrame(view, true), QRectF(0, 0, 300, 200));
+    EXPECT_EQ(ActivityViewLayout::viewFrame(view, false), QRectF(-600, 0, 300, 200));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "panels/AlertView.h"
+
+#include "panels/AlertViewLayout.h"
+#include "panels/ImageButton.h"
+#include "panels/LXButton.h"
+#include "PanelTestEvents.h"
+#include "platform/SpecGeometry.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PanelTestEvents::click;
+
+// Windows of ended alerts go once the press that closed them is over.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Counts how often the alert's window goes away.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+struct Caller {
+    QObject context;
+    int calls = 0;
+    bool shownDuringCall = false;
+    AlertView* argument = nullptr;
+
+    AlertView::Selector selector()
+    {
+        return [this](AlertView& alert) {
+            ++calls;
+            shownDuringCall = alert.isShown();
+            argument = &alert;
+        };
+    }
+};
+
+// Every alert a test made is gone, with its window, before the next test.
+class AlertViewTest : public testing::Test {
+protected:
+    ~AlertViewTest() override { settle(); }
+};
+
+void pressButton(LXButton* button)
+{
+    click(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+}
+
+TEST_F(AlertViewTest, EachButtonRunsTheOperationAtMostOnceAndClosesOnce)
+{
+    const struct {
+        const char* name;
+        bool pressOk;
+        bool withDelegate;
+        bool withSelector;
+        int expectedCalls;
+    } cases[] = {
+        {"ok", true, true, true, 1},
+        {"cancel", false, true, true, 0},
+        {"ok without a delegate", true, false, true, 0},
+        {"ok without an operation", true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Caller caller;
+        std::weak_ptr<AlertView> watch;
+        {
+            auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QStringLiteral("Sure?"),
+                                                       QStringLiteral("Cancel"), QStringLiteral("Delete"),
+                                                       c.withDelegate ? &caller.context : nullptr,
+                                                       c.withSelector ? caller.selector() : AlertView::Selector());
+            alert->show();
+            watch = alert;
+        }
+        // Nobody keeps the alert but itself while it is on screen.
+        ASSERT_FALSE(watch.expired());
+        const std::shared_ptr<AlertView> alert = watch.lock();
+        HideCounter counter;
+        alert->window()->installEventFilter(&counter);
+        pressButton(c.pressOk ? alert->okBtn() : alert->cancelBtn());
+        EXPECT_EQ(caller.calls, c.expectedCalls);
+        EXPECT_FALSE(alert->isShown());
+        EXPECT_EQ(counter.hides, 1);
+        if (c.expectedCalls == 1) {
+            EXPECT_TRUE(caller.shownDuringCall);
+            EXPECT_EQ(caller.argument, alert.get());
+        }
+        alert->window()->removeEventFilter(&counter);
+    }
+}
+
+TEST_F(AlertViewTest, AnAlertNobodyKeepsGoesAfterItCloses)
+{
+    std::weak_ptr<AlertView> watch;
+    {
+        auto alert = AlertView::alertViewWithTitle(QStringLiteral("Done"), QStringLiteral("Uploaded."),
+                                                   QStringLiteral("OK"), QString(), nullptr, {});
+        alert->show();
+        watch = alert;
+    }
+    QPointer<QWidget> window = watch.lock()->window();
+    pressButton(watch.lock()->cancelBtn());
+    EXPECT_TRUE(watch.expired());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    settle();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(AlertViewTest, AKeptAlertSurvivesClosingAndShowsAgainWhereItFirstAppeared)
+{
+    Caller caller;
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QStringLiteral("Delete it?"),
+                                                     QStringLiteral("Cancel"), QStringLiteral("Delete"),
+                                                     &caller.context, caller.selector());
+    alert->showInPosition(QPointF(300, 300));
+    const QPoint firstPlace = alert->window()->pos();
+    alert->setMessage(QStringLiteral("changed later"));
+
+    // Cancel, cancel, OK, OK: every round closes the alert, none of them ends it.
+    const bool pressOk[] = {false, false, true, true};
+    for (bool ok : pressOk) {
+        if (!alert->isShown())
+            alert->showInPosition(QPointF(100, 100));
+        ASSERT_TRUE(alert->isShown());
+        EXPECT_EQ(alert->window()->pos(), firstPlace);
+        pressButton(ok ? alert->okBtn() : alert->cancelBtn());
+        settle();
+        EXPECT_FALSE(alert->isShown());
+    }
+    EXPECT_EQ(caller.calls, 2);
+    EXPECT_EQ(alert.use_count(), 1);
+    // The texts are those of the first show.
+    bool messageShown = false;
+    for (const QLabel* label : alert->view()->findChildren<QLabel*>())
+        messageShown = messageShown || label->text() == QStringLiteral("Delete it?");
+    EXPECT_TRUE(messageShown);
+}
+
+TEST_F(AlertViewTest, OkDoesNothingOnceTheDelegateIsGone)
+{
+    auto caller = std::make_unique<Caller>();
+    int calls = 0;
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QString(), QStringLiteral("Cancel"),
+                                                     QStringLiteral("OK"), &caller->context,
+                                                     [&calls](AlertView&) { ++calls; });
+    alert->show();
+    caller.reset();
+    pressButton(alert->okBtn());
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(alert->isShown());
+}
+
+TEST_F(AlertViewTest, ALoneButtonIsCentredAtItsOwnHeight)
+{
+    using namespace AlertViewLayout;
+    const QSizeF view(kViewSize.width(), kViewSize.height() + kWindowExtraHeight);
+    const double bw = kButtonSize.width();
+    const double bh = kButtonSize.height();
+    const QRectF centred((view.width() - bw) / 2, bh, bw, bh);
+    const struct {
+        const char* cancel;
+        const char* ok;
+        bool cancelShown;
+        bool okShown;
+    } cases[] = {
+        {"Cancel", nullptr, true, false},
+        {nullptr, "OK", false, true},
+        {"Cancel", "OK", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.cancel ? c.cancel : "-") << " / " << (c.ok ? c.ok : "-"));
+        const auto alert = AlertView::alertViewWithTitle(QStringLiteral("T"), QStringLiteral("M"),
+                                                         QString::fromLatin1(c.cancel), QString::fromLatin1(c.ok),
+                                                         nullptr, {});
+        alert->show();
+        EXPECT_EQ(alert->cancelBtn()->isVisible(), c.cancelShown);
+        EXPECT_EQ(alert->okBtn()->isVisible(), c.okShown);
+        const QRect cancelAt = alert->cancelBtn()->geometry();
+        const QRect okAt = alert->okBtn()->geometry();
+        const QRect alone = SpecGeometry::toQt(centred, view.height()).toRect();
+        if (c.cancelShown != c.okShown) {
+            EXPECT_EQ(c.cancelShown ? cancelAt : okAt, alone);
+        } else {
+            // Side by side on the same line, cancel first.
+            EXPECT_EQ(cancelAt.y(), alone.y());
+            EXPECT_EQ(okAt.y(), alone.y());
+            EXPECT_LT(cancelAt.right(), okAt.left());
+        }
+        alert->cancel(nullptr);
+    }
+}
+
+TEST_F(AlertViewTest, TheWindowIsCentredOnTheGivenScreenPoint)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"),
+                                                     QString(), nullptr, {});
+    const QPointF centre(400, 250);  // y-up from the bottom of the screen
+    alert->showInPosition(centre);
+    const QSizeF view = AlertViewLayout::kViewSize;
+    const QRect window = alert->window()->geometry();
+    EXPECT_EQ(window.size(), QSize(int(view.width()), int(view.height() + AlertViewLayout::kWindowExtraHeight)));
+    EXPECT_EQ(window.left() - screen.left(), int(centre.x() - view.width() / 2));
+    // The window's bottom edge is half the designed view below the point; the extra band is on top.
+    EXPECT_EQ(screen.bottom() + 1 - (window.bottom() + 1), int(centre.y() - view.height() / 2));
+    alert->cancel(nullptr);
+}
+
+TEST(LXButtonTest, FiresOnlyWhenAPressIsReleasedInside)
+{
+    LXButton button;
+    button.resize(100, 30);
+    int taps = 0;
+    QObject::connect(&button, &LXButton::tapped, [&taps, &button](LXButton* sender) {
+        EXPECT_EQ(sender, &button);
+        ++taps;
+    });
+    using PanelTestEvents::mouse;
+    mouse(&button, QEvent::MouseButtonPress, QPointF(50, 15), Qt::LeftButton);
+    EXPECT_TRUE(button.isTapEvent());
+    EXPECT_TRUE(button.button()->isChecked());
+    mouse(&button, QEvent::MouseButtonRelease, QPointF(150, 15), Qt::NoButton);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(button.button()->isChecked());
+
+    mouse(&button, QEvent::MouseButtonPress, QPointF(50, 15), Qt::LeftButton);
+    mouse(&button, QEvent::MouseButtonRelease, QPointF(60, 20), Qt::NoButton);
+    EXPECT_EQ(taps, 1);
+
+    mouse(&button, QEvent::MouseButtonPress, QPointF(50, 15), Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_FALSE(button.isTapEvent());
+    EXPECT_FALSE(button.button()->isChecked());
+    mouse(&button, QEvent::MouseButtonRelease, QPointF(50, 15), Qt::NoButton);
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
