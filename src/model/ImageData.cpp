@@ -110,11 +110,6 @@ QByteArray ImageData::dataOfPNGFile(const QImage& image)
     return PngEncoder::encode(image);
 }
 
-QByteArray ImageData::dataOfFastPNGFile(const QImage& image)
-{
-    return dataOfPNGFile(image);
-}
-
 QByteArray ImageData::dataOfJPEGFile(const QImage& image)
 {
     return dataOfImageType(image, QByteArrayLiteral("jpeg"));

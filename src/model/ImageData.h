@@ -18,8 +18,6 @@ public:
     static QByteArray dataOfPNGFile(const QImage& image);
     // At the writer's default quality. JPEG has no alpha: transparent pixels come out black.
     static QByteArray dataOfJPEGFile(const QImage& image);
-    // The same data as dataOfPNGFile, under the name the editor's change store first used for it.
-    static QByteArray dataOfFastPNGFile(const QImage& image);
 
     // The decoded picture, or a null image with the reason in *error for data that is not a picture we can
     // read, is truncated or damaged, or would pass the 256 MiB Qt allows a decoded picture. Never a partly

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -129,6 +130,22 @@ TEST(ImageData, BrokenDataGivesNullWithAReason)
         EXPECT_TRUE(ImageData::imageWithData(c.data, &error).isNull()) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
+}
+
+// Qt's reader passes over an ancillary chunk whose CRC is wrong; our PNG reader refuses the file, and that
+// refusal is the answer rather than a second try with Qt's reader.
+TEST(ImageData, PngRefusedAsDamagedIsNotReadAgainByQt)
+{
+    QByteArray png = ImageData::dataOfPNGFile(samplePicture());
+    const qsizetype afterHeader = 8 + 12 + 13;
+    png.insert(afterHeader, QByteArray("\0\0\0\1tEXtx\0\0\0\0", 13));
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_FALSE(QImageReader(&buffer).read().isNull());
+
+    QString error;
+    EXPECT_TRUE(ImageData::imageWithData(png, &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("CRC"))) << error.toStdString();
 }
 
 TEST(ImageData, ReadsFilesAndReportsMissingOrTruncatedOnes)
