@@ -71,9 +71,6 @@ void DesktopViewController::buildStrip()
     };
     o.jobNameTF->setParent(m_strip);
     o.jobNameTF->setAlignment(Qt::AlignCenter);
-    // A long name (a background's) is cut, not spilled over the wood.
-    o.jobNameTF->setMinimumWidth(1);
-    o.jobNameTF->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     o.jobNameTF->show();
     layout->addWidget(o.jobNameTF);
     for (const auto& entry : entries) {

@@ -47,7 +47,7 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
     o.pageMark = hidden(new QLabel(root), "pageMark");
     o.fpsMark = hidden(new QLabel(root), "fpsMark");
     o.fpsSliderBar = hidden(new Slider(root), "fpsSliderBar");
-    o.jobNameTF = hidden(new QLabel(root), "jobNameTF");
+    o.jobNameTF = hidden(new ElidedLabel(root), "jobNameTF");
 
     o.undoBtn = button(root, "undoBtn");
     o.redoBtn = button(root, "redoBtn");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/ElidedLabel.h"
+
 #include <QList>
 
 #include <memory>
@@ -31,7 +33,7 @@ struct ModelViewOutlets {
     QLabel* pageMark = nullptr;
     QLabel* fpsMark = nullptr;
     Slider* fpsSliderBar = nullptr;
-    QLabel* jobNameTF = nullptr;
+    ElidedLabel* jobNameTF = nullptr;
 
     // Transport.
     ImageButton* undoBtn = nullptr;

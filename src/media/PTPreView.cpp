@@ -1,0 +1,70 @@
+#include "media/PTPreView.h"
+
+#include "model/ImageData.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kLabelHeight = 18;
+
+QPixmap pictureAt(const QString& path)
+{
+    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageData::imageWithContentsOfFile(path));
+}
+
+QLabel* makeImageView(QWidget* parent)
+{
+    auto* view = new QLabel(parent);
+    view->setScaledContents(true);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+} // namespace
+
+PTPreView::PTPreView(QWidget* parent)
+    : QWidget(parent)
+    , m_bgImageView(makeImageView(this))
+    , m_pageImageView(makeImageView(this))
+    , m_pageLbl(new QLabel(this))
+{
+    m_pageLbl->setAlignment(Qt::AlignCenter);
+    m_pageLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(kPageIconSize.width(), kPageIconSize.height() + kLabelHeight);
+}
+
+void PTPreView::setPage(qint64 page)
+{
+    m_page = page;
+    const std::shared_ptr<ProjectDataModel> model = PTDataModel::sharedModel().currentProjectDataModel();
+    QString bgPath;
+    QString pagePath;
+    if (model) {
+        const qint64 shown = std::clamp<qint64>(page, 0, model->imageCount());
+        const int type = model->backgroundType();
+        if (type >= 3 && type <= 6) {
+            const QString name = model->curBackgroundName().value_or(QString());
+            if (!name.isEmpty())
+                bgPath = PTDataModel::sharedModel().dynamicBackgroundIconFullPathWithBackgroundName(name, shown);
+        } else {
+            bgPath = model->backgroundIconFullPath();
+        }
+        pagePath = model->iconFullPathAtPage(shown, false);
+    }
+    m_bgImageView->setPixmap(pictureAt(bgPath));
+    m_pageImageView->setPixmap(pictureAt(pagePath));
+    m_pageLbl->setText(QString::number(page));
+}
+
+void PTPreView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QRect pictures(0, 0, width(), std::max(0, height() - kLabelHeight));
+    m_bgImageView->setGeometry(pictures);
+    m_pageImageView->setGeometry(pictures);
+    m_pageLbl->setGeometry(0, pictures.height(), width(), height() - pictures.height());
+}
