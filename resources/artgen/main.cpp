@@ -4,6 +4,7 @@
 #include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
+#include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "StampArt.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         {"desk_bg.png", drawDeskBackdrop},
         {"desktop_layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::Desk); }},
         {"layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::FullScreen); }},
+        {"fullscreen_panel.png", drawFullScreenPanel},
         {"brusherase.png", [] { return drawBrushMask(BrushMask::Eraser); }},
         {"brushImage1.png", [] { return drawBrushMask(BrushMask::Pen); }},
         {"brushImage2.png", [] { return drawBrushMask(BrushMask::SoftBrush); }},

@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 // The side panels stand at fixed places on the screen, which only an X11 client may ask for; under Wayland
@@ -38,6 +42,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Peltra"));
     QApplication::setDesktopFileName(QStringLiteral("peltra"));
     QApplication app(argc, argv);
+    // FFmpeg's informational lines are meant for its own command-line tools, not for a user's terminal.
+    av_log_set_level(AV_LOG_WARNING);
 
     if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));

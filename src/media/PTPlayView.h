@@ -65,6 +65,7 @@ public:
 
     // Seconds one page lasts for the current (or last) playback; infinite for a speed of 0.
     double offsetInterval() const { return m_offsetInterval; }
+    // A null clock brings back the system's monotonic clock.
     void setClock(Clock clock);
     // What is on screen now (null when nothing is); the background is hidden while the project's switch is off.
     QImage shownPageImage() const { return m_pageImage; }

@@ -23,6 +23,7 @@ struct Artwork {
 const Artwork kArtwork[] = {
     {"peltra.png", {256, 256}, Edge::ClearCorners},
     {"desk_bg.png", {1280, 800}, Edge::Opaque},
+    {"fullscreen_panel.png", {1121, 841}, Edge::Opaque},
     {"layer_bg.png", {212, 217}, Edge::ClearCorners},
     {"desktop_layer_bg.png", {212, 217}, Edge::ClearCorners},
     {"brusherase.png", {192, 192}, Edge::ClearRim},
