@@ -1,12 +1,11 @@
 #include "model/PngDecoder.h"
 
+#include "TestPictures.h"
 #include "model/PngEncoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -20,9 +19,10 @@
 
 namespace {
 
+using namespace TestPictures;
+
 using Outcome = PngDecoder::Outcome;
 
-constexpr QImage::Format kPremultiplied = QImage::Format_ARGB32_Premultiplied;
 const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
 
 QByteArray bigEndian(quint32 value)
@@ -95,55 +95,6 @@ std::set<int> filtersUsed(const QByteArray& png, int channels)
     for (qsizetype at = 0; at < raw.size(); at += lineBytes)
         filters.insert(raw.at(at));
     return filters;
-}
-
-QImage translucentGradient(QSize size)
-{
-    QImage image(size, kPremultiplied);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qPremultiply(qRgba((x * 5) % 256, 255 - y % 256, 90, (x + 3 * y) % 256)));
-    return image;
-}
-
-QImage opaqueGradient(QSize size)
-{
-    QImage image(size, kPremultiplied);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, (x * y) % 256));
-    return image;
-}
-
-// Every premultiplied channel value under every alpha.
-QImage everyPremultipliedValue()
-{
-    QImage image(QSize(256, 256), kPremultiplied);
-    for (int alpha = 0; alpha < 256; ++alpha)
-        for (int x = 0; x < 256; ++x) {
-            const int red = std::min(x, alpha);
-            image.setPixel(x, alpha, qRgba(red, alpha - red, red / 2, alpha));
-        }
-    return image;
-}
-
-QImage drawnLayer(QSize size)
-{
-    QRandomGenerator random(5);
-    QImage image(size, kPremultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int stroke = 0; stroke < 20; ++stroke) {
-        QColor colour = QColor::fromRgb(random.generate());
-        colour.setAlpha(stroke % 3 == 0 ? 70 : 255);
-        painter.setPen(QPen(colour, 1 + random.bounded(10), Qt::SolidLine, Qt::RoundCap));
-        QPainterPath path(QPointF(random.bounded(size.width()), random.bounded(size.height())));
-        for (int step = 0; step < 10; ++step)
-            path.lineTo(path.currentPosition() + QPointF(random.bounded(60) - 30, random.bounded(60) - 30));
-        painter.drawPath(path);
-    }
-    return image;
 }
 
 QImage noise(QSize size)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+// Pictures the PNG tests write and read: each stresses one side of premultiplied storage.
+namespace TestPictures {
+
+inline constexpr QImage::Format kPremultiplied = QImage::Format_ARGB32_Premultiplied;
+
+QImage filled(QSize size, QColor colour);
+QImage opaqueGradient(QSize size);
+QImage translucentGradient(QSize size);
+// Every premultiplied channel value under every alpha: column x holds red min(x, alpha) in row alpha.
+QImage everyPremultipliedValue();
+// A transparent layer with pen strokes, see-through strokes and a soft edge, as drawn in the editor.
+QImage drawnLayer(QSize size);
+
+}  // namespace TestPictures
