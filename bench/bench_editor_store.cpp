@@ -3,6 +3,8 @@
 // main thread's part of a finished change (fixing its target and queueing it; goal: under 1 ms). The PNG
 // writer's settings are measured in bench_png_encoder.cpp.
 
+#include "BenchPictures.h"
+
 #include "editor/ChangeStore.h"
 #include "editor/DesktopViewController.h"
 #include "model/ImageData.h"
@@ -23,26 +25,6 @@
 #include <memory>
 
 namespace {
-
-// A transparent layer with a few dozen strokes, as a drawn lay looks.
-QImage drawnLay(quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage image(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int stroke = 0; stroke < 40; ++stroke) {
-        painter.setPen(QPen(QColor::fromRgb(random.generate()), 2 + random.bounded(12), Qt::SolidLine, Qt::RoundCap));
-        QPointF at(random.bounded(gDrawingSize.width()), random.bounded(gDrawingSize.height()));
-        for (int step = 0; step < 20; ++step) {
-            const QPointF next = at + QPointF(random.bounded(60) - 30, random.bounded(60) - 30);
-            painter.drawLine(at, next);
-            at = next;
-        }
-    }
-    return image;
-}
 
 QTemporaryDir& root()
 {

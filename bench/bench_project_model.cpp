@@ -2,6 +2,8 @@
 // 20 ms each), and the 800 x 600 snapshot plus 133 x 93 icon of one page (goal: under 15 ms). The pages
 // that operations render or copy have two drawn 1280 x 960 lays.
 
+#include "BenchPictures.h"
+
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/UniqueName.h"
@@ -21,30 +23,10 @@ namespace {
 constexpr int kPages = 1000;
 constexpr qint64 kMiddle = kPages / 2;
 
-// A transparent layer with a few dozen strokes, as a drawn lay looks.
-QImage drawnLay(QRandomGenerator& random)
-{
-    QImage image(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int stroke = 0; stroke < 40; ++stroke) {
-        painter.setPen(QPen(QColor::fromRgb(random.generate()), 2 + random.bounded(12), Qt::SolidLine, Qt::RoundCap));
-        QPointF at(random.bounded(gDrawingSize.width()), random.bounded(gDrawingSize.height()));
-        for (int step = 0; step < 20; ++step) {
-            const QPointF next = at + QPointF(random.bounded(60) - 30, random.bounded(60) - 30);
-            painter.drawLine(at, next);
-            at = next;
-        }
-    }
-    return image;
-}
-
 void drawLaysOfPage(ProjectDataModel& model, qint64 page)
 {
-    QRandomGenerator random(static_cast<quint32>(page));
     for (qint64 position = 1; position <= 2; ++position)
-        drawnLay(random).save(model.layFullPathAtPage(page, false, position), "PNG");
+        drawnLay(static_cast<quint32>(page * 2 + position)).save(model.layFullPathAtPage(page, false, position), "PNG");
 }
 
 // Every project of the run lives in a throw-away Library folder.

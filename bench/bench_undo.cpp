@@ -2,6 +2,8 @@
 // under 20 ms), in a small and in a 1,000-page project; and the recording of a drawing step that precedes the
 // editor's writes.
 
+#include "BenchPictures.h"
+
 #include "model/AtomicFile.h"
 #include "model/ImageData.h"
 #include "model/PTUndoManager.h"
@@ -21,26 +23,6 @@
 #include <memory>
 
 namespace {
-
-// A transparent layer with a few dozen strokes, as a drawn lay looks.
-QImage drawnLay(quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage image(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int stroke = 0; stroke < 40; ++stroke) {
-        painter.setPen(QPen(QColor::fromRgb(random.generate()), 2 + random.bounded(12), Qt::SolidLine, Qt::RoundCap));
-        QPointF at(random.bounded(gDrawingSize.width()), random.bounded(gDrawingSize.height()));
-        for (int step = 0; step < 20; ++step) {
-            const QPointF next = at + QPointF(random.bounded(60) - 30, random.bounded(60) - 30);
-            painter.drawLine(at, next);
-            at = next;
-        }
-    }
-    return image;
-}
 
 // What the editor writes after a stroke: the lay, the 800 x 600 snapshot and the icon, each by a rename.
 void drawPage(ProjectDataModel& model, qint64 page, quint32 seed)
