@@ -1,12 +1,14 @@
 #include "editor/DesktopViewController.h"
 
 #include "canvas/Quartz2DDrawView.h"
+#include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -62,6 +64,9 @@ void DesktopViewController::buildStrip()
         ImageButton* button;
         QString title;
     } entries[] = {
+        {o.playBtn, tr("Play")},
+        {o.reseveBtn, tr("Play in Reverse")},
+        {o.loopBtn, tr("Loop")},
         {o.middlegroundBtn, tr("Middle ground")},
         {o.foregroundBtn, tr("Foreground")},
         {o.backgroundBtn, tr("Background")},
@@ -80,6 +85,10 @@ void DesktopViewController::buildStrip()
         entry.button->setAlternateImage(buttonImage(true));
         entry.button->setTitleColor(Qt::black);
         entry.button->setMinimumHeight(kButtonHeight);
+        // The layer buttons hide while the player plays; the others keep their places under the pointer.
+        QSizePolicy policy = entry.button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        entry.button->setSizePolicy(policy);
         entry.button->show();
         layout->addWidget(entry.button);
     }
@@ -93,10 +102,36 @@ void DesktopViewController::buildStrip()
     connect(o.backgroundBtn, &QAbstractButton::clicked, this, &DesktopViewController::selectBackground);
     connect(o.undoBtn, &QAbstractButton::clicked, this, [this] { undoRedo(true); });
     connect(o.redoBtn, &QAbstractButton::clicked, this, [this] { undoRedo(false); });
+    connectPlayButton(o.playBtn, false, tr("Play"));
+    connectPlayButton(o.reseveBtn, true, tr("Play in Reverse"));
+    connect(o.loopBtn, &QAbstractButton::clicked, this, &ModelViewController::loopPressed);
+    o.playView->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(dataModel().zoomState() != 0);
     });
+}
+
+void DesktopViewController::connectPlayButton(ImageButton* button, bool reverse, const QString& title)
+{
+    // A play button is on, and offers to stop, exactly while the player plays in its direction.
+    connect(button, &QAbstractButton::toggled, button,
+            [button, title](bool playing) { button->setText(playing ? tr("Stop") : title); });
+    connect(button, &QAbstractButton::clicked, this, [this, button, reverse] {
+        playPressed(reverse);
+        const PTPlayView* player = outlets().playView;
+        button->setChecked(player->isPlaying() && player->isReserve() == reverse);
+    });
+}
+
+bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    PTPlayView* player = outlets().playView;
+    if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
+        player->stop();
+        return true;
+    }
+    return ModelViewController::eventFilter(watched, event);
 }
 
 void DesktopViewController::layOutDesk(const QRect& sheet)

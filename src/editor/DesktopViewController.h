@@ -7,10 +7,11 @@
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
-// desk offers the layer choice (middle ground, foreground, background), undo and redo and the zoom tool,
-// in a strip beside the paper; the rest of the desk comes with its own controls. The background button
-// edits the project's own user background, or gives the project a new one to edit, until the background
-// manager's menu offers the choice.
+// desk offers playback (forwards, in reverse, looped), the layer choice (middle ground, foreground,
+// background), undo and redo and the zoom tool, in a strip beside the paper, and a press on the playing
+// player stops it; the rest of the desk comes with its own controls. The background button edits the
+// project's own user background, or gives the project a new one to edit, until the background manager's
+// menu offers the choice.
 class DesktopViewController : public ModelViewController {
     Q_OBJECT
 
@@ -31,9 +32,13 @@ public:
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildStrip();
     void placeStrip(const QRect& sheet);
+    void connectPlayButton(ImageButton* button, bool reverse, const QString& title);
 
     QWidget* m_strip = nullptr;
     ImageButton* m_zoomBtn = nullptr;

@@ -7,8 +7,6 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
-#include "panels/ImageButton.h"
-#include "panels/PTMenuUpdate.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 
@@ -40,6 +38,7 @@ ModelViewController::~ModelViewController()
     saveData();
     // Nothing the view does while it goes may reach the controller any more.
     m_outlets.drawView->setDelegate(nullptr);
+    m_outlets.playView->setDelegate(nullptr);
     if (m_zoomView)
         m_zoomView->setDelegate(nullptr);
     delete m_view;
@@ -59,9 +58,6 @@ void ModelViewController::awakeFromNib()
 {
     m_outlets.fpsSliderBar->setMinValue(kMinimumFramesPerSecond);
     m_outlets.fpsSliderBar->setMaxValue(kMaximumFramesPerSecond);
-    const bool loop = m_outlets.loopBtn->isChecked();
-    m_dataModel.setIsCircle(loop);
-    m_outlets.playView->setIsCircle(m_dataModel.isCircle());
-    PTMenuUpdate::updateLoop(loop);
+    loopPressed();
     restackCanvas();
 }

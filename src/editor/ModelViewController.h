@@ -5,6 +5,7 @@
 #include "editor/ChangeStore.h"
 #include "editor/EditorState.h"
 #include "editor/ModelViewOutlets.h"
+#include "media/PTPlayViewDelegate.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/NavigatorViewController.h"
 
@@ -30,9 +31,12 @@ class ProjectDataModel;
 // The members are spread over files by topic: ModelViewController.cpp (creation, observers),
 // ModelViewController_State.cpp (binding, mode, layers, zoom tool, page slider),
 // ModelViewController_Save.cpp (storing finished changes), ModelViewController_Pages.cpp (page changes,
-// undo and redo), ModelViewController_Notify.cpp (notification handlers) and ModelViewController_Canvas.cpp
-// (canvas and zoom-overlay answers).
-class ModelViewController : public QObject, public OpenGLDrawViewDelegate, public PTZoomViewDelegate {
+// undo and redo), ModelViewController_Notify.cpp (notification handlers), ModelViewController_Canvas.cpp
+// (canvas and zoom-overlay answers) and ModelViewController_Play.cpp (playback and the player's answers).
+class ModelViewController : public QObject,
+                            public OpenGLDrawViewDelegate,
+                            public PTZoomViewDelegate,
+                            public PTPlayViewDelegate {
     Q_OBJECT
 
 public:
@@ -141,6 +145,22 @@ public:
     void drawViewDidSetFrameOrigin(QPointF origin) override;
     // Stores the change where it was drawn, when the canvas reports an edit.
     void drawViewFinishChanging(const FinishedChange& change) override;
+
+    // --- Playback ---
+
+    // Plays the project from the current page in a direction, or stops the player when it already plays
+    // that way.
+    void playPressed(bool reverse);
+    // The loop button's state becomes the loop flag of the application and the player.
+    void loopPressed();
+
+    // The player's answers: the editor is in the playing mode from the start of a playback to its stop, and
+    // then edits the page the player shows.
+    bool playViewshouldPlay(PTPlayView* view) override;
+    void playViewDidPlay(PTPlayView* view) override;
+    bool playViewshouldPlay(PTPlayView* view, qint64 page) override;
+    void playViewDidPlay(PTPlayView* view, qint64 page) override;
+    void playViewDidStop(PTPlayView* view) override;
 
 protected:
     PTDataModel& dataModel() const { return m_dataModel; }

@@ -69,6 +69,7 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     m_cuPage = -1;
     m_toPage = m_prjModel ? m_prjModel->imageCount() : 0;
     m_outlets.playView->setDataModel(m_prjModel);
+    m_outlets.playView->setDelegate(this);
     if (!m_prjModel)
         return;
     gotoPage(m_toPage);
