@@ -127,40 +127,64 @@ bool run(const QString& program, const QStringList& arguments, const QString& fo
     return process.waitForFinished(-1) && process.exitCode() == 0;
 }
 
+// Times `zip -P` over a folder, the way a user would pack it.
+void timeInfoZipSave(benchmark::State& state, const QString& folder, const QString& archive)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QFile::remove(archive);
+        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
+                                         QString::fromLatin1(password()), archive, QStringLiteral(".")},
+                 folder))
+            state.SkipWithError("zip failed");
+    }
+}
+
+// Times `unzip -P` of an archive into a folder emptied before each round.
+void timeInfoZipOpen(benchmark::State& state, const QString& archive, const QString& destination)
+{
+    if (!haveInfoZip()) {
+        state.SkipWithError("Info-ZIP is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(destination).removeRecursively();
+        state.ResumeTiming();
+        if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
+                                           QString::fromLatin1(password()), archive, QStringLiteral("-d"), destination}))
+            state.SkipWithError("unzip failed");
+    }
+}
+
+bool writeArchive(const Project& p)
+{
+    ZipArchiveWriter writer(p.archive(), password());
+    return writer.open() && writer.addFolder(p.folder, [](const QString&) { return true; }) && writer.commit();
+}
+
 void saveOurs(benchmark::State& state)
 {
     Project& p = project();
     for (auto _ : state) {
-        ZipArchiveWriter writer(p.archive(), password());
-        if (!writer.open() || !writer.addFolder(p.folder, [](const QString&) { return true; }) || !writer.commit())
+        if (!writeArchive(p))
             state.SkipWithError("save failed");
     }
 }
 
 void saveInfoZip(benchmark::State& state)
 {
-    if (!haveInfoZip()) {
-        state.SkipWithError("Info-ZIP is not installed");
-        return;
-    }
     Project& p = project();
-    const QString archive = p.root.filePath(QStringLiteral("InfoZip.pt"));
-    for (auto _ : state) {
-        QFile::remove(archive);
-        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
-                                         QString::fromLatin1(password()), archive, QStringLiteral(".")},
-                 p.folder))
-            state.SkipWithError("zip failed");
-    }
+    timeInfoZipSave(state, p.folder, p.root.filePath(QStringLiteral("InfoZip.pt")));
 }
 
 void openOurs(benchmark::State& state)
 {
     Project& p = project();
-    ZipArchiveWriter writer(p.archive(), password());
-    writer.open();
-    writer.addFolder(p.folder, [](const QString&) { return true; });
-    writer.commit();
+    writeArchive(p);
     const QString destination = p.root.filePath(QStringLiteral("Opened"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,24 +198,9 @@ void openOurs(benchmark::State& state)
 
 void openInfoZip(benchmark::State& state)
 {
-    if (!haveInfoZip()) {
-        state.SkipWithError("Info-ZIP is not installed");
-        return;
-    }
     Project& p = project();
-    ZipArchiveWriter writer(p.archive(), password());
-    writer.open();
-    writer.addFolder(p.folder, [](const QString&) { return true; });
-    writer.commit();
-    const QString destination = p.root.filePath(QStringLiteral("OpenedByInfoZip"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(destination).removeRecursively();
-        state.ResumeTiming();
-        if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
-                                           QString::fromLatin1(password()), p.archive(), QStringLiteral("-d"), destination}))
-            state.SkipWithError("unzip failed");
-    }
+    writeArchive(p);
+    timeInfoZipOpen(state, p.archive(), p.root.filePath(QStringLiteral("OpenedByInfoZip")));
 }
 
 void saveProject(benchmark::State& state)
@@ -205,19 +214,8 @@ void saveProject(benchmark::State& state)
 
 void saveProjectInfoZip(benchmark::State& state)
 {
-    if (!haveInfoZip()) {
-        state.SkipWithError("Info-ZIP is not installed");
-        return;
-    }
     ModelProject& p = modelProject();
-    const QString archive = p.root.filePath(QStringLiteral("InfoZip.pt"));
-    for (auto _ : state) {
-        QFile::remove(archive);
-        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
-                                         QString::fromLatin1(password()), archive, QStringLiteral(".")},
-                 p.model->projectDicPath()))
-            state.SkipWithError("zip failed");
-    }
+    timeInfoZipSave(state, p.model->projectDicPath(), p.root.filePath(QStringLiteral("InfoZip.pt")));
 }
 
 void openProject(benchmark::State& state)
@@ -236,21 +234,9 @@ void openProject(benchmark::State& state)
 
 void openProjectInfoZip(benchmark::State& state)
 {
-    if (!haveInfoZip()) {
-        state.SkipWithError("Info-ZIP is not installed");
-        return;
-    }
     ModelProject& p = modelProject();
     p.model->saveToFile(p.archive());
-    const QString destination = p.projectFolder(QStringLiteral("OpenedByInfoZip"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(destination).removeRecursively();
-        state.ResumeTiming();
-        if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
-                                           QString::fromLatin1(password()), p.archive(), QStringLiteral("-d"), destination}))
-            state.SkipWithError("unzip failed");
-    }
+    timeInfoZipOpen(state, p.archive(), p.projectFolder(QStringLiteral("OpenedByInfoZip")));
 }
 
 }  // namespace
