@@ -4,6 +4,9 @@ BUILD       ?= build
 TEST_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 CMAKE_GEN    = -G Ninja -Wno-dev
+# Compiler-cache hits do not depend on where the tree was cloned.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps build run test bench fuzz install clean
 
