@@ -151,13 +151,7 @@ QStringList BackgroundLibrary::backgroundsNameArray() const
 void BackgroundLibrary::setBackgroundsNameArray(const QStringList& names)
 {
     assertMainThread();
-    QStringList usable;
-    for (const QString& name : names) {
-        if (SafePath::isSafeComponent(name))
-            usable.append(name);
-        else
-            qWarning("Background list: ignoring the unusable name \"%s\"", qUtf8Printable(name));
-    }
+    const QStringList usable = SafePath::safeComponents(names, "Background list");
     const QMutexLocker lock(&m_mutex);
     m_names = usable;
 }

@@ -51,14 +51,10 @@ bool CustomPhotoGalleryDataModel::loadData()
     const std::optional<QVariantMap> index = PlistFile::readDictionary(indexPath());
     if (!index)
         return false;
-    QStringList names;
-    for (const QVariant& entry : index->value(kNamesKey).toList()) {
-        const QString name = PlistValue::stringValue(entry);
-        if (SafePath::isSafeComponent(name))
-            names.append(name);
-        else
-            qWarning("Picture library: ignoring the unusable name \"%s\"", qUtf8Printable(name));
-    }
+    QStringList stored;
+    for (const QVariant& entry : index->value(kNamesKey).toList())
+        stored.append(PlistValue::stringValue(entry));
+    const QStringList names = SafePath::safeComponents(stored, "Picture library");
     const QMutexLocker lock(&m_mutex);
     m_names = names;
     m_dataVersion = PlistValue::integerValue(index->value(kVersionKey));

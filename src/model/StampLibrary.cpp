@@ -69,13 +69,7 @@ QStringList StampLibrary::stamps() const
 void StampLibrary::setStamps(const QStringList& names)
 {
     assertMainThread();
-    QStringList usable;
-    for (const QString& name : names) {
-        if (SafePath::isSafeComponent(name))
-            usable.append(name);
-        else
-            qWarning("Stamp list: ignoring the unusable name \"%s\"", qUtf8Printable(name));
-    }
+    const QStringList usable = SafePath::safeComponents(names, "Stamp list");
     const QMutexLocker lock(&m_mutex);
     m_names = usable;
 }

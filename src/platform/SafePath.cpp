@@ -45,6 +45,18 @@ bool SafePath::isSafeComponent(const QString& name)
         && QFile::encodeName(name).size() <= kMaxComponentLength;
 }
 
+QStringList SafePath::safeComponents(const QStringList& names, const char* listName)
+{
+    QStringList usable;
+    for (const QString& name : names) {
+        if (isSafeComponent(name))
+            usable.append(name);
+        else
+            qWarning("%s: ignoring the unusable name \"%s\"", listName, qUtf8Printable(name));
+    }
+    return usable;
+}
+
 std::optional<QString> SafePath::childPath(const QString& root, const QString& name)
 {
     if (!isSafeComponent(name) || root.isEmpty())

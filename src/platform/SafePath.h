@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +14,8 @@ public:
     // Non-empty, not "." or "..", no "/", "\\" or NUL, no leading ".", at most kMaxComponentLength bytes
     // in the file-name encoding.
     static bool isSafeComponent(const QString& name);
+    // The names of a stored list that may become paths, in order; each one dropped is logged under `listName`.
+    static QStringList safeComponents(const QStringList& names, const char* listName);
     // root/name when `name` is a safe component and the result (symbolic links resolved as far as the
     // path exists) stays inside `root`; empty otherwise.
     static std::optional<QString> childPath(const QString& root, const QString& name);

@@ -140,3 +140,9 @@ TEST_F(SafePathTreeTest, RemoveRecursivelyNeverFollowsLinksOut)
     EXPECT_TRUE(SafePath::removeRecursively(root, root + "/never-existed"));
     EXPECT_TRUE(QDir(root).exists());
 }
+
+TEST(SafePath, SafeComponentsKeepTheUsableNamesInOrder)
+{
+    const QStringList stored{"Walk", "../x", "", "Run", ".hidden", "a/b", "Jump"};
+    EXPECT_EQ(SafePath::safeComponents(stored, "test list"), QStringList({"Walk", "Run", "Jump"}));
+}
