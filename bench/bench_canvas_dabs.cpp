@@ -7,7 +7,6 @@
 #include "canvas/BrushMaskCache.h"
 #include "model/MyTools.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -89,13 +88,3 @@ void BM_TransformedMaskDabs(benchmark::State& state)
 BENCHMARK(BM_CachedMaskDabs)->Arg(64)->Arg(192)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedMaskDabsChangingOpacity)->Arg(64)->Arg(192)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformedMaskDabs)->Arg(64)->Arg(192)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "canvas/LocalCanvasPreferences.h"
 #include "model/MyTools.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -98,13 +97,3 @@ BENCHMARK(BM_SpanFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStackFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFillInsideAnOutline)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "canvas/LayerCanvas.h"
 #include "canvas/LocalCanvasPreferences.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +40,3 @@ void BM_EndOfChangeHandOff(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_EndOfChangeHandOff)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -145,13 +145,3 @@ void BM_FirstDrawingEventAfterAChange(benchmark::State& state)
 BENCHMARK(BM_PenEvent)->Arg(0)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenEventThroughTheView)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstDrawingEventAfterAChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

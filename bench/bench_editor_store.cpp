@@ -11,11 +11,9 @@
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
-#include "platform/AppPaths.h"
 #include "platform/UniqueName.h"
 #include "platform/UserDefaults.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -74,16 +72,3 @@ void storeMainThreadPart(benchmark::State& state)
 BENCHMARK(storeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration also waits, untimed, for its store, so the count is fixed.
 BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppPaths::setLibraryDir(root().filePath(QStringLiteral("Library")));
-    AppPaths::setConfigDir(root().filePath(QStringLiteral("Config")));
-    AppPaths::ensureFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

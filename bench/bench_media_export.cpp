@@ -7,7 +7,6 @@
 
 #include "media/ffmpegEncode.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -91,13 +90,3 @@ void BM_ExportPeakMemory(benchmark::State& state)
 BENCHMARK(BM_ExportPeakMemory)->Arg(240)->Arg(960)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

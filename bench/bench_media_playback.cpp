@@ -7,7 +7,6 @@
 #include "media/PTPlayView.h"
 #include "media/PTPlayViewDelegate.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -91,13 +90,3 @@ void BM_Playback1000PagesAt24(benchmark::State& state)
 BENCHMARK(BM_Playback1000PagesAt24)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

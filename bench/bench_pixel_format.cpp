@@ -3,7 +3,6 @@
 // can cost very different amounts. Each case runs once per candidate format, on a full 1280 x 960 layer.
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -181,14 +180,3 @@ PIXEL_FORMAT_CASES(BM_PngEncode);
 PIXEL_FORMAT_CASES(BM_PngDecode);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "model/PngEncoder.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -228,13 +227,3 @@ BENCHMARK(qtReader)->Arg(Layer)->Arg(Snapshot)->ComputeStatistics("min", fastest
 BENCHMARK(pngDecoder)->Arg(Layer)->Arg(Snapshot)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotAndIcon)->ComputeStatistics("min", fastest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(settingsTable)->Apply(settingsArguments)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

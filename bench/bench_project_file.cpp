@@ -11,7 +11,6 @@
 #include "platform/Settings.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -249,13 +248,3 @@ BENCHMARK(saveProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

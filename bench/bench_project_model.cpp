@@ -8,7 +8,6 @@
 #include "platform/AppPaths.h"
 #include "platform/UniqueName.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -186,13 +185,3 @@ BENCHMARK(moveTemporaryAtpage)->Unit(benchmark::kMillisecond);
 BENCHMARK(setKeyFrameDupCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(setPageLayPositionOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotAndIcon)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 
 #include "platform/PropertyList.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -91,12 +90,3 @@ BENCHMARK(toDataXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(toDataBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(fromDataXml)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

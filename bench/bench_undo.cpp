@@ -12,7 +12,6 @@
 #include "platform/AppPaths.h"
 #include "platform/UniqueName.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -86,13 +85,3 @@ void recordDrawing(benchmark::State& state)
 
 BENCHMARK(undoRedoDrawing)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recordDrawing)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
