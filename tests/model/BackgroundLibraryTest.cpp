@@ -1,10 +1,11 @@
 #include "model/BackgroundLibrary.h"
 
 #include "FakeLibraryOwner.h"
-#include "ResourcesOverride.h"
 #include "model/ImageData.h"
 #include "model/ZipArchiveWriter.h"
 #include "platform/PropertyList.h"
+#include "ResourcesOverride.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,25 +20,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 class BackgroundLibraryTest : public ::testing::Test {
 protected:
@@ -225,7 +207,7 @@ TEST_F(BackgroundLibraryTest, CreatesAnEmptyUserBackgroundAndEntersEditing)
     ASSERT_TRUE(name.startsWith("US"));
     EXPECT_EQ(name.size(), 19);
     EXPECT_EQ(m_library.backgroundsNameArray().last(), name);
-    EXPECT_EQ(entries(userFolder(name)), QStringList{"BackgroundInfo.plist"});
+    EXPECT_EQ(TestFiles::entriesOf(userFolder(name)), QStringList{"BackgroundInfo.plist"});
     EXPECT_EQ(m_owner.edited, name);
     EXPECT_EQ(m_owner.saves, 1);
     EXPECT_EQ(*m_library.backgroundInfoWithBGName(name), BackgroundInfo::userStatic(name));
@@ -301,13 +283,13 @@ TEST_F(BackgroundLibraryTest, DuplicatesStaticBackgroundsAsEditableCopies)
 {
     listBuiltIns();
     const QString folder = QDir(m_library.cachesBackgroundRoot()).filePath("SSBackground001");
-    writeBytes(QDir(folder).filePath("SSBackground001.png"), "image bytes");
-    writeBytes(QDir(folder).filePath("SSBackground001Icon.png"), "icon bytes");
+    TestFiles::write(QDir(folder).filePath("SSBackground001.png"), "image bytes");
+    TestFiles::write(QDir(folder).filePath("SSBackground001Icon.png"), "icon bytes");
 
     const QString copy = m_library.duplicateBackgroundWithName("SSBackground001");
     ASSERT_TRUE(copy.startsWith("US"));
-    EXPECT_EQ(fileBytes(m_library.backgroundFullPathWithBackgroundName(copy)), "image bytes");
-    EXPECT_EQ(fileBytes(m_library.backgroundIconFullPathWithBackgroundName(copy)), "icon bytes");
+    EXPECT_EQ(TestFiles::read(m_library.backgroundFullPathWithBackgroundName(copy)), "image bytes");
+    EXPECT_EQ(TestFiles::read(m_library.backgroundIconFullPathWithBackgroundName(copy)), "icon bytes");
     EXPECT_TRUE(m_library.backgroundFullPathWithBackgroundName(copy).startsWith(m_library.userBackgroundRoot()));
     EXPECT_TRUE(BackgroundLibrary::canEdit(copy));
     EXPECT_EQ(m_library.backgroundsNameArray().last(), copy);
@@ -323,7 +305,7 @@ TEST_F(BackgroundLibraryTest, ReplacesAProjectsCopiesForStaticBackgroundsOnly)
 {
     listBuiltIns();
     const QString folder = QDir(m_library.cachesBackgroundRoot()).filePath("SSBackground000");
-    writeBytes(QDir(folder).filePath("SSBackground000.png"), "library image");
+    TestFiles::write(QDir(folder).filePath("SSBackground000.png"), "library image");
     const QString project = m_dir.filePath("Projects/P");
     const QString image = QDir(project).filePath("background.png");
     const QString icon = QDir(project).filePath("backgroundIcon.png");
@@ -339,10 +321,10 @@ TEST_F(BackgroundLibraryTest, ReplacesAProjectsCopiesForStaticBackgroundsOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes(image, "old image");
-        writeBytes(icon, "old icon");
+        TestFiles::write(image, "old image");
+        TestFiles::write(icon, "old icon");
         m_library.replaceProjectCopies(c.name, image, icon);
-        EXPECT_EQ(fileBytes(image), c.image);
+        EXPECT_EQ(TestFiles::read(image), c.image);
         EXPECT_EQ(QFileInfo::exists(icon), !c.icon.isEmpty());
     }
     m_library.replaceProjectCopies("SSBackground000", QString(), QString());
@@ -354,9 +336,9 @@ TEST_F(BackgroundLibraryTest, ReplacesAProjectsCopiesForStaticBackgroundsOnly)
 TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
 {
     const QString bundle = m_dir.filePath("bundle");
-    writeBytes(QDir(bundle).filePath("SDBackground000_0.jpg"), "frame 0");
-    writeBytes(QDir(bundle).filePath("SDBackground000_29Icon.jpg"), "icon 29");
-    writeBytes(QDir(bundle).filePath("SSBackground001.png"), "static");
+    TestFiles::write(QDir(bundle).filePath("SDBackground000_0.jpg"), "frame 0");
+    TestFiles::write(QDir(bundle).filePath("SDBackground000_29Icon.jpg"), "icon 29");
+    TestFiles::write(QDir(bundle).filePath("SSBackground001.png"), "static");
     const ResourcesOverride resources(bundle);
     m_library.installBuiltInBackgrounds();
 
@@ -365,24 +347,24 @@ TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
         const QString folder = userFolder(info.backgroundName);
         EXPECT_EQ(BackgroundInfo::fromPlist(*PropertyList::read(QDir(folder).filePath("BackgroundInfo.plist"))), info);
     }
-    EXPECT_EQ(fileBytes(userFolder("SDBackground000_/SDBackground000_0.jpg")), "frame 0");
-    EXPECT_EQ(fileBytes(userFolder("SDBackground000_/SDBackground000_29Icon.jpg")), "icon 29");
-    EXPECT_EQ(fileBytes(userFolder("SSBackground001/SSBackground001.png")), "static");
-    EXPECT_EQ(entries(userFolder("SDBackground001_")), QStringList{"BackgroundInfo.plist"});
+    EXPECT_EQ(TestFiles::read(userFolder("SDBackground000_/SDBackground000_0.jpg")), "frame 0");
+    EXPECT_EQ(TestFiles::read(userFolder("SDBackground000_/SDBackground000_29Icon.jpg")), "icon 29");
+    EXPECT_EQ(TestFiles::read(userFolder("SSBackground001/SSBackground001.png")), "static");
+    EXPECT_EQ(TestFiles::entriesOf(userFolder("SDBackground001_")), QStringList{"BackgroundInfo.plist"});
     EXPECT_TRUE(m_library.backgroundsNameArray().isEmpty()) << "the owner lists them";
 }
 
 TEST_F(BackgroundLibraryTest, AdoptsAUserBackgroundOfTheOldFlatLayout)
 {
     const QString old = m_dir.filePath("Library/Background");
-    writeBytes(QDir(old).filePath("US001.png"), "picture");
-    writeBytes(QDir(old).filePath("US001Icon.png"), "icon");
+    TestFiles::write(QDir(old).filePath("US001.png"), "picture");
+    TestFiles::write(QDir(old).filePath("US001Icon.png"), "icon");
     ASSERT_TRUE(m_library.adoptOldUserBackground("US001", old));
     EXPECT_EQ(m_library.backgroundsNameArray(), QStringList{"US001"});
     EXPECT_EQ(*m_library.backgroundInfoWithBGName("US001"), BackgroundInfo::userStatic("US001"));
-    EXPECT_EQ(fileBytes(userFolder("US001/US001.png")), "picture");
-    EXPECT_EQ(fileBytes(userFolder("US001/US001Icon.png")), "icon");
-    EXPECT_TRUE(entries(old).isEmpty());
+    EXPECT_EQ(TestFiles::read(userFolder("US001/US001.png")), "picture");
+    EXPECT_EQ(TestFiles::read(userFolder("US001/US001Icon.png")), "icon");
+    EXPECT_TRUE(TestFiles::entriesOf(old).isEmpty());
     EXPECT_FALSE(m_library.adoptOldUserBackground("../US002", old));
     EXPECT_EQ(m_library.backgroundsNameArray(), QStringList{"US001"});
 }
@@ -392,7 +374,7 @@ TEST_F(BackgroundLibraryTest, AdoptsAUserBackgroundOfTheOldFlatLayout)
 TEST_F(BackgroundLibraryTest, AddsABackgroundFromAnArchive)
 {
     const QString content = m_dir.filePath("content");
-    writeBytes(QDir(content).filePath("USpacked.png"), "picture");
+    TestFiles::write(QDir(content).filePath("USpacked.png"), "picture");
     ASSERT_TRUE(PropertyList::write(QDir(content).filePath("BackgroundInfo.plist"),
                                     BackgroundInfo::userStatic("USpacked").toPlist()));
     const auto pack = [&](const QString& archive) {
@@ -411,7 +393,7 @@ TEST_F(BackgroundLibraryTest, AddsABackgroundFromAnArchive)
 
     ASSERT_TRUE(m_library.addBackgroundWithZipFile(m_dir.filePath("USpacked.zip"), "secret"));
     EXPECT_EQ(m_library.backgroundsNameArray(), QStringList{"USpacked"});
-    EXPECT_EQ(fileBytes(m_library.backgroundFullPathWithBackgroundName("USpacked")), "picture");
+    EXPECT_EQ(TestFiles::read(m_library.backgroundFullPathWithBackgroundName("USpacked")), "picture");
 }
 
 TEST_F(BackgroundLibraryTest, KeepsUnknownRecordKeysAndRepairsCounts)

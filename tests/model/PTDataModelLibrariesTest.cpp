@@ -1,6 +1,7 @@
 #include "PTDataModelFixture.h"
 
 #include "model/ProjectDataModel.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,6 @@
 #include <QImage>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList strings(const QVariant& list)
 {
@@ -77,9 +72,9 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
 
     model().setBackground("SSBackground001", {project});
     EXPECT_EQ(project->backgroundType(), 1);
-    EXPECT_EQ(fileBytes(copy), fileBytes(model().backgroundFullPathWithBackgroundName("SSBackground001")));
-    EXPECT_EQ(fileBytes(projectFolder("test") + "/backgroundIcon.png"),
-              fileBytes(model().backgroundIconFullPathWithBackgroundName("SSBackground001")));
+    EXPECT_EQ(TestFiles::read(copy), TestFiles::read(model().backgroundFullPathWithBackgroundName("SSBackground001")));
+    EXPECT_EQ(TestFiles::read(projectFolder("test") + "/backgroundIcon.png"),
+              TestFiles::read(model().backgroundIconFullPathWithBackgroundName("SSBackground001")));
     EXPECT_EQ(ProjectDataModel::initWithProjectName("test")->curBackgroundName(),
               std::optional<QString>("SSBackground001"));
 
@@ -99,7 +94,7 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(model().backgroundFullPathWithBackgroundName(user)));
     model().updateProjectsWithBGName(user);
-    EXPECT_EQ(fileBytes(copy), fileBytes(model().backgroundFullPathWithBackgroundName(user)));
+    EXPECT_EQ(TestFiles::read(copy), TestFiles::read(model().backgroundFullPathWithBackgroundName(user)));
 
     // A name that cannot be a file name changes nothing.
     model().setBackground("US/../../x", {project});

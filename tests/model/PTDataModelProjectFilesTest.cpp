@@ -1,6 +1,7 @@
 #include "PTDataModelFixture.h"
 
 #include "model/ProjectDataModel.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,6 @@
 namespace {
 
 class PTDataModelProjectFilesTest : public PTDataModelFixture {};
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -33,7 +28,7 @@ TEST_F(PTDataModelProjectFilesTest, AProjectWithoutAFileIsNotWrittenUntilTheUser
     EXPECT_EQ(m.ptFilePathWithIndex(0), "");
 
     // The recorded file is what a plain Save writes from then on, and it opens as the project.
-    const QByteArray first = contents(file);
+    const QByteArray first = TestFiles::read(file);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(m.saveToPtFile());
     EXPECT_TRUE(ProjectDataModel::initWithPTFilePath(file) != nullptr);

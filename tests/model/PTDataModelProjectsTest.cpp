@@ -3,6 +3,7 @@
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,12 @@ QStringList strings(const QVariant& list)
     return result;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file of a folder with its contents.
 QMap<QString, QByteArray> folderContents(const QString& folder)
 {
     QMap<QString, QByteArray> contents;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        contents.insert(name, fileBytes(QDir(folder).filePath(name)));
+        contents.insert(name, TestFiles::read(QDir(folder).filePath(name)));
     return contents;
 }
 

@@ -1,6 +1,7 @@
 #include "PTDataModelFixture.h"
 
 #include "ResourcesOverride.h"
+#include "TestFiles.h"
 
 #include "model/BackgroundLibrary.h"
 #include "model/ExtenDataModel.h"
@@ -48,14 +49,6 @@ QStringList strings(const QVariant& list)
     for (const QVariant& entry : list.toList())
         result.append(entry.toString());
     return result;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // What a start leaves: enough to compare two starts over the same data root.
@@ -141,7 +134,7 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
     EXPECT_FALSE(saved.contains("USBackgroundsArray"));
     const StartState before = stateOf(first);
     // A migration running again would move UserData over the caches and lose this.
-    writeFile(QDir(library()).filePath("Caches/UserData/keep.txt"), "kept");
+    TestFiles::write(QDir(library()).filePath("Caches/UserData/keep.txt"), "kept");
     stop();
 
     PTDataModel& second = start();
@@ -162,7 +155,7 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
 TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
 {
     const QString file = root() + "/exists.pt";
-    writeFile(file, "pt");
+    TestFiles::write(file, "pt");
     const QString gone = root() + "/gone.pt";
     struct Case {
         const char* label;
@@ -223,7 +216,7 @@ TEST_F(PTDataModelStartTest, MigrationsRunByVersion)
         SCOPED_TRACE(c.stored.value_or(-1));
         SafePath::removeRecursively(root(), library());
         QFile::remove(root() + "/Defaults.plist");
-        writeFile(QDir(library()).filePath("UserData/marker.txt"), "user data");
+        TestFiles::write(QDir(library()).filePath("UserData/marker.txt"), "user data");
         QVariantMap defaults{{"ProjectsNameArrayKey", QVariantList{"P"}}};
         if (c.stored)
             defaults.insert("AppVersion", *c.stored);
@@ -246,9 +239,9 @@ TEST_F(PTDataModelStartTest, MigrationsRunByVersion)
 TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
 {
     const QString oldFolder = QDir(library()).filePath("Background");
-    writeFile(oldFolder + "/US001.png", "picture");
-    writeFile(oldFolder + "/US001Icon.png", "icon");
-    writeFile(root() + "/x.png", "outside");
+    TestFiles::write(oldFolder + "/US001.png", "picture");
+    TestFiles::write(oldFolder + "/US001Icon.png", "icon");
+    TestFiles::write(root() + "/x.png", "outside");
     writeDefaults({{"ProjectsNameArrayKey", QVariantList{"P"}},
                    {"AppVersion", 120},
                    {"BackgroundsNameArrayKey", QVariantList{"SSBackground001", "US000"}},
@@ -276,7 +269,7 @@ TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
 TEST_F(PTDataModelStartTest, AStartThatDiesDuringTheMigrationsMigratesAgain)
 {
     QTemporaryDir bundle;
-    writeFile(bundle.filePath("SCBackground000_0.jpg"), QByteArray(1 << 20, 'x'));
+    TestFiles::write(bundle.filePath("SCBackground000_0.jpg"), QByteArray(1 << 20, 'x'));
     {
         const ResourcesOverride resources(bundle.path());
         const auto startUnderAFileSizeLimit = [this] {

@@ -1,8 +1,9 @@
 #include "model/StampLibrary.h"
 
 #include "FakeLibraryOwner.h"
-#include "ResourcesOverride.h"
 #include "platform/PropertyList.h"
+#include "ResourcesOverride.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,25 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 QString shapeName(int i)
 {
@@ -61,9 +43,9 @@ TEST_F(StampLibraryTest, FirstStartInstallsShapesFromTheBundle)
     const QString bundle = m_dir.filePath("bundle");
     for (int i = 1; i <= 9; ++i) {
         if (i != 5)  // a missing resource is skipped
-            writeBytes(QDir(bundle).filePath(shapeName(i)), "shape " + QByteArray::number(i));
+            TestFiles::write(QDir(bundle).filePath(shapeName(i)), "shape " + QByteArray::number(i));
     }
-    writeBytes(QDir(bundle).filePath("icon_shapes.png"), "poster");
+    TestFiles::write(QDir(bundle).filePath("icon_shapes.png"), "poster");
     const ResourcesOverride resources(bundle);
     m_library.setStamps({"Mine"});
     m_library.loadStamps();
@@ -71,8 +53,8 @@ TEST_F(StampLibraryTest, FirstStartInstallsShapesFromTheBundle)
     EXPECT_EQ(m_library.stamps(), (QStringList{"Mine", "Shapes"}));
     EXPECT_EQ(m_owner.saves, 1);
     const QString base = setFolder("Shapes");
-    EXPECT_EQ(entries(base), (QStringList{"Shapes", "ShapesThumbnail", "ShapesThumbnail.png", "StampInfo.plist"}));
-    EXPECT_EQ(fileBytes(QDir(base).filePath("ShapesThumbnail.png")), "poster");
+    EXPECT_EQ(TestFiles::entriesOf(base), (QStringList{"Shapes", "ShapesThumbnail", "ShapesThumbnail.png", "StampInfo.plist"}));
+    EXPECT_EQ(TestFiles::read(QDir(base).filePath("ShapesThumbnail.png")), "poster");
     const QVariantMap record = PropertyList::read(QDir(base).filePath("StampInfo.plist"))->toMap();
     EXPECT_EQ(record, (QVariantMap{{"StampPosterImageName", "ShapesThumbnail.png"},
                                    {"StampThumnailsComponent", "ShapesThumbnail"},
@@ -82,11 +64,11 @@ TEST_F(StampLibraryTest, FirstStartInstallsShapesFromTheBundle)
         if (i != 5)
             expected << shapeName(i);
     }
-    EXPECT_EQ(entries(QDir(base).filePath("ShapesThumbnail")), expected);
-    EXPECT_EQ(entries(QDir(base).filePath("Shapes")), expected);
+    EXPECT_EQ(TestFiles::entriesOf(QDir(base).filePath("ShapesThumbnail")), expected);
+    EXPECT_EQ(TestFiles::entriesOf(QDir(base).filePath("Shapes")), expected);
     EXPECT_EQ(m_library.thumbnailNamesWithStampName("Shapes"), expected);
-    EXPECT_EQ(fileBytes(m_library.imagePathWithStampName("Shapes", 7)), "shape 9");
-    EXPECT_EQ(fileBytes(m_library.thumbnailPathWithStampName("Shapes", 0)), "shape 1");
+    EXPECT_EQ(TestFiles::read(m_library.imagePathWithStampName("Shapes", 7)), "shape 9");
+    EXPECT_EQ(TestFiles::read(m_library.thumbnailPathWithStampName("Shapes", 0)), "shape 1");
     EXPECT_EQ(m_library.thumbnailPathWithStampName("Shapes", 8), QString());
     EXPECT_EQ(m_library.posterImagePathWithStampName("Shapes"), QDir(base).filePath("ShapesThumbnail.png"));
 }
@@ -107,11 +89,11 @@ TEST_F(StampLibraryTest, PictureListComesFromTheRecordOrTheThumbnailsFolder)
     writeRecord("Listed", {{"StampThumnailsComponent", "thumbs"},
                            {"StampImagesComponent", "images"},
                            {"StampImageNames", QVariantList{"x.png", "y.png", "../../escape.png"}}});
-    writeBytes(QDir(setFolder("Listed")).filePath("thumbs/unlisted.png"), "");
+    TestFiles::write(QDir(setFolder("Listed")).filePath("thumbs/unlisted.png"), "");
     writeRecord("Walked", {{"StampThumnailsComponent", "thumbs"}, {"StampImagesComponent", "images"}});
     const QString thumbs = QDir(setFolder("Walked")).filePath("thumbs");
     for (const char* file : {"a.PNG", "b.jpeg", "c.gif", "notes.txt", "sub/d.jpg", ".hidden.png"})
-        writeBytes(QDir(thumbs).filePath(file), "");
+        TestFiles::write(QDir(thumbs).filePath(file), "");
     QFile::link(m_dir.filePath("elsewhere.png"), QDir(thumbs).filePath("link.png"));
     m_library.setStamps({"Listed", "Walked"});
     m_library.loadStamps();
@@ -147,14 +129,14 @@ TEST_F(StampLibraryTest, RecordComponentsAndNamesNeverLeaveTheRoot)
     EXPECT_EQ(m_library.stamps(), (QStringList{"Bad", "Good"}));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("Library/Caches/UserData/escape")));
 
-    writeBytes(download("images/one.png"), "1");
+    TestFiles::write(download("images/one.png"), "1");
     m_library.restoreImages(download("images"), "Bad");
     EXPECT_TRUE(QFileInfo::exists(download("images/one.png"))) << "an unusable recorded name moves nothing";
 }
 
 TEST_F(StampLibraryTest, SetFolderReplacesAPlainFileOfItsName)
 {
-    writeBytes(setFolder("Clash"), "a file");
+    TestFiles::write(setFolder("Clash"), "a file");
     EXPECT_EQ(m_library.stampPathWithStampName("Clash"), setFolder("Clash"));
     EXPECT_TRUE(QFileInfo(setFolder("Clash")).isDir());
     EXPECT_EQ(m_library.stampPathWithStampName("Fresh"), setFolder("Fresh"));
@@ -167,34 +149,34 @@ TEST_F(StampLibraryTest, SetFolderReplacesAPlainFileOfItsName)
 // the entries inside it, which have moved with the folder: those later offers must not delete anything.
 TEST_F(StampLibraryTest, RestoresReplaceContentOnlyWhenTheSourceExists)
 {
-    writeBytes(download("Pack/thumbs/a.png"), "thumb a");
-    writeBytes(download("Pack/poster.png"), "poster");
+    TestFiles::write(download("Pack/thumbs/a.png"), "thumb a");
+    TestFiles::write(download("Pack/poster.png"), "poster");
     m_library.restoreThumbnails(download("Pack/thumbs"), "Pack");
     m_library.restorePosterImage(download("Pack/poster.png"), "Pack");
     m_library.restorePosterImage(download("Pack/thumbs/a.png"), "Pack");  // gone with its folder
-    EXPECT_EQ(fileBytes(QDir(setFolder("Pack")).filePath("thumbs/a.png")), "thumb a");
-    EXPECT_EQ(fileBytes(QDir(setFolder("Pack")).filePath("poster.png")), "poster");
+    EXPECT_EQ(TestFiles::read(QDir(setFolder("Pack")).filePath("thumbs/a.png")), "thumb a");
+    EXPECT_EQ(TestFiles::read(QDir(setFolder("Pack")).filePath("poster.png")), "poster");
     EXPECT_FALSE(QFileInfo::exists(download("Pack/thumbs")));
     const QVariantMap record = PropertyList::read(QDir(setFolder("Pack")).filePath("StampInfo.plist"))->toMap();
     EXPECT_EQ(record, (QVariantMap{{"StampThumnailsComponent", "thumbs"}, {"StampPosterImageName", "poster.png"}}));
 
-    writeBytes(download("Pack/images/sub/x.png"), "x");
+    TestFiles::write(download("Pack/images/sub/x.png"), "x");
     m_library.restoreImages(download("Pack/images"), "Pack");
     m_library.restoreImages(download("Pack/images/sub"), "Pack");  // gone with its parent
-    EXPECT_EQ(fileBytes(QDir(setFolder("Pack")).filePath("images/sub/x.png")), "x");
+    EXPECT_EQ(TestFiles::read(QDir(setFolder("Pack")).filePath("images/sub/x.png")), "x");
 
     // A second pack for the same set replaces the content under the recorded name.
-    writeBytes(download("Again/newthumbs/b.png"), "thumb b");
+    TestFiles::write(download("Again/newthumbs/b.png"), "thumb b");
     m_library.restoreThumbnails(download("Again/newthumbs"), "Pack");
-    EXPECT_EQ(entries(QDir(setFolder("Pack")).filePath("thumbs")), QStringList{"b.png"});
+    EXPECT_EQ(TestFiles::entriesOf(QDir(setFolder("Pack")).filePath("thumbs")), QStringList{"b.png"});
     EXPECT_FALSE(QFileInfo::exists(QDir(setFolder("Pack")).filePath("newthumbs")));
-    EXPECT_EQ(entries(setFolder("Pack")), (QStringList{"StampInfo.plist", "images", "poster.png", "thumbs"}));
+    EXPECT_EQ(TestFiles::entriesOf(setFolder("Pack")), (QStringList{"StampInfo.plist", "images", "poster.png", "thumbs"}));
 
     // A missing source changes no content but still records the new key.
     m_library.restoreImages(download("nothing"), "Fresh");
     const QVariantMap fresh = PropertyList::read(QDir(setFolder("Fresh")).filePath("StampInfo.plist"))->toMap();
     EXPECT_EQ(fresh, (QVariantMap{{"StampImagesComponent", "nothing"}}));
-    EXPECT_EQ(entries(setFolder("Fresh")), QStringList{"StampInfo.plist"});
+    EXPECT_EQ(TestFiles::entriesOf(setFolder("Fresh")), QStringList{"StampInfo.plist"});
 }
 
 TEST_F(StampLibraryTest, AddingASetListsItOnceAndSaves)
