@@ -1,5 +1,6 @@
 #include "PanelChromeArt.h"
 
+#include "ArtCanvas.h"
 #include "Noise.h"
 #include "SoftShadow.h"
 
@@ -12,31 +13,11 @@
 
 namespace {
 
-constexpr int kScale = 2;
+constexpr int kScale = ArtCanvas::kScale;
 const QColor kWalnutTop(78, 62, 51);
 const QColor kWalnutBottom(56, 44, 37);
 const QColor kRim(34, 26, 20);
 const QColor kCream(233, 235, 214);
-
-// A transparent image of the given size in points, and a painter that draws in points.
-struct Canvas {
-    QImage image;
-    QPainter painter;
-
-    explicit Canvas(QSizeF points)
-        : image((points * kScale).toSize(), QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::transparent);
-        painter.begin(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kScale, kScale);
-    }
-    QImage finish()
-    {
-        painter.end();
-        return image;
-    }
-};
 
 // A faint fibre along the rows, so that a card reads as wood and not as a flat fill.
 void addGrain(QImage& image, std::uint32_t seed, double strength)
@@ -58,8 +39,8 @@ void addGrain(QImage& image, std::uint32_t seed, double strength)
 // The dark walnut card of the panels: a body with light on its top edge and a thin darker rim.
 QImage walnutCard(QSizeF size, double radius, std::uint32_t seed)
 {
-    Canvas c(size);
-    QPainter& p = c.painter;
+    ArtCanvas c(size);
+    QPainter& p = c.painter();
     const QRectF card = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(card, radius, radius);
@@ -153,8 +134,8 @@ QImage drawAlertCard()
 
 QImage drawAlertButton(bool pressed)
 {
-    Canvas c(QSizeF(120, 36));
-    paintWoodButton(c.painter, QRectF(1.5, 1.5, 117, 32), 8, pressed);
+    ArtCanvas c(QSizeF(120, 36));
+    paintWoodButton(c.painter(), QRectF(1.5, 1.5, 117, 32), 8, pressed);
     QImage image = c.finish();
     addGrain(image, pressed ? 7203 : 7202, 0.08);
     return image;
@@ -172,8 +153,8 @@ QImage drawOptionCard()
 
 QImage drawFrameChoice(FrameChoice choice)
 {
-    Canvas c(QSizeF(137, 83));
-    QPainter& p = c.painter;
+    ArtCanvas c(QSizeF(137, 83));
+    QPainter& p = c.painter();
     // A shallow tray that the choice's title sits in, under the sign.
     QPainterPath tray;
     tray.addRoundedRect(QRectF(4.5, 4.5, 128, 74), 8, 8);
@@ -230,8 +211,8 @@ QImage drawRepeatCard()
 
 QImage drawRepeatButton(RepeatSign sign, bool pressed)
 {
-    Canvas c(QSizeF(36, 36));
-    QPainter& p = c.painter;
+    ArtCanvas c(QSizeF(36, 36));
+    QPainter& p = c.painter();
     paintWoodButton(p, QRectF(2.5, 2.5, 31, 31), 15.5, pressed);
     p.setPen(QPen(kCream, 2.6, Qt::SolidLine, Qt::RoundCap));
     const QPointF centre(18, pressed ? 18.5 : 18);
@@ -252,8 +233,8 @@ QImage drawScrollPart(ScrollPart part)
         return vertical ? first.mirrored(false, true) : first.mirrored(true, false);
     }
     const QSizeF lying = kind == 3 ? QSizeF(32, 12) : QSizeF(kind == 0 ? 20 : 6, 20);
-    Canvas c(lying);
-    QPainter& p = c.painter;
+    ArtCanvas c(lying);
+    QPainter& p = c.painter();
     const QColor groove(0, 0, 0, 46);
     const QColor grooveEdge(0, 0, 0, 70);
     const double top = 6;

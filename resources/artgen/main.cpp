@@ -6,6 +6,7 @@
 #include "LayerPanelArt.h"
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
+#include "ProjectCardArt.h"
 #include "StampArt.h"
 
 #include <QDir>
@@ -65,6 +66,11 @@ int main(int argc, char** argv)
         {"scroll_v_up.png", [] { return drawScrollPart(ScrollPart::VerticalUp); }},
         {"scroll_v_down.png", [] { return drawScrollPart(ScrollPart::VerticalDown); }},
         {"scroll_v_knob.png", [] { return drawScrollPart(ScrollPart::VerticalKnob); }},
+        {"Thumbnail01.png", drawCardFrame},
+        {"file_play02.png", [] { return drawCardButton(CardButton::Play); }},
+        {"file_pause02.png", [] { return drawCardButton(CardButton::Pause); }},
+        {"button_delete.png", drawDeleteButton},
+        {"icon_background_tag.png", drawBackgroundTag},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
