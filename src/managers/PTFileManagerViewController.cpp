@@ -1,0 +1,548 @@
+#include "managers/PTFileManagerViewController.h"
+
+#include "managers/PTCarousel.h"
+#include "managers/PTProjectView.h"
+#include "managers/ProjectCardLayout.h"
+#include "managers/ProjectListLayout.h"
+#include "managers/VerticalTitleView.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "panels/ScrollVC.h"
+#include "platform/LocalizedString.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SpecGeometry.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// The window's width, of which the strip at its right edge stays on screen when it slides aside.
+constexpr int kWindowWidth = 243;
+constexpr int kStripWidth = 25;
+constexpr int kCommandHeight = 30;
+constexpr int kTitleHeight = 40;
+// The carousel leaves this much of its area free at the bottom.
+constexpr int kCarouselBottom = 20;
+// While a card is dragged within this distance of the list's top or bottom edge, each step scrolls by
+// kAutoScrollStep of the scroll range.
+constexpr double kAutoScrollEdge = 20.0;
+constexpr float kAutoScrollStep = 0.05f;
+constexpr int kSlideMs = 250;
+
+const QString kCurrentDataModelUpdate = QStringLiteral("CurrentDataModelUpdateNotification");
+
+QString framesText(const std::shared_ptr<ProjectDataModel>& model)
+{
+    return QStringLiteral("%1 Frames").arg(model ? model->imageCount() : 0);
+}
+
+}  // namespace
+
+PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel, QObject* parent)
+    : QObject(parent), m_dataModel(dataModel)
+{
+    buildView();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ProjectDataModelDidChangeNotification"), this,
+        [this](const Notification& n) {
+            projectDataModelDidEdit(n.userInfo.value(QStringLiteral("Page")).toInt(),
+                                    n.userInfo.value(QStringLiteral("ProjectName")).toString());
+        });
+    // Whoever changes the current project, the opened card follows it.
+    NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdate, this,
+                                                    [this](const Notification&) { markCurrentProject(); });
+}
+
+PTFileManagerViewController::~PTFileManagerViewController()
+{
+    // Gone with its window: the cards and the carousel went with it.
+    if (!m_view)
+        return;
+    // The view may live on in its window; nothing in it may call back into this controller.
+    for (PTProjectView* card : std::as_const(m_projectArray))
+        card->setDelegate(nullptr);
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            card->setDelegate(nullptr);
+    }
+    m_carouselView->setDelegate(nullptr);
+    m_carouselView->setDataSource(nullptr);
+    if (!m_view->parent())
+        delete m_view;
+}
+
+void PTFileManagerViewController::buildView()
+{
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("PTFileManagerView"));
+    m_view->setAutoFillBackground(true);
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Window, QColor(232, 226, 214));
+    m_view->setPalette(palette);
+    m_view->installEventFilter(this);
+
+    m_editBtnsView = new QWidget(m_view);
+    auto* buttons = new QHBoxLayout(m_editBtnsView);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    m_renameFileBtn = new QPushButton(LocalizedString(QStringLiteral("Rename")), m_editBtnsView);
+    m_typeChangeButton = new QPushButton(LocalizedString(QStringLiteral("List")), m_editBtnsView);
+    m_typeChangeButton->setCheckable(true);
+    m_typeChangeButton->setChecked(true);
+    buttons->addWidget(m_renameFileBtn);
+    buttons->addStretch();
+    buttons->addWidget(m_typeChangeButton);
+    connect(m_renameFileBtn, &QPushButton::clicked, this, [this] {
+        if (PTProjectView* card = opendProjectView())
+            card->edit();
+    });
+    connect(m_typeChangeButton, &QPushButton::toggled, this, [this](bool on) { setPvType(on ? 0 : 1); });
+
+    m_projectContextView = new QWidget(m_view);
+    m_projectScrollVC = new ScrollVC(this);
+    m_projectScrollVC->view()->setParent(m_projectContextView);
+
+    m_carouselView = new PTCarousel(m_projectContextView);
+    m_carouselView->setItemSize(QSizeF(ProjectCardLayout::kListWidth, ProjectCardLayout::kCarouselHeight));
+    m_carouselView->setDelegate(this);
+    m_carouselView->setDataSource(this);
+    m_carouselView->hide();
+
+    m_titleView = new QWidget(m_view);
+    auto* titles = new QVBoxLayout(m_titleView);
+    titles->setContentsMargins(8, 2, 8, 2);
+    titles->setSpacing(0);
+    m_projectTitleTF = new QLabel(m_titleView);
+    QFont titleFont = m_projectTitleTF->font();
+    titleFont.setPointSize(14);
+    titleFont.setBold(true);
+    m_projectTitleTF->setFont(titleFont);
+    m_projectFramesTF = new QLabel(m_titleView);
+    titles->addWidget(m_projectTitleTF);
+    titles->addWidget(m_projectFramesTF);
+    m_titleView->hide();
+
+    m_fullTitleItem = new VerticalTitleView(m_view);
+    m_fullTitleItem->setTitle(LocalizedString(QStringLiteral("Projects")));
+
+    m_view->resize(kWindowWidth, 600);
+    layoutView();
+}
+
+void PTFileManagerViewController::layoutView()
+{
+    const int w = std::max(0, m_view->width() - kStripWidth);
+    const int h = m_view->height();
+    m_fullTitleItem->setGeometry(w, 0, kStripWidth, h);
+    m_editBtnsView->setGeometry(0, 0, w, kCommandHeight);
+    m_titleView->setGeometry(0, kCommandHeight, w, kTitleHeight);
+    m_projectContextView->setGeometry(0, kCommandHeight, w, std::max(0, h - kCommandHeight));
+    const QRect context = m_projectContextView->rect();
+    m_projectScrollVC->view()->setGeometry(context);
+    // Below the title it shares the context with, and clear of the context's bottom edge.
+    m_carouselView->setGeometry(0, kTitleHeight, context.width(),
+                                std::max(0, context.height() - kTitleHeight - kCarouselBottom));
+    updateProjectsView();
+}
+
+bool PTFileManagerViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::Resize)
+            layoutView();
+        else if (event->type() == QEvent::Show)
+            loadView();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PTFileManagerViewController::loadView()
+{
+    if (!m_observing) {
+        m_observing = true;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.addObserver(QStringLiteral("FileManagerNeedUpdataNotification"), this,
+                           [this](const Notification&) { reloadData(); });
+        center.addObserver(QStringLiteral("PicManagerDidUpdateNotification"), this,
+                           [this](const Notification&) { picManagerNeedUpdate(); });
+    }
+    if (!m_projectArray.isEmpty())
+        return;
+    for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray())
+        m_projectArray.append(makeCard(model, 0));
+    updateProjectsView();
+    reloadPreData();
+    showTitleOf(opendProjectView());
+}
+
+PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<ProjectDataModel>& model, int type)
+{
+    // A list card goes into the list; the carousel adopts and shows its own cards.
+    auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_projectScrollVC->contentView() : nullptr);
+    card->setDelegate(this);
+    if (type == 0)
+        card->show();
+    return card;
+}
+
+// --- Reloading ---
+
+void PTFileManagerViewController::reloadData()
+{
+    reloadListData();
+    reloadPreData();
+}
+
+void PTFileManagerViewController::reloadListData()
+{
+    for (PTProjectView* card : std::as_const(m_projectArray)) {
+        if (card->isPlaying())
+            card->stop();
+    }
+    const QList<std::shared_ptr<ProjectDataModel>> models = m_dataModel.projectModelArray();
+    while (m_projectArray.size() > models.size())
+        delete m_projectArray.takeLast();
+    while (m_projectArray.size() < models.size())
+        m_projectArray.append(makeCard(nullptr, 0));
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        m_projectArray[i]->setModel(models[i]);
+        m_projectArray[i]->setOpened(false);
+    }
+    updateProjectsView();
+    showTitleOf(curProjectView());
+}
+
+void PTFileManagerViewController::reloadPreData()
+{
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item); card && card->isPlaying())
+            card->stop();
+    }
+    m_carouselView->reloadData();
+    const PTProjectView* opened = opendProjectView();
+    m_carouselView->scrollToItemAtIndex(opened ? static_cast<int>(m_projectArray.indexOf(opened)) : 0, false);
+    markCurrentProject();
+}
+
+void PTFileManagerViewController::updateProjectsView()
+{
+    updateProjectViews(m_projectArray, -1);
+}
+
+void PTFileManagerViewController::updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex)
+{
+    updateScrollViewContentSizeWithCount(cards.size() + (emptyIndex >= 0 ? 1 : 0));
+    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
+    const double contentHeight = m_pvContentSize.height();
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        PTProjectView* card = cards[i];
+        card->setType(0);
+        if (card->model() && card->model() == current)
+            card->setOpened(true);
+        const QRectF yUp = ProjectListLayout::rowFrame(ProjectListLayout::rowOfCard(i, emptyIndex), contentHeight);
+        card->setGeometry(SpecGeometry::toQt(yUp, contentHeight).toRect());
+    }
+}
+
+void PTFileManagerViewController::updateScrollViewContentSizeWithCount(qsizetype count)
+{
+    m_pvContentSize = ProjectListLayout::contentSize(count, m_projectScrollVC->view()->width(),
+                                                     m_projectScrollVC->boundsView()->height());
+    m_projectScrollVC->setContentSize(m_pvContentSize);
+}
+
+void PTFileManagerViewController::showTitleOf(const PTProjectView* card)
+{
+    if (!card)
+        return;
+    const std::shared_ptr<ProjectDataModel> model = card->model();
+    m_projectTitleTF->setText(model ? model->curProjectName() : QString());
+    m_projectFramesTF->setText(framesText(model));
+}
+
+void PTFileManagerViewController::markCurrentProject()
+{
+    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
+    for (PTProjectView* card : std::as_const(m_projectArray))
+        card->setOpened(card->model() && card->model() == current);
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            card->setOpened(card->model() && card->model() == current);
+    }
+    showTitleOf(curProjectView());
+}
+
+void PTFileManagerViewController::setPvType(int type)
+{
+    m_pvType = type;
+    m_projectScrollVC->view()->setVisible(type == 0);
+    m_carouselView->setVisible(type == 1);
+    m_titleView->setVisible(type == 1);
+    {
+        const QSignalBlocker quiet(m_typeChangeButton);
+        m_typeChangeButton->setChecked(type == 0);
+    }
+    if (PTProjectView* opened = opendProjectView())
+        projectViewDidOpen(opened);
+    if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->currentItemView()))
+        card->setOpened(true);
+}
+
+// --- Queries ---
+
+PTProjectView* PTFileManagerViewController::curProjectView() const
+{
+    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
+    for (PTProjectView* card : m_projectArray) {
+        if (card->model() && card->model() == current)
+            return card;
+    }
+    return nullptr;
+}
+
+PTProjectView* PTFileManagerViewController::opendProjectView() const
+{
+    for (PTProjectView* card : m_projectArray) {
+        if (card->opened())
+            return card;
+    }
+    return nullptr;
+}
+
+QString PTFileManagerViewController::openedProject() const
+{
+    const PTProjectView* card = opendProjectView();
+    return card && card->model() ? card->model()->curProjectName() : QString();
+}
+
+QList<PTProjectView*> PTFileManagerViewController::selectedProjectViews() const
+{
+    QList<PTProjectView*> cards;
+    for (PTProjectView* card : m_projectArray) {
+        if (card->selected())
+            cards.append(card);
+    }
+    return cards;
+}
+
+QList<std::shared_ptr<ProjectDataModel>> PTFileManagerViewController::selectedProjectDataModels() const
+{
+    QList<std::shared_ptr<ProjectDataModel>> models;
+    for (const PTProjectView* card : selectedProjectViews()) {
+        if (card->model())
+            models.append(card->model());
+    }
+    return models;
+}
+
+QStringList PTFileManagerViewController::selectedProjects() const
+{
+    QStringList names;
+    for (const std::shared_ptr<ProjectDataModel>& model : selectedProjectDataModels())
+        names.append(model->curProjectName());
+    return names;
+}
+
+// --- Window geometry ---
+
+void PTFileManagerViewController::updateWindowWithFrame(const QRectF& frame, const QRectF& projectViewFrame,
+                                                        bool animated)
+{
+    QWidget* window = m_view->window();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    const auto placeWindow = [&] {
+        if (window == m_view.data())
+            return;
+        const QRect target = SpecGeometry::toQt(frame, area.height()).translated(area.topLeft()).toRect();
+        if (!animated || !window->isVisible()) {
+            window->setGeometry(target);
+            return;
+        }
+        auto* slide = new QPropertyAnimation(window, "geometry", window);
+        slide->setDuration(kSlideMs);
+        slide->setEndValue(target);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    };
+    if (projectViewFrame.isNull()) {
+        placeWindow();
+        m_projectScrollVC->view()->setGeometry(m_projectContextView->rect());
+        updateProjectsView();
+        return;
+    }
+    m_projectScrollVC->view()->setGeometry(
+        SpecGeometry::toQt(projectViewFrame, m_projectContextView->height()).toRect());
+    updateProjectsView();
+    m_projectScrollVC->setScrollValue(0);
+    placeWindow();
+}
+
+void PTFileManagerViewController::setIsFullScreen(bool fullScreen)
+{
+    m_isFullScreen = fullScreen;
+    m_fullTitleItem->show();
+}
+
+// --- Cards ---
+
+bool PTFileManagerViewController::projectViewShouldOpen(PTProjectView*)
+{
+    return true;
+}
+
+void PTFileManagerViewController::projectViewDidOpen(PTProjectView* view)
+{
+    for (PTProjectView* card : std::as_const(m_projectArray)) {
+        if (card != view)
+            card->setOpened(false);
+    }
+    showTitleOf(view);
+    const qsizetype index = m_projectArray.indexOf(view);
+    if (index >= 0)
+        m_carouselView->scrollToItemAtIndex(static_cast<int>(index), false);
+}
+
+bool PTFileManagerViewController::projectViewShouldSelect(PTProjectView*)
+{
+    return true;
+}
+
+bool PTFileManagerViewController::projectViewShouldDiselect(PTProjectView*)
+{
+    return true;
+}
+
+void PTFileManagerViewController::projectViewDidSelect(PTProjectView*) {}
+
+void PTFileManagerViewController::projectViewDidDiselect(PTProjectView*) {}
+
+void PTFileManagerViewController::projectViewReceivedDeleteAction(PTProjectView* view)
+{
+    // The project the user confirmed, whichever card is opened by now.
+    const std::shared_ptr<ProjectDataModel> doomed = view->deleteRequestedProject();
+    if (!doomed || m_dataModel.indexWithProjectModel(doomed) == PTDataModel::kNotFound)
+        return;
+    m_dataModel.removeProject(doomed->curProjectName());
+    reloadData();
+    postCurrentDataModelUpdateNotification();
+}
+
+bool PTFileManagerViewController::projectViewShouldMove(PTProjectView* view)
+{
+    // Only list cards reorder.
+    return view->type() == 0 && m_projectArray.contains(view);
+}
+
+qsizetype PTFileManagerViewController::dropRowOf(const PTProjectView* card) const
+{
+    QWidget* content = m_projectScrollVC->contentView();
+    const QPointF centre = card->mapTo(content, QPointF(card->width() / 2.0, card->height() / 2.0));
+    const double contentHeight = content->height();
+    return ProjectListLayout::rowAt(contentHeight - centre.y(), contentHeight, m_projectArray.size());
+}
+
+void PTFileManagerViewController::projectViewMove(PTProjectView* view)
+{
+    QWidget* bounds = m_projectScrollVC->boundsView();
+    QWidget* content = m_projectScrollVC->contentView();
+    const QPointF centre = view->mapTo(bounds, QPointF(view->width() / 2.0, view->height() / 2.0));
+    const float value = m_projectScrollVC->scrollValue();
+    float wanted = value;
+    if (centre.y() > bounds->height() - kAutoScrollEdge)
+        wanted = value + kAutoScrollStep;
+    else if (centre.y() < kAutoScrollEdge)
+        wanted = value - kAutoScrollStep;
+    if (wanted != value) {
+        // The card lives in the scrolled content: keep it under the pointer while the content moves.
+        const QPoint before = content->pos();
+        m_projectScrollVC->setScrollValue(wanted);
+        view->move(view->pos() - (content->pos() - before));
+    }
+    QList<PTProjectView*> others = m_projectArray;
+    others.removeOne(view);
+    updateProjectViews(others, dropRowOf(view));
+}
+
+void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
+{
+    const qsizetype row = dropRowOf(view);
+    if (view->model())
+        m_dataModel.moveProject(view->model()->curProjectName(), row);
+    m_projectArray.removeOne(view);
+    m_projectArray.insert(row, view);
+    updateProjectsView();
+    m_carouselView->scrollToItemAtIndex(static_cast<int>(row), false);
+}
+
+// --- Carousel ---
+
+int PTFileManagerViewController::numberOfItemsInCarousel(Carousel*)
+{
+    return static_cast<int>(m_dataModel.projectModelArray().size());
+}
+
+QWidget* PTFileManagerViewController::carouselViewForItemAtIndex(Carousel*, int index, QWidget* reusingView)
+{
+    const std::shared_ptr<ProjectDataModel> model = m_dataModel.projectDataModelWithIndex(index);
+    if (auto* card = qobject_cast<PTProjectView*>(reusingView)) {
+        card->setModel(model);
+        return card;
+    }
+    return makeCard(model, 1);
+}
+
+void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int index)
+{
+    auto* chosen = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(index));
+    if (chosen) {
+        chosen->setOpened(true);
+        showTitleOf(chosen);
+    }
+    m_dataModel.setEditBackground(false);
+    m_dataModel.setDocumentCurrentIndex(index);
+    postCurrentDataModelUpdateNotification();
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item); card && card != chosen)
+            card->setOpened(false);
+    }
+    for (qsizetype i = 0; i < m_projectArray.size(); ++i)
+        m_projectArray[i]->setOpened(i == index);
+}
+
+// --- Notifications ---
+
+void PTFileManagerViewController::postCurrentDataModelUpdateNotification()
+{
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdate);
+}
+
+void PTFileManagerViewController::projectDataModelDidEdit(int page, const QString& projectName)
+{
+    // A card shows page 1 only.
+    if (page != 1)
+        return;
+    // The store reports after the fact, possibly once another project has become current: the edited
+    // project's name finds its card; without a name the current project's card is meant.
+    const qint64 named = projectName.isEmpty() ? PTDataModel::kNotFound : m_dataModel.indexWithProjectName(projectName);
+    const qint64 index = named != PTDataModel::kNotFound ? named : m_dataModel.documentCurrentIndex();
+    if (index >= 0 && index < m_projectArray.size())
+        m_projectArray[index]->update();
+    if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
+        card->update();
+}
+
+void PTFileManagerViewController::picManagerNeedUpdate()
+{
+    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
+    for (PTProjectView* card : std::as_const(m_projectArray)) {
+        if (card->model() && card->model() == current)
+            card->setModel(current);
+    }
+}

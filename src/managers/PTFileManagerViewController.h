@@ -1,0 +1,130 @@
+#pragma once
+
+#include "managers/CarouselDataSource.h"
+#include "managers/CarouselDelegate.h"
+#include "managers/PTProjectViewDelegate.h"
+#include "panels/PTFileManagerControl.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QStringList>
+
+#include <memory>
+
+class PTCarousel;
+class PTDataModel;
+class PTProjectView;
+class ProjectDataModel;
+class QLabel;
+class QPushButton;
+class QWidget;
+class ScrollVC;
+class VerticalTitleView;
+
+// The project manager: the user's projects as a column of list cards or as a cover flow of larger cards,
+// the card of the current project marked opened. Choosing a card makes its project current and tells the
+// editor; dragging a list card reorders the projects; the rename button edits the opened project's title
+// and description. The project list and the current index belong to the model: every change ends in a
+// reload that gives card i project i again, reusing the cards it has.
+//
+// view() is the content of the project manager's window; the window takes it as its child, and each time
+// it is shown the cards are built when there are none. Main thread only.
+class PTFileManagerViewController : public QObject,
+                                    public PTFileManagerControl,
+                                    public PTProjectViewDelegate,
+                                    public CarouselDataSource,
+                                    public CarouselDelegate {
+    Q_OBJECT
+public:
+    PTFileManagerViewController(PTDataModel& dataModel, QObject* parent = nullptr);
+    ~PTFileManagerViewController() override;
+
+    QWidget* view() const { return m_view; }
+
+    // Builds the cards when there are none and starts following the list's changes made elsewhere.
+    void loadView();
+    void reloadData();
+    void reloadListData();
+    void reloadPreData();
+    void updateProjectsView();
+
+    // 0 the list, 1 the carousel.
+    int pvType() const { return m_pvType; }
+    void setPvType(int type);
+
+    // The first list card of the current project, and the first opened list card; null when none.
+    PTProjectView* curProjectView() const;
+    PTProjectView* opendProjectView() const;
+    // The opened card's project name; empty when none.
+    QString openedProject() const;
+    QList<PTProjectView*> selectedProjectViews() const;
+    QList<std::shared_ptr<ProjectDataModel>> selectedProjectDataModels() const;
+    QStringList selectedProjects() const;
+
+    QList<PTProjectView*> projectArray() const { return m_projectArray; }
+    PTCarousel* carouselView() const { return m_carouselView; }
+    ScrollVC* projectScrollVC() const { return m_projectScrollVC; }
+    QLabel* projectTitleTF() const { return m_projectTitleTF; }
+    QLabel* projectFramesTF() const { return m_projectFramesTF; }
+    QPushButton* renameFileBtn() const { return m_renameFileBtn; }
+    QPushButton* typeChangeButton() const { return m_typeChangeButton; }
+    bool isFullScreen() const { return m_isFullScreen; }
+
+    // PTFileManagerControl
+    void updateWindowWithFrame(const QRectF& frame, const QRectF& projectViewFrame, bool animated) override;
+    void setIsFullScreen(bool fullScreen) override;
+
+    // PTProjectViewDelegate
+    void projectViewReceivedDeleteAction(PTProjectView* view) override;
+    bool projectViewShouldMove(PTProjectView* view) override;
+    void projectViewMove(PTProjectView* view) override;
+    void projectViewFinishMove(PTProjectView* view) override;
+    bool projectViewShouldOpen(PTProjectView* view) override;
+    void projectViewDidOpen(PTProjectView* view) override;
+    bool projectViewShouldSelect(PTProjectView* view) override;
+    bool projectViewShouldDiselect(PTProjectView* view) override;
+    void projectViewDidSelect(PTProjectView* view) override;
+    void projectViewDidDiselect(PTProjectView* view) override;
+
+    // CarouselDataSource, CarouselDelegate
+    int numberOfItemsInCarousel(Carousel* carousel) override;
+    QWidget* carouselViewForItemAtIndex(Carousel* carousel, int index, QWidget* reusingView) override;
+    void carouselDidSelectItemAtIndex(Carousel* carousel, int index) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildView();
+    void layoutView();
+    PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
+    void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
+    void updateScrollViewContentSizeWithCount(qsizetype count);
+    void showTitleOf(const PTProjectView* card);
+    void markCurrentProject();
+    void postCurrentDataModelUpdateNotification();
+    void projectDataModelDidEdit(int page, const QString& projectName);
+    void picManagerNeedUpdate();
+    // The drop row under the dragged card's centre.
+    qsizetype dropRowOf(const PTProjectView* card) const;
+
+    PTDataModel& m_dataModel;
+    QPointer<QWidget> m_view;
+    QWidget* m_editBtnsView = nullptr;
+    QPushButton* m_renameFileBtn = nullptr;
+    QPushButton* m_typeChangeButton = nullptr;
+    QWidget* m_titleView = nullptr;
+    QLabel* m_projectTitleTF = nullptr;
+    QLabel* m_projectFramesTF = nullptr;
+    QWidget* m_projectContextView = nullptr;
+    VerticalTitleView* m_fullTitleItem = nullptr;
+    ScrollVC* m_projectScrollVC = nullptr;
+    PTCarousel* m_carouselView = nullptr;
+    QSizeF m_pvContentSize;
+    QList<PTProjectView*> m_projectArray;
+    int m_pvType = 0;
+    bool m_isFullScreen = false;
+    bool m_observing = false;
+};

@@ -1,0 +1,477 @@
+#include "managers/PTProjectView.h"
+
+#include "managers/PTProjectViewDelegate.h"
+#include "managers/ProjectEditViewController.h"
+#include "media/PTPlayView.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "panels/AlertView.h"
+#include "panels/ElidedLabel.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "platform/LocalizedString.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Resources.h"
+#include "platform/SpecGeometry.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kTextColor(92, 88, 85);
+const QColor kPaperColor(253, 251, 246);
+const QColor kPaperEdgeColor(0, 0, 0, 40);
+constexpr qreal kSelectedAlpha = 0.5;
+
+// Sizes are in screen points, as the layout's numbers are.
+QLabel* makeField(QWidget* parent, int pixelSize)
+{
+    auto* field = new ElidedLabel(parent);
+    QFont font = field->font();
+    font.setPixelSize(pixelSize);
+    field->setFont(font);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::WindowText, kTextColor);
+    field->setPalette(palette);
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return field;
+}
+
+QString framesText(const std::shared_ptr<ProjectDataModel>& model)
+{
+    return QStringLiteral("%1 Frames").arg(model ? model->imageCount() : 0);
+}
+
+}  // namespace
+
+PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectDataModel> model, int viewType,
+                             QWidget* parent)
+    : QWidget(parent), m_dataModel(dataModel)
+{
+    resize(static_cast<int>(ProjectCardLayout::kListWidth),
+           static_cast<int>(viewType == 0 ? ProjectCardLayout::kListHeight : ProjectCardLayout::kCarouselHeight));
+    setMouseTracking(true);
+
+    m_bgImageView = new ImageView(this);
+    m_bgImageView->setImage(Resources::image(QStringLiteral("Thumbnail01.png")));
+    m_bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_frameAlpha = new QGraphicsOpacityEffect(m_bgImageView);
+    m_frameAlpha->setOpacity(1.0);
+    m_bgImageView->setGraphicsEffect(m_frameAlpha);
+
+    m_playView = new PTPlayView(this);
+    m_playView->setPlayMini(true);
+    m_playView->setDelegate(this);
+    m_playView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playerAlpha = new QGraphicsOpacityEffect(m_playView);
+    m_playerAlpha->setOpacity(1.0);
+    m_playView->setGraphicsEffect(m_playerAlpha);
+
+    m_bgMarkView = new ImageView(this);
+    m_bgMarkView->setImage(Resources::image(QStringLiteral("icon_background_tag.png")));
+    m_bgMarkView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bgMarkView->hide();
+
+    m_playButton = new ImageButton(Resources::image(QStringLiteral("file_play02.png")),
+                                   Resources::image(QStringLiteral("file_pause02.png")), this);
+    m_playButton->setCheckable(true);
+    connect(m_playButton, &ImageButton::clicked, this, &PTProjectView::playButtonPressed);
+
+    const QImage deleteImage = Resources::image(QStringLiteral("button_delete.png"));
+    m_delBtn = new ImageButton(deleteImage, deleteImage, this);
+    connect(m_delBtn, &ImageButton::clicked, this, &PTProjectView::deleteProject);
+
+    m_projectNameField = makeField(this, 16);
+    m_framesCountTF = makeField(this, 11);
+
+    m_descriptionView = new QTextEdit(this);
+    m_descriptionView->setReadOnly(true);
+    m_descriptionView->document()->setDocumentMargin(0);
+    QFont small = m_descriptionView->font();
+    small.setPixelSize(10);
+    m_descriptionView->setFont(small);
+    m_descriptionView->setFrameShape(QFrame::NoFrame);
+    m_descriptionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionView->viewport()->setAutoFillBackground(false);
+    QPalette clear = m_descriptionView->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Text, kTextColor);
+    m_descriptionView->setPalette(clear);
+    m_descriptionView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    setType(viewType);
+    setModel(std::move(model));
+
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("CurrentDataModelUpdateNotification"), this, [this](const Notification&) {
+            updateEditState();
+            updateFramesCount();
+        });
+}
+
+PTProjectView::~PTProjectView()
+{
+    m_playView->setDelegate(nullptr);
+    if (m_editor)
+        m_editor->setEditDelegate(nullptr);
+}
+
+void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
+{
+    m_model = std::move(model);
+    m_playView->setDataModel(m_model);
+    m_playView->ansyLoadDefaultPage();
+    m_projectNameField->setText(m_model ? m_model->curProjectName() : QString());
+    updateFramesCount();
+    m_descriptionView->setPlainText(m_model ? m_model->description().value_or(QString()) : QString());
+    updateBackgroundMark();
+    updateEditState();
+}
+
+void PTProjectView::update()
+{
+    m_playView->praperToPlay(1, false);
+    updateBackgroundMark();
+}
+
+void PTProjectView::setType(int type)
+{
+    m_type = type;
+    m_descriptionView->setVisible(type == 0);
+    m_playButton->setEnabled(type == 0);
+    m_delBtn->setEnabled(type == 0);
+    updateEditState();
+    updateUI();
+}
+
+void PTProjectView::setOpened(bool opened)
+{
+    m_opened = opened;
+    updateEditState();
+    updateUI();
+}
+
+void PTProjectView::setSelected(bool selected)
+{
+    m_selected = selected;
+    const qreal alpha = selected ? kSelectedAlpha : 1.0;
+    m_frameAlpha->setOpacity(alpha);
+    m_playerAlpha->setOpacity(alpha);
+    updateEditState();
+}
+
+void PTProjectView::updateFramesCount()
+{
+    m_framesCountTF->setText(framesText(m_model));
+}
+
+void PTProjectView::updateBackgroundMark()
+{
+    m_bgMarkView->setVisible(m_model && m_model->curBackgroundName().has_value() && m_model->backgroundEnabled());
+}
+
+void PTProjectView::updateEditState()
+{
+    const ProjectCardLayout::EditState state =
+        ProjectCardLayout::editStateFor(m_type, m_opened, m_selected, m_playView->isPlaying());
+    // A playing card shows its (pause) button while the pointer is over the player.
+    const bool hoverPause = m_playView->isPlaying() && m_pointerOverPlayer && m_type == 0 && m_opened;
+    m_playButton->setVisible(state.playButtonVisible || hoverPause);
+    m_delBtn->setVisible(state.deleteButtonVisible);
+    m_projectNameField->setVisible(state.textsVisible);
+    m_framesCountTF->setVisible(state.textsVisible);
+}
+
+void PTProjectView::updateUI()
+{
+    const ProjectCardLayout::Frames f = ProjectCardLayout::framesFor(m_type, width(), height(), m_opened);
+    const qreal h = height();
+    const auto place = [h](QWidget* view, const QRectF& yUp) {
+        view->setGeometry(SpecGeometry::toQt(yUp, h).toRect());
+    };
+    place(m_bgImageView, f.frame);
+    place(m_playView, f.player);
+    place(m_bgMarkView, f.backgroundMark);
+    place(m_playButton, f.playButton);
+    place(m_projectNameField, f.nameField);
+    place(m_framesCountTF, f.framesField);
+    if (m_type == 0)
+        place(m_descriptionView, f.description);
+    place(m_delBtn, f.deleteButton);
+}
+
+void PTProjectView::paintEvent(QPaintEvent*)
+{
+    // The page's paper under the player: page pictures are transparent where nothing is drawn.
+    QPainter painter(this);
+    const QRect paper = m_playView->geometry();
+    painter.fillRect(paper, kPaperColor);
+    painter.setPen(kPaperEdgeColor);
+    painter.drawRect(paper.adjusted(0, 0, -1, -1));
+}
+
+void PTProjectView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateUI();
+}
+
+// --- Playback ---
+
+void PTProjectView::play()
+{
+    if (m_playView->isPlaying())
+        return;
+    m_playView->praperToPlay(1, false);
+    m_playView->play(false);
+}
+
+void PTProjectView::stop()
+{
+    m_playView->stop();
+}
+
+bool PTProjectView::isPlaying() const
+{
+    return m_playView->isPlaying();
+}
+
+void PTProjectView::playButtonPressed()
+{
+    if (m_playView->isPlaying())
+        m_playView->stop();
+    else
+        play();
+    m_playButton->setChecked(m_playView->isPlaying());
+    updateEditState();
+}
+
+bool PTProjectView::playViewshouldPlay(PTPlayView*)
+{
+    return true;
+}
+
+void PTProjectView::playViewDidPlay(PTPlayView*) {}
+
+bool PTProjectView::playViewshouldPlay(PTPlayView*, qint64)
+{
+    return true;
+}
+
+void PTProjectView::playViewDidPlay(PTPlayView*, qint64) {}
+
+void PTProjectView::playViewDidStop(PTPlayView*)
+{
+    m_playButton->setChecked(false);
+    m_playView->praperToPlay(1, false);
+    updateEditState();
+}
+
+// --- Commands ---
+
+void PTProjectView::deleteProject()
+{
+    m_deleteRequest = m_model;
+    if (!m_alertView) {
+        m_alertView = AlertView::alertViewWithTitle(
+            LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("DeleteAnimationAlert")),
+            LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
+            [this](AlertView&) { deleteActionPost(); });
+    }
+    m_alertView->show();
+}
+
+void PTProjectView::deleteActionPost()
+{
+    if (m_delegate)
+        m_delegate->projectViewReceivedDeleteAction(this);
+}
+
+void PTProjectView::edit()
+{
+    if (m_editor) {
+        m_editor->raise();
+        m_editor->activateWindow();
+        return;
+    }
+    m_editor = new ProjectEditViewController(window());
+    m_editor->setEditDelegate(this);
+    m_editor->setTitleString(m_projectNameField->text());
+    m_editor->setDescriptionString(m_descriptionView->toPlainText());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        m_editor->move(area.x() + (area.width() - m_editor->width()) / 2,
+                       area.y() + (area.height() - m_editor->height()) / 2);
+    }
+    m_editor->show();
+}
+
+bool PTProjectView::renameProjectTo(const QString& name)
+{
+    if (!m_model)
+        return false;
+    const QString oldName = m_model->curProjectName();
+    if (name == oldName)
+        return true;
+    if (m_dataModel.changeProjectName(name, oldName))
+        return true;
+    // The name goes in as an argument, never as the format.
+    QString message = LocalizedString(QStringLiteral("ProjectNameExistAlertFormat"));
+    message.replace(QStringLiteral("%@"), name);
+    const std::shared_ptr<AlertView> alert =
+        AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Error")), message,
+                                      LocalizedString(QStringLiteral("OK")), QString(), nullptr, {});
+    alert->showOverWindow(window());
+    return false;
+}
+
+bool PTProjectView::projectEditShouldEdit(ProjectEditViewController* editor)
+{
+    return renameProjectTo(editor->titleString());
+}
+
+void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
+{
+    m_projectNameField->setText(editor->titleString());
+    const QString description = editor->descriptionString();
+    m_descriptionView->setPlainText(description);
+    if (m_model)
+        m_model->setDescription(description);
+}
+
+void PTProjectView::tapAction(const QPointF& point)
+{
+    const ProjectCardLayout::Frames f = ProjectCardLayout::framesFor(m_type, width(), height(), m_opened);
+    if (f.playButton.contains(point))
+        playButtonPressed();
+    else if (f.deleteButton.contains(point))
+        deleteProject();
+}
+
+// --- Pointer ---
+
+void PTProjectView::mousePressEvent(QMouseEvent* event)
+{
+    if (m_type != 0) {
+        event->ignore();
+        return;
+    }
+    m_oldPoint = event->scenePosition();
+}
+
+void PTProjectView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_type != 0) {
+        event->ignore();
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_pointerOverPlayer = m_playView->geometry().contains(event->position().toPoint());
+        if (m_playView->isPlaying())
+            updateEditState();
+        return;
+    }
+    const QPointF location = event->scenePosition();
+    if (!m_oldPoint) {
+        // A drag whose press went elsewhere: this step only records where the pointer is.
+        m_oldPoint = location;
+        m_isMoved = true;
+        return;
+    }
+    paperMove(location - *m_oldPoint, false);
+    m_oldPoint = location;
+    m_isMoved = true;
+}
+
+void PTProjectView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_type != 0) {
+        event->ignore();
+        return;
+    }
+    if (m_isMoved) {
+        if (m_oldPoint)
+            paperMove(event->scenePosition() - *m_oldPoint, true);
+    } else {
+        click();
+    }
+    m_isMoved = false;
+    m_oldPoint.reset();
+}
+
+void PTProjectView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_pointerOverPlayer = false;
+    updateEditState();
+}
+
+void PTProjectView::click()
+{
+    if (m_delegate && !m_delegate->projectViewShouldOpen(this))
+        toggleSelection();
+    else
+        open();
+}
+
+void PTProjectView::open()
+{
+    setOpened(true);
+    m_dataModel.setEditBackground(false);
+    m_dataModel.setDocumentCurrentIndex(m_dataModel.indexWithProjectModel(m_model));
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    if (m_delegate)
+        m_delegate->projectViewDidOpen(this);
+}
+
+void PTProjectView::toggleSelection()
+{
+    if (m_delegate) {
+        const bool allowed =
+            m_selected ? m_delegate->projectViewShouldDiselect(this) : m_delegate->projectViewShouldSelect(this);
+        if (!allowed)
+            return;
+    }
+    setSelected(!m_selected);
+    if (!m_delegate)
+        return;
+    if (m_selected)
+        m_delegate->projectViewDidSelect(this);
+    else
+        m_delegate->projectViewDidDiselect(this);
+}
+
+void PTProjectView::paperMove(const QPointF& offset, bool end)
+{
+    if (!m_beginMove) {
+        if (m_delegate && !m_delegate->projectViewShouldMove(this))
+            return;
+        m_beginMove = true;
+        raise();
+    }
+    if (m_delegate)
+        m_delegate->projectViewMove(this);
+    // The card stays inside the window's content, whatever the pointer does.
+    QWidget* content = window();
+    QWidget* holder = parentWidget();
+    if (holder && content) {
+        const QPointF wanted = holder->mapTo(content, pos()) + offset;
+        const QPointF kept(std::clamp(wanted.x(), 0.0, std::max(0.0, content->width() - 1.0 * width())),
+                           std::clamp(wanted.y(), 0.0, std::max(0.0, content->height() - 1.0 * height())));
+        move(holder->mapFrom(content, kept.toPoint()));
+    }
+    if (end) {
+        if (m_delegate)
+            m_delegate->projectViewFinishMove(this);
+        m_beginMove = false;
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "managers/ProjectCardLayout.h"
+#include "managers/ProjectEditDelegate.h"
+#include "managers/ProjectEditViewController.h"
+#include "media/PTPlayViewDelegate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class AlertView;
+class ImageButton;
+class ImageView;
+class PTDataModel;
+class PTPlayView;
+class PTProjectViewDelegate;
+class ProjectDataModel;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QTextEdit;
+
+// One project in the project manager: a framed mini player that plays the project once from page 1, a play
+// button, the name, the page count, the description, a mark for a library background and, on the opened
+// card, a delete button. A list card (type 0, 190 x 60) opens its project on a click (or, when the owner
+// says so, toggles its selection) and can be dragged to reorder; a carousel card (type 1, 190 x 160) leaves
+// the pointer to the carousel, which taps it. The card also asks for its own deletion and renames its
+// project through a small editor window. Main thread only.
+class PTProjectView : public QWidget, public PTPlayViewDelegate, public ProjectEditDelegate {
+    Q_OBJECT
+public:
+    PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectDataModel> model, int viewType,
+                  QWidget* parent = nullptr);
+    ~PTProjectView() override;
+
+    std::shared_ptr<ProjectDataModel> model() const { return m_model; }
+    // Shows the project (or nothing) and loads the player's first page off the main thread.
+    void setModel(std::shared_ptr<ProjectDataModel> model);
+    // Shows page 1 again and the background mark: the project's first page was edited.
+    void update();
+    int type() const { return m_type; }
+    void setType(int type);
+    bool opened() const { return m_opened; }
+    void setOpened(bool opened);
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    PTProjectViewDelegate* delegate() const { return m_delegate; }
+    // Not owned; the owner outlives its cards or clears itself first.
+    void setDelegate(PTProjectViewDelegate* delegate) { m_delegate = delegate; }
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void playButtonPressed();
+
+    // Asks for confirmation; OK reports the request to the delegate with the project shown now.
+    void deleteProject();
+    // The project shown when the user last asked to delete it; empty once it is gone from memory.
+    std::shared_ptr<ProjectDataModel> deleteRequestedProject() const { return m_deleteRequest.lock(); }
+    // Opens the title-and-description editor over the card's window.
+    void edit();
+    // A press at a point in the card's own y-up numbers: the play or the delete button when it falls in
+    // their frames, whether they are shown or not.
+    void tapAction(const QPointF& point);
+
+    // The rename of the card's project to `name`: true when the name stays or the model renamed it; a
+    // refusal tells the user.
+    bool renameProjectTo(const QString& name);
+
+    // PTPlayViewDelegate
+    bool playViewshouldPlay(PTPlayView* view) override;
+    void playViewDidPlay(PTPlayView* view) override;
+    bool playViewshouldPlay(PTPlayView* view, qint64 page) override;
+    void playViewDidPlay(PTPlayView* view, qint64 page) override;
+    void playViewDidStop(PTPlayView* view) override;
+
+    // ProjectEditDelegate
+    bool projectEditShouldEdit(ProjectEditViewController* editor) override;
+    void projectEditDidEdit(ProjectEditViewController* editor) override;
+
+    PTPlayView* playView() const { return m_playView; }
+    ImageView* bgImageView() const { return m_bgImageView; }
+    ImageView* bgMarkView() const { return m_bgMarkView; }
+    ImageButton* playButton() const { return m_playButton; }
+    ImageButton* delBtn() const { return m_delBtn; }
+    QLabel* projectNameField() const { return m_projectNameField; }
+    QLabel* framesCountTF() const { return m_framesCountTF; }
+    QTextEdit* descriptionView() const { return m_descriptionView; }
+    std::shared_ptr<AlertView> alertView() const { return m_alertView; }
+    // Null unless an editor this card opened is still on screen.
+    ProjectEditViewController* editor() const { return m_editor; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateEditState();
+    void updateUI();
+    void updateFramesCount();
+    void updateBackgroundMark();
+    void click();
+    void open();
+    void toggleSelection();
+    // One drag step by a window-coordinate offset; `end` finishes the drag.
+    void paperMove(const QPointF& offset, bool end);
+    void deleteActionPost();
+
+    PTDataModel& m_dataModel;
+    std::shared_ptr<ProjectDataModel> m_model;
+    PTPlayView* m_playView = nullptr;
+    ImageView* m_bgImageView = nullptr;
+    ImageView* m_bgMarkView = nullptr;
+    QLabel* m_projectNameField = nullptr;
+    QLabel* m_framesCountTF = nullptr;
+    QTextEdit* m_descriptionView = nullptr;
+    ImageButton* m_playButton = nullptr;
+    ImageButton* m_delBtn = nullptr;
+    QGraphicsOpacityEffect* m_frameAlpha = nullptr;
+    QGraphicsOpacityEffect* m_playerAlpha = nullptr;
+    int m_type = 0;
+    // Pointer position in window coordinates at the press or the last drag step; none outside a press.
+    std::optional<QPointF> m_oldPoint;
+    bool m_beginMove = false;
+    bool m_isMoved = false;
+    bool m_selected = false;
+    bool m_opened = false;
+    bool m_pointerOverPlayer = false;
+    PTProjectViewDelegate* m_delegate = nullptr;
+    std::shared_ptr<AlertView> m_alertView;
+    std::weak_ptr<ProjectDataModel> m_deleteRequest;
+    QPointer<ProjectEditViewController> m_editor;
+};

@@ -1,0 +1,83 @@
+#include "managers/ProjectEditViewController.h"
+
+#include "managers/ProjectEditDelegate.h"
+#include "platform/LocalizedString.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+ProjectEditViewController::ProjectEditViewController(QWidget* parent)
+    : QDialog(parent)
+{
+    setModal(false);
+    m_titleTF = new QLineEdit(this);
+    m_descriptionTV = new QTextEdit(this);
+    m_descriptionTV->setAcceptRichText(false);
+    m_okButton = new QPushButton(LocalizedString(QStringLiteral("OK")), this);
+    m_cancelButton = new QPushButton(LocalizedString(QStringLiteral("Cancel")), this);
+    m_okButton->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_okButton);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_titleTF);
+    column->addWidget(m_descriptionTV);
+    column->addLayout(buttons);
+    resize(320, 200);
+
+    connect(m_okButton, &QPushButton::clicked, this, &ProjectEditViewController::editFinish);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProjectEditViewController::editCancel);
+}
+
+QString ProjectEditViewController::titleString() const
+{
+    return m_titleTF->text();
+}
+
+void ProjectEditViewController::setTitleString(const QString& title)
+{
+    m_titleTF->setText(title);
+}
+
+QString ProjectEditViewController::descriptionString() const
+{
+    return m_descriptionTV->toPlainText();
+}
+
+void ProjectEditViewController::setDescriptionString(const QString& description)
+{
+    m_descriptionTV->setPlainText(description);
+}
+
+void ProjectEditViewController::editFinish()
+{
+    if (m_editDelegate && !m_editDelegate->projectEditShouldEdit(this))
+        return;
+    if (m_editDelegate)
+        m_editDelegate->projectEditDidEdit(this);
+    end();
+}
+
+void ProjectEditViewController::editCancel()
+{
+    if (m_editDelegate)
+        m_editDelegate->projectEditDidCancel(this);
+    end();
+}
+
+void ProjectEditViewController::reject()
+{
+    editCancel();
+}
+
+void ProjectEditViewController::end()
+{
+    m_editDelegate = nullptr;
+    hide();
+    deleteLater();
+}

@@ -1,0 +1,253 @@
+#include "ManagersFixture.h"
+
+#include "editor/DesktopViewController.h"
+#include "managers/PTCarousel.h"
+#include "managers/PTFileManagerViewController.h"
+#include "managers/PTProjectView.h"
+#include "media/PTPlayView.h"
+#include "model/PTUndoManager.h"
+#include "panels/AlertView.h"
+#include "panels/ScrollVC.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include <thread>
+
+namespace {
+
+class PTFileManagerViewControllerTest : public ManagersFixture {
+protected:
+    // Walk, Run and Jump, Run current; the project manager shown at the strip's size.
+    void SetUp() override
+    {
+        listProjects({QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}, 1);
+        controller = std::make_unique<PTFileManagerViewController>(model());
+        controller->view()->resize(243, 700);
+        controller->loadView();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        editor.reset();
+    }
+
+    // The cards show the model's list, in order, with exactly the current project's card opened.
+    void expectInStep()
+    {
+        const QList<std::shared_ptr<ProjectDataModel>> models = model().projectModelArray();
+        const QList<PTProjectView*> cards = controller->projectArray();
+        ASSERT_EQ(cards.size(), models.size());
+        const std::shared_ptr<ProjectDataModel> current = model().currentProjectDataModel();
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cards[i]->model(), models[i]);
+            EXPECT_EQ(cards[i]->opened(), models[i] == current);
+            EXPECT_EQ(cards[i]->geometry(), QRect(5, static_cast<int>(60 * i), 190, 60));
+        }
+        EXPECT_EQ(controller->carouselView()->numberOfItems(), models.size());
+        if (editor) {
+            EXPECT_EQ(editor->prjModel(), current);
+        }
+    }
+
+    PTProjectView* carouselCard(int index) const
+    {
+        return qobject_cast<PTProjectView*>(controller->carouselView()->itemViewAtIndex(index));
+    }
+
+    // The editor bound to the current project as the application binds it at launch.
+    void bindEditor()
+    {
+        editor = std::make_unique<DesktopViewController>(model(), undo);
+        editor->view()->resize(1280, 750);
+        editor->layOutDesk(QRect(100, 100, 800, 600));
+        editor->currentDataModelUpdataNotification();
+    }
+
+    PTUndoManager undo{QDir::temp().filePath(QStringLiteral("peltra-managers-undo"))};
+    std::unique_ptr<DesktopViewController> editor;
+    std::unique_ptr<PTFileManagerViewController> controller;
+};
+
+}  // namespace
+
+TEST_F(PTFileManagerViewControllerTest, LoadShowsEveryProjectWithTheCurrentOneOpened)
+{
+    expectInStep();
+    EXPECT_EQ(controller->opendProjectView(), controller->projectArray()[1]);
+    EXPECT_EQ(controller->openedProject(), QStringLiteral("Run"));
+    EXPECT_EQ(controller->carouselView()->currentItemIndex(), 1);
+    ASSERT_NE(carouselCard(1), nullptr);
+    EXPECT_TRUE(carouselCard(1)->opened());
+    EXPECT_EQ(carouselCard(1)->model(), project(1));
+    // Three rows do not fill the list: the content is as high as what is visible.
+    EXPECT_EQ(controller->projectScrollVC()->contentSize().height(),
+              controller->projectScrollVC()->boundsView()->height());
+}
+
+TEST_F(PTFileManagerViewControllerTest, ReloadReusesCardsAndFollowsChangesMadeElsewhere)
+{
+    const QList<PTProjectView*> before = controller->projectArray();
+    ASSERT_TRUE(model().createProject(QStringLiteral("Hop"), std::nullopt));
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("FileManagerNeedUpdataNotification"));
+    expectInStep();
+    EXPECT_EQ(controller->projectArray().mid(0, 3), before);
+    EXPECT_EQ(controller->openedProject(), QStringLiteral("Hop"));
+
+    model().removeProjects({QStringLiteral("Walk"), QStringLiteral("Hop")});
+    controller->reloadData();
+    expectInStep();
+    EXPECT_EQ(controller->projectArray(), before.mid(0, 2));
+
+    // Another part of the application makes a project current and announces it.
+    model().setDocumentCurrentIndex(0);
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    expectInStep();
+    EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Run"));
+}
+
+TEST_F(PTFileManagerViewControllerTest, OpeningACardOrACarouselItemMakesItCurrentInTheEditor)
+{
+    bindEditor();
+    ASSERT_EQ(editor->prjModel(), project(1));
+    click(controller->projectArray()[2], QPointF(100, 30));
+    EXPECT_EQ(model().documentCurrentIndex(), 2);
+    expectInStep();
+    EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Jump"));
+    EXPECT_EQ(controller->carouselView()->currentItemIndex(), 2);
+
+    controller->setPvType(1);
+    PTCarousel* carousel = controller->carouselView();
+    // Item 0 stands behind item 1; its top edge shows.
+    const QRect walkCard = carousel->itemViewAtIndex(0)->geometry();
+    click(carousel, QPointF(walkCard.center().x(), walkCard.top() + 5));
+    EXPECT_EQ(model().documentCurrentIndex(), 0);
+    expectInStep();
+    EXPECT_TRUE(carouselCard(0)->opened());
+    EXPECT_FALSE(carouselCard(2)->opened());
+    EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Walk"));
+    ASSERT_TRUE(waitUntil([&] { return !carousel->isGliding(); }));
+    EXPECT_EQ(carousel->currentItemIndex(), 0);
+}
+
+TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)
+{
+    project(1)->createImageAtPage(2);
+    controller->reloadData();
+    controller->typeChangeButton()->click();
+    EXPECT_EQ(controller->pvType(), 1);
+    EXPECT_TRUE(controller->carouselView()->isVisibleTo(controller->view()));
+    EXPECT_FALSE(controller->projectScrollVC()->view()->isVisibleTo(controller->view()));
+    EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Run"));
+    EXPECT_EQ(controller->projectFramesTF()->text(), QStringLiteral("2 Frames"));
+    EXPECT_EQ(controller->carouselView()->currentItemIndex(), 1);
+    controller->typeChangeButton()->click();
+    EXPECT_EQ(controller->pvType(), 0);
+    EXPECT_EQ(controller->openedProject(), QStringLiteral("Run"));
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, DraggingACardAcrossTheCurrentOneReordersAndKeepsItCurrent)
+{
+    bindEditor();
+    PTProjectView* walk = controller->projectArray()[0];
+    PTProjectView* run = controller->projectArray()[1];
+    PTProjectView* jump = controller->projectArray()[2];
+    // The pointer's path in the window, which the card follows; the list starts 30 points down.
+    const auto pointer = [walk](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+        mouse(walk, type, walk->mapFrom(walk->window(), QPointF(100, y)), buttons);
+    };
+    pointer(QEvent::MouseButtonPress, 60, Qt::LeftButton);
+    // Each step places the others for where the card stood before the step moves it.
+    pointer(QEvent::MouseMove, 100, Qt::LeftButton);
+    pointer(QEvent::MouseMove, 101, Qt::LeftButton);
+    // Over row 1: the others leave that row free.
+    EXPECT_EQ(walk->geometry().y(), 41);
+    EXPECT_EQ(run->geometry().y(), 0);
+    EXPECT_EQ(jump->geometry().y(), 120);
+    pointer(QEvent::MouseMove, 160, Qt::LeftButton);
+    pointer(QEvent::MouseMove, 161, Qt::LeftButton);
+    EXPECT_EQ(run->geometry().y(), 0);
+    EXPECT_EQ(jump->geometry().y(), 60);
+    pointer(QEvent::MouseButtonRelease, 161, Qt::NoButton);
+
+    EXPECT_EQ(model().projectsNameArray(),
+              (QStringList{QStringLiteral("Run"), QStringLiteral("Jump"), QStringLiteral("Walk")}));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Run"));
+    EXPECT_EQ(controller->projectArray(), (QList<PTProjectView*>{run, jump, walk}));
+    EXPECT_FALSE(walk->opened());
+    expectInStep();
+    EXPECT_EQ(controller->carouselView()->currentItemIndex(), 2);
+}
+
+TEST_F(PTFileManagerViewControllerTest, DeleteRemovesTheProjectOfTheCardThatAsked)
+{
+    bindEditor();
+    // The confirmation comes from the carousel's Jump card while Run is opened.
+    PTProjectView* asking = carouselCard(2);
+    ASSERT_NE(asking, nullptr);
+    asking->deleteProject();
+    asking->alertView()->ok(nullptr);
+    EXPECT_EQ(model().projectsNameArray(), (QStringList{QStringLiteral("Walk"), QStringLiteral("Run")}));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Run"));
+    expectInStep();
+
+    // A confirmation raised for a project, answered after the card shows another, still deletes the first.
+    PTProjectView* first = controller->projectArray()[0];
+    first->deleteProject();
+    first->setModel(project(1));
+    first->alertView()->ok(nullptr);
+    EXPECT_EQ(model().projectsNameArray(), QStringList{QStringLiteral("Run")});
+    expectInStep();
+
+    // Deleting the last project leaves the new start-up project, current and opened.
+    controller->projectArray()[0]->deleteProject();
+    controller->projectArray()[0]->alertView()->ok(nullptr);
+    EXPECT_EQ(model().projectsNameArray(), QStringList{PTDataModel::kDefaultProjectName});
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProjectsCards)
+{
+    paintFirstIcon(*project(0), Qt::red);
+    paintFirstIcon(*project(1), Qt::red);
+    controller->reloadData();
+    const auto shownColour = [](PTProjectView* card) {
+        card->playView()->waitForImages();
+        QCoreApplication::processEvents();
+        return card->playView()->shownPageImage().pixelColor(1, 1);
+    };
+    const auto post = [](int page, const QString& name) {
+        QVariantMap info{{QStringLiteral("Page"), page}};
+        if (!name.isEmpty())
+            info.insert(QStringLiteral("ProjectName"), name);
+        // The editor's store reports from its worker.
+        std::thread worker([info] {
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr, info);
+        });
+        worker.join();
+    };
+    PTProjectView* walk = controller->projectArray()[0];
+    PTProjectView* run = controller->projectArray()[1];
+    // Every first load must be over before the icons change under them.
+    for (PTProjectView* card : {walk, run, carouselCard(0), carouselCard(1)})
+        ASSERT_TRUE(waitUntil([&] { return shownColour(card) == QColor(Qt::red); }));
+    paintFirstIcon(*project(0), Qt::blue);
+    paintFirstIcon(*project(1), Qt::blue);
+
+    post(2, QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownColour(run), QColor(Qt::red));
+    // No name: the current project's cards.
+    post(1, QString());
+    EXPECT_TRUE(waitUntil([&] { return shownColour(run) == QColor(Qt::blue); }));
+    EXPECT_TRUE(waitUntil([&] { return shownColour(carouselCard(1)) == QColor(Qt::blue); }));
+    EXPECT_EQ(shownColour(walk), QColor(Qt::red));
+    // A store that lands after a switch names the project it edited.
+    post(1, QStringLiteral("Walk"));
+    EXPECT_TRUE(waitUntil([&] { return shownColour(walk) == QColor(Qt::blue); }));
+}

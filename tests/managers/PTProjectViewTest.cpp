@@ -1,0 +1,273 @@
+#include "ManagersFixture.h"
+
+#include "managers/PTProjectView.h"
+#include "managers/PTProjectViewDelegate.h"
+#include "managers/ProjectEditViewController.h"
+#include "media/PTPlayView.h"
+#include "panels/AlertView.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "support/WaitUntil.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTextEdit>
+
+namespace {
+
+// Records what a card reports and answers as told.
+class FakeCardOwner : public PTProjectViewDelegate {
+public:
+    void projectViewReceivedDeleteAction(PTProjectView*) override { calls.append(QStringLiteral("delete")); }
+    bool projectViewShouldMove(PTProjectView*) override { return allowMove; }
+    void projectViewMove(PTProjectView*) override { calls.append(QStringLiteral("move")); }
+    void projectViewFinishMove(PTProjectView*) override { calls.append(QStringLiteral("finish")); }
+    bool projectViewShouldOpen(PTProjectView*) override { return allowOpen; }
+    void projectViewDidOpen(PTProjectView*) override { calls.append(QStringLiteral("open")); }
+    bool projectViewShouldSelect(PTProjectView*) override { return allowSelect; }
+    bool projectViewShouldDiselect(PTProjectView*) override { return true; }
+    void projectViewDidSelect(PTProjectView*) override { calls.append(QStringLiteral("select")); }
+    void projectViewDidDiselect(PTProjectView*) override { calls.append(QStringLiteral("diselect")); }
+
+    bool allowMove = true;
+    bool allowOpen = true;
+    bool allowSelect = true;
+    QStringList calls;
+};
+
+class PTProjectViewTest : public ManagersFixture {
+protected:
+    void SetUp() override { listProjects({QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}, 0); }
+
+    std::unique_ptr<PTProjectView> card(qint64 index, int type = 0)
+    {
+        auto view = std::make_unique<PTProjectView>(model(), project(index), type);
+        view->setDelegate(&owner);
+        return view;
+    }
+
+    static bool visibleTo(QWidget* child) { return child->isVisibleTo(child->parentWidget()); }
+    // An ended editor deletes itself once the event loop runs deferred deletions.
+    static bool gone(const QPointer<ProjectEditViewController>& editor)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return editor.isNull();
+    }
+
+    FakeCardOwner owner;
+};
+
+}  // namespace
+
+TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
+{
+    const std::shared_ptr<ProjectDataModel> run = project(1);
+    run->createImageAtPage(2);
+    run->createImageAtPage(3);
+    run->setDescription(QStringLiteral("a short run cycle"));
+    ASSERT_TRUE(run->setCurBackgroundName(QStringLiteral("SSpaper")));
+    run->setBackgroundEnabled(true);
+    struct Case {
+        std::shared_ptr<ProjectDataModel> shown;
+        QString name, frames, description;
+        bool mark;
+    };
+    const Case cases[] = {
+        {run, QStringLiteral("Run"), QStringLiteral("3 Frames"), QStringLiteral("a short run cycle"), true},
+        {project(2), QStringLiteral("Jump"), QStringLiteral("1 Frames"), QString(), false},
+        {nullptr, QString(), QStringLiteral("0 Frames"), QString(), false},
+    };
+    PTProjectView view(model(), nullptr, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        view.setModel(c.shown);
+        EXPECT_EQ(view.projectNameField()->text(), c.name);
+        EXPECT_EQ(view.framesCountTF()->text(), c.frames);
+        EXPECT_EQ(view.descriptionView()->toPlainText(), c.description);
+        EXPECT_EQ(visibleTo(view.bgMarkView()), c.mark);
+    }
+    // A switched-off background has no mark.
+    run->setBackgroundEnabled(false);
+    view.setModel(run);
+    EXPECT_FALSE(visibleTo(view.bgMarkView()));
+}
+
+TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
+{
+    const std::unique_ptr<PTProjectView> view = card(0);
+    EXPECT_EQ(view->bgImageView()->geometry().x(), 2);
+    EXPECT_FALSE(visibleTo(view->delBtn()));
+    EXPECT_FALSE(visibleTo(view->playButton()));
+
+    view->setOpened(true);
+    EXPECT_EQ(view->bgImageView()->geometry().x(), 22);
+    // y-up (2, 13.33) on a 60-point card is 26.67 points below its top.
+    EXPECT_EQ(view->delBtn()->geometry(), QRect(2, 27, 20, 20));
+    EXPECT_TRUE(visibleTo(view->delBtn()));
+    EXPECT_TRUE(visibleTo(view->playButton()));
+
+    view->setSelected(true);
+    EXPECT_FALSE(visibleTo(view->playButton()));
+    const auto* alpha = qobject_cast<QGraphicsOpacityEffect*>(view->playView()->graphicsEffect());
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_DOUBLE_EQ(alpha->opacity(), 0.5);
+    view->setSelected(false);
+    EXPECT_DOUBLE_EQ(alpha->opacity(), 1.0);
+
+    const std::unique_ptr<PTProjectView> large = card(0, 1);
+    large->setOpened(true);
+    EXPECT_EQ(large->size(), QSize(190, 160));
+    EXPECT_EQ(large->playView()->geometry(), QRect(20, 30, 150, 105));
+    EXPECT_FALSE(visibleTo(large->playButton()));
+    EXPECT_FALSE(visibleTo(large->projectNameField()));
+    EXPECT_FALSE(visibleTo(large->descriptionView()));
+    EXPECT_FALSE(large->delBtn()->isEnabled());
+}
+
+TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThread)
+{
+    paintFirstIcon(*project(1), Qt::red);
+    const std::unique_ptr<PTProjectView> view = card(1);
+    // Nothing is read while the card is made; the picture arrives through the event loop.
+    EXPECT_TRUE(view->playView()->shownPageImage().isNull());
+    view->playView()->waitForImages();
+    ASSERT_TRUE(waitUntil([&] { return !view->playView()->shownPageImage().isNull(); }));
+    EXPECT_EQ(view->playView()->shownPageImage().pixelColor(1, 1), QColor(Qt::red));
+}
+
+TEST_F(PTProjectViewTest, ClickOpensTheProjectAndAnnouncesIt)
+{
+    NoticeCounter notices(QStringLiteral("CurrentDataModelUpdateNotification"));
+    model().setEditBackground(true);
+    const std::unique_ptr<PTProjectView> view = card(2);
+    click(view.get(), QPointF(100, 30));
+    EXPECT_TRUE(view->opened());
+    EXPECT_EQ(model().documentCurrentIndex(), 2);
+    EXPECT_FALSE(model().editBackground());
+    EXPECT_EQ(notices.count, 1);
+    EXPECT_EQ(owner.calls, QStringList{QStringLiteral("open")});
+}
+
+TEST_F(PTProjectViewTest, ClickTogglesTheSelectionWhenTheOwnerRefusesToOpen)
+{
+    owner.allowOpen = false;
+    const std::unique_ptr<PTProjectView> view = card(2);
+    click(view.get(), QPointF(100, 30));
+    click(view.get(), QPointF(100, 30));
+    owner.allowSelect = false;
+    click(view.get(), QPointF(100, 30));
+    EXPECT_FALSE(view->selected());
+    EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("select"), QStringLiteral("diselect")}));
+    EXPECT_EQ(model().documentCurrentIndex(), 0);
+}
+
+TEST_F(PTProjectViewTest, DragStaysInsideTheWindowAndDoesNotOpen)
+{
+    QWidget window;
+    window.resize(300, 200);
+    const std::unique_ptr<PTProjectView> owned = card(1);
+    PTProjectView* view = owned.get();
+    view->setParent(&window);
+    view->move(50, 50);
+    mouse(view, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, QPointF(30, 15), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(70, 55));
+    mouse(view, QEvent::MouseMove, QPointF(900, 900), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(300 - 190, 200 - 60));
+    mouse(view, QEvent::MouseButtonRelease, QPointF(-900, -900), Qt::NoButton);
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+    EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("move"), QStringLiteral("move"), QStringLiteral("move"),
+                                        QStringLiteral("finish")}));
+    EXPECT_FALSE(view->opened());
+
+    // A drag whose press was not seen only records the pointer; a refused drag leaves the card alone.
+    owner.calls.clear();
+    mouse(view, QEvent::MouseMove, QPointF(50, 30), Qt::LeftButton);
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+    mouse(view, QEvent::MouseButtonRelease, QPointF(50, 30), Qt::NoButton);
+    owner.calls.clear();
+    owner.allowMove = false;
+    mouse(view, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, QPointF(40, 40), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::NoButton);
+    EXPECT_EQ(view->pos(), QPoint(0, 0));
+    EXPECT_TRUE(owner.calls.isEmpty());
+    view->setParent(nullptr);
+}
+
+TEST_F(PTProjectViewTest, RenameRule)
+{
+    const std::unique_ptr<PTProjectView> view = card(1);
+    struct Case {
+        QString name;
+        bool accepted;
+        QStringList listAfter;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Run"), true, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
+        {QStringLiteral("Walk"), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
+        {QStringLiteral("../Run"), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
+        {QString(), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
+        {QStringLiteral("Sprint"), true, {QStringLiteral("Walk"), QStringLiteral("Sprint"), QStringLiteral("Jump")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(view->renameProjectTo(c.name), c.accepted);
+        EXPECT_EQ(model().projectsNameArray(), c.listAfter);
+        EXPECT_EQ(view->model()->curProjectName(), c.listAfter[1]);
+    }
+    EXPECT_TRUE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(QStringLiteral("Sprint"))));
+    EXPECT_FALSE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(QStringLiteral("Run"))));
+}
+
+TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
+{
+    const std::unique_ptr<PTProjectView> view = card(1);
+    view->edit();
+    QPointer<ProjectEditViewController> editor = view->editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->titleString(), QStringLiteral("Run"));
+
+    editor->setTitleString(QStringLiteral("Walk"));
+    editor->editFinish();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Run"));
+
+    editor->setTitleString(QStringLiteral("Dash"));
+    editor->setDescriptionString(QStringLiteral("faster"));
+    editor->editFinish();
+    ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
+    EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Dash"));
+    EXPECT_EQ(view->projectNameField()->text(), QStringLiteral("Dash"));
+    EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
+
+    view->edit();
+    editor = view->editor();
+    editor->setTitleString(QStringLiteral("Other"));
+    editor->setDescriptionString(QStringLiteral("changed"));
+    editor->editCancel();
+    ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
+    EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Dash"));
+    EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
+}
+
+TEST_F(PTProjectViewTest, TapHitsTheButtonPlacesEvenOnACarouselCard)
+{
+    project(0)->createImageAtPage(2);
+    project(0)->setAnimationSpeed(0.5f);
+    const std::unique_ptr<PTProjectView> view = card(0, 1);
+    view->tapAction(QPointF(10, 10));
+    EXPECT_FALSE(view->isPlaying());
+    EXPECT_FALSE(view->alertView());
+    view->tapAction(QPointF(95, 77));
+    EXPECT_TRUE(view->isPlaying());
+    view->tapAction(QPointF(95, 77));
+    EXPECT_FALSE(view->isPlaying());
+    view->tapAction(QPointF(175, 145));
+    ASSERT_TRUE(view->alertView());
+    EXPECT_TRUE(view->alertView()->isShown());
+    // OK reports the project shown when the user asked.
+    view->alertView()->ok(nullptr);
+    EXPECT_EQ(owner.calls, QStringList{QStringLiteral("delete")});
+    EXPECT_EQ(view->deleteRequestedProject(), project(0));
+}

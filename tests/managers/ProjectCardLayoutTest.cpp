@@ -1,0 +1,93 @@
+#include "managers/ProjectCardLayout.h"
+#include "managers/ProjectListLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectRect(const QRectF& actual, const QRectF& expected, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(actual.x(), expected.x(), 0.05);
+    EXPECT_NEAR(actual.y(), expected.y(), 0.05);
+    EXPECT_NEAR(actual.width(), expected.width(), 0.05);
+    EXPECT_NEAR(actual.height(), expected.height(), 0.05);
+}
+
+}  // namespace
+
+TEST(ProjectCardLayoutTest, ListCardScalesAndMakesRoomForTheDeleteButtonWhenOpened)
+{
+    const double s = 60.0 / 145.0;
+    for (bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened" : "closed");
+        const double u = opened ? 20 : 0;
+        const ProjectCardLayout::Frames f = ProjectCardLayout::framesFor(0, 190, 60, opened);
+        expectRect(f.frame, {2 + u, 2, 65.79, 50.90}, "frame picture");
+        expectRect(f.player, {15 * s + 2 + u, 12 * s + 2, 52.97, 38.48}, "player");
+        EXPECT_NEAR(f.player.bottom(), 45.45, 0.05);  // y-up: its top edge
+        expectRect(f.nameField, {2 + 160 * s + u, 35.45, 190 - 160 * s - 27 - u, 18}, "name");
+        expectRect(f.framesField, {2 + 160 * s + u, 20.45, 190 - 160 * s - 25 - u, 15}, "page count");
+        expectRect(f.description, {2 + 175 * s + u, 3, 190 - 175 * s - 27 - u, 15.45}, "description");
+        expectRect(f.deleteButton, {2, 13.33, 20, 20}, "delete");
+        EXPECT_EQ(f.playButton.center(), f.player.center());
+    }
+}
+
+TEST(ProjectCardLayoutTest, CarouselCardHasAFixedArrangement)
+{
+    const ProjectCardLayout::Frames f = ProjectCardLayout::framesFor(1, 190, 160, true);
+    expectRect(f.frame, {10, 5, 170, 135}, "frame picture");
+    expectRect(f.player, {20, 25, 150, 105}, "player");
+    expectRect(f.backgroundMark, {110, 102, 60, 28}, "background mark");
+    expectRect(f.playButton, {67, 49.5, 56, 56}, "play");
+    expectRect(f.nameField, {15, 140, 160, 20}, "name");
+    expectRect(f.deleteButton, {160, 130, 30, 30}, "delete");
+}
+
+TEST(ProjectCardLayoutTest, PlayButtonOnlyOnAnOpenedIdleUnselectedListCard)
+{
+    struct Case {
+        int type;
+        bool opened, selected, playing;
+        bool play, del, texts;
+    };
+    const Case cases[] = {
+        {0, true, false, false, true, true, true},    {0, false, false, false, false, false, true},
+        {0, true, true, false, false, true, true},    {0, true, false, true, false, true, true},
+        {1, true, false, false, false, true, false},  {1, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " opened " << c.opened << " selected "
+                                        << c.selected << " playing " << c.playing);
+        const ProjectCardLayout::EditState s = ProjectCardLayout::editStateFor(c.type, c.opened, c.selected, c.playing);
+        EXPECT_EQ(s.playButtonVisible, c.play);
+        EXPECT_EQ(s.deleteButtonVisible, c.del);
+        EXPECT_EQ(s.textsVisible, c.texts);
+    }
+}
+
+TEST(ProjectListLayoutTest, FirstRowAtTheTopAndContentNeverShorterThanTheView)
+{
+    EXPECT_EQ(ProjectListLayout::contentSize(3, 218, 400), QSizeF(198, 400));
+    EXPECT_EQ(ProjectListLayout::contentSize(10, 218, 400), QSizeF(198, 600));
+    EXPECT_EQ(ProjectListLayout::rowFrame(0, 600), QRectF(5, 540, 190, 60));
+    EXPECT_EQ(ProjectListLayout::rowFrame(9, 600), QRectF(5, 0, 190, 60));
+}
+
+TEST(ProjectListLayoutTest, FreeRowAndDropRow)
+{
+    // Cards keep their rows before the free row and move one down from it on.
+    EXPECT_EQ(ProjectListLayout::rowOfCard(0, 1), 0);
+    EXPECT_EQ(ProjectListLayout::rowOfCard(1, 1), 2);
+    EXPECT_EQ(ProjectListLayout::rowOfCard(3, -1), 3);
+    struct Case {
+        double y;
+        qsizetype row;
+    };
+    // Content 300 high, 4 rows: y-up heights 300..240 are row 0; above the top and below the last row clamp.
+    const Case cases[] = {{299, 0}, {241, 0}, {239, 1}, {130, 2}, {10, 3}, {-500, 3}, {350, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectListLayout::rowAt(c.y, 300, 4), c.row) << "y " << c.y;
+    EXPECT_EQ(ProjectListLayout::rowAt(10, 300, 0), 0);
+}
