@@ -1,24 +1,38 @@
 #include "editor/DesktopViewController.h"
 
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/BrushKnobPanel.h"
+#include "editor/BrushKnobTrack.h"
+#include "editor/ViewAlpha.h"
+#include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
+#include "panels/ActivityView.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/Slider.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kButtonHeight = 30;
+constexpr int kButtonSpacing = 4;
+constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
 constexpr int kZoomIn = 2;
+// The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
+// desk's design numbers (the tracks run from 390 to 590, the knobs at 1066 and 1110).
+constexpr QPointF kKnobPanelOrigin(1041, 362);
+constexpr double kKnobPanelHeight = 258;
 
 // The strip's buttons: a light card, darker while chosen.
 QImage buttonImage(bool chosen)
@@ -33,6 +47,34 @@ QImage buttonImage(bool chosen)
     return image;
 }
 
+struct StripEntry {
+    ImageButton* button;
+    QString title;
+};
+
+// One line of a strip; its buttons share the line's width.
+QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kButtonSpacing);
+    for (const StripEntry& entry : line) {
+        entry.button->setParent(strip);
+        entry.button->setText(entry.title);
+        entry.button->setToolTip(entry.button->objectName());
+        entry.button->setImage(buttonImage(false));
+        entry.button->setAlternateImage(buttonImage(true));
+        entry.button->setTitleColor(Qt::black);
+        entry.button->setMinimumSize(kButtonHeight - 4, kButtonHeight);
+        // The layer buttons hide while the player plays; the others keep their places under the pointer.
+        QSizePolicy policy = entry.button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        entry.button->setSizePolicy(policy);
+        entry.button->show();
+        row->addWidget(entry.button);
+    }
+    return row;
+}
+
 }  // namespace
 
 DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
@@ -40,6 +82,9 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
 {
     setBackgroundManager(new BackgroundManagerVC(dataModel, this));
     buildStrip();
+    buildToolColumn();
+    // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
+    m_activityView = new ActivityView(view());
     updateLayState(dataModel.layPosition() != LayPositionForeground);
 }
 
@@ -60,51 +105,43 @@ void DesktopViewController::buildStrip()
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
 
-    const struct {
-        ImageButton* button;
-        QString title;
-    } entries[] = {
-        {o.playBtn, tr("Play")},
-        {o.reseveBtn, tr("Play in Reverse")},
-        {o.loopBtn, tr("Loop")},
-        {o.middlegroundBtn, tr("Middle ground")},
-        {o.foregroundBtn, tr("Foreground")},
-        {o.backgroundBtn, tr("Background")},
-        {o.undoBtn, tr("Undo")},
-        {o.redoBtn, tr("Redo")},
-        {m_zoomBtn, tr("Zoom")},
+    // One line of the strip each.
+    const QList<QList<StripEntry>> lines = {
+        {{o.playBtn, tr("Play")}},
+        {{o.reseveBtn, tr("Play in Reverse")}},
+        {{o.loopBtn, tr("Loop")}},
+        {{o.firstFrameBtn, tr("|<")}, {o.stepBackward, tr("<")}, {o.stepForward, tr(">")}, {o.lastFrameBtn, tr(">|")}},
+        {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
+        {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
+        {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
+        {{o.middlegroundBtn, tr("Middle ground")}},
+        {{o.foregroundBtn, tr("Foreground")}},
+        {{o.backgroundBtn, tr("Background")}},
+        {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
+        {{m_zoomBtn, tr("Zoom")}},
     };
-    o.jobNameTF->setParent(m_strip);
-    o.jobNameTF->setAlignment(Qt::AlignCenter);
-    o.jobNameTF->show();
-    layout->addWidget(o.jobNameTF);
-    for (const auto& entry : entries) {
-        entry.button->setParent(m_strip);
-        entry.button->setText(entry.title);
-        entry.button->setImage(buttonImage(false));
-        entry.button->setAlternateImage(buttonImage(true));
-        entry.button->setTitleColor(Qt::black);
-        entry.button->setMinimumHeight(kButtonHeight);
-        // The layer buttons hide while the player plays; the others keep their places under the pointer.
-        QSizePolicy policy = entry.button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        entry.button->setSizePolicy(policy);
-        entry.button->show();
-        layout->addWidget(entry.button);
+    // The project's name and, under it, the page shown out of the project's pages.
+    for (QLabel* label : {static_cast<QLabel*>(o.jobNameTF), o.pageMark}) {
+        label->setParent(m_strip);
+        label->setAlignment(Qt::AlignCenter);
+        label->show();
+        layout->addWidget(label);
     }
+    for (const QList<StripEntry>& line : lines)
+        layout->addLayout(stripLine(m_strip, line));
     layout->addStretch();
 
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
-    connect(o.middlegroundBtn, &QAbstractButton::clicked, this, [this] { setLayPosition(LayPositionMiddleGround); });
-    connect(o.foregroundBtn, &QAbstractButton::clicked, this, [this] { setLayPosition(LayPositionForeground); });
+    connectCommandButtons();
+    o.fpsSliderBar->setDelegate(this);
+    // The onion skin is a faint trace of the pages around, under the page being drawn.
+    for (ImageView* onion : {o.backFrame, o.nextFrame})
+        ViewAlpha::setAlpha(onion, kOnionSkinAlpha);
     connect(o.backgroundBtn, &QAbstractButton::clicked, this, &DesktopViewController::selectBackground);
-    connect(o.undoBtn, &QAbstractButton::clicked, this, [this] { undoRedo(true); });
-    connect(o.redoBtn, &QAbstractButton::clicked, this, [this] { undoRedo(false); });
-    connectPlayButton(o.playBtn, false, tr("Play"));
-    connectPlayButton(o.reseveBtn, true, tr("Play in Reverse"));
-    connect(o.loopBtn, &QAbstractButton::clicked, this, &ModelViewController::loopPressed);
+    titlePlayButton(o.playBtn, tr("Play"));
+    titlePlayButton(o.reseveBtn, tr("Play in Reverse"));
     o.playView->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
@@ -112,16 +149,71 @@ void DesktopViewController::buildStrip()
     });
 }
 
-void DesktopViewController::connectPlayButton(ImageButton* button, bool reverse, const QString& title)
+void DesktopViewController::buildToolColumn()
 {
-    // A play button is on, and offers to stop, exactly while the player plays in its direction.
+    const ModelViewOutlets& o = outlets();
+    m_toolColumn = new QWidget(view());
+    m_toolColumn->setObjectName(QStringLiteral("deskToolColumn"));
+    auto* layout = new QVBoxLayout(m_toolColumn);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QList<QList<StripEntry>> tools = {
+        {{o.penBtn, tr("Pen")}, {o.eraseBtn, tr("Eraser")}},
+        {{o.brush1Btn, tr("1")}, {o.brush2Btn, tr("2")}, {o.brush3Btn, tr("3")}},
+        {{o.brush4Btn, tr("4")}, {o.brush5Btn, tr("5")}, {o.fillToolBtn, tr("Fill")}},
+    };
+    for (const QList<StripEntry>& line : tools)
+        layout->addLayout(stripLine(m_toolColumn, line));
+    BrushKnobPanel* knobs = brushKnobs();
+    knobs->setParent(m_toolColumn);
+    knobs->show();
+    layout->addWidget(knobs);
+    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    layout->addStretch();
+
+    // The tool buttons and the import button reach their commands through the button action.
+    connect(knobs, &BrushKnobPanel::dragStarted, this, [this](BrushKnobPanel::Knob knob) {
+        if (knob == BrushKnobPanel::SizeKnob)
+            setSizeBarMove(true);
+        else
+            setOpacityBarMove(true);
+    });
+    connect(knobs, &BrushKnobPanel::dragged, this, [this](BrushKnobPanel::Knob knob, QPointF point) {
+        if (knob == BrushKnobPanel::SizeKnob)
+            setSizeBarPosition(point);
+        else
+            setOpacityBarPosition(point);
+    });
+    // The release applies the final place once more, now that the canvas takes it.
+    connect(knobs, &BrushKnobPanel::dragEnded, this, [this](BrushKnobPanel::Knob knob, QPointF point) {
+        if (knob == BrushKnobPanel::SizeKnob) {
+            setSizeBarMove(false);
+            setSizeBarPosition(point);
+        } else {
+            setOpacityBarMove(false);
+            setOpacityBarPosition(point);
+        }
+    });
+}
+
+void DesktopViewController::placeKnobs()
+{
+    // The panel stands for the part of the desk around the two tracks.
+    const double k = BrushKnobTrack::scale(view()->width());
+    BrushKnobPanel* knobs = brushKnobs();
+    knobs->setFixedHeight(qRound(kKnobPanelHeight * k));
+    knobs->setDesignOrigin(kKnobPanelOrigin * k, k);
+    if (const ExtenDataModel* preferences = dataModel().extenDataModel()) {
+        const int type = preferences->curBrushType();
+        setSize(static_cast<float>(preferences->brushSize(type)));
+        setOpacity(preferences->brushOpacity(type));
+    }
+}
+
+void DesktopViewController::titlePlayButton(ImageButton* button, const QString& title)
+{
+    // On while the player plays in the button's direction, when it offers to stop.
     connect(button, &QAbstractButton::toggled, button,
             [button, title](bool playing) { button->setText(playing ? tr("Stop") : title); });
-    connect(button, &QAbstractButton::clicked, this, [this, button, reverse] {
-        playPressed(reverse);
-        const PTPlayView* player = outlets().playView;
-        button->setChecked(player->isPlaying() && player->isReserve() == reverse);
-    });
 }
 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
@@ -141,14 +233,18 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     o.drawRectView->setGeometry(QRect(QPoint(0, 0), sheet.size()));
     o.outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     o.drawView->setFrame(QRectF(QPointF(0, 0), QSizeF(sheet.size())));
+    m_activityView->resize(view()->size());
     placeStrip(sheet);
+    placeKnobs();
 }
 
 void DesktopViewController::placeStrip(const QRect& sheet)
 {
     const int x = sheet.right() + 1 + kStripGap;
-    m_strip->setGeometry(x, sheet.top(), kStripWidth, sheet.height());
+    m_strip->setGeometry(x, sheet.top(), kColumnWidth, sheet.height());
     m_strip->raise();
+    m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
+    m_toolColumn->raise();
 }
 
 void DesktopViewController::selectBackground()

@@ -4,20 +4,25 @@
 
 #include <QRect>
 
+class ActivityView;
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
-// desk offers playback (forwards, in reverse, looped), the layer choice (middle ground, foreground,
-// background), undo and redo and the zoom tool, in a strip beside the paper, and a press on the playing
-// player stops it; the rest of the desk comes with its own controls. The background button edits the
-// project's own user background, or gives the project a new one to edit, until the background manager's
-// menu offers the choice.
+// desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy,
+// delete, clear), the onion skin, the layer choice (middle ground, foreground, background), undo and redo
+// and the zoom tool, in a strip beside the paper, with the tools, their size and opacity knobs and the
+// picture import in a column beside it; a press on the playing player stops it, and the busy indicator
+// lies over the desk while it runs. The rest of the desk comes with its own controls. The background button edits the project's own user background, or
+// gives the project a new one to edit, until the background manager's menu offers the choice.
 class DesktopViewController : public ModelViewController {
     Q_OBJECT
 
 public:
-    // The strip's width, which the window keeps free beside the paper.
-    static constexpr int kStripWidth = 120;
+    // The strip's width (the editor's column and the tool column beside it), which the window keeps free
+    // beside the paper.
+    static constexpr int kColumnWidth = 120;
+    static constexpr int kColumnGap = 8;
+    static constexpr int kStripWidth = 2 * kColumnWidth + kColumnGap;
 
     DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
 
@@ -38,8 +43,14 @@ protected:
 private:
     void buildStrip();
     void placeStrip(const QRect& sheet);
-    void connectPlayButton(ImageButton* button, bool reverse, const QString& title);
+    void titlePlayButton(ImageButton* button, const QString& title);
+    // The tools, the size and opacity knobs and the picture import, in a column beside the strip.
+    void buildToolColumn();
+    // The knobs follow the desk's scale.
+    void placeKnobs();
 
     QWidget* m_strip = nullptr;
     ImageButton* m_zoomBtn = nullptr;
+    QWidget* m_toolColumn = nullptr;
+    ActivityView* m_activityView = nullptr;
 };

@@ -5,8 +5,10 @@
 #include "canvas/ModelCanvasPreferences.h"
 #include "canvas/PTZoomView.h"
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/BrushKnobPanel.h"
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 
@@ -28,6 +30,9 @@ ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& 
     , m_outlets(ModelViewOutlets::build(std::make_shared<ModelCanvasPreferences>(dataModel), this))
 {
     m_view = m_outlets.deskContentView;
+    // Made out of sight, like the other controls: the desk shows it where it offers the knobs.
+    m_brushKnobs = new BrushKnobPanel(m_view);
+    m_brushKnobs->hide();
     m_outlets.drawView->setDelegate(this);
     addNotification();
     awakeFromNib();
@@ -51,6 +56,12 @@ void ModelViewController::addNotification()
                        [this](const Notification&) { picManagerNeedUpdateNotification(); });
     center.addObserver(QStringLiteral("CurrentDataModelUpdateNotification"), this,
                        [this](const Notification&) { currentDataModelUpdataNotification(); });
+    center.addObserver(QStringLiteral("FileManagerBackgroundUpdateNotification"), this,
+                       [this](const Notification&) { backgroundNeedUpdateNotification(); });
+    center.addObserver(QStringLiteral("PicManagerDidUpdateNotification"), this,
+                       [this](const Notification& n) { picManagerDidUpdateNotification(n.userInfo); });
+    center.addObserver(QString::fromLatin1(kLoadFrameNotification), this,
+                       [this](const Notification& n) { loadFramesStateChanged(n.userInfo); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ModelViewController::applicationWillTerminate);
 }
 

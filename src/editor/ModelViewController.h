@@ -5,9 +5,13 @@
 #include "editor/ChangeStore.h"
 #include "editor/EditorState.h"
 #include "editor/ModelViewOutlets.h"
+#include "editor/PageImageLoader.h"
+#include "editor/PictureImport.h"
 #include "media/PTPlayViewDelegate.h"
 #include "panels/BackgroundManagerVC.h"
+#include "panels/DeleteAlertViewDelegate.h"
 #include "panels/NavigatorViewController.h"
+#include "panels/SliderDelegate.h"
 
 #include <QImage>
 #include <QObject>
@@ -17,7 +21,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+class AlertView;
+class BrushKnobPanel;
+class DeleteAlertView;
+class EditorToast;
 class PTDataModel;
 class PTUndoManager;
 class PTZoomView;
@@ -31,12 +40,18 @@ class ProjectDataModel;
 // The members are spread over files by topic: ModelViewController.cpp (creation, observers),
 // ModelViewController_State.cpp (binding, mode, layers, zoom tool, page slider),
 // ModelViewController_Save.cpp (storing finished changes), ModelViewController_Pages.cpp (page changes,
-// undo and redo), ModelViewController_Notify.cpp (notification handlers), ModelViewController_Canvas.cpp
-// (canvas and zoom-overlay answers) and ModelViewController_Play.cpp (playback and the player's answers).
+// the onion skin, undo and redo), ModelViewController_Commands.cpp (the desk's button action and the
+// commands it runs, the toast, the delete-or-clear chooser), ModelViewController_Speed.cpp (the speed
+// slider), ModelViewController_Notify.cpp (notification handlers), ModelViewController_Brush.cpp (the
+// brush, its size and opacity), ModelViewController_Import.cpp (pictures imported as pages),
+// ModelViewController_Canvas.cpp (canvas and zoom-overlay answers) and ModelViewController_Play.cpp
+// (playback and the player's answers).
 class ModelViewController : public QObject,
                             public OpenGLDrawViewDelegate,
                             public PTZoomViewDelegate,
-                            public PTPlayViewDelegate {
+                            public PTPlayViewDelegate,
+                            public DeleteAlertViewDelegate,
+                            public SliderDelegate {
     Q_OBJECT
 
 public:
@@ -101,6 +116,26 @@ public:
     bool preSliderBarMove() const { return m_preSliderBarMove; }
     void setPreSliderBarMove(bool moving) { m_preSliderBarMove = moving; }
 
+    // --- Brush, size and opacity ---
+
+    // Chooses a tool (BrushType) with its own size and opacity from the drawing preferences.
+    void brushSelected(int brushType);
+    static float brushMinSizeForBrushType(int brushType);
+    // Apply a size or an opacity to the canvas, the knob, its label and the current tool's preference;
+    // callers keep to the ranges.
+    void setSize(float size);
+    void setOpacity(float opacity);
+    // The value a knob dragged to a y-up desk point stands for.
+    void setSizeBarPosition(QPointF point);
+    void setOpacityBarPosition(QPointF point);
+    // The knobs are being dragged; while the opacity knob is, the canvas keeps its opacity.
+    bool sizeBarMove() const { return m_sizeBarMove; }
+    void setSizeBarMove(bool moving) { m_sizeBarMove = moving; }
+    bool opacityBarMove() const { return m_opacityBarMove; }
+    void setOpacityBarMove(bool moving) { m_opacityBarMove = moving; }
+    // The knobs with their labels and the pressure toggles.
+    BrushKnobPanel* brushKnobs() const { return m_brushKnobs; }
+
     // --- Storing finished changes ---
 
     // Queues the store of `image` as the edited layer (or background) when the canvas has unsaved changes;
@@ -122,10 +157,39 @@ public:
     // Shows a page: clamped to the page count and moved back to the key frame of its run.
     void gotoPage(qint64 page);
     void saveAndGotoPage(qint64 page);
+    // One page forwards or backwards, with the re-save; always true.
+    bool paging(bool forward);
+    // The loaders of the views of a page. The edited layer is loaded at once; the others are read in the
+    // background and shown when they arrive.
+    void updateBGImageWithPage(qint64 page);
     void updateEditLayWithPage(qint64 page);
     void updateOtherLayWithPage(qint64 page);
+    void updateLaysWithPage(qint64 page);
+    void updateOthersFrameWithPage(qint64 page);
+    // Chooses an onion-skin mode (DisplayState), or switches it off when it is the one on.
+    void showDisplayState(qint64 displayState);
+    // The canvas frame follows the navigator's visible-area mark again (after the window zoomed).
+    void needUpdateDrawView();
     // One step of the history (true: undo), then the page or background it concerns.
     void undoRedo(bool undo);
+
+    // --- Editing commands ---
+
+    // The action of every desk button, by identity of the sender; menus and keys press the buttons.
+    void buttonPressed(QObject* sender);
+    // The status line over the canvas: shown for a moment, or begun and stopped.
+    void showAlertWithTitle(const QString& title);
+    void beginAlertWithTitle(const QString& title);
+    void stopAlert();
+    // Deletes the current page's run (the delete confirmation's operation).
+    void deleteCurPaper();
+    void deleteAlertViewDidCancel(DeleteAlertView* view) override;
+    void deleteAlertViewDidSelectAction(DeleteAlertView* view, DeleteAlertAction action) override;
+    // The speed slider (frames per second): the project's speed and the label follow; the end of a drag
+    // saves the project.
+    void sliderDidBeginSlider(Slider* slider, float value) override;
+    void sliderValueDidChanged(Slider* slider, float value) override;
+    void sliderDidFinishSlider(Slider* slider, float value) override;
 
     // --- Notification handlers ---
 
@@ -133,6 +197,23 @@ public:
     void currentDataModelUpdataNotification();
     // The frame manager is about to change pages.
     void picManagerNeedUpdateNotification();
+    // The project's background changed.
+    void backgroundNeedUpdateNotification();
+    // The frame manager changed pages ("PicManagerUpdateInfo"): the editor follows the page it showed.
+    void picManagerDidUpdateNotification(const QVariantMap& info);
+    // A picture import's progress ("StateString").
+    void loadFramesStateChanged(const QVariantMap& info);
+
+    // --- Picture import ---
+
+    // The add-frames command: starts the busy indicator, stores the pending change and asks for pictures
+    // and folders in the open panel, with the layer and the page they follow; then imports them.
+    void loadFrames();
+    // Imports the pictures of the chosen files and folders after `beginPage` (0: before the first page)
+    // into a layer position; the busy indicator runs until the import is over.
+    void creatFrames(const QStringList& chosen, qint64 layPosition, quint64 beginPage);
+    bool isImporting() const { return m_pictureImport.isRunning(); }
+    void updateLoadFrameState(const QString& state);
 
     // --- Canvas and zoom overlay ---
 
@@ -165,8 +246,13 @@ public:
 protected:
     PTDataModel& dataModel() const { return m_dataModel; }
     PTUndoManager& undoManager() const { return m_undoManager; }
+    // Every button of the action's table sends its clicks to buttonPressed.
+    void connectCommandButtons();
 
 private:
+    struct CommandRow;
+    enum class PageStep { First, Previous, Next, Last };
+
     void addNotification();
     void awakeFromNib();
     // Background tags: by the mode, or by the background's visibility.
@@ -184,6 +270,31 @@ private:
     void followCanvasFrame(const QRectF& frame);
     void loadBackgroundIntoCanvas();
     QImage layImage(qint64 page, qint64 position) const;
+    // Starts the reads of everything of the page that is only shown.
+    void ansySetImage(qint64 page);
+    void deliverPageImage(PageImageLoader::Slot slot, const QImage& image);
+
+    static const std::vector<CommandRow>& commandRows();
+    // Before a command records its step: every store is over and the history starts from this page.
+    void beginStep();
+    // The new, duplicate and delete commands act only on a bound project outside background editing.
+    bool pageListEditable() const;
+    void stepPage(PageStep step);
+    void playButtonPressed(ImageButton* button, bool reverse);
+    void switchBackground(bool open);
+    void switchLay(qint64 position, bool open);
+    void newPage();
+    void duplicatePage();
+    // After a command's step: the undo buttons offer it, and the change notice ("Type" `type`) goes out.
+    void postModelChange(const QString& type);
+    // The status line, made with the first one.
+    EditorToast& toast();
+    void openDeleteChooser();
+    void closeDeleteChooser();
+    void setFramesPerSecond(float framesPerSecond, bool save);
+    // The knobs' scale: the desk's width over its design width.
+    double knobScale() const;
+    void finishImport(const PictureImport::Result& result);
 
     PTDataModel& m_dataModel;
     PTUndoManager& m_undoManager;
@@ -204,4 +315,18 @@ private:
     QPointer<BackgroundManagerVC> m_backgroundManager;
     bool m_isFullScreen = false;
     bool m_needSafeFrame = false;
+    EditorToast* m_toast = nullptr;
+    BrushKnobPanel* m_brushKnobs = nullptr;
+    bool m_sizeBarMove = false;
+    bool m_opacityBarMove = false;
+    // Waits for a running import when the controller goes; the import itself touches only the project and
+    // the history, which outlive the controller.
+    PictureImport m_pictureImport;
+    QPointer<DeleteAlertView> m_deleteChooser;
+    // Made once and shown again for every delete.
+    std::shared_ptr<AlertView> m_deleteAlertView;
+    std::unique_ptr<PageImageLoader> m_pageLoader =
+        std::make_unique<PageImageLoader>([this](PageImageLoader::Slot slot, const QImage& image) {
+            deliverPageImage(slot, image);
+        });
 };

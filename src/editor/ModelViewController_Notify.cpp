@@ -1,14 +1,30 @@
 // ModelViewController: what the editor does when another project becomes current, when background editing
-// begins or ends, and before the frame manager changes pages.
+// begins or ends, when the project's background changes, and before and after the frame manager changes
+// pages.
 
 #include "editor/ModelViewController.h"
 
+#include "editor/PageMath.h"
+#include "editor/PicManagerUpdateMath.h"
+#include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 #include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/LayType.h"
+#include "panels/LayerViewController.h"
 
 #include <QLabel>
+
+namespace {
+
+constexpr int kBackgroundTypeNone = 0;
+constexpr int kBackgroundTypeStatic = 1;
+constexpr int kBackgroundTypeFirstAnimated = 3;
+constexpr int kBackgroundTypeLastAnimated = 6;
+
+}  // namespace
 
 void ModelViewController::currentDataModelUpdataNotification()
 {
@@ -42,4 +58,46 @@ void ModelViewController::picManagerNeedUpdateNotification()
 {
     if (!m_dataModel.editBackground())
         saveData();
+}
+
+void ModelViewController::backgroundNeedUpdateNotification()
+{
+    if (!m_prjModel)
+        return;
+    const int type = m_prjModel->backgroundType();
+    m_outlets.openBackgroundBtn->setEnabled(type != kBackgroundTypeNone);
+    const QString name = m_prjModel->curBackgroundName().value_or(QString());
+    QString path;
+    if (type == kBackgroundTypeStatic)
+        path = m_dataModel.backgroundFullPathWithBackgroundName(name);
+    else if (type >= kBackgroundTypeFirstAnimated && type <= kBackgroundTypeLastAnimated)
+        path = m_dataModel.dynamicBackgroundFullPathWithBackgroundName(name, m_cuPage);
+    else
+        path = m_prjModel->backgroundFullPath();
+    const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
+    m_outlets.backgroundImageView->setImage(image);
+    m_outlets.fullLayerVC->setLayerImage(image, LayTypeBackground);
+    applyBackgroundTagsByMode();
+}
+
+void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& info)
+{
+    // Background editing catches up with the pages when it ends.
+    if (m_dataModel.editBackground())
+        return;
+    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
+    if (!current || current != m_prjModel)
+        return;
+    const qint64 countBefore = m_toPage;
+    m_toPage = current->imageCount();
+    const PicManagerUpdateMath::PageChange change =
+        PicManagerUpdateMath::pageAfterUpdate(info, m_cuPage, countBefore, m_toPage);
+    m_cuPage = change.page;
+    if (change.openedPage) {
+        m_undoManager.addTempWithPageSet(m_cuPage, *change.openedPage);
+        saveAndGotoPage(*change.openedPage);
+        refreshUndoButtons();
+    }
+    gotoPage(PageMath::clampedPage(m_cuPage, m_toPage));
+    current->saveData();
 }

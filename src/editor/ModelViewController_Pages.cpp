@@ -1,9 +1,13 @@
-// ModelViewController: page changes, the two layers of the page shown, and undo and redo. Every load waits
-// for the store queue first, so that a page shown again right after a stroke shows that stroke.
+// ModelViewController: page changes, the loaders of the views of the page shown, the onion skin, and undo
+// and redo. The edited layer is loaded at once, so drawing resumes on the right picture; whatever is only
+// looked at is read by the page-image loader, which drops what a later page change has superseded. Every
+// load waits for the store queue first, so that a page shown again right after a stroke shows that stroke.
 
 #include "editor/ModelViewController.h"
 
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/EditorModeTable.h"
+#include "editor/OnionSkin.h"
 #include "editor/PageMath.h"
 #include "editor/PageSlider.h"
 #include "editor/ViewAlpha.h"
@@ -14,12 +18,24 @@
 #include "model/ProjectDataModel.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "panels/NavigatorViewController.h"
 #include "panels/RollView.h"
 #include "platform/SpecGeometry.h"
 
 #include <QLabel>
+
+namespace {
+
+constexpr int kBackgroundTypeColor = 7;
+
+bool isAnimatedBackground(int type)
+{
+    return type >= 3 && type <= 6;
+}
+
+}  // namespace
 
 QImage ModelViewController::layImage(qint64 page, qint64 position) const
 {
@@ -31,12 +47,14 @@ void ModelViewController::gotoPage(qint64 page)
 {
     if (!m_prjModel)
         return;
+    // Read again at every change, so that the count never drifts from the project's.
+    m_toPage = m_prjModel->imageCount();
     m_cuPage = m_prjModel->keyFramePageWithPage(PageMath::clampedPage(page, m_toPage));
     m_dataModel.setCuPage(static_cast<int>(m_cuPage));
     m_dataModel.setToPage(static_cast<int>(m_toPage));
     waitForStores();
     updateEditLayWithPage(m_cuPage);
-    updateOtherLayWithPage(m_cuPage);
+    ansySetImage(m_cuPage);
 
     const ModelViewOutlets& o = m_outlets;
     o.pageMark->setText(PageMath::pageMarkText(m_cuPage, m_toPage));
@@ -63,6 +81,76 @@ void ModelViewController::saveAndGotoPage(qint64 page)
     gotoPage(page);
 }
 
+bool ModelViewController::paging(bool forward)
+{
+    saveAndGotoPage(forward ? std::min(m_cuPage + 1, m_toPage) : std::max<qint64>(m_cuPage - 1, 1));
+    return true;
+}
+
+void ModelViewController::ansySetImage(qint64 page)
+{
+    updateBGImageWithPage(page);
+    updateOtherLayWithPage(page);
+    const int type = m_prjModel->backgroundType();
+    const QString backgroundName = m_prjModel->curBackgroundName().value_or(QString());
+    PageImageLoader::Request rows;
+    rows[PageImageLoader::BackgroundRow] =
+        type == kBackgroundTypeColor
+            ? m_prjModel->backgroundIconFullPath()
+            : m_dataModel.dynamicBackgroundIconFullPathWithBackgroundName(backgroundName, m_cuPage);
+    // The panel shows both lays, hidden or not.
+    rows[PageImageLoader::ForegroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionForeground);
+    rows[PageImageLoader::MiddleGroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionMiddleGround);
+    m_pageLoader->load(rows);
+    if (m_displayState != DisplayStateOff)
+        updateOthersFrameWithPage(page);
+}
+
+void ModelViewController::deliverPageImage(PageImageLoader::Slot slot, const QImage& image)
+{
+    const ModelViewOutlets& o = m_outlets;
+    switch (slot) {
+    case PageImageLoader::OtherLay:
+        o.otherLay->setImage(image);
+        break;
+    case PageImageLoader::BackgroundFrame:
+        o.backgroundImageView->setImage(image);
+        break;
+    case PageImageLoader::BackgroundRow:
+        o.fullLayerVC->setLayerImage(image, LayTypeBackground);
+        break;
+    case PageImageLoader::ForegroundRow:
+        o.fullLayerVC->setLayerImage(image, LayTypeForeground);
+        break;
+    case PageImageLoader::MiddleGroundRow:
+        o.fullLayerVC->setLayerImage(image, LayTypeMiddleGround);
+        break;
+    case PageImageLoader::BackFrame:
+        o.backFrame->setImage(image);
+        break;
+    case PageImageLoader::NextFrame:
+        o.nextFrame->setImage(image);
+        break;
+    case PageImageLoader::SlotCount:
+        break;
+    }
+}
+
+void ModelViewController::updateBGImageWithPage(qint64 page)
+{
+    if (!m_prjModel)
+        return;
+    const bool open = m_prjModel->isOpenOfBackground();
+    m_outlets.backgroundImageView->setHidden(EditorModeTable::settingsForState(m_state, open).backgroundImageHidden);
+    // Still backgrounds keep the picture the binding gave them.
+    if (!open || !isAnimatedBackground(m_prjModel->backgroundType()))
+        return;
+    PageImageLoader::Request frame;
+    frame[PageImageLoader::BackgroundFrame] = m_dataModel.dynamicBackgroundFullPathWithBackgroundName(
+        m_prjModel->curBackgroundName().value_or(QString()), page);
+    m_pageLoader->load(frame);
+}
+
 void ModelViewController::updateEditLayWithPage(qint64 page)
 {
     if (!m_prjModel)
@@ -85,12 +173,54 @@ void ModelViewController::updateOtherLayWithPage(qint64 page)
         return;
     const qint64 other = m_dataModel.layPosition() == LayPositionMiddleGround ? LayPositionForeground
                                                                                 : LayPositionMiddleGround;
-    if (m_prjModel->isOpenWithPage(page, other)) {
-        ViewAlpha::setAlpha(m_outlets.otherLay, 1.0);
-        m_outlets.otherLay->setImage(layImage(page, other));
-    } else {
-        ViewAlpha::setAlpha(m_outlets.otherLay, 0.0);
+    const bool shown = m_prjModel->isOpenWithPage(page, other);
+    ViewAlpha::setAlpha(m_outlets.otherLay, shown ? 1.0 : 0.0);
+    if (!shown)
+        return;
+    PageImageLoader::Request lay;
+    lay[PageImageLoader::OtherLay] = m_prjModel->layFullPathAtPage(page, false, other);
+    m_pageLoader->load(lay);
+}
+
+void ModelViewController::updateLaysWithPage(qint64 page)
+{
+    waitForStores();
+    updateEditLayWithPage(page);
+    updateOtherLayWithPage(page);
+}
+
+void ModelViewController::updateOthersFrameWithPage(qint64 page)
+{
+    const OnionSkin::Pages pages = OnionSkin::pagesFor(m_displayState, page);
+    const auto snapshot = [this](qint64 shown) {
+        return m_prjModel && shown >= 1 ? m_prjModel->snapshotFullPathAtPage(shown, false) : QString();
+    };
+    PageImageLoader::Request frames;
+    frames[PageImageLoader::BackFrame] = snapshot(pages.back);
+    frames[PageImageLoader::NextFrame] = snapshot(pages.next);
+    m_pageLoader->load(frames);
+}
+
+void ModelViewController::showDisplayState(qint64 displayState)
+{
+    m_displayState = OnionSkin::stateAfterChoosing(m_displayState, displayState);
+    const ModelViewOutlets& o = m_outlets;
+    const struct {
+        ImageButton* button;
+        qint64 state;
+    } buttons[] = {{o.displayABtn, DisplayStateA}, {o.displayBBtn, DisplayStateB}, {o.displayCBtn, DisplayStateC}};
+    for (const auto& entry : buttons) {
+        const bool on = m_displayState == entry.state;
+        entry.button->setChecked(on);
+        ViewAlpha::setAlpha(entry.button, on ? 1.0 : 0.5);
     }
+    updateOthersFrameWithPage(m_cuPage);
+}
+
+void ModelViewController::needUpdateDrawView()
+{
+    if (NavigatorViewController* navigator = m_navigatorVC.data())
+        navigator->needUpdateSelected();
 }
 
 void ModelViewController::undoRedo(bool undo)
@@ -103,10 +233,8 @@ void ModelViewController::undoRedo(bool undo)
         return;
     if (m_state == EditorStateBackground) {
         loadBackgroundIntoCanvas();
-    } else if (const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel()) {
-        m_toPage = current->imageCount();
-        m_cuPage = m_undoManager.cuPage();
-        gotoPage(m_cuPage);
+    } else if (m_dataModel.currentProjectDataModel()) {
+        gotoPage(m_undoManager.cuPage());
     }
     postPaperUpdateNotification(true);
     refreshUndoButtons();

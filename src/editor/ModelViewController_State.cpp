@@ -11,6 +11,7 @@
 #include "editor/ViewAlpha.h"
 #include "media/PTPlayView.h"
 #include "media/PTPreView.h"
+#include "model/ExtenDataModel.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
@@ -88,6 +89,8 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     m_outlets.jobNameTF->setText(m_prjModel->curProjectName());
     m_outlets.fpsSliderBar->setValue(m_prjModel->animationSpeed() * kFramesPerSpeedUnit);
     m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(m_outlets.fpsSliderBar->value())));
+    if (const ExtenDataModel* preferences = m_dataModel.extenDataModel())
+        brushSelected(preferences->curBrushType());
     applyBackgroundTagsByMode();
 }
 

@@ -10,10 +10,12 @@
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
+#include "panels/LXButton.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/WaitUntil.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -55,6 +57,20 @@ protected:
             project->createImageAtPage(project->imageCount() + 1);
     }
 
+    // Makes page `page` a key frame that lasts `repeat` pages: its duplicates are inserted after it.
+    void repeatPage(int page, int repeat)
+    {
+        QList<PageInfo> pages = project->imagesArray();
+        pages[page - 1].repeatNumber = repeat;
+        for (int i = 1; i < repeat; ++i) {
+            PageInfo duplicate = pages[page - 1];
+            duplicate.frameInfo = PageInfo::kDuplicate;
+            duplicate.repeatNumber.reset();
+            pages.insert(page, duplicate);
+        }
+        project->setImagesArray(pages);
+    }
+
     // Binds the current project the way the application does at launch.
     void bind()
     {
@@ -76,6 +92,22 @@ protected:
     void stroke(const QColor& color, const QRect& rect = QRect(100, 100, 200, 200))
     {
         canvas()->pasteImage(patch(color, rect));
+    }
+
+    // Taps the button of that title on the alert on screen; false when no alert offers it.
+    static bool tapAlertButton(const QString& title)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (LXButton* button : window->findChildren<LXButton*>()) {
+                if (button->isVisible() && button->title() == title) {
+                    Q_EMIT button->tapped(button);
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     static QImage read(const QString& path) { return ImageData::imageWithContentsOfFile(path); }

@@ -28,19 +28,6 @@ protected:
         now += pages * player()->offsetInterval();
         player()->stepPage();
     }
-    // Makes page `page` a key frame that lasts `repeat` pages.
-    void repeatPage(int page, int repeat)
-    {
-        QList<PageInfo> pages = project->imagesArray();
-        pages[page - 1].repeatNumber = repeat;
-        for (int i = 1; i < repeat; ++i) {
-            PageInfo duplicate = pages[page - 1];
-            duplicate.frameInfo = PageInfo::kDuplicate;
-            duplicate.repeatNumber.reset();
-            pages.insert(page, duplicate);
-        }
-        project->setImagesArray(pages);
-    }
 
     double now = 100.0;
 };

@@ -135,7 +135,9 @@ TEST_F(EditorStateTest, ChoosingALayerStoresTheOneLeftAndLoadsTheOther)
     EXPECT_EQ(model.layPosition(), LayPositionMiddleGround);
     EXPECT_EQ(undo.undoArray().size(), entries + 1) << "the re-save records the layer left once more";
     EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0u) << "the middle ground is empty";
-    EXPECT_EQ(pixel(editor->outlets().otherLay->image(), 150, 150), 0xffff0000) << "the foreground shows beside";
+    // The layer beside is only shown, so it arrives from the page-image reader.
+    EXPECT_TRUE(waitUntil([&] { return pixel(editor->outlets().otherLay->image(), 150, 150) == 0xffff0000; }))
+        << "the foreground shows beside";
     EXPECT_TRUE(editor->outlets().middlegroundBtn->isChecked());
     EXPECT_FALSE(editor->outlets().middlegroundBtn->isEnabled());
     EXPECT_EQ(PTMenuUpdate::editMenuItemWithTag(7)->text(), QStringLiteral("Foreground"));

@@ -1,0 +1,317 @@
+// ModelViewController: the desk's one button action and the commands it runs, the status toast, and the
+// delete-or-clear chooser with its confirmations. Every command that changes the page list or the history
+// first waits for the store queue, so that its history entry lands after the strokes drawn before it.
+
+#include "editor/ModelViewController.h"
+
+#include "canvas/BrushType.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/BrushKnobPanel.h"
+#include "editor/EditorToast.h"
+#include "media/PTPlayView.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
+#include "panels/AlertView.h"
+#include "panels/DeleteAlertView.h"
+#include "panels/ImageButton.h"
+#include "platform/LocalizedString.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SpecGeometry.h"
+
+// One row of the button action: the outlet, whether it waits while a background is edited, and what it
+// does (the sender is the outlet, already in its state after the press).
+struct ModelViewController::CommandRow {
+    ImageButton* (*outlet)(const ModelViewController& editor);
+    bool onlyWithoutBackground;
+    void (*command)(ModelViewController& editor, ImageButton* sender);
+};
+
+namespace {
+
+template <ImageButton* ModelViewOutlets::*Outlet>
+ImageButton* outlet(const ModelViewController& editor)
+{
+    return editor.outlets().*Outlet;
+}
+
+}  // namespace
+
+const std::vector<ModelViewController::CommandRow>& ModelViewController::commandRows()
+{
+    using O = ModelViewOutlets;
+    using E = ModelViewController;
+    // The order decides: the first equal outlet wins.
+    static const std::vector<CommandRow> rows = {
+        {outlet<&O::safeFrameBtn>, false, [](E& e, ImageButton*) { e.setNeedSafeFrame(!e.needSafeFrame()); }},
+        {outlet<&O::displayABtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateA); }},
+        {outlet<&O::displayBBtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateB); }},
+        {outlet<&O::displayCBtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateC); }},
+        {outlet<&O::undoBtn>, false, [](E& e, ImageButton*) { e.undoRedo(true); }},
+        {outlet<&O::redoBtn>, false, [](E& e, ImageButton*) { e.undoRedo(false); }},
+        {outlet<&O::firstFrameBtn>, true, [](E& e, ImageButton*) { e.stepPage(PageStep::First); }},
+        {outlet<&O::stepBackward>, true, [](E& e, ImageButton*) { e.stepPage(PageStep::Previous); }},
+        {outlet<&O::reseveBtn>, true, [](E& e, ImageButton* b) { e.playButtonPressed(b, true); }},
+        {outlet<&O::loopBtn>, true, [](E& e, ImageButton*) { e.loopPressed(); }},
+        {outlet<&O::playBtn>, true, [](E& e, ImageButton* b) { e.playButtonPressed(b, false); }},
+        {outlet<&O::stepForward>, true, [](E& e, ImageButton*) { e.stepPage(PageStep::Next); }},
+        {outlet<&O::lastFrameBtn>, true, [](E& e, ImageButton*) { e.stepPage(PageStep::Last); }},
+        {outlet<&O::eraseBtn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeEraser); }},
+        {outlet<&O::penBtn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypePen); }},
+        {outlet<&O::brush1Btn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeBrush1); }},
+        {outlet<&O::brush2Btn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeBrush2); }},
+        {outlet<&O::brush3Btn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeBrush3); }},
+        {outlet<&O::brush4Btn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeBrush4); }},
+        {outlet<&O::brush5Btn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeBrush5); }},
+        {outlet<&O::fillToolBtn>, false, [](E& e, ImageButton*) { e.brushSelected(BrushTypeFill); }},
+        {outlet<&O::openBackgroundBtn>, true, [](E& e, ImageButton* b) { e.switchBackground(b->isChecked()); }},
+        // Unlike the desk, the layer panel can press the lay switches while a background is edited; they
+        // wait then, or the canvas that stands for the background would load a page's layer.
+        {outlet<&O::openMiddleGroundBtn>, true,
+         [](E& e, ImageButton* b) { e.switchLay(LayPositionMiddleGround, b->isChecked()); }},
+        {outlet<&O::openForeGroundBtn>, true,
+         [](E& e, ImageButton* b) { e.switchLay(LayPositionForeground, b->isChecked()); }},
+        {outlet<&O::frameNewBtn>, false, [](E& e, ImageButton*) { e.newPage(); }},
+        {outlet<&O::frameAddBtn>, false, [](E& e, ImageButton*) { e.loadFrames(); }},
+        {outlet<&O::frameCopyBtn>, false, [](E& e, ImageButton*) { e.duplicatePage(); }},
+        {outlet<&O::frameDeleteBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(); }},
+        {outlet<&O::frameClearBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(); }},
+        {outlet<&O::middlegroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionMiddleGround); }},
+        {outlet<&O::foregroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionForeground); }},
+        {[](const E& e) { return e.brushKnobs()->ecPressureBtn(); }, false,
+         [](E& e, ImageButton* b) { e.m_dataModel.setSizeEnablePressure(b->isChecked()); }},
+        {[](const E& e) { return e.brushKnobs()->eoPressureBtn(); }, false,
+         [](E& e, ImageButton* b) { e.m_dataModel.setOpacityEnablePressure(b->isChecked()); }},
+    };
+    return rows;
+}
+
+void ModelViewController::connectCommandButtons()
+{
+    for (const CommandRow& row : commandRows()) {
+        ImageButton* button = row.outlet(*this);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonPressed(button); });
+    }
+}
+
+void ModelViewController::buttonPressed(QObject* sender)
+{
+    const bool editingBackground = m_dataModel.editBackground();
+    for (const CommandRow& row : commandRows()) {
+        ImageButton* button = row.outlet(*this);
+        if (sender != button || (row.onlyWithoutBackground && editingBackground))
+            continue;
+        row.command(*this, button);
+        return;
+    }
+}
+
+// --- Commands ---
+
+void ModelViewController::beginStep()
+{
+    waitForStores();
+    // The history moves its page by what it records; it starts from the page the user is on, so that an
+    // undo shows the page the step concerns.
+    m_undoManager.setCuPage(m_cuPage);
+}
+
+bool ModelViewController::pageListEditable() const
+{
+    // While a background is edited the canvas stands for it: a page change would load a page's layer into
+    // it, and the next store would write that layer over the background. The desk disables these
+    // commands then; code that presses them directly gets nothing either.
+    return m_prjModel && m_state != EditorStateBackground;
+}
+
+void ModelViewController::stepPage(PageStep step)
+{
+    if (!m_prjModel)
+        return;
+    beginStep();
+    ProjectDataModel& project = *m_prjModel;
+    const qint64 count = project.imageCount();
+    // dup(p): the repeat count of the run that holds p, 0 for page 0.
+    const auto dup = [&project](qint64 page) { return project.keyFrameDupCountWithPage(page); };
+    const struct {
+        qint64 target;
+        const char* toastKey;
+    } steps[] = {
+        {1, "FirstFrameAlert"},
+        {m_cuPage - dup(m_cuPage - 1), "PreViousFrameAlert"},
+        {m_cuPage + dup(m_cuPage), "NextFrameAlert"},
+        {count - dup(count) + 1, "LastFrameAlert"},
+    };
+    const auto& chosen = steps[static_cast<int>(step)];
+    m_undoManager.addTempWithPageSet(m_cuPage, chosen.target);
+    saveAndGotoPage(chosen.target);
+    refreshUndoButtons();
+    showAlertWithTitle(LocalizedString(QString::fromLatin1(chosen.toastKey)));
+}
+
+void ModelViewController::playButtonPressed(ImageButton* button, bool reverse)
+{
+    playPressed(reverse);
+    // On, and offering to stop, exactly while the player plays in the button's direction.
+    const PTPlayView* player = m_outlets.playView;
+    button->setChecked(player->isPlaying() && player->isReserve() == reverse);
+}
+
+void ModelViewController::switchBackground(bool open)
+{
+    if (!m_prjModel)
+        return;
+    beginStep();
+    m_undoManager.addTempWithBackgroundOpen(open);
+    m_prjModel->setBackgroundOpen(open);
+    m_prjModel->saveData();
+    updateBGImageWithPage(m_cuPage);
+    applyBackgroundTagsByVisibility(open);
+    postModelChange(QStringLiteral("ModelEdit"));
+}
+
+void ModelViewController::switchLay(qint64 position, bool open)
+{
+    if (!m_prjModel)
+        return;
+    beginStep();
+    m_undoManager.addTempWithLayposition(position, open, m_cuPage);
+    m_prjModel->setPage(m_cuPage, position, open);
+    // The project saves only page-list changes by itself; a switch kept in memory alone would be lost
+    // with a crash.
+    m_prjModel->saveData();
+    updateLaysWithPage(m_cuPage);
+    postModelChange(QStringLiteral("PageEdit"));
+}
+
+void ModelViewController::newPage()
+{
+    if (!pageListEditable())
+        return;
+    beginStep();
+    const qint64 page = m_cuPage + m_prjModel->keyFrameDupCountWithPage(m_cuPage);
+    m_undoManager.addTempWithPageNew(page);
+    m_prjModel->createImageAtPage(page);
+    saveAndGotoPage(page);
+    showAlertWithTitle(LocalizedString(QStringLiteral("NewFrameAlert")));
+    postModelChange(QStringLiteral("ModelEdit"));
+}
+
+void ModelViewController::duplicatePage()
+{
+    if (!pageListEditable())
+        return;
+    saveData();
+    beginStep();
+    const qint64 runEnd = m_cuPage + m_prjModel->keyFrameDupCountWithPage(m_cuPage) - 1;
+    m_undoManager.addTempWithPagesCopy({runEnd});
+    m_prjModel->copyImageAtPage(runEnd);
+    gotoPage(runEnd + 1);
+    showAlertWithTitle(LocalizedString(QStringLiteral("DuplicateAlert")));
+    postModelChange(QStringLiteral("ModelEdit"));
+}
+
+void ModelViewController::deleteCurPaper()
+{
+    if (!pageListEditable())
+        return;
+    saveData();
+    beginStep();
+    m_undoManager.addTempWithPagesDelete({m_cuPage}, {});
+    m_prjModel->deleteImageAtPage(m_cuPage, false);
+    gotoPage(m_cuPage - m_prjModel->keyFrameDupCountWithPage(m_cuPage - 1));
+    showAlertWithTitle(QStringLiteral("Delete Paper"));
+    postModelChange(QStringLiteral("ModelEdit"));
+}
+
+void ModelViewController::postModelChange(const QString& type)
+{
+    // Each command that posts it has recorded a step, which the undo button offers at once.
+    refreshUndoButtons();
+    const QVariantMap info = {{QStringLiteral("ProjectName"), m_prjModel->curProjectName()},
+                              {QStringLiteral("Page"), static_cast<qint32>(m_cuPage)},
+                              {QStringLiteral("Type"), type}};
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+                                                         info);
+}
+
+// --- Toast ---
+
+EditorToast& ModelViewController::toast()
+{
+    if (!m_toast)
+        m_toast = new EditorToast(m_outlets.drawContentView);
+    return *m_toast;
+}
+
+void ModelViewController::showAlertWithTitle(const QString& title)
+{
+    toast().showAlertWithTitle(title);
+}
+
+void ModelViewController::beginAlertWithTitle(const QString& title)
+{
+    toast().beginAlertWithTitle(title);
+}
+
+void ModelViewController::stopAlert()
+{
+    toast().stopAlert();
+}
+
+// --- Delete or clear ---
+
+void ModelViewController::openDeleteChooser()
+{
+    if (m_deleteChooser)
+        return;
+    // The chooser lies over the whole desk; outView itself lets every press through to what lies below.
+    const QRectF frame = SpecGeometry::fromQt(QRectF(m_outlets.outView->geometry()), m_view->height());
+    m_deleteChooser = DeleteAlertView::deleteAlertViewWithFrame(frame, m_view);
+    m_deleteChooser->setDelegate(this);
+    m_deleteChooser->deleteBtn()->setEnabled(m_state != EditorStateBackground);
+    m_deleteChooser->raise();
+}
+
+void ModelViewController::closeDeleteChooser()
+{
+    if (!m_deleteChooser)
+        return;
+    m_deleteChooser->setDelegate(nullptr);
+    m_deleteChooser->removeFromSuperview();
+    m_deleteChooser = nullptr;
+}
+
+void ModelViewController::deleteAlertViewDidCancel(DeleteAlertView*)
+{
+    closeDeleteChooser();
+}
+
+void ModelViewController::deleteAlertViewDidSelectAction(DeleteAlertView*, DeleteAlertAction action)
+{
+    closeDeleteChooser();
+    QWidget* desk = m_view->window();
+    if (action == DeleteAlertActionClear) {
+        const std::shared_ptr<AlertView> alert = AlertView::alertViewWithTitle(
+            LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("ClearAlert")),
+            LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Clear")), m_outlets.drawView,
+            [](AlertView& shown) {
+                if (auto* canvas = qobject_cast<Quartz2DDrawView*>(shown.delegate()))
+                    canvas->clear();
+            });
+        alert->showOverWindow(desk);
+        return;
+    }
+    if (action != DeleteAlertActionDelete || m_state == EditorStateBackground)
+        return;
+    if (!m_deleteAlertView) {
+        m_deleteAlertView = AlertView::alertViewWithTitle(
+            LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("DeleteAlert")),
+            LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
+            [](AlertView& shown) {
+                if (auto* editor = qobject_cast<ModelViewController*>(shown.delegate()))
+                    editor->deleteCurPaper();
+            });
+    }
+    m_deleteAlertView->showOverWindow(desk);
+}

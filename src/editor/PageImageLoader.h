@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/SerialQueue.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// Reads the pictures of a page change that are only looked at (the other layer, the background frame, the
+// layer panel's thumbnails, the onion skin) on one worker, and hands each to the main thread. Every view is
+// a slot; a newer load of a slot supersedes the older ones, whose pictures are then dropped unread or
+// undelivered, so the views end on the last page asked for however quickly pages change.
+class PageImageLoader : public QObject {
+    Q_OBJECT
+
+public:
+    enum Slot : int {
+        OtherLay,
+        BackgroundFrame,
+        BackgroundRow,
+        ForegroundRow,
+        MiddleGroundRow,
+        BackFrame,
+        NextFrame,
+        SlotCount,
+    };
+    // Per slot: nothing (the view keeps what it shows), or the file to read; an empty path or a file that
+    // cannot be read hands over a null picture, which empties the view.
+    using Request = std::array<std::optional<QString>, SlotCount>;
+    // Runs on the main thread with each picture that is still the newest of its slot.
+    using Deliver = std::function<void(Slot, const QImage&)>;
+
+    explicit PageImageLoader(Deliver deliver, QObject* parent = nullptr);
+    // Drops what is pending and waits for the worker.
+    ~PageImageLoader() override;
+
+    // Main thread only.
+    void load(const Request& request);
+
+private:
+    Deliver m_deliver;
+    quint64 m_lastGeneration = 0;
+    // The newest generation of each slot, read by the worker to skip superseded reads.
+    std::array<std::atomic<quint64>, SlotCount> m_latest{};
+    SerialQueue m_queue;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class PTUndoManager;
+class ProjectDataModel;
+
+// Imports pictures as new pages on a worker thread: the chosen files and folders become the sorted picture
+// paths, the insertion page moves to the end of the run that holds it, the history records the import, and
+// the project inserts one page per picture, reporting its progress as it goes. The answer reaches the
+// owner's thread. One import at a time; the destructor waits for a running one.
+class PictureImport {
+public:
+    struct Result {
+        std::shared_ptr<ProjectDataModel> project;
+        qint64 beginPage = 0;  // the pictures follow this page
+        qint64 count = 0;      // pages inserted
+    };
+    using Done = std::function<void(const Result& result)>;
+
+    PictureImport() = default;
+    ~PictureImport();
+    PictureImport(const PictureImport&) = delete;
+    PictureImport& operator=(const PictureImport&) = delete;
+
+    // From the start until the answer has been handed over.
+    bool isRunning() const { return m_running; }
+    // False, starting nothing, while an import runs.
+    bool start(std::shared_ptr<ProjectDataModel> project, PTUndoManager& undoManager, const QStringList& chosen,
+               quint64 beginPage, qint64 layPosition, Done done);
+    // The whole import on the calling thread. `beginPage` counts from 0 (before the first page) and is
+    // brought within the project's pages.
+    static Result run(const std::shared_ptr<ProjectDataModel>& project, PTUndoManager& undoManager,
+                      const QStringList& chosen, quint64 beginPage, qint64 layPosition);
+
+private:
+    QFutureWatcher<Result> m_watcher;
+    bool m_running = false;
+};

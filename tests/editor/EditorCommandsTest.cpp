@@ -1,0 +1,238 @@
+#include "EditorFixture.h"
+
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/EditorToast.h"
+#include "media/PTPlayView.h"
+#include "panels/DeleteAlertView.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/Slider.h"
+#include "panels/SliderDelegate.h"
+#include "platform/LocalizedString.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr QRgb kBlue = 0xff0000ff;
+
+class EditorCommandsTest : public EditorFixture {
+protected:
+    QString toast() const { return editor->view()->findChild<QLabel*>(QStringLiteral("alertTF"))->text(); }
+    DeleteAlertView* chooser() const { return editor->view()->findChild<DeleteAlertView*>(); }
+    // The project as a fresh read of its folder sees it.
+    std::shared_ptr<ProjectDataModel> reread() const { return ProjectDataModel::initWithProjectName(projectName); }
+};
+
+TEST_F(EditorCommandsTest, GatedRowsDoNothingWhileABackgroundIsEdited)
+{
+    growTo(3);
+    ASSERT_TRUE(project->setCurBackgroundColor(QColor(Qt::yellow)));
+    project->setBackgroundOpen(true);
+    bind();
+    editor->gotoPage(2);
+    beginBackgroundEditing();
+    const ModelViewOutlets& o = editor->outlets();
+    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    const bool loop = model.isCircle();
+
+    // Pressed as the layer panel and the menus press them, whatever the desk shows.
+    for (ImageButton* gated : {o.displayABtn, o.displayBBtn, o.displayCBtn, o.firstFrameBtn, o.stepBackward,
+                               o.reseveBtn, o.loopBtn, o.playBtn, o.stepForward, o.lastFrameBtn, o.openBackgroundBtn,
+                               o.openMiddleGroundBtn, o.openForeGroundBtn}) {
+        SCOPED_TRACE(gated->objectName().toStdString());
+        gated->setChecked(!gated->isChecked());
+        editor->buttonPressed(gated);
+        EXPECT_EQ(editor->cuPage(), 2);
+        EXPECT_EQ(editor->displayState(), DisplayStateOff);
+        EXPECT_FALSE(o.playView->isPlaying());
+        EXPECT_EQ(model.isCircle(), loop);
+        EXPECT_TRUE(undo.undoArray().isEmpty());
+        EXPECT_EQ(editor->state(), EditorStateBackground);
+    }
+    EXPECT_TRUE(project->isOpenOfBackground());
+    EXPECT_TRUE(project->isOpenWithPage(2, LayPositionMiddleGround));
+    EXPECT_TRUE(project->isOpenWithPage(2, LayPositionForeground));
+    EXPECT_TRUE(notices.notices.isEmpty());
+    const auto* line = editor->view()->findChild<QLabel*>(QStringLiteral("alertTF"));
+    EXPECT_TRUE(!line || line->text().isEmpty()) << qPrintable(line->text());
+
+    // The ungated rows still act: a stroke on the background is undone, and the chooser offers only the clear.
+    stroke(Qt::blue);
+    ASSERT_TRUE(waitUntil([&] { return pixel(read(backgroundPath()), 150, 150) == kBlue; }));
+    editor->buttonPressed(o.undoBtn);
+    EXPECT_NE(pixel(canvas()->image(), 150, 150), kBlue);
+    stroke(Qt::red);
+    editor->waitForStores();
+    editor->buttonPressed(o.frameClearBtn);
+    ASSERT_TRUE(chooser());
+    EXPECT_FALSE(chooser()->deleteBtn()->isEnabled());
+    editor->deleteAlertViewDidSelectAction(nullptr, DeleteAlertActionDelete);
+    editor->deleteCurPaper();
+    editor->buttonPressed(o.frameNewBtn);
+    editor->buttonPressed(o.frameCopyBtn);
+    EXPECT_EQ(project->imageCount(), 3) << "the page list stays while a background is edited";
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0xffff0000u) << "the canvas still holds the background";
+    EXPECT_EQ(pixel(read(backgroundPath()), 150, 150), 0xffff0000u);
+}
+
+TEST_F(EditorCommandsTest, VisibilitySwitchesAreSavedAtOnceAndUndone)
+{
+    growTo(2);
+    ASSERT_TRUE(project->setCurBackgroundColor(QColor(Qt::yellow)));
+    project->setBackgroundOpen(true);
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    const struct {
+        ImageButton* button;
+        const char* type;
+        std::function<bool(const ProjectDataModel&)> open;
+    } switches[] = {
+        {o.openMiddleGroundBtn, "PageEdit", [](const ProjectDataModel& p) { return p.isOpenWithPage(2, 1); }},
+        {o.openForeGroundBtn, "PageEdit", [](const ProjectDataModel& p) { return p.isOpenWithPage(2, 2); }},
+        {o.openBackgroundBtn, "ModelEdit", [](const ProjectDataModel& p) { return p.isOpenOfBackground(); }},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.button->objectName().toStdString());
+        ASSERT_TRUE(s.button->isEnabled());
+        ASSERT_TRUE(s.button->isChecked());
+        NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+        s.button->click();
+        EXPECT_FALSE(s.open(*project));
+        const std::shared_ptr<ProjectDataModel> onDisk = reread();
+        ASSERT_TRUE(onDisk);
+        EXPECT_FALSE(s.open(*onDisk)) << "Project.plist holds the switch";
+        ASSERT_EQ(notices.notices.size(), 1);
+        EXPECT_EQ(notices.notices[0].value(QStringLiteral("Type")).toString(), QString::fromLatin1(s.type));
+        EXPECT_FALSE(notices.notices[0].contains(QStringLiteral("Undo")));
+        o.undoBtn->click();
+        EXPECT_TRUE(s.open(*project));
+    }
+    // The foreground hidden: the canvas keeps the page's own layer, invisible and closed to strokes.
+    o.openForeGroundBtn->click();
+    EXPECT_FALSE(canvas()->enabled());
+    EXPECT_TRUE(o.backgroundImageView->isHidden() == false);
+    o.openBackgroundBtn->click();
+    EXPECT_TRUE(o.backgroundImageView->isHidden());
+}
+
+TEST_F(EditorCommandsTest, TheChooserCancelsOnAPressBesideItAndTheKeptDeleteAlertShowsAgain)
+{
+    growTo(4);
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+
+    o.frameDeleteBtn->click();
+    ASSERT_TRUE(chooser());
+    // A corner of the desk, away from the chooser's panel.
+    const QPointF corner(chooser()->width() - 2, chooser()->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, chooser()->mapToGlobal(corner), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(chooser(), &press);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(chooser());
+    EXPECT_EQ(project->imageCount(), 4);
+
+    // The delete alert is made once: Cancel closes it, and the next delete shows the same alert.
+    const QString deleteTitle = LocalizedString(QStringLiteral("Delete"));
+    o.frameDeleteBtn->click();
+    chooser()->actionReceived(chooser()->deleteBtn());
+    LXButton* firstOk = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (LXButton* b : window->findChildren<LXButton*>())
+            if (window->isVisible() && b->title() == deleteTitle)
+                firstOk = b;
+    ASSERT_TRUE(firstOk);
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Cancel"))));
+    EXPECT_FALSE(firstOk->window()->isVisible());
+    EXPECT_EQ(project->imageCount(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    o.frameDeleteBtn->click();
+    chooser()->actionReceived(chooser()->deleteBtn());
+    EXPECT_TRUE(firstOk->window()->isVisible()) << "the same alert again";
+    ASSERT_TRUE(tapAlertButton(deleteTitle));
+    EXPECT_EQ(project->imageCount(), 3);
+}
+
+TEST_F(EditorCommandsTest, AConfirmationOutlivingTheEditorDoesNothing)
+{
+    growTo(2);
+    bind();
+    editor->outlets().frameDeleteBtn->click();
+    chooser()->actionReceived(chooser()->deleteBtn());
+    editor.reset();
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Delete"))));
+    EXPECT_EQ(project->imageCount(), 2);
+}
+
+TEST_F(EditorCommandsTest, ClearEmptiesTheEditedLayerOfThePageAfterItsConfirmation)
+{
+    growTo(2);
+    bind();
+    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    stroke(Qt::blue);
+    ASSERT_TRUE(waitUntil([&] { return notices.notices.size() == 1; }));
+    ASSERT_EQ(pixel(read(layPath(2, LayPositionForeground)), 150, 150), kBlue);
+
+    editor->outlets().frameClearBtn->click();
+    ASSERT_TRUE(chooser());
+    chooser()->actionReceived(chooser()->clearBtn());
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Clear"))));
+    ASSERT_TRUE(waitUntil([&] { return notices.notices.size() == 2; }));
+    EXPECT_EQ(pixel(read(layPath(2, LayPositionForeground)), 150, 150), 0u);
+    EXPECT_EQ(project->imageCount(), 2);
+}
+
+TEST_F(EditorCommandsTest, UndoWaitsForTheStoreOfTheStrokeBeforeIt)
+{
+    growTo(1);
+    bind();
+    stroke(Qt::blue);
+    // At once, with the store possibly still on its way: the step undoes that stroke, not the one before.
+    editor->buttonPressed(editor->outlets().undoBtn);
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0u);
+    EXPECT_EQ(pixel(read(layPath(1, LayPositionForeground)), 150, 150), 0u);
+    EXPECT_TRUE(editor->outlets().redoBtn->isEnabled());
+}
+
+TEST_F(EditorCommandsTest, TheSpeedSliderSetsTheSpeedAndTheEndOfADragSavesIt)
+{
+    growTo(1);
+    bind();
+    Slider* slider = editor->outlets().fpsSliderBar;
+    ASSERT_EQ(slider->delegate(), editor.get());
+    const struct {
+        float framesPerSecond;
+        float speed;
+        const char* label;
+    } cases[] = {{24, 2.0f, "24 FPS"}, {1, 1.0f / 12, "1 FPS"}, {6, 0.5f, "6 FPS"}};
+    for (const auto& c : cases) {
+        slider->delegate()->sliderDidBeginSlider(slider, 12);
+        slider->delegate()->sliderValueDidChanged(slider, c.framesPerSecond);
+        EXPECT_FLOAT_EQ(project->animationSpeed(), c.speed);
+        EXPECT_EQ(editor->outlets().fpsMark->text(), QString::fromLatin1(c.label));
+        slider->delegate()->sliderDidFinishSlider(slider, c.framesPerSecond);
+        EXPECT_FLOAT_EQ(reread()->animationSpeed(), c.speed) << c.label;
+    }
+}
+
+TEST_F(EditorCommandsTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart)
+{
+    growTo(1);
+    bind();
+    editor->showAlertWithTitle(QStringLiteral("one"));
+    waitUntil([] { return false; }, EditorToast::kHoldMsec / 2);
+    QElapsedTimer second;
+    second.start();
+    editor->showAlertWithTitle(QStringLiteral("two"));
+    EXPECT_EQ(toast(), QStringLiteral("two"));
+    // Past the first toast's end the second still shows.
+    waitUntil([] { return false; }, EditorToast::kHoldMsec * 3 / 4);
+    EXPECT_EQ(toast(), QStringLiteral("two"));
+    ASSERT_TRUE(waitUntil([&] { return toast().isEmpty(); }));
+    EXPECT_GE(second.elapsed(), EditorToast::kHoldMsec);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "EditorFixture.h"
+
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/ChangeStore.h"
+#include "editor/PageImageLoader.h"
+#include "editor/ViewAlpha.h"
+#include "panels/DeleteAlertView.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/LayType.h"
+#include "panels/LayerViewController.h"
+#include "platform/LocalizedString.h"
+
+#include <QLabel>
+
+namespace {
+
+// Each key frame draws in its own colour: page 1 dark red, page 4 brighter, and so on.
+QRgb colourOf(qint64 page)
+{
+    return qRgb(static_cast<int>(page) * 40, 20, 20);
+}
+
+QImage filled(QSize size, QRgb colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+class EditorPagesTest : public EditorFixture {
+protected:
+    // The edited foreground of a page holds the colour of `shownAs` top left, the middle ground top right,
+    // and its snapshot is filled with it.
+    void paint(qint64 page, qint64 shownAs)
+    {
+        const QRgb colour = colourOf(shownAs);
+        const QColor drawn(colour);
+        ASSERT_TRUE(ChangeStore::writeAll({
+            {layPath(page, LayPositionForeground), ImageData::dataOfPNGFile(patch(drawn, {0, 0, 100, 100}))},
+            {layPath(page, LayPositionMiddleGround), ImageData::dataOfPNGFile(patch(drawn, {1100, 0, 100, 100}))},
+            {project->snapshotFullPathAtPage(page, false), ImageData::dataOfPNGFile(filled(QSize(800, 600), colour))},
+        }));
+    }
+    // Runs 1-3 (key frame 1 shown three times) and 4-5.
+    void bindRuns()
+    {
+        growTo(2);
+        paint(1, 1);
+        paint(2, 4);
+        repeatPage(2, 2);
+        repeatPage(1, 3);
+        ASSERT_EQ(project->imageCount(), 5);
+        bind();
+    }
+    QRgb edited() const { return pixel(canvas()->image(), 50, 50); }
+    ImageButton* button(ImageButton* ModelViewOutlets::*outlet) const { return editor->outlets().*outlet; }
+    QString toast() const { return editor->view()->findChild<QLabel*>(QStringLiteral("alertTF"))->text(); }
+    // Waits until the loader has handed over the views, which show a marker until then.
+    void waitForImages(const QList<ImageView*>& views)
+    {
+        const QImage marker = filled(QSize(2, 2), 0xff123456);
+        for (ImageView* view : views)
+            view->setImage(marker);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(views.begin(), views.end(), [&](ImageView* v) { return v->image() != marker; });
+        }));
+    }
+    static QRgb shown(const ImageView* view) { return pixel(view->image(), 10, 10); }
+};
+
+// --- Page arithmetic ---
+
+enum class Command { Press, Delete };
+
+struct PageCase {
+    const char* name;
+    qint64 from;
+    ImageButton* ModelViewOutlets::*button;
+    Command command;
+    qint64 page;       // shown after the command
+    qint64 count;      // pages after the command
+    qint64 drawnLike;  // the key frame whose drawing the canvas shows (0: an empty page)
+    const char* toast;
+    bool pageListChanged;
+};
+
+class EditorPageCommandTest : public EditorPagesTest, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(EditorPageCommandTest, LandsOnItsPageRecordsOneEntryAndUndoesIt)
+{
+    const PageCase& c = GetParam();
+    bindRuns();
+    editor->gotoPage(c.from);
+    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    const qsizetype entriesBefore = undo.undoArray().size();
+
+    if (c.command == Command::Press) {
+        button(c.button)->click();
+    } else {
+        button(&ModelViewOutlets::frameDeleteBtn)->click();
+        auto* chooser = editor->view()->findChild<DeleteAlertView*>();
+        ASSERT_TRUE(chooser);
+        chooser->actionReceived(chooser->deleteBtn());
+        ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Delete"))));
+    }
+
+    EXPECT_EQ(editor->cuPage(), c.page);
+    EXPECT_EQ(editor->toPage(), c.count);
+    EXPECT_EQ(project->imageCount(), c.count);
+    EXPECT_EQ(model.cuPage(), c.page);
+    EXPECT_EQ(editor->outlets().pageMark->text(), QString::asprintf("%03lld/%03lld", c.page, c.count));
+    EXPECT_EQ(edited(), c.drawnLike ? colourOf(c.drawnLike) : 0u);
+    // "Delete Paper" is shown as written; a text without an entry in the table looks the same.
+    EXPECT_EQ(toast(), LocalizedString(QString::fromLatin1(c.toast)));
+    ASSERT_EQ(undo.undoArray().size(), entriesBefore + 1);
+    if (c.pageListChanged) {
+        ASSERT_EQ(notices.notices.size(), 1);
+        const QVariantMap notice = notices.notices[0];
+        EXPECT_EQ(notice.value(QStringLiteral("Type")).toString(), QStringLiteral("ModelEdit"));
+        EXPECT_EQ(notice.value(QStringLiteral("Page")), QVariant(static_cast<qint32>(c.page)));
+        EXPECT_EQ(notice.value(QStringLiteral("ProjectName")).toString(), projectName);
+        EXPECT_FALSE(notice.contains(QStringLiteral("Undo")));
+    } else {
+        EXPECT_TRUE(notices.notices.isEmpty());
+    }
+
+    // Undo gives back the five pages and shows a page of them with its own drawing.
+    button(&ModelViewOutlets::undoBtn)->click();
+    EXPECT_EQ(project->imageCount(), 5);
+    EXPECT_EQ(editor->toPage(), 5);
+    EXPECT_EQ(edited(), colourOf(editor->cuPage()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunsOneToThreeAndFourToFive, EditorPageCommandTest,
+    testing::Values(
+        PageCase{"NextFromOne", 1, &ModelViewOutlets::stepForward, Command::Press, 4, 5, 4, "NextFrameAlert", false},
+        PageCase{"NextOnTheLastRun", 4, &ModelViewOutlets::stepForward, Command::Press, 4, 5, 4, "NextFrameAlert",
+                 false},
+        PageCase{"PreviousFromFour", 4, &ModelViewOutlets::stepBackward, Command::Press, 1, 5, 1, "PreViousFrameAlert",
+                 false},
+        PageCase{"PreviousOnOne", 1, &ModelViewOutlets::stepBackward, Command::Press, 1, 5, 1, "PreViousFrameAlert",
+                 false},
+        PageCase{"FirstFromFour", 4, &ModelViewOutlets::firstFrameBtn, Command::Press, 1, 5, 1, "FirstFrameAlert",
+                 false},
+        PageCase{"LastFromOne", 1, &ModelViewOutlets::lastFrameBtn, Command::Press, 4, 5, 4, "LastFrameAlert", false},
+        PageCase{"NewOnOne", 1, &ModelViewOutlets::frameNewBtn, Command::Press, 4, 6, 0, "NewFrameAlert", true},
+        PageCase{"DuplicateOnOne", 1, &ModelViewOutlets::frameCopyBtn, Command::Press, 4, 6, 1, "DuplicateAlert", true},
+        PageCase{"DeleteOnOne", 1, nullptr, Command::Delete, 1, 2, 4, "Delete Paper", true},
+        PageCase{"DeleteOnFour", 4, nullptr, Command::Delete, 1, 3, 1, "Delete Paper", true}),
+    [](const testing::TestParamInfo<PageCase>& param) { return std::string(param.param.name); });
+
+TEST_F(EditorPagesTest, PagingAndPageChangesSnapToKeyFrames)
+{
+    bindRuns();
+    const struct {
+        qint64 from;
+        bool forward;
+        qint64 expected;
+    } steps[] = {{1, true, 1}, {4, false, 1}, {4, true, 4}, {1, false, 1}};
+    for (const auto& step : steps) {
+        editor->gotoPage(step.from);
+        EXPECT_TRUE(editor->paging(step.forward));
+        EXPECT_EQ(editor->cuPage(), step.expected) << step.from << (step.forward ? " forwards" : " backwards");
+    }
+    editor->gotoPage(2);
+    EXPECT_EQ(editor->outlets().pageMark->text(), QStringLiteral("001/005"));
+    editor->gotoPage(99);
+    EXPECT_EQ(editor->cuPage(), 4);
+
+    // A page added behind the editor's back (as the frame manager adds them) counts at the next change.
+    project->createImageAtPage(6);
+    editor->outlets().lastFrameBtn->click();
+    EXPECT_EQ(editor->cuPage(), 6);
+    EXPECT_EQ(editor->toPage(), 6);
+}
+
+TEST_F(EditorPagesTest, DeletingTheOnlyPageLeavesOneFreshPage)
+{
+    paint(1, 1);
+    bind();
+    editor->outlets().frameDeleteBtn->click();
+    auto* chooser = editor->view()->findChild<DeleteAlertView*>();
+    ASSERT_TRUE(chooser);
+    chooser->actionReceived(chooser->deleteBtn());
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Delete"))));
+    EXPECT_EQ(project->imageCount(), 1);
+    EXPECT_EQ(editor->cuPage(), 1);
+    EXPECT_EQ(edited(), 0u) << "the new page is empty";
+}
+
+// --- What a page shows ---
+
+TEST_F(EditorPagesTest, TheViewsEndOnTheLastPageAskedFor)
+{
+    bindRuns();
+    const ModelViewOutlets& o = editor->outlets();
+    // Quick changes: each starts reads that the next one supersedes.
+    for (qint64 page : {4, 1, 4, 1, 4})
+        editor->gotoPage(page);
+    waitForImages({o.otherLay});
+    ASSERT_TRUE(waitUntil([&] {
+        return pixel(o.fullLayerVC->layerImage(LayTypeForeground), 50, 50) == colourOf(4)
+               && pixel(o.fullLayerVC->layerImage(LayTypeMiddleGround), 1150, 50) == colourOf(4);
+    }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(pixel(o.otherLay->image(), 1150, 50), colourOf(4));
+    EXPECT_EQ(pixel(o.fullLayerVC->layerImage(LayTypeForeground), 50, 50), colourOf(4));
+    EXPECT_EQ(edited(), colourOf(4));
+}
+
+TEST_F(EditorPagesTest, AHiddenEditedLayStillHoldsItsOwnPageAndTakesNoStroke)
+{
+    bindRuns();
+    project->setPage(4, LayPositionForeground, false);
+    editor->gotoPage(1);
+    EXPECT_TRUE(canvas()->enabled());
+    editor->gotoPage(4);
+    EXPECT_EQ(edited(), colourOf(4)) << "not page 1's drawing left over";
+    EXPECT_EQ(ViewAlpha::alpha(canvas()), 0.0);
+    EXPECT_FALSE(canvas()->enabled());
+    waitForImages({editor->outlets().otherLay});
+    EXPECT_EQ(pixel(editor->outlets().otherLay->image(), 1150, 50), colourOf(4)) << "the other lay still shows";
+}
+
+// --- Onion skin ---
+
+TEST_F(EditorPagesTest, OnionSkinModesShowTheirNeighboursAndNothingPastTheEnds)
+{
+    growTo(5);
+    for (qint64 page = 1; page <= 5; ++page)
+        paint(page, page);
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    const struct {
+        qint64 mode;
+        qint64 page;
+        qint64 back, next;  // 0: empty
+    } cases[] = {
+        {DisplayStateA, 1, 0, 0}, {DisplayStateA, 2, 0, 1}, {DisplayStateA, 5, 3, 4},
+        {DisplayStateB, 1, 0, 2}, {DisplayStateB, 3, 2, 4}, {DisplayStateB, 5, 4, 0},
+        {DisplayStateC, 1, 2, 3}, {DisplayStateC, 4, 5, 0}, {DisplayStateC, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " on page " << c.page);
+        editor->gotoPage(c.page);
+        if (editor->displayState() != c.mode)
+            editor->buttonPressed((c.mode == DisplayStateA ? o.displayABtn : c.mode == DisplayStateB ? o.displayBBtn
+                                                                                                     : o.displayCBtn));
+        ASSERT_EQ(editor->displayState(), c.mode);
+        EXPECT_TRUE(o.displayABtn->isChecked() == (c.mode == DisplayStateA));
+        EXPECT_EQ(ViewAlpha::alpha(o.displayCBtn), c.mode == DisplayStateC ? 1.0 : 0.5);
+        editor->gotoPage(c.page);
+        waitForImages({o.backFrame, o.nextFrame});
+        EXPECT_EQ(shown(o.backFrame), c.back ? colourOf(c.back) : 0u);
+        EXPECT_EQ(shown(o.nextFrame), c.next ? colourOf(c.next) : 0u);
+    }
+    // Choosing the mode that is on switches the onion skin off and empties both views.
+    o.displayCBtn->click();
+    EXPECT_EQ(editor->displayState(), DisplayStateOff);
+    EXPECT_FALSE(o.displayCBtn->isChecked());
+    waitForImages({o.backFrame, o.nextFrame});
+    EXPECT_TRUE(o.backFrame->image().isNull());
+    EXPECT_TRUE(o.nextFrame->image().isNull());
+}
+
+// --- The loader ---
+
+TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, QRgb colour) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        filled(QSize(4, 4), colour).save(path, "PNG");
+        return path;
+    };
+    const QString red = write("red.png", 0xffff0000);
+    const QString blue = write("blue.png", 0xff0000ff);
+
+    QList<std::pair<PageImageLoader::Slot, QRgb>> delivered;
+    PageImageLoader loader([&](PageImageLoader::Slot slot, const QImage& image) {
+        delivered.append({slot, image.isNull() ? 0u : image.pixel(0, 0)});
+    });
+    PageImageLoader::Request first;
+    first[PageImageLoader::OtherLay] = red;
+    first[PageImageLoader::BackFrame] = red;
+    PageImageLoader::Request second;
+    second[PageImageLoader::OtherLay] = blue;
+    second[PageImageLoader::NextFrame] = dir.filePath(QStringLiteral("missing.png"));
+    loader.load(first);
+    loader.load(second);
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
+    waitUntil([] { return false; }, 100);
+
+    const QList<std::pair<PageImageLoader::Slot, QRgb>> expected = {
+        {PageImageLoader::BackFrame, 0xffff0000},  // only the first load asked for it
+        {PageImageLoader::OtherLay, 0xff0000ff},
+        {PageImageLoader::NextFrame, 0u},  // unreadable: the view is emptied
+    };
+    EXPECT_EQ(delivered, expected);
+}
+
+}  // namespace
