@@ -1,4 +1,6 @@
-#include "app/MainWindow.h"
+#include "app/AppActionDelegate.h"
+#include "app/DocumentOpenRouter.h"
+#include "app/TerminationSignals.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "platform/AppPaths.h"
@@ -42,9 +44,18 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Peltra"));
     QApplication::setDesktopFileName(QStringLiteral("peltra"));
     QApplication app(argc, argv);
+
+    // A second start hands its files to the running program and ends.
+    DocumentOpenRouter router;
+    const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
+    if (router.handOver(files))
+        return 0;
+    if (!router.listen())
+        std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
+    router.enqueue(files);
+
     // FFmpeg's informational lines are meant for its own command-line tools, not for a user's terminal.
     av_log_set_level(AV_LOG_WARNING);
-
     if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     if (!AppPaths::ensureFolders()) {
@@ -55,15 +66,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A termination signal ends the loop like Quit, so the delegate's saving runs.
+    TerminationSignals terminations;
+    if (!terminations.isInstalled())
+        std::fputs("peltra: a termination signal will end the program without saving\n", stderr);
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
+
     // The application-wide model loads the project list, the libraries and the preferences first.
-    PTDataModel& model = PTDataModel::sharedModel();
-    int status = 0;
-    {
-        MainWindow window(model, PTUndoManager::sharedManager());
-        window.show();
-        status = QApplication::exec();
-        // The window's editor stores the change still pending and waits for its store queue as it goes.
-    }
-    model.saveData();
-    return status;
+    AppActionDelegate delegate(PTDataModel::sharedModel(), PTUndoManager::sharedManager(), &router);
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
 }

@@ -15,6 +15,7 @@
 #include "panels/ImageView.h"
 #include "panels/Slider.h"
 
+#include <QColorDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -34,8 +35,8 @@ constexpr int kZoomIn = 2;
 constexpr QPointF kKnobPanelOrigin(1041, 362);
 constexpr double kKnobPanelHeight = 258;
 
-// The strip's buttons: a light card, darker while chosen.
-QImage buttonImage(bool chosen)
+// The strip's buttons: a light card, darker while chosen; the colour button carries a dot of the colour.
+QImage buttonImage(bool chosen, const QColor& swatch = QColor())
 {
     QImage image(kButtonImageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -44,6 +45,10 @@ QImage buttonImage(bool chosen)
     painter.setPen(QColor(150, 130, 100));
     painter.setBrush(chosen ? QColor(214, 196, 166) : QColor(250, 247, 240));
     painter.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    if (swatch.isValid()) {
+        painter.setBrush(swatch);
+        painter.drawEllipse(QPointF(kButtonImageSize.height() / 2.0 + 2, kButtonImageSize.height() / 2.0), 8, 8);
+    }
     return image;
 }
 
@@ -163,6 +168,11 @@ void DesktopViewController::buildToolColumn()
     };
     for (const QList<StripEntry>& line : tools)
         layout->addLayout(stripLine(m_toolColumn, line));
+    m_colorBtn = new ImageButton(m_toolColumn);
+    m_colorBtn->setObjectName(QStringLiteral("colorBtn"));
+    layout->addLayout(stripLine(m_toolColumn, {{m_colorBtn, tr("Colour…")}}));
+    showBrushColor();
+    connect(m_colorBtn, &QAbstractButton::clicked, this, &DesktopViewController::chooseBrushColor);
     BrushKnobPanel* knobs = brushKnobs();
     knobs->setParent(m_toolColumn);
     knobs->show();
@@ -193,6 +203,23 @@ void DesktopViewController::buildToolColumn()
             setOpacityBarPosition(point);
         }
     });
+}
+
+void DesktopViewController::chooseBrushColor()
+{
+    Quartz2DDrawView* canvas = outlets().drawView;
+    const QColor chosen = QColorDialog::getColor(canvas->brushColor(), view()->window(), tr("Brush Colour"));
+    if (!chosen.isValid())
+        return;
+    canvas->setBrushColor(chosen);
+    showBrushColor();
+}
+
+void DesktopViewController::showBrushColor()
+{
+    const QColor color = outlets().drawView->brushColor();
+    m_colorBtn->setImage(buttonImage(false, color));
+    m_colorBtn->setAlternateImage(buttonImage(true, color));
 }
 
 void DesktopViewController::placeKnobs()

@@ -8,12 +8,13 @@ class ActivityView;
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
-// desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy,
-// delete, clear), the onion skin, the layer choice (middle ground, foreground, background), undo and redo
-// and the zoom tool, in a strip beside the paper, with the tools, their size and opacity knobs and the
-// picture import in a column beside it; a press on the playing player stops it, and the busy indicator
-// lies over the desk while it runs. The rest of the desk comes with its own controls. The background button edits the project's own user background, or
-// gives the project a new one to edit, until the background manager's menu offers the choice.
+// desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
+// clear), the onion skin, the layer choice (middle ground, foreground, background), undo and redo and the
+// zoom tool in a strip beside the paper, and the tools, their size and opacity knobs, the brush colour and the
+// picture import in a column beside it; a press on the playing player stops it, and the busy indicator lies
+// over the desk while it runs. The rest of the desk comes with its own controls. The background button edits
+// the project's own user background, or gives the project a new one to edit, until the background manager's
+// menu offers the choice.
 class DesktopViewController : public ModelViewController {
     Q_OBJECT
 
@@ -48,9 +49,13 @@ private:
     void buildToolColumn();
     // The knobs follow the desk's scale.
     void placeKnobs();
+    // The colour button's action, until the colour panel takes its place: a colour dialog for the brush.
+    void chooseBrushColor();
+    void showBrushColor();
 
     QWidget* m_strip = nullptr;
     ImageButton* m_zoomBtn = nullptr;
     QWidget* m_toolColumn = nullptr;
+    ImageButton* m_colorBtn = nullptr;
     ActivityView* m_activityView = nullptr;
 };

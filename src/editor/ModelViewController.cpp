@@ -60,6 +60,8 @@ void ModelViewController::addNotification()
                        [this](const Notification&) { backgroundNeedUpdateNotification(); });
     center.addObserver(QStringLiteral("PicManagerDidUpdateNotification"), this,
                        [this](const Notification& n) { picManagerDidUpdateNotification(n.userInfo); });
+    center.addObserver(QStringLiteral("ProjectDataModelDidChangeNotification"), this,
+                       [this](const Notification& n) { projectDataModelDidChangeNotification(n.userInfo); });
     center.addObserver(QString::fromLatin1(kLoadFrameNotification), this,
                        [this](const Notification& n) { loadFramesStateChanged(n.userInfo); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ModelViewController::applicationWillTerminate);

@@ -203,6 +203,9 @@ public:
     void picManagerDidUpdateNotification(const QVariantMap& info);
     // A picture import's progress ("StateString").
     void loadFramesStateChanged(const QVariantMap& info);
+    // A project was renamed ("Type" "Rename"): the bound project's name shows anew and stays the history's
+    // job, whose steps are kept.
+    void projectDataModelDidChangeNotification(const QVariantMap& info);
 
     // --- Picture import ---
 

@@ -60,6 +60,18 @@ void ModelViewController::picManagerNeedUpdateNotification()
         saveData();
 }
 
+void ModelViewController::projectDataModelDidChangeNotification(const QVariantMap& info)
+{
+    if (info.value(QStringLiteral("Type")).toString() != QLatin1String("Rename") || !m_prjModel
+        || m_dataModel.editBackground())
+        return;
+    const QString name = m_prjModel->curProjectName();
+    if (info.value(QStringLiteral("ProjectName")).toString() != name)
+        return;
+    m_outlets.jobNameTF->setText(name);
+    m_undoManager.setCurrentJobName(name, m_prjModel);
+}
+
 void ModelViewController::backgroundNeedUpdateNotification()
 {
     if (!m_prjModel)

@@ -39,11 +39,6 @@ constexpr int kSlideMs = 250;
 
 const QString kCurrentDataModelUpdate = QStringLiteral("CurrentDataModelUpdateNotification");
 
-QString framesText(const std::shared_ptr<ProjectDataModel>& model)
-{
-    return QStringLiteral("%1 Frames").arg(model ? model->imageCount() : 0);
-}
-
 }  // namespace
 
 PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel, QObject* parent)
@@ -54,7 +49,8 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
         QStringLiteral("ProjectDataModelDidChangeNotification"), this,
         [this](const Notification& n) {
             projectDataModelDidEdit(n.userInfo.value(QStringLiteral("Page")).toInt(),
-                                    n.userInfo.value(QStringLiteral("ProjectName")).toString());
+                                    n.userInfo.value(QStringLiteral("ProjectName")).toString(),
+                                    n.userInfo.value(QStringLiteral("Type")).toString());
         });
     // Whoever changes the current project, the opened card follows it.
     NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdate, this,
@@ -264,7 +260,7 @@ void PTFileManagerViewController::showTitleOf(const PTProjectView* card)
         return;
     const std::shared_ptr<ProjectDataModel> model = card->model();
     m_projectTitleTF->setText(model ? model->curProjectName() : QString());
-    m_projectFramesTF->setText(framesText(model));
+    m_projectFramesTF->setText(PTProjectView::framesText(model));
 }
 
 void PTFileManagerViewController::markCurrentProject()
@@ -523,19 +519,29 @@ void PTFileManagerViewController::postCurrentDataModelUpdateNotification()
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdate);
 }
 
-void PTFileManagerViewController::projectDataModelDidEdit(int page, const QString& projectName)
+void PTFileManagerViewController::projectDataModelDidEdit(int page, const QString& projectName, const QString& type)
 {
-    // A card shows page 1 only.
-    if (page != 1)
-        return;
     // The store reports after the fact, possibly once another project has become current: the edited
     // project's name finds its card; without a name the current project's card is meant.
     const qint64 named = projectName.isEmpty() ? PTDataModel::kNotFound : m_dataModel.indexWithProjectName(projectName);
     const qint64 index = named != PTDataModel::kNotFound ? named : m_dataModel.documentCurrentIndex();
+    QList<PTProjectView*> cards;
     if (index >= 0 && index < m_projectArray.size())
-        m_projectArray[index]->update();
+        cards.append(m_projectArray[index]);
     if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
-        card->update();
+        cards.append(card);
+    // Pages were added or removed: the counts follow.
+    if (type == QLatin1String("ModelEdit")) {
+        for (PTProjectView* card : std::as_const(cards))
+            card->updateFramesCount();
+        if (!cards.isEmpty() && cards.first()->opened())
+            showTitleOf(cards.first());
+    }
+    // A card shows page 1 only.
+    if (page == 1) {
+        for (PTProjectView* card : std::as_const(cards))
+            card->update();
+    }
 }
 
 void PTFileManagerViewController::picManagerNeedUpdate()

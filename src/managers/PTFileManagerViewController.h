@@ -105,7 +105,7 @@ private:
     void showTitleOf(const PTProjectView* card);
     void markCurrentProject();
     void postCurrentDataModelUpdateNotification();
-    void projectDataModelDidEdit(int page, const QString& projectName);
+    void projectDataModelDidEdit(int page, const QString& projectName, const QString& type);
     void picManagerNeedUpdate();
     // The drop row under the dragged card's centre.
     qsizetype dropRowOf(const PTProjectView* card) const;

@@ -45,10 +45,6 @@ QLabel* makeField(QWidget* parent, int pixelSize)
     return field;
 }
 
-QString framesText(const std::shared_ptr<ProjectDataModel>& model)
-{
-    return QStringLiteral("%1 Frames").arg(model ? model->imageCount() : 0);
-}
 
 }  // namespace
 
@@ -167,6 +163,11 @@ void PTProjectView::setSelected(bool selected)
     m_frameAlpha->setOpacity(alpha);
     m_playerAlpha->setOpacity(alpha);
     updateEditState();
+}
+
+QString PTProjectView::framesText(const std::shared_ptr<ProjectDataModel>& model)
+{
+    return QStringLiteral("%1 Frames").arg(model ? model->imageCount() : 0);
 }
 
 void PTProjectView::updateFramesCount()
@@ -322,8 +323,15 @@ bool PTProjectView::renameProjectTo(const QString& name)
     const QString oldName = m_model->curProjectName();
     if (name == oldName)
         return true;
-    if (m_dataModel.changeProjectName(name, oldName))
+    // The editor's pending change and its stores go to the project's folder, which the rename moves: they
+    // land first.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.postNotification(QStringLiteral("PicManagerNeedUpdateNotification"));
+    if (m_dataModel.changeProjectName(name, oldName)) {
+        center.postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+                                {{QStringLiteral("ProjectName"), name}, {QStringLiteral("Type"), QStringLiteral("Rename")}});
         return true;
+    }
     // The name goes in as an argument, never as the format.
     QString message = LocalizedString(QStringLiteral("ProjectNameExistAlertFormat"));
     message.replace(QStringLiteral("%@"), name);

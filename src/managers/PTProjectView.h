@@ -35,6 +35,11 @@ public:
                   QWidget* parent = nullptr);
     ~PTProjectView() override;
 
+    // "%ld Frames" with the project's page count.
+    static QString framesText(const std::shared_ptr<ProjectDataModel>& model);
+    // The page count after pages were added or removed.
+    void updateFramesCount();
+
     std::shared_ptr<ProjectDataModel> model() const { return m_model; }
     // Shows the project (or nothing) and loads the player's first page off the main thread.
     void setModel(std::shared_ptr<ProjectDataModel> model);
@@ -103,7 +108,6 @@ protected:
 private:
     void updateEditState();
     void updateUI();
-    void updateFramesCount();
     void updateBackgroundMark();
     void click();
     void open();

@@ -1,10 +1,14 @@
 #include "managers/VerticalTitleView.h"
 
+#include "platform/NotificationCenter.h"
+
+#include <QMouseEvent>
 #include <QPainter>
 
 VerticalTitleView::VerticalTitleView(QWidget* parent)
     : QWidget(parent)
 {
+    setCursor(Qt::PointingHandCursor);
 }
 
 void VerticalTitleView::setTitle(const QString& title)
@@ -24,4 +28,10 @@ void VerticalTitleView::paintEvent(QPaintEvent*)
     painter.translate(0, height());
     painter.rotate(-90);
     painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, m_title);
+}
+
+void VerticalTitleView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowFileManagerNotification"));
 }

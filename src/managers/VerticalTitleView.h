@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A narrow strip that shows a title turned by -90 degrees, read from the bottom up: the part of the
-// project manager that stays on screen when it slides aside.
+// project manager that stays on screen when it slides aside. A click on it asks for the strip to be shown or
+// tucked away ("ShowFileManagerNotification"), as the desk's project button does.
 class VerticalTitleView : public QWidget {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_title;

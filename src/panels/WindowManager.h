@@ -1,21 +1,32 @@
 #pragma once
 
 #include <QMap>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 // The window registry: the application's windows by slot (WindowIndex), so that the editor and the panels
 // reach the windows of the shell without depending on it. The shell and the panels register their windows;
-// a window that is destroyed leaves its slot empty. Main thread only.
+// a window that is destroyed leaves its slot empty. It also hides the window that a
+// "WindowShouldHiddenNotification" names and shows the one a "WindowShouldShowNotification" names (the
+// notice's object is the window as a QWidget pointer). Main thread only.
 class WindowManager {
 public:
     static WindowManager& sharedWindowManager();
 
+    WindowManager();
+
+    static QString keyForIndex(int index);
     // The window registered in that slot, or null.
     QWidget* windowAtIndex(int index) const;
-    // Registers (or, with null, clears) a slot; the registry does not own the window.
+    // Registers a window in a slot, replacing an earlier one; a null window leaves the slot as it was. The
+    // registry does not own the window.
     void setWindow(QWidget* window, int index);
 
+    // Hides, or shows and activates, a window; nothing for null.
+    static void setHidden(bool hidden, QWidget* window);
+
 private:
-    QMap<int, QPointer<QWidget>> m_windowInfo;
+    QObject m_observer;  // the context of the registry's notification observers
+    QMap<QString, QPointer<QWidget>> m_windowInfo;
 };

@@ -1,7 +1,8 @@
 #include "app/DeskBackdrop.h"
-#include "app/MainWindow.h"
-#include "canvas/CanvasToolStrip.h"
+#include "app/PTMainWindow.h"
 #include "canvas/Quartz2DDrawView.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -36,10 +37,10 @@ protected:
         QApplication::processEvents();
     }
 
-    MainWindow window;
+    PTMainWindow window{PTDataModel::sharedModel(), PTUndoManager::sharedManager()};
 };
 
-TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheToolStripBesideItAtEverySize)
+TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySize)
 {
     for (const QSize size : {QSize(1280, 860), QSize(960, 640), QSize(1700, 700)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
@@ -48,9 +49,12 @@ TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheToolStripBesideItAtEverySize)
         const QRect sheet = desk->sheetRect();
         EXPECT_EQ(rectIn(window.drawView(), desk), sheet);
         EXPECT_NEAR(sheet.width() * 3.0 / 4.0, sheet.height(), 1.0);
-        const QRect strip = rectIn(window.toolStrip(), desk);
-        EXPECT_TRUE(desk->rect().contains(strip));
-        EXPECT_LT(strip.right(), sheet.left());
+        for (const char* name : {"deskStrip", "deskToolColumn"}) {
+            const auto* strip = desk->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(strip, nullptr) << name;
+            EXPECT_TRUE(desk->rect().contains(rectIn(strip, desk))) << name;
+            EXPECT_GT(rectIn(strip, desk).left(), sheet.right()) << name;
+        }
     }
 }
 

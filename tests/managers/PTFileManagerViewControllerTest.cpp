@@ -133,6 +133,21 @@ TEST_F(PTFileManagerViewControllerTest, OpeningACardOrACarouselItemMakesItCurren
     EXPECT_EQ(carousel->currentItemIndex(), 0);
 }
 
+TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProjectsCounts)
+{
+    controller->typeChangeButton()->click();
+    project(1)->createImageAtPage(2);
+    project(0)->createImageAtPage(2);
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+        {{QStringLiteral("ProjectName"), QStringLiteral("Run")}, {QStringLiteral("Page"), 2},
+         {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
+    EXPECT_EQ(controller->projectArray()[1]->framesCountTF()->text(), QStringLiteral("2 Frames"));
+    EXPECT_EQ(controller->projectFramesTF()->text(), QStringLiteral("2 Frames"));
+    // Only the project the notice names.
+    EXPECT_EQ(controller->projectArray()[0]->framesCountTF()->text(), QStringLiteral("1 Frames"));
+}
+
 TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)
 {
     project(1)->createImageAtPage(2);

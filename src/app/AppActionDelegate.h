@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/AppNotificationDelegate.h"
+
+class QAction;
+
+// The delegate's most derived level, the one the program makes: the main menu's actions. Its launch step
+// puts the zoom items at the head of the Window menu. The edit and play items press the editor's matching
+// desk buttons, so a menu command and a click are one and the same.
+class AppActionDelegate : public AppNotificationDelegate {
+    Q_OBJECT
+public:
+    AppActionDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
+                      QObject* parent = nullptr);
+
+    void applicationDidFinishLaunching() override;
+
+    // Project menu.
+    void openDocument();
+    void newDocument();
+    void saveDocument();
+    void saveAsDocument();
+    // Window menu.
+    void showFileBar();
+    void showPicBar();
+    // The sender is a zoom item: the editor's window takes the degree its title names.
+    void windowZoom(const QAction* sender);
+
+private:
+    void connectMenu();
+    void buildZoomItems();
+    // The editor's pending change and the project's property list go to disk before a project file is made.
+    void flushCurrentProject();
+    // Saves to the project's recorded file, or asks for one when it has none; the busy indicator stops.
+    void ansySaveToFile();
+    void ansySaveToFileWithUrl(const QUrl& url);
+    // A failed save is told; the file as it was before stays.
+    void saveFailed(const QString& path, const QString& error);
+};

@@ -1,0 +1,96 @@
+#include "app/AppDelegate.h"
+
+#include "app/FileStripLayout.h"
+#include "app/PTFileManagerWindow.h"
+#include "app/PTMainWindow.h"
+#include "editor/DesktopViewController.h"
+#include "managers/PTFileManagerViewController.h"
+#include "model/PTDataModel.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/SpecGeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int kCollapseDelayMs = 1000;
+
+}  // namespace
+
+AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
+    , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
+    , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow))
+{
+    m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+DesktopViewController* AppDelegate::deskViewController() const
+{
+    return m_mainWindow->editor();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    WindowManager& registry = WindowManager::sharedWindowManager();
+    registry.setWindow(m_mainWindow.get(), WindowIndexMain);
+    if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel())
+        deskViewController()->setPrjModel(project);
+    registry.setWindow(m_fileWindow, WindowIndexFileManager);
+
+    // The root window stays unmapped: a 1 x 1 window has no faithful form under X11 window managers. It only
+    // anchors what the registry hands out as slot 0.
+    m_rootWindow = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    m_rootWindow->setObjectName(QStringLiteral("rootWindow"));
+    m_rootWindow->setGeometry(0, 0, 1, 1);
+    registry.setWindow(m_rootWindow.get(), WindowIndexRoot);
+
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    // The strip is tucked away one second after launch, also when the user has opened it meanwhile.
+    QTimer::singleShot(kCollapseDelayMs, this, &AppDelegate::launchCollapseSidePanels);
+}
+
+void AppDelegate::launchCollapseSidePanels()
+{
+    setIsFileViewExpression(false);
+}
+
+void AppDelegate::setIsFileViewExpression(bool expanded)
+{
+    const QScreen* display = m_mainWindow->screen();
+    const QRect screen = display ? display->geometry() : QRect();
+    const QRectF inScreen = FileStripLayout::frame(screen.size(), expanded);
+    const QRect frame = SpecGeometry::toQt(inScreen, screen.height()).translated(screen.topLeft()).toRect();
+    // The controller takes y-up frames measured from the bottom of the primary screen and fits its list to
+    // the frame; the window is then placed in screen coordinates, which also hold for the other screens.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect origin = primary ? primary->geometry() : QRect();
+    m_fileViewController->updateWindowWithFrame(
+        SpecGeometry::fromQt(QRectF(frame.translated(-origin.topLeft())), origin.height()), QRectF(), false);
+    m_fileWindow->setGeometry(frame);
+    m_fileViewController->setIsFullScreen(deskViewController()->isFullScreen());
+    m_fileWindow->show();
+    // Shown, the panel's controller makes its cards when it has none.
+    m_fileViewController->loadView();
+    m_fileWindow->raise();
+    (expanded ? static_cast<QWidget*>(m_fileWindow) : m_mainWindow.get())->activateWindow();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    DesktopViewController* editor = deskViewController();
+    editor->applicationWillTerminate();
+    editor->waitForStores();
+    m_model.saveData();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class DesktopViewController;
+class PTDataModel;
+class PTFileManagerViewController;
+class PTFileManagerWindow;
+class PTMainWindow;
+class PTUndoManager;
+class QWidget;
+
+// The application delegate's base level: it makes the windows (the editor's window with its editor, the
+// project manager's panel and the invisible root window that anchors the side windows), brings them up at
+// launch and saves on the way out. The levels above add the application-wide observers and the menu
+// actions; each level's launch runs its base's first. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Registers the windows in the window registry (main 1, project manager 3, root 0), binds the current
+    // project to the editor, shows the editor's window, and one second later tucks the project strip away.
+    virtual void applicationDidFinishLaunching();
+    // The way out (quit, termination signal, end of the desktop session): the editor stores its pending
+    // change, its store queue is waited for, then the model saves. Project files are not written.
+    void applicationWillTerminate();
+
+    PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    DesktopViewController* deskViewController() const;
+    PTFileManagerWindow* fileWindow() const { return m_fileWindow; }
+    PTFileManagerViewController* fileViewController() const { return m_fileViewController; }
+    QWidget* rootWindow() const { return m_rootWindow.get(); }
+
+    // Shows the project strip at the left edge of the editor's screen, or tucks it away so that only its
+    // right edge stays on screen; the strip stays visible either way.
+    void setIsFileViewExpression(bool expanded);
+
+protected:
+    PTDataModel& dataModel() const { return m_model; }
+
+private:
+    void launchCollapseSidePanels();
+
+    PTDataModel& m_model;
+    std::unique_ptr<PTMainWindow> m_mainWindow;
+    PTFileManagerWindow* m_fileWindow = nullptr;  // a tool window of the main window, which owns it
+    PTFileManagerViewController* m_fileViewController = nullptr;  // owned by its window
+    std::unique_ptr<QWidget> m_rootWindow;
+};

@@ -1,0 +1,80 @@
+#include "app/AppNotificationDelegate.h"
+
+#include "app/DocumentOpenRouter.h"
+#include "app/PTMainWindow.h"
+#include "editor/DesktopViewController.h"
+#include "model/PTDataModel.h"
+#include "panels/AlertView.h"
+#include "platform/LocalizedString.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManager& undoManager,
+                                                 DocumentOpenRouter* router, QObject* parent)
+    : AppDelegate(model, undoManager, parent)
+    , m_router(router)
+    , m_opener(model)
+{
+}
+
+void AppNotificationDelegate::applicationDidFinishLaunching()
+{
+    AppDelegate::applicationDidFinishLaunching();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(QStringLiteral("DocumentOpenNotification"), this,
+                       [this](const Notification& notice) { addURL(notice); });
+    center.addObserver(QStringLiteral("ShowFileManagerNotification"), this,
+                       [this](const Notification&) { changeFileManager(); });
+    center.addObserver(QStringLiteral("MainwindowDidZoomNotification"), this,
+                       [this](const Notification&) { windowDidZoom(); });
+    if (m_router) {
+        // A later start of the program brings this one's window forward.
+        connect(m_router, &DocumentOpenRouter::activationRequested, this, [this] {
+            mainWindow()->raise();
+            mainWindow()->activateWindow();
+        });
+        m_router->startDelivering();
+    }
+}
+
+void AppNotificationDelegate::addURL(const Notification& notice)
+{
+    const QUrl url = notice.userInfo.value(QStringLiteral("url")).toUrl();
+    const ProjectFileOpener::Result result = m_opener.open(url);
+    if (result.outcome == ProjectFileOpener::Outcome::RefusedName ||
+        result.outcome == ProjectFileOpener::Outcome::Failed) {
+        alert(result.message);
+        return;
+    }
+    // The editor stores its pending change and binds the project that is now current.
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    postFileManagerNeedUpdataNotificaton();
+}
+
+void AppNotificationDelegate::postFileManagerNeedUpdataNotificaton()
+{
+    MainThread::runOnMain([] {
+        NotificationCenter::defaultCenter().postNotification(QStringLiteral("FileManagerNeedUpdataNotification"),
+                                                             nullptr, QVariantMap());
+    });
+}
+
+void AppNotificationDelegate::changeFileManager()
+{
+    const bool show = !dataModel().fileVisable();
+    setIsFileViewExpression(show);
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("UpdateFileManagerMenuNotification"),
+                                                         nullptr, {{QStringLiteral("visable"), show}});
+}
+
+void AppNotificationDelegate::windowDidZoom()
+{
+    deskViewController()->needUpdateDrawView();
+}
+
+void AppNotificationDelegate::alert(const QString& message)
+{
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")), message,
+                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+        ->showOverWindow(mainWindow());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/ProjectFileOpener.h"
+
+#include <QPointer>
+
+class DocumentOpenRouter;
+struct Notification;
+
+// The delegate's second level: the application-wide observers. Project files opened from outside arrive
+// as "DocumentOpenNotification" (the router holds them back until these observers are in place); the
+// Window menu's toggles arrive as "ShowFileManagerNotification"; a zoom of the editor's window as
+// "MainwindowDidZoomNotification".
+class AppNotificationDelegate : public AppDelegate {
+    Q_OBJECT
+public:
+    // The router may be null (no files from outside); it must outlive the delegate.
+    AppNotificationDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
+                            QObject* parent = nullptr);
+
+    // After the base's launch: registers the observers, then lets the router deliver its queue.
+    void applicationDidFinishLaunching() override;
+
+    // "DocumentOpenNotification": makes the file's project current, opening it first when the list lacks it;
+    // a refused name or a file that does not open is told in an alert.
+    void addURL(const Notification& notice);
+    // Asks the project manager to reload its cards (from any thread).
+    static void postFileManagerNeedUpdataNotificaton();
+    // "ShowFileManagerNotification": shows or tucks away the project strip and posts the new flag.
+    void changeFileManager();
+    // "MainwindowDidZoomNotification": the navigator redraws its mark for the new canvas size.
+    void windowDidZoom();
+
+protected:
+    ProjectFileOpener& opener() { return m_opener; }
+    // Tells the user in the application's alert, over the editor's window.
+    void alert(const QString& message);
+
+private:
+    QPointer<DocumentOpenRouter> m_router;
+    ProjectFileOpener m_opener;
+};

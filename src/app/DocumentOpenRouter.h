@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+// How project files reach the application from outside: the paths named on the command line, and the paths
+// a later start of the program hands over to the running one through a per-user local socket. Paths wait in
+// a queue until the launch has registered the observer of "DocumentOpenNotification"; then one notice
+// {"url": file URL} is posted per path, one per turn of the main loop, in order.
+//
+// Only the user's own processes reach the socket: it lives in the user's private runtime folder, is created
+// for the user alone, and every peer's user id is checked on both ends (a socket left or squatted by another
+// account neither receives nor sends paths). Main thread only.
+class DocumentOpenRouter : public QObject {
+    Q_OBJECT
+public:
+    // At most this many paths of at most this many bytes are taken from one hand-over.
+    static constexpr int kMaxPaths = 64;
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+
+    // The per-user socket in the user's runtime folder, named after the user id.
+    static QString defaultServerName();
+
+    explicit DocumentOpenRouter(const QString& serverName = defaultServerName(), QObject* parent = nullptr);
+    ~DocumentOpenRouter() override;
+
+    // Paths as the command line names them (relative to the current folder, or file: URLs), made absolute.
+    static QStringList pathsFromArguments(const QStringList& arguments);
+
+    // Gives the paths (possibly none) to an instance already running for this user; true when one took them.
+    bool handOver(const QStringList& paths) const;
+    // Starts taking hand-overs; false when the socket cannot be made.
+    bool listen();
+
+    void enqueue(const QStringList& paths);
+    // From now on queued paths are posted; the launch calls it once its observers are in place.
+    void startDelivering();
+    QStringList pendingPaths() const { return m_queue; }
+
+Q_SIGNALS:
+    // Another start of the program asked for the running one (with or without files).
+    void activationRequested();
+
+private:
+    void acceptConnection();
+    void readHandOver(QLocalSocket* socket);
+    void deliverNext();
+
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+    QStringList m_queue;
+    bool m_delivering = false;
+    bool m_deliveryScheduled = false;
+};

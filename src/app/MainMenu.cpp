@@ -1,0 +1,84 @@
+#include "app/MainMenu.h"
+
+#include "panels/PTMenuUpdate.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Item {
+    int tag;
+    const char* title;
+    QKeySequence::StandardKey key;
+    bool ticked = false;  // ticked while its window is shown
+};
+
+struct Submenu {
+    MenuTag tag;
+    const char* title;
+    bool separatorFirst;
+    std::initializer_list<Item> items;
+};
+
+constexpr auto kNoKey = QKeySequence::UnknownKey;
+
+const Submenu kMenus[] = {
+    {MenuTagApp, "Peltra", false, {{0, "Quit Peltra", QKeySequence::Quit}}},
+    {MenuTagProject,
+     "Project",
+     false,
+     {{1, "Open...", QKeySequence::Open},
+      {2, "New Project", QKeySequence::New},
+      {3, "Save", QKeySequence::Save},
+      {4, "Save As...", QKeySequence::SaveAs}}},
+    {MenuTagEdit,
+     "Edit",
+     false,
+     {{1, "Undo", QKeySequence::Undo},
+      {2, "Redo", QKeySequence::Redo},
+      {3, "New Page", kNoKey},
+      {4, "Duplicate Page", kNoKey},
+      {5, "Delete Page", kNoKey},
+      {6, "Add Pages from Pictures...", kNoKey},
+      {7, "Foreground", kNoKey}}},
+    {MenuTagPlay,
+     "Play",
+     false,
+     {{1, "Play", kNoKey},
+      {2, "Play in Reverse", kNoKey},
+      {3, "Loop", kNoKey},
+      {4, "Next Page", kNoKey},
+      {5, "Previous Page", kNoKey},
+      {6, "First Page", kNoKey},
+      {7, "Last Page", kNoKey}}},
+    {MenuTagWindow,
+     "Window",
+     true,
+     {{101, "Show Project Manager", kNoKey, true},
+      {102, "Show Frame Manager", kNoKey, true},
+      {103, "Show Background Manager", kNoKey}}},
+};
+
+}  // namespace
+
+void MainMenu::build(QMenuBar* bar)
+{
+    for (const Submenu& submenu : kMenus) {
+        QMenu* menu = bar->addMenu(QString::fromLatin1(submenu.title));
+        menu->menuAction()->setData(int(submenu.tag));
+        if (submenu.separatorFirst)
+            menu->addSeparator();
+        for (const Item& item : submenu.items) {
+            QAction* action = menu->addAction(QString::fromLatin1(item.title));
+            action->setData(qint64(item.tag));
+            action->setCheckable(item.ticked);
+            if (item.key != kNoKey) {
+                action->setShortcut(item.key);
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            }
+        }
+    }
+}

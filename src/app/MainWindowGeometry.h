@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The editor window's size follows one zoom degree: it is designed at 1280 x 750 and shown at that size
+// times the degree, centred on the screen. The limits come from the screen: the window never starts larger
+// than the design size, and never grows beyond what the screen holds.
+class MainWindowGeometry {
+public:
+    static constexpr QSize kDesignSize{1280, 750};
+
+    struct ZoomLimits {
+        float min = 1.0f;
+        float max = 1.0f;
+    };
+
+    // From the screen's usable size (without panels and bars): c = min(W / 1280, H / 750); the minimum is c
+    // when the design size does not fit, 1 otherwise; the maximum is c.
+    static ZoomLimits zoomLimits(const QSize& screen);
+    // The window's rectangle at a zoom degree, centred in the screen's usable area (screen coordinates,
+    // origin of that area included, so a second screen left or above the first one is kept).
+    static QRect frame(const QRect& screen, double zoom);
+};

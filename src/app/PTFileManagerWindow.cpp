@@ -1,0 +1,26 @@
+#include "app/PTFileManagerWindow.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QVBoxLayout>
+
+PTFileManagerWindow::PTFileManagerWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fileWindow"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void PTFileManagerWindow::setViewcontroller(PTFileManagerControl* controller, QWidget* view)
+{
+    m_viewcontroller = controller;
+    if (view)
+        layout()->addWidget(view);
+}
+
+void PTFileManagerWindow::closeWindow()
+{
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowFileManagerNotification"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "panels/ManagerWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class PTFileManagerControl;
+
+// The project manager's panel: a frameless tool window over the editor's window, filled by its controller's
+// view. Its close action asks the shell to toggle the project manager, so the menu's tick follows.
+class PTFileManagerWindow : public QWidget, public ManagerWindow {
+    Q_OBJECT
+public:
+    explicit PTFileManagerWindow(QWidget* parent = nullptr);
+
+    // The controller and the view that fills the panel; the panel takes the view over. The controller must
+    // outlive the panel's use of it (the shell parents it to the panel).
+    void setViewcontroller(PTFileManagerControl* controller, QWidget* view);
+    PTFileManagerControl* fileManagerViewController() override { return m_viewcontroller; }
+
+    // Posts "ShowFileManagerNotification".
+    void closeWindow();
+
+private:
+    PTFileManagerControl* m_viewcontroller = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class DeskBackdrop;
+class DesktopViewController;
+class PTDataModel;
+class PTUndoManager;
+class Quartz2DDrawView;
+
+// The editor's window: the desk with the editor's canvas stack on its sheet of paper and the editor's strips
+// on the right, under the main menu. Its size follows the zoom degree (1280 x 750 times the degree, centred
+// on the screen); made, it takes the smallest degree the screen
+// allows and records the limits in the model. It keeps the Window menu's ticks and the undo and redo items
+// in step with the shell's notices. The launch binds the current project to its editor.
+class PTMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    PTMainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidget* parent = nullptr);
+    // The editor goes first: it stores a pending change and takes its views with it.
+    ~PTMainWindow() override;
+
+    DeskBackdrop* desk() const { return m_desk; }
+    DesktopViewController* editor() const { return m_editor.get(); }
+    Quartz2DDrawView* drawView() const;
+
+    // Zooms the window to a degree within the model's limits; false, changing nothing, outside them or
+    // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
+    bool setZoomDegree(float degree);
+
+private:
+    void loadView();
+    void loadNotifications();
+    static void tickWindowItem(qint64 tag, bool shown);
+    void layOutDesk(const QRect& sheet);
+    // The usable area of the window's screen; empty without a screen.
+    QRect screenArea() const;
+
+    PTDataModel& m_model;
+    DeskBackdrop* m_desk = nullptr;
+    std::unique_ptr<DesktopViewController> m_editor;
+};

@@ -1,0 +1,41 @@
+#include "app/ProjectFileDialog.h"
+
+#include "platform/LocalizedString.h"
+
+#include <QFileDialog>
+
+namespace {
+
+QString projectFilter()
+{
+    return QStringLiteral("%1 (*.pt *.PT *.PT2 *.pt2)").arg(QStringLiteral("Peltra"));
+}
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> ProjectFileDialog::openDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, LocalizedString(QStringLiteral("OpenNewProject")));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilter(projectFilter());
+    dialog->setLabelText(QFileDialog::Accept, LocalizedString(QStringLiteral("Open")));
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> ProjectFileDialog::saveDialog(QWidget* parent, const QString& folder,
+                                                           const QString& name)
+{
+    auto dialog =
+        std::make_unique<QFileDialog>(parent, LocalizedString(QStringLiteral("SaveAs")) + QStringLiteral("..."));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(projectFilter());
+    dialog->setDefaultSuffix(QStringLiteral("pt"));
+    dialog->setLabelText(QFileDialog::Accept, LocalizedString(QStringLiteral("Save")));
+    dialog->setLabelText(QFileDialog::FileName, LocalizedString(QStringLiteral("Animation")) + QStringLiteral(":"));
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    dialog->selectFile(name);
+    return dialog;
+}

@@ -1,0 +1,179 @@
+// Project files from outside: the open road's matching and refusals, the queue until launch, the hand-over
+// from a second start, and the save panel's extension.
+
+#include "ShellFixture.h"
+
+#include "app/ProjectFileDialog.h"
+#include "app/ProjectFileOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocalSocket>
+
+namespace {
+
+using Outcome = ProjectFileOpener::Outcome;
+using DocumentRoadTest = ShellFixture;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
+{
+    ProjectFileOpener opener(model);
+    const QString name = uniqueName(QStringLiteral("Walk"));
+    const QString file = projectFile(name);
+    const qint64 before = model.projectsNameArray().size();
+
+    EXPECT_EQ(opener.open(QUrl::fromLocalFile(file)).outcome, Outcome::Opened);
+    const qint64 opened = model.documentCurrentIndex();
+    EXPECT_EQ(model.projectNameWithIndex(opened), name);
+    EXPECT_EQ(model.ptFilePathWithIndex(opened), file) << "a later Save writes back to it";
+    EXPECT_EQ(model.projectsNameArray().size(), before + 1);
+
+    // The same file, reached through another spelling of its path, and a file of the same name elsewhere.
+    QDir(root.path()).mkdir(QStringLiteral("elsewhere"));
+    const QString sameName = root.filePath(QStringLiteral("elsewhere/%1.pt").arg(name));
+    ASSERT_TRUE(writeFile(sameName, "not even an archive"));
+    for (const QString& again : {root.path() + QStringLiteral("/elsewhere/../%1.pt").arg(name), sameName}) {
+        model.setDocumentCurrentIndex(0);
+        EXPECT_EQ(opener.open(QUrl::fromLocalFile(again)).outcome, Outcome::Listed);
+        EXPECT_EQ(model.documentCurrentIndex(), opened);
+        EXPECT_EQ(model.projectsNameArray().size(), before + 1) << "nothing read again";
+    }
+}
+
+TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)
+{
+    ProjectFileOpener opener(model);
+    const QString damaged = root.filePath(uniqueName(QStringLiteral("Damaged")) + QStringLiteral(".pt"));
+    ASSERT_TRUE(writeFile(damaged, QByteArray("PK\x03\x04", 4) + " truncated"));
+    const QString valid = projectFile(uniqueName(QStringLiteral("Valid")));
+    const struct {
+        QString path;
+        Outcome outcome;
+    } cases[] = {
+        {root.filePath(QStringLiteral("...pt")), Outcome::RefusedName},  // would be the project ".."
+        {root.filePath(QStringLiteral("..pt")), Outcome::RefusedName},
+        {root.filePath(QStringLiteral(".pt")), Outcome::RefusedName},
+        {damaged, Outcome::Failed},
+        {root.filePath(QStringLiteral("Missing.pt")), Outcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.outcome == Outcome::RefusedName) {
+            ASSERT_TRUE(QFile::copy(valid, c.path));
+        }
+        const QStringList names = model.projectsNameArray();
+        const QStringList files = model.documentsPathArray();
+        const qint64 current = model.documentCurrentIndex();
+        const ProjectFileOpener::Result result = opener.open(QUrl::fromLocalFile(c.path));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_EQ(model.projectsNameArray(), names);
+        EXPECT_EQ(model.documentsPathArray(), files);
+        EXPECT_EQ(model.documentCurrentIndex(), current);
+    }
+    const QDir projects = QFileInfo(PTDataModel::projectPathWithProjectName(QStringLiteral("Any"))).dir();
+    for (const QDir& outside : {projects, QDir(projects.filePath(QStringLiteral("..")))})
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("Project.plist")))) << "nothing unpacked";
+}
+
+TEST_F(DocumentRoadTest, NoFileMakesANewProjectAndTheMenuAddsWithoutChangingTheCurrentOne)
+{
+    ProjectFileOpener opener(model);
+    EXPECT_EQ(opener.open(QUrl()).outcome, Outcome::Created);
+    EXPECT_TRUE(model.currentProjectName().startsWith(QStringLiteral("test")));
+
+    const qint64 current = model.documentCurrentIndex();
+    const QString name = uniqueName(QStringLiteral("Added"));
+    const QString first = projectFile(name);
+    QDir(root.path()).mkdir(QStringLiteral("copy"));
+    const QString second = root.filePath(QStringLiteral("copy/%1.pt").arg(name));
+    ASSERT_TRUE(QFile::copy(first, second));
+    EXPECT_EQ(opener.append(first).outcome, Outcome::Opened);
+    EXPECT_EQ(opener.append(second).outcome, Outcome::Listed) << "a second file of one name is skipped";
+    EXPECT_EQ(model.projectsNameArray().count(name), 1);
+    EXPECT_EQ(model.documentCurrentIndex(), current);
+}
+
+TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
+{
+    const QString name = uniqueName(QStringLiteral("Argv"));
+    const QString file = projectFile(name);
+    NoticeSpy reload(QStringLiteral("FileManagerNeedUpdataNotification"));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(root.path());
+    router.enqueue(DocumentOpenRouter::pathsFromArguments({name + QStringLiteral(".pt")}));
+    QDir::setCurrent(started);
+    EXPECT_EQ(router.pendingPaths(), QStringList{file}) << "made absolute";
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }));
+    EXPECT_EQ(model.currentProjectName(), name);
+    EXPECT_TRUE(waitUntil([&] { return !reload.notices.isEmpty(); }));
+}
+
+TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreTold)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString name = uniqueName(QStringLiteral("Second"));
+    const QString file = projectFile(name);
+    const QString refused = root.filePath(QStringLiteral("...pt"));
+    ASSERT_TRUE(QFile::copy(file, refused));
+
+    bool raised = false;
+    QObject::connect(&router, &DocumentOpenRouter::activationRequested, [&raised] { raised = true; });
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({refused, QStringLiteral("relative/ignored.pt"), file}));
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == name; }));
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("...pt")));
+    EXPECT_FALSE(model.projectsNameArray().contains(QStringLiteral(".."))) << "the refused file is not listed";
+
+    DocumentOpenRouter nobody(root.filePath(QStringLiteral("nobody.socket")));
+    EXPECT_FALSE(nobody.handOver({file})) << "no running instance: this start runs itself";
+}
+
+TEST_F(DocumentRoadTest, AnOverlongHandOverIsDroppedWhole)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const qint64 listed = model.projectsNameArray().size();
+    QLocalSocket socket;
+    socket.connectToServer(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    const QByteArray line = projectFile(uniqueName(QStringLiteral("Flood"))).toUtf8() + '\n';
+    QByteArray message;
+    while (message.size() <= DocumentOpenRouter::kMaxMessageBytes)
+        message += line;
+    socket.write(message);
+    socket.flush();
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(router.pendingPaths().isEmpty());
+    EXPECT_EQ(model.projectsNameArray().size(), listed);
+}
+
+TEST(ProjectFileDialogTest, ANameTypedWithoutExtensionIsSavedAsAProjectFile)
+{
+    QTemporaryDir folder;
+    for (const char* typed : {"Walk", "Walk.pt", "Run.PT2"}) {
+        SCOPED_TRACE(typed);
+        const std::unique_ptr<QFileDialog> dialog =
+            ProjectFileDialog::saveDialog(nullptr, folder.path(), QStringLiteral("untilted"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->selectFile(QString::fromLatin1(typed));
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        const QString expected = QString::fromLatin1(typed).contains(u'.') ? QString::fromLatin1(typed)
+                                                                           : QString::fromLatin1(typed) + ".pt";
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), expected);
+    }
+}
+
+}  // namespace

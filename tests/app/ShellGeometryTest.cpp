@@ -1,0 +1,81 @@
+// The window's zoom limits and frame, the zoom items and the project strip's place: the numbers the
+// screen decides.
+
+#include "app/FileStripLayout.h"
+#include "app/MainWindowGeometry.h"
+#include "app/ZoomMenuItems.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainWindowGeometryTest, TheScreenSetsTheLimitsAndTheWindowStartsCentredAtTheSmallest)
+{
+    const struct {
+        QRect screen;  // usable area
+        float min, max;
+        QRect frame;  // at the minimum
+    } cases[] = {
+        {{0, 0, 1440, 880}, 1.0f, 1.125f, {80, 65, 1280, 750}},
+        {{0, 0, 1280, 780}, 1.0f, 1.0f, {0, 15, 1280, 750}},          // the design size just fits
+        {{0, 0, 1024, 748}, 0.8f, 0.8f, {0, 74, 1024, 600}},          // too small: shrunk to fit
+        {{0, 0, 2560, 1420}, 1.0f, 1.89333f, {640, 335, 1280, 750}},
+        {{1920, 24, 1440, 880}, 1.0f, 1.125f, {2000, 89, 1280, 750}},  // a second screen keeps its origin
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x() << "," << c.screen.y() << " " << c.screen.width());
+        const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(c.screen.size());
+        EXPECT_FLOAT_EQ(limits.min, c.min);
+        EXPECT_NEAR(limits.max, c.max, 1e-5);
+        EXPECT_EQ(MainWindowGeometry::frame(c.screen, limits.min), c.frame);
+    }
+    EXPECT_EQ(MainWindowGeometry::frame({0, 0, 1440, 880}, 1.1).size(), QSize(1408, 825));
+}
+
+TEST(ZoomMenuItemsTest, OneItemPerTenthBetweenTheLimits)
+{
+    const struct {
+        float min, max;
+        QStringList titles;
+    } cases[] = {
+        {1.0f, 1.89333f, {"Normal", "110%", "120%", "130%", "140%", "150%", "160%", "170%", "Max"}},
+        {1.0f, 1.125f, {"Normal", "Max"}},
+        {1.0f, 1.04f, {}},  // the same tenth: no items
+        {0.8f, 0.8f, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        EXPECT_EQ(ZoomMenuItems::titles(c.min, c.max), c.titles);
+    }
+}
+
+TEST(ZoomMenuItemsTest, ATitleNamesItsDegreeWithinTheLimits)
+{
+    const struct {
+        const char* title;
+        float degree;
+    } cases[] = {{"Normal", 1.0f}, {"Max", 1.6f}, {"110%", 1.1f}, {"150%", 1.5f}, {"250%", 1.6f}, {"50%", 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_FLOAT_EQ(ZoomMenuItems::degreeForTitle(QString::fromLatin1(c.title), 1.0f, 1.6f), c.degree);
+    }
+}
+
+TEST(FileStripLayoutTest, TheStripHangsAtTheLeftEdgeAndTucksAwayToItsLast25)
+{
+    const struct {
+        QSizeF screen;
+        bool expanded;
+        QRectF frame;  // y-up in the screen
+    } cases[] = {
+        {{1920, 1200}, true, {0, 570, 243, 423}},
+        {{1920, 1200}, false, {-218, 570, 243, 423}},
+        {{1280, 800}, true, {0, 252, 243, 341}},  // short screen: room for the frame strip below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.height() << (c.expanded ? " shown" : " tucked"));
+        EXPECT_EQ(FileStripLayout::frame(c.screen, c.expanded), c.frame);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The launch of the delegate chain, the window registry it fills, the main menu it wires and the way out.
+
+#include "ShellFixture.h"
+
+#include "app/PTFileManagerWindow.h"
+#include "app/TerminationSignals.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/ModelViewOutlets.h"
+#include "model/ImageData.h"
+#include "panels/ImageButton.h"
+#include "panels/PTMenuUpdate.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <csignal>
+
+namespace {
+
+QStringList windowMenuHead()
+{
+    QStringList titles;
+    for (const QAction* item : PTMenuUpdate::menuWithTag(MenuTagWindow)->actions()) {
+        if (item->isSeparator())
+            break;
+        titles << item->text();
+    }
+    return titles;
+}
+
+using LaunchTest = ShellFixture;
+
+// The files from outside wait for the whole launch: when the first arrives, every window is registered,
+// the editor is bound and the menu is complete.
+TEST_F(LaunchTest, FilesFromOutsideArriveOnceTheWholeLaunchIsDone)
+{
+    router.enqueue({projectFile(uniqueName(QStringLiteral("Queued")))});
+    QObject probe;
+    struct Seen {
+        bool windows = false;
+        bool bound = false;
+        QStringList zoomItems;
+    };
+    std::optional<Seen> seen;
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("DocumentOpenNotification"), &probe, [&](const Notification&) {
+            const WindowManager& registry = WindowManager::sharedWindowManager();
+            seen = Seen{registry.windowAtIndex(WindowIndexRoot) == delegate->rootWindow() &&
+                            registry.windowAtIndex(WindowIndexMain) == delegate->mainWindow() &&
+                            registry.windowAtIndex(WindowIndexFileManager) == delegate->fileWindow(),
+                        editor()->prjModel() != nullptr, windowMenuHead()};
+        });
+    delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
+    // A large screen's limits, as the window would have found them.
+    model.setZoomDegreeMin(1.0f);
+    model.setZoomDegreeMax(1.3f);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(seen) << "delivered in a later turn of the loop";
+    ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
+    EXPECT_TRUE(seen->windows);
+    EXPECT_TRUE(seen->bound);
+    EXPECT_EQ(seen->zoomItems, (QStringList{"Normal", "110%", "120%", "Max"}));
+    EXPECT_EQ(WindowManager::sharedWindowManager().windowAtIndex(WindowIndexBrush), nullptr) << "never registered";
+    EXPECT_TRUE(delegate->mainWindow()->isVisible());
+    EXPECT_FALSE(delegate->rootWindow()->isVisible()) << "an anchor only";
+}
+
+TEST_F(LaunchTest, OneZoomOnlyLeavesNoZoomItemsAndNoLeadingSeparator)
+{
+    delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
+    model.setZoomDegreeMin(1.0f);
+    model.setZoomDegreeMax(1.04f);
+    delegate->applicationDidFinishLaunching();
+    const QList<QAction*> items = PTMenuUpdate::menuWithTag(MenuTagWindow)->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.constFirst(), PTMenuUpdate::windowMenuItemWithTag(101));
+}
+
+TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
+{
+    delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
+    model.setZoomDegreeMin(1.0f);
+    model.setZoomDegreeMax(1.3f);
+    delegate->applicationDidFinishLaunching();
+    NoticeSpy zoomed(QStringLiteral("MainwindowDidZoomNotification"));
+    QAction* item110 = PTMenuUpdate::menuWithTag(MenuTagWindow)->actions().at(1);
+    item110->trigger();
+    EXPECT_FLOAT_EQ(model.zoomDegree(), 1.1f);
+    EXPECT_EQ(delegate->mainWindow()->geometry().size(), QSize(1408, 825));
+    item110->trigger();  // the degree it has already
+    EXPECT_EQ(zoomed.notices.size(), 1);
+    EXPECT_FALSE(delegate->mainWindow()->setZoomDegree(1.31f)) << "beyond the limit";
+
+    // The menu updater reads the application-wide model's limits.
+    PTDataModel& shared = PTDataModel::sharedModel();
+    shared.setZoomDegreeMin(1.0f);
+    shared.setZoomDegreeMax(1.3f);
+    PTMenuUpdate::setZoomEnable(false);
+    for (const QAction* item : PTMenuUpdate::menuWithTag(MenuTagWindow)->actions()) {
+        if (item->isSeparator())
+            break;
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    for (const qint64 tag : {101, 102, 103})
+        EXPECT_TRUE(PTMenuUpdate::windowMenuItemWithTag(tag)->isEnabled()) << tag;
+    PTMenuUpdate::setZoomEnable(true);
+    EXPECT_TRUE(item110->isEnabled());
+}
+
+TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
+{
+    launch();
+    const ModelViewOutlets& o = editor()->outlets();
+    const struct {
+        int menu;
+        qint64 tag;
+        const char* title;
+        ImageButton* button;  // null: the item does not press a desk button
+    } items[] = {
+        {MenuTagProject, 1, "Open...", nullptr},
+        {MenuTagProject, 4, "Save As...", nullptr},
+        {MenuTagEdit, 1, "Undo", o.undoBtn},
+        {MenuTagEdit, 2, "Redo", o.redoBtn},
+        {MenuTagEdit, 6, "Add Pages from Pictures...", nullptr},
+        {MenuTagPlay, 3, "Loop", o.loopBtn},
+        {MenuTagPlay, 4, "Next Page", o.stepForward},
+        {MenuTagPlay, 5, "Previous Page", o.stepBackward},
+        {MenuTagPlay, 6, "First Page", o.firstFrameBtn},
+        {MenuTagPlay, 7, "Last Page", o.lastFrameBtn},
+        {MenuTagWindow, 103, "Show Background Manager", nullptr},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.title);
+        QAction* action = PTMenuUpdate::menuItemWithTag(item.menu, item.tag);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromLatin1(item.title));
+        if (!item.button)
+            continue;
+        int clicks = 0;
+        const QMetaObject::Connection spy =
+            QObject::connect(item.button, &ImageButton::clicked, [&clicks] { ++clicks; });
+        action->trigger();
+        QObject::disconnect(spy);
+        EXPECT_EQ(clicks, 1);
+    }
+    EXPECT_EQ(PTMenuUpdate::playMenuItemWithTag(8), nullptr);
+    EXPECT_EQ(PTMenuUpdate::menuWithTag(MenuTagHelp), nullptr);
+
+    // The layer item offers the layer not drawn on, and switches to it.
+    QAction* layer = PTMenuUpdate::editMenuItemWithTag(7);
+    for (const qint64 position : {LayPositionMiddleGround, LayPositionForeground}) {
+        const qint64 other = position == LayPositionForeground ? LayPositionMiddleGround : LayPositionForeground;
+        (position == LayPositionForeground ? o.foregroundBtn : o.middlegroundBtn)->click();
+        ASSERT_EQ(model.layPosition(), position);
+        EXPECT_EQ(layer->text(), position == LayPositionForeground ? QStringLiteral("Middle Ground")
+                                                                   : QStringLiteral("Foreground"));
+        layer->trigger();
+        EXPECT_EQ(model.layPosition(), other);
+    }
+}
+
+TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfterLaunch)
+{
+    launch();
+    const QRect screen = delegate->mainWindow()->screen()->geometry();
+    PTFileManagerWindow* strip = delegate->fileWindow();
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(101);
+
+    tick->trigger();  // opened before the collapse: it is tucked away all the same
+    EXPECT_EQ(strip->x(), screen.x());
+    EXPECT_TRUE(model.fileVisable());
+    EXPECT_TRUE(tick->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return strip->x() == screen.x() - 218; }, 3000));
+    EXPECT_TRUE(strip->isVisible()) << "its edge stays on screen";
+
+    model.setFileVisable(false);
+    strip->closeWindow();  // the panel's own close toggles through the same notice
+    EXPECT_EQ(strip->x(), screen.x());
+    tick->trigger();
+    EXPECT_EQ(strip->x(), screen.x() - 218);
+    EXPECT_FALSE(model.fileVisable());
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_EQ(strip->width(), 243);
+
+    QAction* frames = PTMenuUpdate::windowMenuItemWithTag(102);
+    frames->trigger();
+    EXPECT_FALSE(frames->isChecked()) << "the tick follows a window, not the click";
+}
+
+TEST(WindowRegistryTest, SlotsKeepTheirWindowAndHideOnlyTheNamedOne)
+{
+    WindowManager& registry = WindowManager::sharedWindowManager();
+    QWidget panel;
+    QWidget other;
+    registry.setWindow(&panel, WindowIndexNavigator);
+    registry.setWindow(nullptr, WindowIndexNavigator);
+    EXPECT_EQ(registry.windowAtIndex(WindowIndexNavigator), &panel) << "null leaves the slot as it was";
+    panel.show();
+    other.show();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"));
+    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"), &registry);  // not a window
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(other.isVisible());
+    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"), static_cast<QWidget*>(&panel));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(other.isVisible());
+    center.postNotification(QStringLiteral("WindowShouldShowNotification"), static_cast<QWidget*>(&panel));
+    EXPECT_TRUE(panel.isVisible());
+}
+
+void stroke(Quartz2DDrawView* view)
+{
+    const auto send = [view](QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const QPointF from(view->width() * 0.2, view->height() * 0.5);
+    const QPointF to(view->width() * 0.8, view->height() * 0.5);
+    send(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 20; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / 20.0);
+    send(QEvent::MouseButtonRelease, to);
+}
+
+// The way out stores the stroke still on the canvas and saves the model, without writing a project file.
+TEST_F(LaunchTest, QuittingStoresThePendingStrokeThenSavesTheModel)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Kept.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const auto contents = [&file] {
+        QFile archive(file);
+        return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+    };
+    const QByteArray saved = contents();
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const QString name = model.currentProjectName();
+    const QString layPath = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    stroke(view);
+    delegate->applicationWillTerminate();
+
+    PTDataModel reopened(defaults);
+    EXPECT_EQ(reopened.currentProjectName(), name);
+    const QImage lay = ImageData::imageWithContentsOfFile(layPath);
+    ASSERT_FALSE(lay.isNull());
+    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200);
+    EXPECT_EQ(contents(), saved) << "the project file is written by Save only";
+}
+
+// Save writes the stroke still on the canvas into the project file; a save that fails is told, not hidden.
+TEST_F(LaunchTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
+{
+    launch();
+    QDir(root.path()).mkdir(QStringLiteral("saves"));
+    const QString file = root.filePath(QStringLiteral("saves/Saved.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    QFile::remove(file);
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    stroke(view);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file); }));
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file);
+    ASSERT_NE(reread, nullptr);
+    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, 2));
+    ASSERT_FALSE(lay.isNull());
+    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke is in the saved file";
+
+    // The folder of the recorded file is gone: nothing can be written there.
+    QDir(root.filePath(QStringLiteral("saves"))).removeRecursively();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Saved.pt")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Saved.pt")));
+}
+
+TEST(TerminationSignalsTest, ASignalBecomesAQuitRequestOnTheMainLoop)
+{
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        TerminationSignals signalsWatcher;
+        ASSERT_TRUE(signalsWatcher.isInstalled());
+        QList<int> received;
+        QObject::connect(&signalsWatcher, &TerminationSignals::terminationRequested,
+                         [&received](int number) { received << number; });
+        ASSERT_EQ(std::raise(signalNumber), 0);
+        EXPECT_TRUE(received.isEmpty()) << "nothing runs inside the handler";
+        ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+        EXPECT_EQ(received, QList<int>{signalNumber});
+    }
+}
+
+}  // namespace

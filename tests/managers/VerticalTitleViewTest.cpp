@@ -1,0 +1,22 @@
+#include "ManagersFixture.h"
+#include "managers/VerticalTitleView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VerticalTitleViewTest = ManagersFixture;
+
+TEST_F(VerticalTitleViewTest, AClickOnTheTuckedAwayStripAsksForItOnceAndADragOffItDoesNot)
+{
+    VerticalTitleView tab;
+    tab.resize(25, 400);
+    NoticeCounter asked(QStringLiteral("ShowFileManagerNotification"));
+    click(&tab, QPointF(12, 200));
+    EXPECT_EQ(asked.count, 1);
+    mouse(&tab, QEvent::MouseButtonPress, QPointF(12, 200), Qt::LeftButton);
+    mouse(&tab, QEvent::MouseButtonRelease, QPointF(300, 200), Qt::NoButton);
+    EXPECT_EQ(asked.count, 1);
+}
+
+}  // namespace
