@@ -1,3 +1,18 @@
+# Qt's moc runs again when the folder's list of files changes: under Ninja the autogen step otherwise misses
+# a header that a re-glob brought in, and its class's meta-object code is never built. Removing the step's
+# stamp while CMake re-runs (a re-glob always makes it re-run) makes the next build scan every header again.
+function(peltra_moc_follows_sources target)
+  string(JOIN "\n" listing ${ARGN})
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+    if(NOT previous STREQUAL listing)
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+  endif()
+  file(WRITE ${list_file} "${listing}")
+endfunction()
+
 # One static library per src/ folder: every .cpp in the folder goes in, so adding a file needs no edit here.
 function(peltra_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -10,6 +25,7 @@ function(peltra_module name)
     return()
   endif()
   add_library(peltra_${name} STATIC ${sources})
+  peltra_moc_follows_sources(peltra_${name} ${sources})
   target_include_directories(peltra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(peltra_${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -22,6 +38,7 @@ function(peltra_test_suite name)
     return()
   endif()
   add_executable(peltra_${name}_tests ${sources})
+  peltra_moc_follows_sources(peltra_${name}_tests ${sources})
   target_link_libraries(peltra_${name}_tests PRIVATE ${ARG_DEPS} peltra_test_support)
   add_dependencies(peltra_${name}_tests peltra_artwork)
   # Every suite prints Qt strings readably in failure messages.
