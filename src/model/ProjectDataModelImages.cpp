@@ -66,10 +66,13 @@ bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& ic
     }
     if (snapshot.isNull())
         return false;
-    QFuture<QByteArray> icon = QtConcurrent::run(
-        [snapshot] { return ImageData::dataOfPNGFile(drawStretched({snapshot}, kPageIconSize)); });
+    // The icon is made and written beside the snapshot: most of the time is each file's wait for the disk,
+    // and two of those overlap.
+    QFuture<bool> iconWritten = QtConcurrent::run([snapshot, iconPath] {
+        return writeFileAtomically(iconPath, ImageData::dataOfPNGFile(drawStretched({snapshot}, kPageIconSize)));
+    });
     const bool snapshotWritten = writeFileAtomically(snapshotPath, ImageData::dataOfPNGFile(snapshot));
-    return writeFileAtomically(iconPath, icon.result()) && snapshotWritten;
+    return iconWritten.result() && snapshotWritten;
 }
 
 bool ProjectDataModel::writeBackgroundColorFileLocked()
