@@ -7,7 +7,7 @@
 
 void PTCarousel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!isDragging()) {
+    if (event->button() == Qt::LeftButton && !isDragging()) {
         if (auto* card = qobject_cast<PTProjectView*>(currentItemView())) {
             const QPointF inCard = card->mapFrom(this, event->position());
             card->tapAction(SpecGeometry::fromQt(inCard, card->height()));

@@ -62,13 +62,10 @@ PTFileManagerViewController::~PTFileManagerViewController()
     // Gone with its window: the cards and the carousel went with it.
     if (!m_view)
         return;
-    // The view may live on in its window; nothing in it may call back into this controller.
-    for (PTProjectView* card : std::as_const(m_projectArray))
+    // The view may live on in its window; no card in it, on screen or kept by the carousel for reuse, may
+    // call back into this controller.
+    for (PTProjectView* card : m_view->findChildren<PTProjectView*>())
         card->setDelegate(nullptr);
-    for (QWidget* item : m_carouselView->visibleItemViews()) {
-        if (auto* card = qobject_cast<PTProjectView*>(item))
-            card->setDelegate(nullptr);
-    }
     m_carouselView->setDelegate(nullptr);
     m_carouselView->setDataSource(nullptr);
     if (!m_view->parent())
@@ -469,12 +466,16 @@ void PTFileManagerViewController::projectViewMove(PTProjectView* view)
 void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
 {
     const qsizetype row = dropRowOf(view);
-    if (view->model())
-        m_dataModel.moveProject(view->model()->curProjectName(), row);
-    m_projectArray.removeOne(view);
-    m_projectArray.insert(row, view);
+    // The model's list decides: a move it refuses puts the card back in its row.
+    if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
+        m_projectArray.removeOne(view);
+        m_projectArray.insert(row, view);
+    }
     updateProjectsView();
+    // The carousel's cards still show the projects of their old places.
+    m_carouselView->reloadData();
     m_carouselView->scrollToItemAtIndex(static_cast<int>(row), false);
+    markCurrentProject();
 }
 
 // --- Carousel ---
@@ -487,11 +488,14 @@ int PTFileManagerViewController::numberOfItemsInCarousel(Carousel*)
 QWidget* PTFileManagerViewController::carouselViewForItemAtIndex(Carousel*, int index, QWidget* reusingView)
 {
     const std::shared_ptr<ProjectDataModel> model = m_dataModel.projectDataModelWithIndex(index);
-    if (auto* card = qobject_cast<PTProjectView*>(reusingView)) {
+    auto* card = qobject_cast<PTProjectView*>(reusingView);
+    if (card)
         card->setModel(model);
-        return card;
-    }
-    return makeCard(model, 1);
+    else
+        card = makeCard(model, 1);
+    // A reused card may come from the opened project's place, and the opened project's card may be new.
+    card->setOpened(model && model == m_dataModel.currentProjectDataModel());
+    return card;
 }
 
 void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int index)
@@ -537,6 +541,9 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
         if (!cards.isEmpty() && cards.first()->opened())
             showTitleOf(cards.first());
     }
+    // The opened project's title is shown above the carousel.
+    if (type == QLatin1String("Rename"))
+        showTitleOf(curProjectView());
     // A card shows page 1 only.
     if (page == 1) {
         for (PTProjectView* card : std::as_const(cards))

@@ -11,6 +11,7 @@
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SafePath.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -123,6 +124,16 @@ PTProjectView::~PTProjectView()
 
 void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
 {
+    // A card reused for another project does not go on playing the one it showed, nor rename it: an
+    // editor still open was opened for the project that leaves.
+    if (model != m_model) {
+        if (isPlaying())
+            stop();
+        if (m_editor) {
+            m_editor->editCancel();
+            m_editor = nullptr;
+        }
+    }
     m_model = std::move(model);
     m_playView->setDataModel(m_model);
     m_playView->ansyLoadDefaultPage();
@@ -205,8 +216,13 @@ void PTProjectView::updateUI()
     place(m_playButton, f.playButton);
     place(m_projectNameField, f.nameField);
     place(m_framesCountTF, f.framesField);
-    if (m_type == 0)
-        place(m_descriptionView, f.description);
+    if (m_type == 0) {
+        // Whole lines only: a line cut through the middle cannot be read.
+        QRect description = SpecGeometry::toQt(f.description, h).toRect();
+        const int line = m_descriptionView->fontMetrics().lineSpacing();
+        description.setHeight(std::max(line, description.height() / line * line));
+        m_descriptionView->setGeometry(description);
+    }
     place(m_delBtn, f.deleteButton);
 }
 
@@ -333,12 +349,16 @@ bool PTProjectView::renameProjectTo(const QString& name)
         return true;
     }
     // The name goes in as an argument, never as the format.
-    QString message = LocalizedString(QStringLiteral("ProjectNameExistAlertFormat"));
+    const QString format = SafePath::isSafeComponent(name) ? QStringLiteral("ProjectNameExistAlertFormat")
+                                                           : QStringLiteral("ProjectNameInvalidAlertFormat");
+    QString message = LocalizedString(format);
     message.replace(QStringLiteral("%@"), name);
     const std::shared_ptr<AlertView> alert =
         AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Error")), message,
                                       LocalizedString(QStringLiteral("OK")), QString(), nullptr, {});
-    alert->showOverWindow(window());
+    // Over the editor the user is looking at: the strip sits at the screen's edge, where an alert centred
+    // on it would hang off the screen.
+    alert->showOverWindow(m_editor ? static_cast<QWidget*>(m_editor) : window());
     return false;
 }
 
@@ -369,7 +389,8 @@ void PTProjectView::tapAction(const QPointF& point)
 
 void PTProjectView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_type != 0) {
+    // Other buttons neither open nor drag.
+    if (m_type != 0 || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
@@ -402,7 +423,7 @@ void PTProjectView::mouseMoveEvent(QMouseEvent* event)
 
 void PTProjectView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_type != 0) {
+    if (m_type != 0 || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }

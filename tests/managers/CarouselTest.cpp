@@ -133,6 +133,8 @@ TEST_F(CarouselTest, ClickTapsTheCentredCardButADragDoesNot)
     ASSERT_TRUE(waitUntil([&] { return !carousel.isGliding(); }));
     EXPECT_FALSE(card->isPlaying());
 
+    click(&carousel, playButton, Qt::RightButton);
+    EXPECT_FALSE(card->isPlaying());
     click(&carousel, playButton);
     EXPECT_TRUE(card->isPlaying());
     EXPECT_EQ(items.chosen, QList<int>{0});

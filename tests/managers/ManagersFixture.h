@@ -70,18 +70,18 @@ protected:
     // A pointer event at a point of `receiver`, with the window position it would have, sent at `timestamp`
     // milliseconds.
     static void mouse(QWidget* receiver, QEvent::Type type, QPointF local, Qt::MouseButtons buttons,
-                      quint64 timestamp = 0)
+                      quint64 timestamp = 0, Qt::MouseButton pressed = Qt::LeftButton)
     {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : pressed;
         const QPointF scene = receiver->mapTo(receiver->window(), local);
         QMouseEvent event(type, local, scene, receiver->mapToGlobal(local), button, buttons, Qt::NoModifier);
         event.setTimestamp(timestamp);
         QApplication::sendEvent(receiver, &event);
     }
-    static void click(QWidget* receiver, QPointF local)
+    static void click(QWidget* receiver, QPointF local, Qt::MouseButton button = Qt::LeftButton)
     {
-        mouse(receiver, QEvent::MouseButtonPress, local, Qt::LeftButton);
-        mouse(receiver, QEvent::MouseButtonRelease, local, Qt::NoButton);
+        mouse(receiver, QEvent::MouseButtonPress, local, button, 0, button);
+        mouse(receiver, QEvent::MouseButtonRelease, local, Qt::NoButton, 0, button);
     }
 
     PTDataModel& model() { return *m_model; }

@@ -4,6 +4,7 @@
 #include "managers/PTCarousel.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
+#include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
 #include "panels/AlertView.h"
@@ -48,6 +49,13 @@ protected:
             EXPECT_EQ(cards[i]->geometry(), QRect(5, static_cast<int>(60 * i), 190, 60));
         }
         EXPECT_EQ(controller->carouselView()->numberOfItems(), models.size());
+        // A carousel card chosen opens the project at its index: it must show that project.
+        for (qsizetype i = 0; i < models.size(); ++i) {
+            if (const PTProjectView* card = carouselCard(static_cast<int>(i))) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(card->model(), models[i]);
+            }
+        }
         if (editor) {
             EXPECT_EQ(editor->prjModel(), current);
         }
@@ -165,6 +173,22 @@ TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAnd
     expectInStep();
 }
 
+TEST_F(PTFileManagerViewControllerTest, RenamingTheOpenedProjectRetitlesTheCarousel)
+{
+    bindEditor();
+    controller->setPvType(1);
+    controller->renameFileBtn()->click();
+    PTProjectView* opened = controller->opendProjectView();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->editor(), nullptr);
+    opened->editor()->setTitleString(QStringLiteral("Sprint"));
+    opened->editor()->editFinish();
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Sprint"));
+    EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Sprint"));
+    EXPECT_EQ(opened->projectNameField()->text(), QStringLiteral("Sprint"));
+    expectInStep();
+}
+
 TEST_F(PTFileManagerViewControllerTest, DraggingACardAcrossTheCurrentOneReordersAndKeepsItCurrent)
 {
     bindEditor();
@@ -222,6 +246,38 @@ TEST_F(PTFileManagerViewControllerTest, DeleteRemovesTheProjectOfTheCardThatAske
     controller->projectArray()[0]->deleteProject();
     controller->projectArray()[0]->alertView()->ok(nullptr);
     EXPECT_EQ(model().projectsNameArray(), QStringList{PTDataModel::kDefaultProjectName});
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, CarouselCardsReusedWhileScrollingShowWhetherTheirProjectIsOpened)
+{
+    // Nine projects, the last one current: the carousel cannot show them all at once.
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(model().createProject(QStringLiteral("Extra%1").arg(i), std::nullopt));
+    controller->reloadData();
+    controller->setPvType(1);
+    PTCarousel* carousel = controller->carouselView();
+    ASSERT_EQ(carousel->currentItemIndex(), 8);
+    const std::shared_ptr<ProjectDataModel> current = model().currentProjectDataModel();
+    for (const int target : {0, 8, 4}) {
+        SCOPED_TRACE(target);
+        carousel->scrollToItemAtIndex(target, false);
+        for (QWidget* item : carousel->visibleItemViews()) {
+            const auto* card = qobject_cast<PTProjectView*>(item);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->opened(), card->model() == current) << card->model()->curProjectName().toStdString();
+        }
+    }
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, TheLastCardMayDeleteItsOwnProject)
+{
+    // The reload removes the very card whose confirmation is being answered.
+    PTProjectView* last = controller->projectArray()[2];
+    last->deleteProject();
+    last->alertView()->ok(nullptr);
+    EXPECT_EQ(model().projectsNameArray(), (QStringList{QStringLiteral("Walk"), QStringLiteral("Run")}));
     expectInStep();
 }
 

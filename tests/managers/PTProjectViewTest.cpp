@@ -7,11 +7,14 @@
 #include "panels/AlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "platform/LocalizedString.h"
 #include "support/WaitUntil.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,10 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
         EXPECT_EQ(view.descriptionView()->toPlainText(), c.description);
         EXPECT_EQ(visibleTo(view.bgMarkView()), c.mark);
     }
+    // The description's narrow box shows whole lines, never the top half of the next one.
+    const QTextEdit* description = view.descriptionView();
+    EXPECT_GT(description->height(), 0);
+    EXPECT_EQ(description->height() % description->fontMetrics().lineSpacing(), 0);
     // A switched-off background has no mark.
     run->setBackgroundEnabled(false);
     view.setModel(run);
@@ -140,6 +147,10 @@ TEST_F(PTProjectViewTest, ClickOpensTheProjectAndAnnouncesIt)
     NoticeCounter notices(QStringLiteral("CurrentDataModelUpdateNotification"));
     model().setEditBackground(true);
     const std::unique_ptr<PTProjectView> view = card(2);
+    // The other buttons neither open nor select.
+    click(view.get(), QPointF(100, 30), Qt::RightButton);
+    EXPECT_FALSE(view->opened());
+    EXPECT_EQ(notices.count, 0);
     click(view.get(), QPointF(100, 30));
     EXPECT_TRUE(view->opened());
     EXPECT_EQ(model().documentCurrentIndex(), 2);
@@ -202,19 +213,35 @@ TEST_F(PTProjectViewTest, RenameRule)
         QString name;
         bool accepted;
         QStringList listAfter;
+        const char* alertFormat;  // the refusal's text, with the name in place of "%@"
     };
+    const QStringList unchanged{QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")};
     const Case cases[] = {
-        {QStringLiteral("Run"), true, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
-        {QStringLiteral("Walk"), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
-        {QStringLiteral("../Run"), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
-        {QString(), false, {QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")}},
-        {QStringLiteral("Sprint"), true, {QStringLiteral("Walk"), QStringLiteral("Sprint"), QStringLiteral("Jump")}},
+        {QStringLiteral("Run"), true, unchanged, nullptr},
+        {QStringLiteral("Walk"), false, unchanged, "ProjectNameExistAlertFormat"},
+        {QStringLiteral("../Run"), false, unchanged, "ProjectNameInvalidAlertFormat"},
+        {QString(), false, unchanged, "ProjectNameInvalidAlertFormat"},
+        {QStringLiteral("Sprint"), true, {QStringLiteral("Walk"), QStringLiteral("Sprint"), QStringLiteral("Jump")}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(view->renameProjectTo(c.name), c.accepted);
         EXPECT_EQ(model().projectsNameArray(), c.listAfter);
         EXPECT_EQ(view->model()->curProjectName(), c.listAfter[1]);
+        // The texts of the alerts on screen, which then go.
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || !window->windowFlags().testFlag(Qt::FramelessWindowHint) || window == view.get())
+                continue;
+            for (const QLabel* label : window->findChildren<QLabel*>())
+                shown.append(label->text());
+            window->close();
+        }
+        for (const char* format : {"ProjectNameExistAlertFormat", "ProjectNameInvalidAlertFormat"}) {
+            QString text = LocalizedString(QString::fromLatin1(format));
+            text.replace(QStringLiteral("%@"), c.name);
+            EXPECT_EQ(shown.contains(text), c.alertFormat && qstrcmp(format, c.alertFormat) == 0) << format;
+        }
     }
     EXPECT_TRUE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(QStringLiteral("Sprint"))));
     EXPECT_FALSE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(QStringLiteral("Run"))));
@@ -232,6 +259,13 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
     editor->editFinish();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Run"));
+    // The refusal is told over the editor, not over the card's window at the screen's edge.
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto alert = std::find_if(windows.cbegin(), windows.cend(), [&](const QWidget* w) {
+        return w->isVisible() && w != editor && w != view.get() && w->windowFlags().testFlag(Qt::FramelessWindowHint);
+    });
+    ASSERT_NE(alert, windows.cend());
+    EXPECT_TRUE(editor->frameGeometry().contains((*alert)->geometry().center()));
 
     editor->setTitleString(QStringLiteral("Dash"));
     editor->setDescriptionString(QStringLiteral("faster"));
@@ -241,14 +275,24 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
     EXPECT_EQ(view->projectNameField()->text(), QStringLiteral("Dash"));
     EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
 
-    view->edit();
-    editor = view->editor();
-    editor->setTitleString(QStringLiteral("Other"));
-    editor->setDescriptionString(QStringLiteral("changed"));
-    editor->editCancel();
-    ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
-    EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Dash"));
-    EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
+    // Cancel, or the card going over to another project while its editor is open, changes nothing.
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        view->setModel(project(1));
+        view->edit();
+        editor = view->editor();
+        editor->setTitleString(QStringLiteral("Other"));
+        editor->setDescriptionString(QStringLiteral("changed"));
+        if (cancel)
+            editor->editCancel();
+        else
+            view->setModel(project(2));
+        ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
+        EXPECT_EQ(model().projectsNameArray(),
+                  (QStringList{QStringLiteral("Walk"), QStringLiteral("Dash"), QStringLiteral("Jump")}));
+        EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
+        EXPECT_EQ(project(2)->description(), std::nullopt);
+    }
 }
 
 TEST_F(PTProjectViewTest, TapHitsTheButtonPlacesEvenOnACarouselCard)
@@ -263,6 +307,13 @@ TEST_F(PTProjectViewTest, TapHitsTheButtonPlacesEvenOnACarouselCard)
     EXPECT_TRUE(view->isPlaying());
     view->tapAction(QPointF(95, 77));
     EXPECT_FALSE(view->isPlaying());
+    // Reused for another project, a playing card stops; given its own project again, it plays on.
+    view->tapAction(QPointF(95, 77));
+    view->setModel(project(0));
+    EXPECT_TRUE(view->isPlaying());
+    view->setModel(project(1));
+    EXPECT_FALSE(view->isPlaying());
+    view->setModel(project(0));
     view->tapAction(QPointF(175, 145));
     ASSERT_TRUE(view->alertView());
     EXPECT_TRUE(view->alertView()->isShown());
