@@ -26,6 +26,8 @@ public:
     void beginAlertWithTitle(const QString& title);
     void stopAlert();
 
+    // What is left of the hold of the line shown; -1 once it has stopped.
+    int remainingHoldMsec() const { return m_stopTimer.remainingTime(); }
     QWidget* alertView() const { return m_alertView; }
     QLabel* alertTF() const { return m_alertTF; }
 

@@ -106,6 +106,7 @@ void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& inf
         PicManagerUpdateMath::pageAfterUpdate(info, m_cuPage, countBefore, m_toPage);
     m_cuPage = change.page;
     if (change.openedPage) {
+        beginStep();
         m_undoManager.addTempWithPageSet(m_cuPage, *change.openedPage);
         saveAndGotoPage(*change.openedPage);
         refreshUndoButtons();

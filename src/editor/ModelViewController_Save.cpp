@@ -35,8 +35,13 @@ void ModelViewController::drawViewFinishChanging(const FinishedChange& change)
     // A loaded image ends a change too, with nothing to store.
     if (!change.isEdit)
         return;
-    if (const std::optional<StoreTarget> target = currentTarget())
-        storeChange(*target, change.image);
+    const std::optional<StoreTarget> target = currentTarget();
+    if (!target)
+        return;
+    storeChange(*target, change.image);
+    // Stored as it stands: the re-save before the next page or layer change has nothing left to store,
+    // and the history gets no second step for the same drawing.
+    m_outlets.drawView->setIsEdit(false);
 }
 
 bool ModelViewController::saveData(const QImage& image)

@@ -21,6 +21,7 @@ constexpr QRgb kBlue = 0xff0000ff;
 class EditorCommandsTest : public EditorFixture {
 protected:
     QString toast() const { return editor->view()->findChild<QLabel*>(QStringLiteral("alertTF"))->text(); }
+    EditorToast* editorToast() const { return editor->view()->findChild<EditorToast*>(); }
     DeleteAlertView* chooser() const { return editor->view()->findChild<DeleteAlertView*>(); }
     // The project as a fresh read of its folder sees it.
     std::shared_ptr<ProjectDataModel> reread() const { return ProjectDataModel::initWithProjectName(projectName); }
@@ -227,10 +228,10 @@ TEST_F(EditorCommandsTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart)
     QElapsedTimer second;
     second.start();
     editor->showAlertWithTitle(QStringLiteral("two"));
+    const int remaining = editorToast()->remainingHoldMsec();
     EXPECT_EQ(toast(), QStringLiteral("two"));
-    // Past the first toast's end the second still shows.
-    waitUntil([] { return false; }, EditorToast::kHoldMsec * 3 / 4);
-    EXPECT_EQ(toast(), QStringLiteral("two"));
+    // The hold starts again: what is left cannot be what the first line had left, however slow the run.
+    EXPECT_GE(remaining, EditorToast::kHoldMsec - second.elapsed() - 1);
     ASSERT_TRUE(waitUntil([&] { return toast().isEmpty(); }));
     EXPECT_GE(second.elapsed(), EditorToast::kHoldMsec);
 }

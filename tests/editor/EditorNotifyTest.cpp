@@ -112,11 +112,18 @@ TEST_F(EditorNotifyTest, TheEditorKeepsShowingItsPageThroughTheFrameManagersChan
     EXPECT_EQ(editor->toPage(), 5);
     EXPECT_EQ(editor->outlets().pageMark->text(), QStringLiteral("005/005"));
 
-    // A page opened from its thumbnail is shown, as a page change of the history.
+    // A page opened from its thumbnail right after a stroke is shown, as a page change of the history that
+    // comes after the stroke's step, however far the stroke's store has got.
+    stroke(Qt::blue);
     post(notice(PicManagerUpdateTypeOpen, {}, {{QStringLiteral("page"), 4}}));
     EXPECT_EQ(editor->cuPage(), 4);
-    ASSERT_FALSE(undo.undoArray().isEmpty());
-    EXPECT_EQ(undo.undoArray().last().type, UndoTypePageChange);
+    const QList<UndoEntry> entries = undo.undoArray();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries[entries.size() - 2].type, UndoTypeDraw);
+    EXPECT_EQ(entries.last().type, UndoTypePageChange);
+    editor->undoRedo(true);
+    EXPECT_EQ(editor->cuPage(), 5) << "back on the page of the stroke";
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), QColor(Qt::blue).rgba());
 }
 
 TEST_F(EditorNotifyTest, FrameManagerNoticesWaitWhileABackgroundIsEdited)

@@ -151,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"DeleteOnFour", 4, nullptr, Command::Delete, 1, 3, 1, "Delete Paper", true}),
     [](const testing::TestParamInfo<PageCase>& param) { return std::string(param.param.name); });
 
+TEST_F(EditorPagesTest, AStrokeThenAPageStepAreUndoneOneAfterTheOther)
+{
+    bindRuns();
+    editor->gotoPage(1);
+    stroke(Qt::blue);
+    editor->waitForStores();
+    const qsizetype entriesBefore = undo.undoArray().size();
+    editor->outlets().stepForward->click();
+    ASSERT_EQ(editor->cuPage(), 4);
+    // The stroke was stored when it ended; leaving the page must not store it a second time.
+    EXPECT_EQ(undo.undoArray().size(), entriesBefore + 1);
+
+    editor->outlets().undoBtn->click();
+    EXPECT_EQ(editor->cuPage(), 1);
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), QColor(Qt::blue).rgba()) << "the page step went first";
+    editor->outlets().undoBtn->click();
+    EXPECT_EQ(editor->cuPage(), 1);
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0u) << "then the stroke";
+}
+
 TEST_F(EditorPagesTest, PagingAndPageChangesSnapToKeyFrames)
 {
     bindRuns();

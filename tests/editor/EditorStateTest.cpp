@@ -133,7 +133,7 @@ TEST_F(EditorStateTest, ChoosingALayerStoresTheOneLeftAndLoadsTheOther)
 
     editor->setLayPosition(LayPositionMiddleGround);
     EXPECT_EQ(model.layPosition(), LayPositionMiddleGround);
-    EXPECT_EQ(undo.undoArray().size(), entries + 1) << "the re-save records the layer left once more";
+    EXPECT_EQ(undo.undoArray().size(), entries) << "the stroke was stored when it ended: no second step";
     EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0u) << "the middle ground is empty";
     // The layer beside is only shown, so it arrives from the page-image reader.
     EXPECT_TRUE(waitUntil([&] { return pixel(editor->outlets().otherLay->image(), 150, 150) == 0xffff0000; }))
@@ -143,8 +143,20 @@ TEST_F(EditorStateTest, ChoosingALayerStoresTheOneLeftAndLoadsTheOther)
     EXPECT_EQ(PTMenuUpdate::editMenuItemWithTag(7)->text(), QStringLiteral("Foreground"));
 
     stroke(Qt::blue, {0, 0, 20, 20});
+    // A stroke still under way when the layer changes is stored by the re-save, as one more step.
+    editor->waitForStores();
+    const qsizetype beforeUnfinished = undo.undoArray().size();
+    const QPointF middle = QRectF(canvas()->rect()).center();
+    mouse(canvas(), QEvent::MouseButtonPress, middle);
+    mouse(canvas(), QEvent::MouseMove, middle + QPointF(40, 30));
+    mouse(canvas(), QEvent::MouseMove, middle + QPointF(80, 60));
+    ASSERT_TRUE(canvas()->isEdit());
     editor->setLayPosition(LayPositionForeground);
-    EXPECT_EQ(pixel(read(layPath(1, 1)), 10, 10), 0xff0000ff);
+    EXPECT_EQ(undo.undoArray().size(), beforeUnfinished + 1);
+    const QImage middleGround = read(layPath(1, 1));
+    EXPECT_EQ(pixel(middleGround, 10, 10), 0xff0000ff);
+    EXPECT_NE(middleGround.convertToFormat(QImage::Format_ARGB32), patch(Qt::blue, {0, 0, 20, 20}))
+        << "the unfinished stroke is in the file";
     EXPECT_EQ(pixel(canvas()->image(), 150, 150), 0xffff0000);
 }
 
