@@ -266,7 +266,7 @@ bool PTUndoManager::applyLocked(const UndoEntry& entry, bool undo)
     case UndoTypeLoadPages:
         if (undo)
             return undoLoadPagesLocked(entry);
-        recoverPagesWithArray(entry.pages);
+        redoLoadPagesLocked(entry);
         return true;
     case UndoTypePageChange:
     case UndoTypePageNew:

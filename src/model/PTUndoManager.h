@@ -127,6 +127,7 @@ private:
     void undoPagesMoveLocked(const UndoEntry& entry);
     bool redoPagesMoveLocked(const UndoEntry& entry);
     bool undoLoadPagesLocked(const UndoEntry& entry);
+    void redoLoadPagesLocked(const UndoEntry& entry);
 
     mutable std::mutex m_mutex;
     UndoFolders m_folders;

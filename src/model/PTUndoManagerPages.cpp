@@ -325,5 +325,20 @@ bool PTUndoManager::undoLoadPagesLocked(const UndoEntry& entry)
         records.append(*it);
         --count;
     }
-    return keepAndDeletePagesLocked(records);
+    if (!keepAndDeletePagesLocked(records))
+        return false;
+    // The page shown moves back over the pages that went from in front of it.
+    for (const PageRecord& record : std::as_const(records)) {
+        if (m_cuPage >= record.page)
+            m_cuPage = std::max<qint64>(m_cuPage - 1, 1);
+    }
+    return true;
+}
+
+void PTUndoManager::redoLoadPagesLocked(const UndoEntry& entry)
+{
+    recoverPagesWithArray(entry.pages);
+    // The page shown moves on as it did when the pictures first went in behind the page they follow.
+    if (!entry.pages.isEmpty() && m_cuPage >= entry.pages.first().page - 1)
+        m_cuPage += entry.pages.size();
 }

@@ -183,6 +183,23 @@ TEST_F(EditorImportTest, AnImportIsUndoneAndRedoneAsOneStep)
     EXPECT_EQ(layPixel(4, LayPositionMiddleGround), qRgb(255, 255, 0));
 }
 
+TEST_F(EditorImportTest, UndoOfAnImportGoesBackToThePageItWentInBehind)
+{
+    growTo(3);
+    bind();
+    editor->gotoPage(1);
+    import({pictures.picture(QStringLiteral("a.png")), pictures.picture(QStringLiteral("b.png"))}, 1);
+    ASSERT_EQ(project->imageCount(), 5);
+    ASSERT_EQ(editor->cuPage(), 3) << "the last picture";
+
+    editor->undoRedo(true);
+    EXPECT_EQ(project->imageCount(), 3);
+    EXPECT_EQ(editor->cuPage(), 1) << "the page the pictures went in behind, not the last page";
+    editor->undoRedo(false);
+    EXPECT_EQ(project->imageCount(), 5);
+    EXPECT_EQ(editor->cuPage(), 3);
+}
+
 TEST_F(EditorImportTest, TheChangeOnTheCanvasIsStoredBeforeAndNoStrokeLandsDuringTheImport)
 {
     growTo(3);
