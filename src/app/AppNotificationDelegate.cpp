@@ -17,6 +17,11 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
 {
 }
 
+AppNotificationDelegate::~AppNotificationDelegate()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void AppNotificationDelegate::applicationDidFinishLaunching()
 {
     AppDelegate::applicationDidFinishLaunching();

@@ -18,6 +18,9 @@ public:
     // The router may be null (no files from outside); it must outlive the delegate.
     AppNotificationDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
                             QObject* parent = nullptr);
+    // The observers go before the base tears the windows down: a notice posted while they go must not reach
+    // a delegate that is half gone.
+    ~AppNotificationDelegate() override;
 
     // After the base's launch: registers the observers, then lets the router deliver its queue.
     void applicationDidFinishLaunching() override;

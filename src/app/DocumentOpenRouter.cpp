@@ -81,12 +81,20 @@ bool DocumentOpenRouter::listen()
 {
     if (m_server)
         return m_server->isListening();
+    // A start that came up at the same moment may own the socket by now; listening would take its name away
+    // (the server is made aside and moved over the name), so the socket is left to it.
+    QLocalSocket probe;
+    probe.connectToServer(m_serverName);
+    if (probe.waitForConnected(kConnectTimeoutMs)) {
+        probe.abort();
+        return false;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &DocumentOpenRouter::acceptConnection);
     if (m_server->listen(m_serverName))
         return true;
-    // A socket that answered no hand-over is a stale one left by a program that ended without cleaning up.
+    // Nobody answered: a socket left by a program that ended without cleaning up.
     if (m_server->serverError() == QAbstractSocket::AddressInUseError && QLocalServer::removeServer(m_serverName))
         return m_server->listen(m_serverName);
     return false;

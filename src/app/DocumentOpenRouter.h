@@ -32,7 +32,7 @@ public:
 
     // Gives the paths (possibly none) to an instance already running for this user; true when one took them.
     bool handOver(const QStringList& paths) const;
-    // Starts taking hand-overs; false when the socket cannot be made.
+    // Starts taking hand-overs; false when the socket cannot be made or another instance took it first.
     bool listen();
 
     void enqueue(const QStringList& paths);

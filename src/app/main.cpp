@@ -50,8 +50,12 @@ int main(int argc, char** argv)
     const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
     if (router.handOver(files))
         return 0;
-    if (!router.listen())
+    if (!router.listen()) {
+        // Another start may have come up in the meantime: it takes the files.
+        if (router.handOver(files))
+            return 0;
         std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
+    }
     router.enqueue(files);
 
     // FFmpeg's informational lines are meant for its own command-line tools, not for a user's terminal.

@@ -176,7 +176,7 @@ TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfter
     EXPECT_EQ(strip->x(), screen.x());
     EXPECT_TRUE(model.fileVisable());
     EXPECT_TRUE(tick->isChecked());
-    ASSERT_TRUE(waitUntil([&] { return strip->x() == screen.x() - 218; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return strip->x() == screen.x() - 218; }));
     EXPECT_TRUE(strip->isVisible()) << "its edge stays on screen";
 
     model.setFileVisable(false);
@@ -191,6 +191,23 @@ TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfter
     QAction* frames = PTMenuUpdate::windowMenuItemWithTag(102);
     frames->trigger();
     EXPECT_FALSE(frames->isChecked()) << "the tick follows a window, not the click";
+}
+
+// The delegate takes its windows down before its QObject base would end its observations; a notice posted
+// meanwhile (here by a widget of the project strip as it goes) must not reach the half-destroyed shell.
+TEST_F(LaunchTest, NoticesPostedWhileTheWindowsGoReachNoHalfDestroyedShell)
+{
+    launch();
+    auto* lastWords = new QObject(delegate->fileWindow());
+    QObject::connect(lastWords, &QObject::destroyed, [] {
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.postNotification(QStringLiteral("ShowFileManagerNotification"));
+        center.postNotification(QStringLiteral("UpdateFileManagerMenuNotification"), nullptr,
+                                {{QStringLiteral("visable"), true}});
+    });
+    ASSERT_FALSE(model.fileVisable());
+    delegate.reset();
+    EXPECT_FALSE(model.fileVisable()) << "nobody was left to answer";
 }
 
 TEST(WindowRegistryTest, SlotsKeepTheirWindowAndHideOnlyTheNamedOne)
