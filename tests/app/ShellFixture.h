@@ -13,6 +13,7 @@
 #include "panels/LXButton.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/NoticeSpy.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -22,17 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Records the notices of one name.
-class NoticeSpy : public QObject {
-public:
-    explicit NoticeSpy(const QString& name)
-    {
-        NotificationCenter::defaultCenter().addObserver(name, this,
-                                                        [this](const Notification& n) { notices.append(n.userInfo); });
-    }
-    QList<QVariantMap> notices;
-};
 
 class ShellFixture : public testing::Test {
 protected:

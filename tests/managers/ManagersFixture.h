@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/NoticeSpy.h"
 
 #include <QApplication>
 #include <QColor>
@@ -19,16 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Counts the notices of one name.
-class NoticeCounter : public QObject {
-public:
-    explicit NoticeCounter(const QString& name)
-    {
-        NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification&) { ++count; });
-    }
-    int count = 0;
-};
 
 class ManagersFixture : public testing::Test {
 protected:

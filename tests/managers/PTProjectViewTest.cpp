@@ -144,18 +144,18 @@ TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThread)
 
 TEST_F(PTProjectViewTest, ClickOpensTheProjectAndAnnouncesIt)
 {
-    NoticeCounter notices(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NoticeSpy notices(QStringLiteral("CurrentDataModelUpdateNotification"));
     model().setEditBackground(true);
     const std::unique_ptr<PTProjectView> view = card(2);
     // The other buttons neither open nor select.
     click(view.get(), QPointF(100, 30), Qt::RightButton);
     EXPECT_FALSE(view->opened());
-    EXPECT_EQ(notices.count, 0);
+    EXPECT_EQ(notices.notices.size(), 0);
     click(view.get(), QPointF(100, 30));
     EXPECT_TRUE(view->opened());
     EXPECT_EQ(model().documentCurrentIndex(), 2);
     EXPECT_FALSE(model().editBackground());
-    EXPECT_EQ(notices.count, 1);
+    EXPECT_EQ(notices.notices.size(), 1);
     EXPECT_EQ(owner.calls, QStringList{QStringLiteral("open")});
 }
 

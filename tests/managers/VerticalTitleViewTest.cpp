@@ -11,12 +11,12 @@ TEST_F(VerticalTitleViewTest, AClickOnTheTuckedAwayStripAsksForItOnceAndADragOff
 {
     VerticalTitleView tab;
     tab.resize(25, 400);
-    NoticeCounter asked(QStringLiteral("ShowFileManagerNotification"));
+    NoticeSpy asked(QStringLiteral("ShowFileManagerNotification"));
     click(&tab, QPointF(12, 200));
-    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.notices.size(), 1);
     mouse(&tab, QEvent::MouseButtonPress, QPointF(12, 200), Qt::LeftButton);
     mouse(&tab, QEvent::MouseButtonRelease, QPointF(300, 200), Qt::NoButton);
-    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.notices.size(), 1);
 }
 
 }  // namespace
