@@ -19,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SpecGeometry.h"
 
+#include <QSignalBlocker>
+
 // One row of the button action: the outlet, whether it waits while a background is edited, and what it
 // does (the sender is the outlet, already in its state after the press).
 struct ModelViewController::CommandRow {
@@ -99,8 +101,16 @@ void ModelViewController::buttonPressed(QObject* sender)
     const bool editingBackground = m_dataModel.editBackground();
     for (const CommandRow& row : commandRows()) {
         ImageButton* button = row.outlet(*this);
-        if (sender != button || (row.onlyWithoutBackground && editingBackground))
+        if (sender != button)
             continue;
+        if (row.onlyWithoutBackground && editingBackground) {
+            // Nothing happens, and a switch the press turned shows so: it turns back.
+            if (button->isCheckable()) {
+                const QSignalBlocker quiet(button);
+                button->setChecked(!button->isChecked());
+            }
+            return;
+        }
         row.command(*this, button);
         return;
     }

@@ -44,8 +44,10 @@ TEST_F(EditorCommandsTest, GatedRowsDoNothingWhileABackgroundIsEdited)
                                o.reseveBtn, o.loopBtn, o.playBtn, o.stepForward, o.lastFrameBtn, o.openBackgroundBtn,
                                o.openMiddleGroundBtn, o.openForeGroundBtn}) {
         SCOPED_TRACE(gated->objectName().toStdString());
-        gated->setChecked(!gated->isChecked());
+        const bool shown = gated->isChecked();
+        gated->setChecked(!shown);
         editor->buttonPressed(gated);
+        EXPECT_EQ(gated->isChecked(), shown) << "a switch that did nothing shows its old state";
         EXPECT_EQ(editor->cuPage(), 2);
         EXPECT_EQ(editor->displayState(), DisplayStateOff);
         EXPECT_FALSE(o.playView->isPlaying());
