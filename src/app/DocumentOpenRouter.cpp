@@ -66,9 +66,10 @@ bool DocumentOpenRouter::handOver(const QStringList& paths) const
         socket.abort();
         return false;
     }
+    // Each path ends in a NUL, the one byte no path can hold (a newline can stand in a file name).
     QByteArray message;
     for (const QString& path : paths)
-        message += path.toUtf8() + '\n';
+        message += path.toUtf8() + '\0';
     socket.write(message);
     socket.flush();
     socket.disconnectFromServer();
@@ -130,9 +131,9 @@ void DocumentOpenRouter::readHandOver(QLocalSocket* socket)
     if (message.size() > kMaxMessageBytes)
         return;
     QStringList paths;
-    for (const QByteArray& line : message.split('\n')) {
-        const QString path = QString::fromUtf8(line);
-        if (!path.isEmpty() && QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && paths.size() < kMaxPaths)
+    for (const QByteArray& entry : message.split('\0')) {
+        const QString path = QString::fromUtf8(entry);
+        if (!path.isEmpty() && QDir::isAbsolutePath(path) && paths.size() < kMaxPaths)
             paths << QDir::cleanPath(path);
     }
     enqueue(paths);

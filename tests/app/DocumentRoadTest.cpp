@@ -135,6 +135,13 @@ TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreT
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("...pt")));
     EXPECT_FALSE(model.projectsNameArray().contains(QStringLiteral(".."))) << "the refused file is not listed";
 
+    // A newline may stand in a path; the path still arrives whole.
+    const QString folder = root.filePath(QStringLiteral("two\nlines"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString broken = uniqueName(QStringLiteral("Broken"));
+    ASSERT_TRUE(second.handOver({projectFile(broken, folder)}));
+    EXPECT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == broken; }));
+
     DocumentOpenRouter nobody(root.filePath(QStringLiteral("nobody.socket")));
     EXPECT_FALSE(nobody.handOver({file})) << "no running instance: this start runs itself";
 
@@ -155,7 +162,7 @@ TEST_F(DocumentRoadTest, AnOverlongHandOverIsDroppedWhole)
     QLocalSocket socket;
     socket.connectToServer(root.filePath(QStringLiteral("peltra.socket")));
     ASSERT_TRUE(socket.waitForConnected(1000));
-    const QByteArray line = projectFile(uniqueName(QStringLiteral("Flood"))).toUtf8() + '\n';
+    const QByteArray line = projectFile(uniqueName(QStringLiteral("Flood"))).toUtf8() + '\0';
     QByteArray message;
     while (message.size() <= DocumentOpenRouter::kMaxMessageBytes)
         message += line;
