@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The busy indicator shows before a save starts, so it is on screen while the project is zipped.
@@ -48,6 +50,9 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
                                      QObject* parent)
     : AppNotificationDelegate(model, undoManager, router, parent)
 {
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &AppActionDelegate::runPendingSave);
     connectMenu();
 }
 
@@ -164,7 +169,7 @@ void AppActionDelegate::saveDocument()
     if (dataModel().documentCurrentIndex() == -1)
         return;
     ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
-    QTimer::singleShot(kSaveDelayMs, this, &AppActionDelegate::ansySaveToFile);
+    scheduleSave([this] { ansySaveToFile(); });
 }
 
 void AppActionDelegate::saveAsDocument()
@@ -179,7 +184,26 @@ void AppActionDelegate::saveAsDocument()
         return;
     const QUrl url = dialog->selectedUrls().constFirst();
     ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
-    QTimer::singleShot(kSaveDelayMs, this, [this, url] { ansySaveToFileWithUrl(url); });
+    scheduleSave([this, url] { ansySaveToFileWithUrl(url); });
+}
+
+void AppActionDelegate::scheduleSave(std::function<void()> save)
+{
+    m_pendingSave = std::move(save);
+    m_saveTimer.start();
+}
+
+void AppActionDelegate::runPendingSave()
+{
+    m_saveTimer.stop();
+    if (const std::function<void()> save = std::exchange(m_pendingSave, nullptr))
+        save();
+}
+
+void AppActionDelegate::applicationWillTerminate()
+{
+    runPendingSave();
+    AppNotificationDelegate::applicationWillTerminate();
 }
 
 void AppActionDelegate::flushCurrentProject()

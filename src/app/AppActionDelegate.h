@@ -2,6 +2,10 @@
 
 #include "app/AppNotificationDelegate.h"
 
+#include <QTimer>
+
+#include <functional>
+
 class QAction;
 
 // The delegate's most derived level, the one the program makes: the main menu's actions. Its launch step
@@ -14,6 +18,8 @@ public:
                       QObject* parent = nullptr);
 
     void applicationDidFinishLaunching() override;
+    // A save asked for just before quitting still happens, before the base stores and saves.
+    void applicationWillTerminate() override;
 
     // Project menu.
     void openDocument();
@@ -36,4 +42,10 @@ private:
     void ansySaveToFileWithUrl(const QUrl& url);
     // A failed save is told; the file as it was before stays.
     void saveFailed(const QString& path, const QString& error);
+    // The busy indicator shows a moment before a save runs; the save waits here until then.
+    void scheduleSave(std::function<void()> save);
+    void runPendingSave();
+
+    QTimer m_saveTimer;
+    std::function<void()> m_pendingSave;
 };

@@ -27,7 +27,7 @@ public:
     virtual void applicationDidFinishLaunching();
     // The way out (quit, termination signal, end of the desktop session): the editor stores its pending
     // change, its store queue is waited for, then the model saves. Project files are not written.
-    void applicationWillTerminate();
+    virtual void applicationWillTerminate();
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
     DesktopViewController* deskViewController() const;

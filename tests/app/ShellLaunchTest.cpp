@@ -293,6 +293,12 @@ TEST_F(LaunchTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
     ASSERT_FALSE(lay.isNull());
     EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke is in the saved file";
 
+    // A save asked for just before quitting is still made.
+    QFile::remove(file);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(file));
+
     // The folder of the recorded file is gone: nothing can be written there.
     QDir(root.filePath(QStringLiteral("saves"))).removeRecursively();
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
