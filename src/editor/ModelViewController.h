@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -325,6 +326,8 @@ private:
     // Waits for a running import when the controller goes; the import itself touches only the project and
     // the history, which outlive the controller.
     PictureImport m_pictureImport;
+    // The application's windows an import took input from, given it back when the import ends.
+    QList<QPointer<QWidget>> m_windowsHeldForImport;
     QPointer<DeleteAlertView> m_deleteChooser;
     // Made once and shown again for every delete.
     std::shared_ptr<AlertView> m_deleteAlertView;

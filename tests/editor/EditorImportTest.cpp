@@ -207,11 +207,20 @@ TEST_F(EditorImportTest, TheChangeOnTheCanvasIsStoredBeforeAndNoStrokeLandsDurin
     ASSERT_EQ(editor->cuPage(), 3);
     editor->gotoPage(1);
     stroke(Qt::magenta, QRect(0, 0, 10, 10));
+    // Another window of the application, as the project strip is, and one that was off already.
+    QWidget strip;
+    strip.show();
+    QWidget off;
+    off.setEnabled(false);
+    off.show();
     editor->creatFrames({pictures.picture(QStringLiteral("p.png"))}, LayPositionForeground, 0);
     EXPECT_TRUE(editor->isImporting());
     EXPECT_FALSE(canvas()->isEnabled()) << "the desk takes no input while pages are renumbered";
+    EXPECT_FALSE(strip.isEnabled()) << "nor does any other window";
     ASSERT_TRUE(waitUntil([this] { return !editor->isImporting(); }));
     EXPECT_TRUE(canvas()->isEnabled());
+    EXPECT_TRUE(strip.isEnabled());
+    EXPECT_FALSE(off.isEnabled());
     EXPECT_TRUE(canvas()->enabled());
     // The old page 1 is page 2 now, with its change, and the editor shows it.
     EXPECT_EQ(editor->cuPage(), 2);
