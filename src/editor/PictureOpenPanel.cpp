@@ -3,7 +3,9 @@
 #include "editor/ImportPathList.h"
 #include "platform/LocalizedString.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -18,6 +20,9 @@ PictureOpenPanel::PictureOpenPanel(QWidget* parent) : QFileDialog(parent)
     for (const QString& extension : ImportPathList::acceptedExtensions())
         patterns.append(QStringLiteral("*.") + extension);
     setNameFilter(patterns.join(QLatin1Char(' ')));
+    // The user's pictures, not whatever folder the program happened to be started from.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
 }
 
 void PictureOpenPanel::accept()
