@@ -2,13 +2,23 @@
 
 #include "platform/LocalizedString.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
 QString projectFilter()
 {
     return QStringLiteral("%1 (*.pt *.PT *.PT2 *.pt2)").arg(QStringLiteral("Peltra"));
+}
+
+// The user's documents (or home), not whatever folder the program happened to be started from.
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 }  // namespace
@@ -20,6 +30,7 @@ std::unique_ptr<QFileDialog> ProjectFileDialog::openDialog(QWidget* parent)
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilter(projectFilter());
     dialog->setLabelText(QFileDialog::Accept, LocalizedString(QStringLiteral("Open")));
+    dialog->setDirectory(startFolder());
     return dialog;
 }
 
@@ -34,8 +45,7 @@ std::unique_ptr<QFileDialog> ProjectFileDialog::saveDialog(QWidget* parent, cons
     dialog->setDefaultSuffix(QStringLiteral("pt"));
     dialog->setLabelText(QFileDialog::Accept, LocalizedString(QStringLiteral("Save")));
     dialog->setLabelText(QFileDialog::FileName, LocalizedString(QStringLiteral("Animation")) + QStringLiteral(":"));
-    if (!folder.isEmpty())
-        dialog->setDirectory(folder);
+    dialog->setDirectory(folder.isEmpty() ? startFolder() : folder);
     dialog->selectFile(name);
     return dialog;
 }
