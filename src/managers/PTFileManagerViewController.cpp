@@ -355,14 +355,16 @@ void PTFileManagerViewController::updateWindowWithFrame(const QRectF& frame, con
         if (window == m_view.data())
             return;
         const QRect target = SpecGeometry::toQt(frame, area.height()).translated(area.topLeft()).toRect();
+        if (m_slide)
+            m_slide->stop();
         if (!animated || !window->isVisible()) {
             window->setGeometry(target);
             return;
         }
-        auto* slide = new QPropertyAnimation(window, "geometry", window);
-        slide->setDuration(kSlideMs);
-        slide->setEndValue(target);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
+        m_slide = new QPropertyAnimation(window, "geometry", window);
+        m_slide->setDuration(kSlideMs);
+        m_slide->setEndValue(target);
+        m_slide->start(QAbstractAnimation::DeleteWhenStopped);
     };
     if (projectViewFrame.isNull()) {
         placeWindow();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QSizeF>
 #include <QStringList>
 
@@ -112,6 +113,8 @@ private:
 
     PTDataModel& m_dataModel;
     QPointer<QWidget> m_view;
+    // The window's slide under way; a new placement stops it first, so two never pull at the window.
+    QPointer<QPropertyAnimation> m_slide;
     QWidget* m_editBtnsView = nullptr;
     QPushButton* m_renameFileBtn = nullptr;
     QPushButton* m_typeChangeButton = nullptr;

@@ -9,12 +9,17 @@
 #include "model/PTUndoManager.h"
 #include "panels/AlertView.h"
 #include "panels/ScrollVC.h"
+#include "platform/SpecGeometry.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -322,3 +327,34 @@ TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProje
     post(1, QStringLiteral("Walk"));
     EXPECT_TRUE(waitUntil([&] { return shownColour(walk) == QColor(Qt::blue); }));
 }
+
+namespace {
+
+TEST_F(PTFileManagerViewControllerTest, APlacementStopsTheSlideUnderWay)
+{
+    QWidget window;
+    controller->view()->setParent(&window);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->geometry();
+    const auto onScreen = [&](const QRectF& yUp) {
+        return SpecGeometry::toQt(yUp, area.height()).translated(area.topLeft()).toRect();
+    };
+    const QRectF tucked(-218, 200, 243, 400);
+    const QRectF shown(0, 200, 243, 400);
+
+    // Sliding out, then placed at once (as a zoom places it): the slide must not carry the window off again.
+    controller->updateWindowWithFrame(tucked, QRectF(), true);
+    controller->updateWindowWithFrame(shown, QRectF(), false);
+    const auto sliding = [&] {
+        const QList<QPropertyAnimation*> slides = window.findChildren<QPropertyAnimation*>();
+        return std::any_of(slides.cbegin(), slides.cend(),
+                           [](const QPropertyAnimation* slide) { return slide->state() == QAbstractAnimation::Running; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return !sliding(); }));
+    EXPECT_EQ(window.geometry(), onScreen(shown));
+}
+
+}  // namespace
