@@ -1,15 +1,19 @@
 #include "app/AppDelegate.h"
 
 #include "app/FileStripLayout.h"
+#include "app/NullPushChannel.h"
 #include "app/PTFileManagerWindow.h"
 #include "app/PTMainWindow.h"
 #include "editor/DesktopViewController.h"
+#include "LXSystem-sdk/LXNotificationNames.h"
+#include "LXSystem-sdk/LXSystemManager.h"
 #include "managers/PTFileManagerViewController.h"
 #include "model/PTDataModel.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "platform/SpecGeometry.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -21,7 +25,7 @@ constexpr int kCollapseDelayMs = 1000;
 }  // namespace
 
 AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject* parent)
-    : QObject(parent)
+    : RemoteAppDelegate(std::make_unique<NullPushChannel>(), parent)
     , m_model(model)
     , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
     , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
@@ -30,6 +34,9 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { LXNotificationNames::post(LXNotificationNames::kCloseApp, this); });
+    m_mainWindow->installEventFilter(this);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -41,6 +48,9 @@ DesktopViewController* AppDelegate::deskViewController() const
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    RemoteAppDelegate::applicationDidFinishLaunching();
+    LXSystemManager::sharedManager().startLXBy(QString::fromLatin1(kServicesName), QString::fromLatin1(kServicesAppID));
+
     WindowManager& registry = WindowManager::sharedWindowManager();
     registry.setWindow(m_mainWindow.get(), WindowIndexMain);
     if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel())
@@ -59,6 +69,14 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainWindow->activateWindow();
     // The strip is tucked away one second after launch, also when the user has opened it meanwhile.
     QTimer::singleShot(kCollapseDelayMs, this, &AppDelegate::launchCollapseSidePanels);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // The desktop has no "hide the application": its editor window minimised is the nearest thing.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized())
+        LXNotificationNames::post(LXNotificationNames::kApplicationDidHide, this);
+    return RemoteAppDelegate::eventFilter(watched, event);
 }
 
 void AppDelegate::launchCollapseSidePanels()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "app/RemoteAppDelegate.h"
 
 #include <memory>
 
@@ -12,19 +12,27 @@ class PTMainWindow;
 class PTUndoManager;
 class QWidget;
 
-// The application delegate's base level: it makes the windows (the editor's window with its editor, the
-// project manager's panel and the invisible root window that anchors the side windows), brings them up at
-// launch and saves on the way out. The levels above add the application-wide observers and the menu
-// actions; each level's launch runs its base's first. Main thread only.
-class AppDelegate : public QObject {
+// The application delegate's level above remote notifications: it makes the windows (the editor's window
+// with its editor, the project manager's panel and the invisible root window that anchors the side
+// windows), starts the services library, brings the windows up at launch and saves on the way out. It also
+// tells the services library when the application is hidden (its editor window minimised) and when it
+// quits, each of which ends an interval of usage time. The levels above add the application-wide observers
+// and the menu actions; each level's launch runs its base's first. Main thread only.
+class AppDelegate : public RemoteAppDelegate {
     Q_OBJECT
 public:
+    // The name and the application-store id under which the services library knows the application.
+    static constexpr const char* kServicesName = "APP.MAC.PELTRA_MAC";
+    static constexpr const char* kServicesAppID = "0";
+
+    // Remote notifications come through NullPushChannel: this desktop has no channel for them.
     AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Registers the windows in the window registry (main 1, project manager 3, root 0), binds the current
-    // project to the editor, shows the editor's window, and one second later tucks the project strip away.
-    virtual void applicationDidFinishLaunching();
+    // Starts the services library, registers the windows in the window registry (main 1, project manager 3,
+    // root 0), binds the current project to the editor, shows the editor's window, and one second later
+    // tucks the project strip away.
+    void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): the editor stores its pending
     // change, its store queue is waited for, then the model saves. Project files are not written.
     virtual void applicationWillTerminate();
@@ -41,6 +49,7 @@ public:
 
 protected:
     PTDataModel& dataModel() const { return m_model; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void launchCollapseSidePanels();

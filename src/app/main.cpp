@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     // No organisation name: the data and settings folders are then ~/.local/share/Peltra and ~/.config/Peltra,
     // the same folders that AppPaths uses.
     QApplication::setApplicationName(QStringLiteral("Peltra"));
+    QApplication::setApplicationVersion(QStringLiteral(PELTRA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("peltra"));
     QApplication app(argc, argv);
 

@@ -165,7 +165,8 @@ void HttpRequest::sendAttempt()
     if (!m_destinationPath.isEmpty()) {
         m_destination = std::make_unique<QSaveFile>(m_destinationPath);
         if (!m_destination->open(QIODevice::WriteOnly)) {
-            fail(Error::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
+            fail(Error::WriteFailed,
+                 QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
         }
     }
@@ -189,8 +190,8 @@ void HttpRequest::sendAttempt()
             Q_EMIT reply->redirectAllowed();
             return;
         }
-        abortAttempt(Error::NotAllowed,
-                     QStringLiteral("Refused a redirect to %1").arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+        const QString shown = target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+        abortAttempt(Error::NotAllowed, QStringLiteral("Refused a redirect to %1").arg(shown));
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::readHeaders);
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::readBody);
@@ -234,7 +235,8 @@ void HttpRequest::readBody()
     }
     if (m_destination) {
         if (m_destination->write(chunk) != chunk.size()) {
-            abortAttempt(Error::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
+            abortAttempt(Error::WriteFailed,
+                         QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
         }
     } else {
@@ -283,8 +285,8 @@ void HttpRequest::attemptFinished()
     // An HTTP error status is still a complete response; only transport failures carry no status.
     if (!answered) {
         // Qt's own sentence may quote the whole address, query and all; its error's name never does.
-        fail(transportError(networkError),
-             QStringLiteral("%1: %2").arg(shownUrl(), QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError))));
+        const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
+        fail(transportError(networkError), QStringLiteral("%1: %2").arg(shownUrl(), QLatin1String(name)));
         return;
     }
     if (m_destination && !m_destination->commit()) {

@@ -1,19 +1,13 @@
 #include "platform/SecretStore.h"
 
 #include "platform/KeychainSecretStore.h"
-
-#include <QMutex>
+#include "platform/SharedService.h"
 
 namespace {
 
-struct SharedStore {
-    QMutex mutex;
-    std::unique_ptr<SecretStore> store;
-};
-
-SharedStore& sharedStore()
+SharedService<SecretStore, KeychainSecretStore>& sharedStore()
 {
-    static SharedStore instance;
+    static SharedService<SecretStore, KeychainSecretStore> instance;
     return instance;
 }
 
@@ -21,16 +15,10 @@ SharedStore& sharedStore()
 
 SecretStore& SecretStore::shared()
 {
-    SharedStore& s = sharedStore();
-    const QMutexLocker lock(&s.mutex);
-    if (!s.store)
-        s.store = std::make_unique<KeychainSecretStore>();
-    return *s.store;
+    return sharedStore().get();
 }
 
 void SecretStore::setShared(std::unique_ptr<SecretStore> store)
 {
-    SharedStore& s = sharedStore();
-    const QMutexLocker lock(&s.mutex);
-    s.store = std::move(store);
+    sharedStore().set(std::move(store));
 }

@@ -16,6 +16,11 @@ const QVariantMap& builtInValues()
         {QString::fromLatin1(Settings::kProjectFilePassword), QStringLiteral("CopperFinchLo_Ruvalnetta_QPW")},
         // No content dispatcher is known until the maker names one; packs then fail with a clear message.
         {QStringLiteral("ContentDispatcherURL"), QString()},
+        // No service of the maker exists for this build: without a host the services library records what it
+        // would send and sends nothing, and no push token is posted.
+        {QStringLiteral("LXServiceHost"), QString()},
+        {QStringLiteral("PushServiceURL"), QString()},
+        {QStringLiteral("AppStoreWebHost"), QStringLiteral("apps.apple.com")},
         {QStringLiteral("ZipMaxEntryCount"), qint64(100000)},
         {QStringLiteral("ZipMaxUnpackedBytes"), qint64(4294967296)},
     };

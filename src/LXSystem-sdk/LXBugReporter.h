@@ -1,0 +1,30 @@
+#pragma once
+
+#include "LXSystem-sdk/LXQueueFile.h"
+#include "LXSystem-sdk/LXServiceManager.h"
+
+#include <QVariantList>
+
+struct LXReply;
+
+// Keeps the crash records in their queue file and uploads them at each launch after the first.
+class LXBugReporter : public LXServiceManager {
+    Q_OBJECT
+public:
+    static constexpr const char* kQueueFileName = "bugReport.plist";
+
+    static LXBugReporter& sharedManager();
+
+    explicit LXBugReporter(QObject* parent = nullptr);
+
+    // Queues one crash record: the crash's date ("yyyy-MM-dd HH:mm:ss") and its crash text. False when the
+    // queue file could not be written.
+    bool pushBugReportInfo(const QString& date, const QString& description);
+    void postBugReportToServer();
+
+private:
+    void requestFinished(const LXReply& reply, const QVariantList& sent);
+
+    LXQueueFile m_queue;
+    QVariantList m_requestBugReportArray;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "LXSystem-sdk/LXQueueFile.h"
+#include "LXSystem-sdk/LXServiceManager.h"
+
+#include <QVariantList>
+
+struct LXReply;
+
+// Runs the library's launch sequence, and measures how long the application is used: timing starts at
+// launch, and each time the application is hidden or closes the interval becomes one usage record in the
+// queue file, uploaded at the next launch.
+class LXCollectionInfo : public LXServiceManager {
+    Q_OBJECT
+public:
+    static constexpr const char* kQueueFileName = "StatisticsInfo.plist";
+
+    static LXCollectionInfo& sharedManager();
+
+    explicit LXCollectionInfo(QObject* parent = nullptr);
+
+    // Keeps the application's identity, arms crash capture, starts the registrations still missing, offers
+    // what earlier runs queued, checks the device record and starts the usage timing. Returns at once.
+    void startLXBy(const QString& name, const QString& appID);
+
+    // Starts an interval of use now.
+    void launchAppTime();
+    // Ends the interval (the application was hidden or closes) and queues its record; the next interval
+    // starts at once.
+    void onEnteredBackground();
+    void saveCacheData();
+    void pushStatisticsInfomation();
+
+private:
+    void requestFinished(const LXReply& reply, const QVariantList& sent);
+
+    LXQueueFile m_queue;
+    QVariantList m_requestStatisticArray;
+    double m_startAppTime = 0;  // monotonic seconds
+    QString m_appID;
+};

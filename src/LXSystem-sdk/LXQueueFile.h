@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// One of the services library's files in the Library folder that keep what is still to be sent until the
+// service accepts it: a property list (XML) whose dictionary holds the list of records under one key. The
+// file is always written whole and atomically; after an accepted upload it holds an empty dictionary.
+class LXQueueFile {
+public:
+    LXQueueFile(QString fileName, QString listKey);
+
+    // The file at this name in the Library folder.
+    static QString pathOf(const QString& fileName);
+
+    QString path() const { return pathOf(m_fileName); }
+    QString listKey() const { return m_listKey; }
+    bool exists() const;
+    // The file's list; empty when the file is missing, holds {}, or holds something else.
+    QVariantList list() const;
+    // Adds one record: the file's list, when it has entries, becomes `memory`; the record is appended; the
+    // file is rewritten as {key: memory}. Answers whether the file was written.
+    bool add(const QVariant& record, QVariantList& memory);
+    // Writes {key: list}, or {} for an empty list.
+    bool write(const QVariantList& list);
+    // After an accepted upload: the records that went out (`sent`, as read from the file) leave the file and
+    // `memory`; records added while the upload was under way stay for the next one.
+    bool removeSent(const QVariantList& sent, QVariantList& memory);
+
+    // Writes `root` to the Library file `fileName` atomically (the two registration files that are not lists).
+    static bool writeRoot(const QString& fileName, const QVariant& root);
+
+private:
+    QString m_fileName;
+    QString m_listKey;
+};

@@ -1,0 +1,182 @@
+#include "LXServicesFixture.h"
+
+#include "LXSystem-sdk/LXBugReporter.h"
+#include "LXSystem-sdk/LXCollectionInfo.h"
+#include "LXSystem-sdk/LXCustomEvent.h"
+#include "LXSystem-sdk/LXDefaults.h"
+#include "LXSystem-sdk/LXDeviceInfomation.h"
+#include "LXSystem-sdk/LXExceptionHandler.h"
+
+namespace {
+
+class LXLaunchSequenceTest : public LXServicesFixture {
+protected:
+    static void launch() { LXSystemManager::sharedManager().startLXBy(QStringLiteral("APP.MAC.PELTRA_MAC"), QStringLiteral("42")); }
+
+    // A machine on which the application ran before and registered everything.
+    void registeredEarlier(bool operatingSystemChanged)
+    {
+        server.setReply(QStringLiteral("/api/v1/device_informations/d1/status"),
+                        json(200, R"({"operating_system":"as the service knows it"})"));
+        store(LXDefaults::kEverLaunched, true);
+        store(LXDefaults::kProductId, QStringLiteral("p1"));
+        store(LXDefaults::kCustomerId, QStringLiteral("c1"));
+        store(LXDefaults::kDeviceId, QStringLiteral("d1"));
+        store(LXDefaults::kHadPostAppInDevice, true);
+        store(LXDefaults::kDeviceOs, operatingSystemChanged ? QStringLiteral("an older system") : LXDeviceInfomation::operatingSystem());
+    }
+
+    // Something in each of the three queues that the launch uploads.
+    static void queueOneOfEach()
+    {
+        LXCustomEvent::sharedManager().event(QStringLiteral("opened"));
+        LXCollectionInfo::sharedManager().onEnteredBackground();
+        LXBugReporter::sharedManager().pushBugReportInfo(QStringLiteral("2024-03-04 10:00:00"), QStringLiteral("crash"));
+    }
+};
+
+TEST_F(LXLaunchSequenceTest, AFirstLaunchRegistersProductDeviceAndProductInDeviceInAChain)
+{
+    server.setReply(QStringLiteral("/api/v1/products/42"), json(200, R"({"id":7,"customer_id":9,"latest_version":1.5})"));
+    server.setReply(QStringLiteral("/api/v1/device_informations"), json(201, R"({"id":"d9"})"));
+    server.setReply(QStringLiteral("/api/v1/device_informations/d9/product_in_devices"), json(201));
+    NoticeSpy done(QStringLiteral("LXAppInDeviceDidSuccess"));
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !done.notices.isEmpty(); }));
+    ASSERT_TRUE(waitForRequests(3));
+
+    EXPECT_EQ(started, (QStringList{"GET /api/v1/products/42", "POST /api/v1/device_informations",
+                                           "POST /api/v1/device_informations/d9/product_in_devices"}));
+    EXPECT_EQ(stored(LXDefaults::kAppName), QStringLiteral("APP.MAC.PELTRA_MAC"));
+    EXPECT_EQ(stored(LXDefaults::kProductId), QStringLiteral("7"));
+    EXPECT_EQ(stored(LXDefaults::kCustomerId), QStringLiteral("9"));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("latest_version")), 1.5);
+    EXPECT_EQ(stored(LXDefaults::kDeviceId), QStringLiteral("d9"));
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("hadPostAppInDeviceLX")));
+    const QVariantMap device = bodyOf(server.requests().at(1)).value("device_information").toMap();
+    EXPECT_EQ(device.value("customer_id"), QStringLiteral("9"));
+    EXPECT_EQ(device.value("user_id"), QString());
+    const QVariantMap installed = bodyOf(server.requests().at(2)).value("product_in_device").toMap();
+    EXPECT_EQ(installed, (QVariantMap{{"product_id", "7"}, {"version", "1.4"}, {"activated_at", "2024-03-05"}}));
+}
+
+TEST_F(LXLaunchSequenceTest, ALaterLaunchUploadsTheQueuesAndChecksTheDevice)
+{
+    const struct {
+        const char* label;
+        bool operatingSystemChanged;
+        QStringList requests;
+    } cases[] = {
+        {"same system", false,
+         {"POST /api/v1/products/p1/trigger_histories", "POST /api/v1/device_informations/d1/user_informations",
+          "POST /api/v1/products/p1/crash_logs", "GET /api/v1/device_informations/d1/status"}},
+        {"system updated", true,
+         {"POST /api/v1/products/p1/trigger_histories", "POST /api/v1/device_informations/d1/user_informations",
+          "POST /api/v1/products/p1/crash_logs", "GET /api/v1/device_informations/d1/status",
+          "PUT /api/v1/device_informations/d1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        forgetEverything();
+        registeredEarlier(c.operatingSystemChanged);
+        queueOneOfEach();
+        restart();
+        for (const char* upload : {"/api/v1/products/p1/trigger_histories", "/api/v1/device_informations/d1/user_informations",
+                                   "/api/v1/products/p1/crash_logs"})
+            server.setReply(QString::fromLatin1(upload), json(201));
+        started.clear();
+        const qsizetype before = server.requests().size();
+        launch();
+        ASSERT_TRUE(waitForRequests(before + c.requests.size())) << qPrintable(requestLines().mid(before).join(QLatin1Char('|')));
+        EXPECT_EQ(started, c.requests);
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("firstLaunchLX")));
+    }
+}
+
+TEST_F(LXLaunchSequenceTest, ALaterLaunchStartsTheRegistrationsStillMissing)
+{
+    const struct {
+        const char* label;
+        const char* missing;
+        QStringList requests;
+    } cases[] = {
+        {"product-in-device refused last time", LXDefaults::kHadPostAppInDevice,
+         {"POST /api/v1/device_informations/d1/product_in_devices", "GET /api/v1/device_informations/d1/status"}},
+        // The lookup's answer starts nothing more on a later launch.
+        {"no product", LXDefaults::kProductId, {"GET /api/v1/products/42", "GET /api/v1/device_informations/d1/status"}},
+        {"no device", LXDefaults::kDeviceId, {"POST /api/v1/device_informations"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        forgetEverything();
+        registeredEarlier(false);
+        store(LXDefaults::kAppID, QStringLiteral("42"));
+        UserDefaults::standardUserDefaults().removeObjectForKey(QString::fromLatin1(c.missing));
+        server.setReply(QStringLiteral("/api/v1/products/42"), json(200, R"({"id":"p1","customer_id":"c1"})"));
+        started.clear();
+        const qsizetype before = server.requests().size();
+        launch();
+        ASSERT_TRUE(waitForRequests(before + c.requests.size()));
+        EXPECT_EQ(started, c.requests);
+    }
+}
+
+// The guards of one launch (the launch itself, the usage upload, the device check) share one registration.
+TEST_F(LXLaunchSequenceTest, ALaunchWithoutADeviceIdRegistersOnce)
+{
+    registeredEarlier(true);
+    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("device_id"));
+    LXCollectionInfo::sharedManager().onEnteredBackground();
+    restart();
+    launch();
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(requestLines(), QStringList{"POST /api/v1/device_informations"});
+    // The usage records wait for a launch that knows the device.
+    EXPECT_EQ(LXQueueFile(QStringLiteral("StatisticsInfo.plist"), QStringLiteral("user_information")).list().size(), 1);
+}
+
+TEST_F(LXLaunchSequenceTest, WithoutAHostOrANetworkNothingIsSentAndEverythingIsRecorded)
+{
+    const struct {
+        const char* label;
+        bool host;
+        bool network;
+    } cases[] = {
+        {"no host set", false, true},
+        {"network unreachable", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        forgetEverything();
+        if (!c.host)
+            Settings::setValue(QString::fromLatin1(LXServiceRequest::kHostSetting), QString());
+        reachable = c.network;
+        NoticeSpy offline(QStringLiteral("LXConnectInternetFailed"));
+        const qsizetype before = server.requests().size();
+        launch();  // the first
+        EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("everLaunchedLX")));
+        EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("firstLaunchLX")));
+        monotonicClock += 12;
+        LXCollectionInfo::sharedManager().onEnteredBackground();
+        LXCustomEvent::sharedManager().event(QStringLiteral("opened"));
+        restart();
+        launch();  // a later one
+        EXPECT_TRUE(waitForRequests(before));
+        EXPECT_FALSE(offline.notices.isEmpty());
+        EXPECT_EQ(LXQueueFile(QStringLiteral("StatisticsInfo.plist"), QStringLiteral("user_information")).list().size(), 1);
+        EXPECT_EQ(LXQueueFile(QStringLiteral("CustomEvent.plist"), QStringLiteral("trigger_history")).list().size(), 1);
+        // The offline registration keeps the record it would have sent.
+        EXPECT_TRUE(fileRoot("device.plist").toMap().contains("device_information"));
+        Settings::reload();
+        reachable = true;
+    }
+}
+
+TEST_F(LXLaunchSequenceTest, CrashCaptureIsArmedBeforeAnyRequestLeaves)
+{
+    launch();
+    EXPECT_TRUE(QFileInfo::exists(LXQueueFile::pathOf(QString::fromLatin1(LXExceptionHandler::kPendingFileName))));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "LXServicesFixture.h"
+
+#include "LXSystem-sdk/LXCollectionInfo.h"
+#include "LXSystem-sdk/LXDefaults.h"
+#include "LXSystem-sdk/LXUserManager.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+using LXQueueTest = LXServicesFixture;
+
+QVariantMap record(const QString& name)
+{
+    return {{QStringLiteral("name"), name}};
+}
+
+TEST_F(LXQueueTest, AddedRecordsFollowWhatTheFileHolds)
+{
+    const struct {
+        const char* label;
+        std::optional<QVariant> before;  // the file's root; none: no file
+        QVariantList memory;             // what the manager holds from this run
+        QVariantList after;
+    } cases[] = {
+        {"no file: the run's list", std::nullopt, {record("m")}, {record("m"), record("a"), record("b")}},
+        {"an emptied file: the run's list", QVariantMap(), {}, {record("a"), record("b")}},
+        {"entries of an earlier run come first", QVariantMap{{"log", QVariantList{record("o1"), record("o2")}}},
+         {record("m")}, {record("o1"), record("o2"), record("a"), record("b")}},
+        {"a damaged file counts as empty", QVariant(QStringLiteral("not a dictionary")), {}, {record("a"), record("b")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LXQueueFile queue(QStringLiteral("Queue.plist"), QStringLiteral("log"));
+        QFile::remove(queue.path());
+        if (c.before) {
+            ASSERT_TRUE(PropertyList::write(queue.path(), *c.before));
+        }
+        QVariantList memory = c.memory;
+        ASSERT_TRUE(queue.add(record("a"), memory));
+        ASSERT_TRUE(queue.add(record("b"), memory));
+        EXPECT_EQ(queue.list(), c.after);
+        EXPECT_EQ(memory, c.after);
+    }
+}
+
+// An upload takes what the file held when it left; records added while it was under way stay after the
+// service accepts it.
+TEST_F(LXQueueTest, AnAcceptedUploadRemovesOnlyWhatItCarried)
+{
+    store(LXDefaults::kDeviceId, QStringLiteral("d1"));
+    LXCollectionInfo& usage = LXCollectionInfo::sharedManager();
+    usage.launchAppTime();
+    monotonicClock += 10;
+    usage.onEnteredBackground();
+    LoopbackHttpServer::Reply slow = json(201);
+    slow.delayMsec = 300;
+    server.setReply(QStringLiteral("/api/v1/device_informations/d1/user_informations"), slow);
+    NoticeSpy accepted(QStringLiteral("LXSubmitUserInfoDidSuccess"));
+    usage.pushStatisticsInfomation();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    monotonicClock += 5;
+    usage.onEnteredBackground();
+    ASSERT_TRUE(waitUntil([&] { return !accepted.notices.isEmpty(); }));
+
+    const QVariantList left = LXQueueFile(QStringLiteral("StatisticsInfo.plist"), QStringLiteral("user_information")).list();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().toMap().value("length_of_using_time"), QStringLiteral("5.0"));
+    EXPECT_EQ(bodyOf(server.requests().first()).value("user_information").toList().size(), 1);
+}
+
+TEST_F(LXQueueTest, RecordsWaitAcrossARestartUntilTheServiceTakesThem)
+{
+    store(LXDefaults::kDeviceId, QStringLiteral("d1"));
+    const QString path = QStringLiteral("/api/v1/device_informations/d1/user_informations");
+    server.setReply(path, json(500));
+    LXCollectionInfo::sharedManager().onEnteredBackground();
+    NoticeSpy refused(QStringLiteral("LXSubmitUserInfoDidFailed"));
+    LXCollectionInfo::sharedManager().pushStatisticsInfomation();
+    ASSERT_TRUE(waitUntil([&] { return !refused.notices.isEmpty(); }));
+
+    restart();
+    LXCollectionInfo::sharedManager().onEnteredBackground();
+    server.setReply(path, json(201));
+    NoticeSpy accepted(QStringLiteral("LXSubmitUserInfoDidSuccess"));
+    const qsizetype before = server.requests().size();
+    LXCollectionInfo::sharedManager().pushStatisticsInfomation();
+    ASSERT_TRUE(waitUntil([&] { return !accepted.notices.isEmpty(); }));
+    EXPECT_EQ(bodyOf(*requestFor(path, before)).value("user_information").toList().size(), 2);
+    EXPECT_EQ(fileRoot("StatisticsInfo.plist"), QVariant(QVariantMap()));
+}
+
+// Two account requests under way at once: each answer is judged by its own request.
+TEST_F(LXQueueTest, EachReplyAnswersItsOwnRequest)
+{
+    LoopbackHttpServer::Reply slowSignIn = json(201, R"({"auth_token":"t0k","id":"u7"})");
+    slowSignIn.delayMsec = 300;
+    server.setReply(QStringLiteral("/users/sign_in"), slowSignIn);
+    server.setReply(QStringLiteral("/users/password"), json(201));
+    NoticeSpy signedIn(QStringLiteral("LXLoginDidSuccess"));
+    NoticeSpy reset(QStringLiteral("LXForgetPasswordDidSuccess"));
+    LXUserManager& accounts = LXUserManager::sharedManager();
+    accounts.loginLX(QStringLiteral("ann@example.org"), QStringLiteral("pw"));
+    accounts.forgetPassword(QStringLiteral("ann@example.org"));
+    ASSERT_TRUE(waitUntil([&] { return !signedIn.notices.isEmpty() && !reset.notices.isEmpty(); }));
+    EXPECT_EQ(signedIn.notices.size(), 1);
+    EXPECT_EQ(reset.notices.size(), 1);
+    EXPECT_EQ(accounts.luxtorUserId(), QStringLiteral("u7"));
+}
+
+// A queue write that cannot finish (here the file-size limit of a child process) leaves the queue as it was.
+TEST_F(LXQueueTest, AWriteThatFailsKeepsTheQueueWhole)
+{
+    LXQueueFile queue(QStringLiteral("Queue.plist"), QStringLiteral("log"));
+    QVariantList memory;
+    ASSERT_TRUE(queue.add(record("kept"), memory));
+    const QByteArray before = [&] {
+        QFile file(queue.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const auto addUnderALimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QVariantList copy = memory;
+        std::_Exit(queue.add(record(QString(64 * 1024, QLatin1Char('x'))), copy) ? 1 : 0);
+    };
+    EXPECT_EXIT(addUnderALimit(), testing::ExitedWithCode(0), "");
+    QFile file(queue.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(queue.list(), QVariantList{record("kept")});
+}
+
+}  // namespace
