@@ -13,20 +13,41 @@ function(peltra_moc_follows_sources target)
   file(WRITE ${list_file} "${listing}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/PeltraLayers.cmake)
+
 # One static library per src/ folder: every .cpp in the folder goes in, so adding a file needs no edit here.
+# DEPS names what the folder's code uses; a library of a folder above it in the layering stops the
+# configuration. A library sees only its own folder and those of the libraries it links (each folder is
+# published through a directory that holds just that folder), so an include that points up, or sideways,
+# does not compile.
 function(peltra_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT name IN_LIST PELTRA_FOLDERS)
+    message(FATAL_ERROR "src/${name} has no place in the layering of cmake/PeltraLayers.cmake")
+  endif()
+  peltra_folders_below(${name} allowed)
+  list(JOIN allowed ", " allowedText)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^peltra_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST allowed)
+      message(FATAL_ERROR "src/${name} may not use src/${CMAKE_MATCH_1}: it may use only ${allowedText}")
+    endif()
+  endforeach()
+  set(view ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${view})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${view}/${name} SYMBOLIC)
+
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     # A folder whose first class is still to come passes its dependencies on.
     add_library(peltra_${name} INTERFACE)
+    target_include_directories(peltra_${name} INTERFACE ${view})
     target_link_libraries(peltra_${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(peltra_${name} STATIC ${sources})
   peltra_moc_follows_sources(peltra_${name} ${sources})
-  target_include_directories(peltra_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(peltra_${name} PUBLIC ${view})
   target_link_libraries(peltra_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kRetriesOnTimeOut = 3;
 constexpr qint64 kMaximumLookupSize = 1024 * 1024;
+// A pack's archive goes to disk, not to memory, and the extractor limits what it unpacks to.
+constexpr qint64 kMaximumPackSize = qint64(1) << 30;
 double g_timeOutSeconds = 10.0;
 
 void prepare(HttpRequest* request)
@@ -57,6 +59,7 @@ void DataFetchManager::downloadSourceFromURL(const QUrl& url, const QString& sou
     auto* request = new SourceHttpRequest(url, sourceName, delegate);
     prepare(request);
     request->setDownloadDestinationPath(tempPath);
+    request->setMaximumBodySize(kMaximumPackSize);
     QObject::connect(request, &HttpRequest::responseHeadersReceived, delegate,
                      [delegate, request] { delegate->requestDidReceiveResponseHeaders(request); });
     QObject::connect(request, &HttpRequest::expectedSizeReceived, delegate,

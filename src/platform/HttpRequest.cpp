@@ -1,10 +1,14 @@
 #include "platform/HttpRequest.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QThreadStorage>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -14,16 +18,48 @@ namespace {
 
 constexpr int kMaximumRedirects = 5;
 
-}  // namespace
-
-HttpRequest::HttpRequest(QUrl url, QObject* parent)
-    : QObject(parent), m_url(std::move(url)), m_manager(new QNetworkAccessManager(this))
+// What a reply that ended without a usable status counts as. Qt's own transfer time-out ends a reply as
+// cancelled; every abort of ours records its reason before it aborts, so a cancel without one is the
+// time-out.
+HttpRequest::Error transportError(QNetworkReply::NetworkError error)
 {
-    m_inactivity.setSingleShot(true);
-    connect(&m_inactivity, &QTimer::timeout, this, &HttpRequest::onTimeOut);
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return HttpRequest::Error::TimedOut;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpRequest::Error::InsecureChannel;
+    case QNetworkReply::InsecureRedirectError:
+        return HttpRequest::Error::NotAllowed;
+    default:
+        break;
+    }
+    // Qt numbers the network layer's and the proxy's errors below 200, the protocol's from 300 on.
+    return error < 200 ? HttpRequest::Error::NoConnection : HttpRequest::Error::BadResponse;
 }
 
-HttpRequest::~HttpRequest() = default;
+// The headers of a redirect that Qt goes on to follow (or that we refuse) are not the response's: they
+// arrive before Qt has marked the reply as redirected.
+bool isFollowedRedirect(int status, const QNetworkReply& reply)
+{
+    return status >= 300 && status <= 399 && reply.hasRawHeader("Location");
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest(QUrl url, QObject* parent) : QObject(parent), m_url(std::move(url)) {}
+
+HttpRequest::~HttpRequest()
+{
+    // The reply belongs to the thread's manager, which outlives this request.
+    if (QNetworkReply* const reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_destination)
+        m_destination->cancelWriting();
+}
 
 bool HttpRequest::isAllowedUrl(const QUrl& url)
 {
@@ -36,6 +72,32 @@ bool HttpRequest::isAllowedUrl(const QUrl& url)
         return false;
     const QString host = url.host();
     return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+HttpRequest::Error HttpRequest::errorForStatus(int status)
+{
+    if (status >= 200 && status <= 299)
+        return Error::None;
+    switch (status) {
+    case 401: return Error::Unauthorized;
+    case 403: return Error::Forbidden;
+    case 404: return Error::NotFound;
+    default: break;
+    }
+    if (status >= 400 && status <= 499)
+        return Error::ClientError;
+    if (status >= 500 && status <= 599)
+        return Error::ServerError;
+    return Error::UnexpectedStatus;
+}
+
+QNetworkAccessManager* HttpRequest::threadManager()
+{
+    // Qt deletes a thread's entry when the thread ends (the main thread's with the application object).
+    static QThreadStorage<QNetworkAccessManager*> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager);
+    return managers.localData();
 }
 
 void HttpRequest::setRawHeader(const QByteArray& name, const QByteArray& value)
@@ -70,24 +132,40 @@ void HttpRequest::startAsynchronous()
         return;
     m_started = true;
     if (!isAllowedUrl(m_url)) {
-        failLater(QStringLiteral("Refused to connect to %1: only HTTPS is allowed").arg(m_url.toDisplayString()));
+        failLater(Error::NotAllowed, QStringLiteral("Refused to connect to %1: only HTTPS is allowed").arg(shownUrl()));
         return;
     }
     // Sent from the event loop, so that no signal is emitted before the caller's start returns.
     QTimer::singleShot(0, this, &HttpRequest::sendAttempt);
 }
 
+bool HttpRequest::startSynchronous()
+{
+    if (m_started)
+        return false;
+    QEventLoop loop;
+    bool answered = false;
+    connect(this, &HttpRequest::finished, &loop, [&] {
+        answered = true;
+        loop.quit();
+    });
+    connect(this, &HttpRequest::failed, &loop, &QEventLoop::quit);
+    startAsynchronous();
+    loop.exec();
+    return answered;
+}
+
 void HttpRequest::sendAttempt()
 {
-    m_attemptTimedOut = false;
     m_headersSeen = false;
-    m_attemptError.clear();
+    m_attemptError = Error::None;
+    m_attemptErrorString.clear();
     m_attemptBytes = 0;
-    m_body.clear();
+    m_responseBody.clear();
     if (!m_destinationPath.isEmpty()) {
         m_destination = std::make_unique<QSaveFile>(m_destinationPath);
         if (!m_destination->open(QIODevice::WriteOnly)) {
-            fail(QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
+            fail(Error::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
         }
     }
@@ -97,32 +175,45 @@ void HttpRequest::sendAttempt()
         request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaximumRedirects);
-    m_reply = m_manager->get(request);
-    QNetworkReply* reply = m_reply;
+    request.setTransferTimeout(m_timeOutMsec);
+    QNetworkAccessManager* const manager = threadManager();
+    switch (m_method) {
+    case Method::Get: m_reply = manager->get(request); break;
+    case Method::Post: m_reply = manager->post(request, m_body); break;
+    case Method::Put: m_reply = manager->put(request, m_body); break;
+    case Method::Delete: m_reply = manager->deleteResource(request); break;
+    }
+    QNetworkReply* const reply = m_reply;
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
         if (isAllowedUrl(target)) {
             Q_EMIT reply->redirectAllowed();
             return;
         }
-        m_attemptError = QStringLiteral("Refused a redirect to %1").arg(target.toDisplayString());
-        reply->abort();
+        abortAttempt(Error::NotAllowed,
+                     QStringLiteral("Refused a redirect to %1").arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::readHeaders);
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::readBody);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (total > 0)
+            Q_EMIT bytesSent(sent, total);
+    });
     connect(reply, &QNetworkReply::finished, this, &HttpRequest::attemptFinished);
-    m_inactivity.start(m_timeOutMsec);
 }
 
 void HttpRequest::readHeaders()
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (m_headersSeen || !status.isValid() || m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+    if (m_headersSeen || !status.isValid() || isFollowedRedirect(status.toInt(), *m_reply))
         return;
-    m_inactivity.start(m_timeOutMsec);
     m_headersSeen = true;
     m_statusCode = status.toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_contentLength = length.isValid() ? length.toLongLong() : -1;
+    if (m_maximumBodySize >= 0 && m_contentLength > m_maximumBodySize) {
+        abortAttempt(Error::TooLarge, QStringLiteral("The response is larger than %1 bytes").arg(m_maximumBodySize));
+        return;
+    }
     Q_EMIT responseHeadersReceived();
     if (m_contentLength >= 0)
         Q_EMIT expectedSizeReceived(m_contentLength);
@@ -131,49 +222,48 @@ void HttpRequest::readHeaders()
 void HttpRequest::readBody()
 {
     readHeaders();
+    if (m_attemptError != Error::None)
+        return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
-    m_inactivity.start(m_timeOutMsec);
     m_attemptBytes += chunk.size();
     if (m_maximumBodySize >= 0 && m_attemptBytes > m_maximumBodySize) {
-        m_attemptError = QStringLiteral("The response is larger than %1 bytes").arg(m_maximumBodySize);
-        m_reply->abort();
+        abortAttempt(Error::TooLarge, QStringLiteral("The response is larger than %1 bytes").arg(m_maximumBodySize));
         return;
     }
     if (m_destination) {
         if (m_destination->write(chunk) != chunk.size()) {
-            m_attemptError = QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString());
-            m_reply->abort();
+            abortAttempt(Error::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
         }
     } else {
-        m_body.append(chunk);
+        m_responseBody.append(chunk);
     }
     Q_EMIT bytesReceived(chunk.size());
 }
 
-void HttpRequest::onTimeOut()
+void HttpRequest::abortAttempt(Error error, const QString& message)
 {
-    // One read of the guarded pointer: the check and the call must see the same reply.
-    QNetworkReply* const reply = m_reply;
-    if (!reply)
-        return;
-    m_attemptTimedOut = true;
-    reply->abort();
+    m_attemptError = error;
+    m_attemptErrorString = message;
+    if (QNetworkReply* const reply = m_reply)
+        reply->abort();
 }
 
 void HttpRequest::attemptFinished()
 {
-    m_inactivity.stop();
-    QNetworkReply* reply = m_reply;
-    if (m_attemptError.isEmpty() && !m_attemptTimedOut)
+    QNetworkReply* const reply = m_reply;
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QNetworkReply::NetworkError networkError = reply->error();
+    const bool timedOut = m_attemptError == Error::None && transportError(networkError) == Error::TimedOut;
+    if (m_attemptError == Error::None && !timedOut)
         readBody();
     reply->disconnect(this);
     reply->deleteLater();
     m_reply.clear();
 
-    if (m_attemptTimedOut) {
+    if (timedOut) {
         if (m_destination)
             m_destination->cancelWriting();
         if (m_retryCount < m_retriesAllowed) {
@@ -183,37 +273,48 @@ void HttpRequest::attemptFinished()
             sendAttempt();
             return;
         }
-        fail(QStringLiteral("%1 timed out").arg(m_url.toDisplayString()));
+        fail(Error::TimedOut, QStringLiteral("%1 timed out").arg(shownUrl()));
         return;
     }
-    if (!m_attemptError.isEmpty()) {
-        fail(m_attemptError);
+    if (m_attemptError != Error::None) {
+        fail(m_attemptError, m_attemptErrorString);
         return;
     }
     // An HTTP error status is still a complete response; only transport failures carry no status.
-    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-        fail(reply->errorString());
+    if (!answered) {
+        // Qt's own sentence may quote the whole address, query and all; its error's name never does.
+        fail(transportError(networkError),
+             QStringLiteral("%1: %2").arg(shownUrl(), QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError))));
         return;
     }
     if (m_destination && !m_destination->commit()) {
-        fail(QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
+        fail(Error::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
         return;
     }
     m_destination.reset();
+    m_error = errorForStatus(m_statusCode);
+    if (m_error != Error::None)
+        m_errorString = QStringLiteral("%1 answered with status %2").arg(shownUrl()).arg(m_statusCode);
     Q_EMIT finished();
 }
 
-void HttpRequest::failLater(const QString& message)
+void HttpRequest::failLater(Error error, const QString& message)
 {
-    QTimer::singleShot(0, this, [this, message] { fail(message); });
+    QTimer::singleShot(0, this, [this, error, message] { fail(error, message); });
 }
 
-void HttpRequest::fail(const QString& message)
+void HttpRequest::fail(Error error, const QString& message)
 {
-    m_error = message;
+    m_error = error;
+    m_errorString = message;
     if (m_destination) {
         m_destination->cancelWriting();
         m_destination.reset();
     }
     Q_EMIT failed();
+}
+
+QString HttpRequest::shownUrl() const
+{
+    return m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }

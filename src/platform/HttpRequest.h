@@ -6,7 +6,6 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -15,36 +14,74 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-// One HTTP GET on the thread that creates it (the main thread in the application), with its signals
-// delivered there. Only HTTPS is allowed, and plain HTTP to this machine (127.0.0.0/8, ::1, localhost), which
-// is what tests use; a redirect must satisfy the same rule. A time-out is a time without any data and can be
-// retried; the body goes to memory or, atomically, to a destination file.
+// One HTTP request on the thread that creates it, with its signals delivered there. Every client of the
+// program goes through this class, so its rules hold for all of them:
+// - only HTTPS, with Qt's certificate checks, or plain HTTP to this machine (127.0.0.0/8, ::1, localhost),
+//   which is what tests use; a redirect must satisfy the same rule;
+// - a reply body is capped (kDefaultMaximumBodySize unless the caller sets another limit);
+// - a time-out is a time without any data moving, and can be retried;
+// - the outcome is one Error value, the same for a transport failure and for an HTTP status.
+// Requests of one thread share that thread's network manager (its connections and its cookies).
 class HttpRequest : public QObject {
     Q_OBJECT
 public:
+    enum class Method { Get, Post, Put, Delete };
+
+    enum class Error {
+        None,              // a complete response with a 2xx status
+        NotAllowed,        // the address or a redirect breaks the HTTPS rule; nothing was sent there
+        NoConnection,      // host not found, connection refused or dropped, network unreachable
+        InsecureChannel,   // the TLS handshake or the server's certificate failed
+        TimedOut,          // no data moved for the time-out, on every attempt
+        TooLarge,          // the body is over the limit
+        BadResponse,       // the server's answer could not be understood as HTTP
+        WriteFailed,       // the destination file could not be written
+        Unauthorized,      // 401
+        Forbidden,         // 403
+        NotFound,          // 404
+        ClientError,       // any other 4xx
+        ServerError,       // 5xx
+        UnexpectedStatus,  // a status outside 2xx, 4xx and 5xx (an unfollowed 3xx, say)
+    };
+
+    static constexpr qint64 kDefaultMaximumBodySize = 16 * 1024 * 1024;
+
     explicit HttpRequest(QUrl url, QObject* parent = nullptr);
     ~HttpRequest() override;
 
     static bool isAllowedUrl(const QUrl& url);
+    // What an answered request with this status counts as.
+    static Error errorForStatus(int status);
+    // The calling thread's manager, made on first use and deleted when the thread ends.
+    static QNetworkAccessManager* threadManager();
 
     QUrl url() const { return m_url; }
+    void setMethod(Method method) { m_method = method; }
+    // The bytes sent with a POST or PUT.
+    void setBody(const QByteArray& body) { m_body = body; }
     void setRawHeader(const QByteArray& name, const QByteArray& value);
     void setTimeOutSeconds(double seconds);
     void setNumberOfTimesToRetryOnTimeout(int count);
     // The body is written to a temporary sibling and renamed to `path` once the response is complete,
     // whatever its status; nothing is written when the request fails.
     void setDownloadDestinationPath(const QString& path);
-    // A body larger than this fails the request; negative means no limit.
+    // A body larger than this fails the request with TooLarge; negative means no limit.
     void setMaximumBodySize(qint64 bytes);
 
     // Sends the request. Exactly one of finished() and failed() follows, never before this returns.
     void startAsynchronous();
+    // Sends the request and runs a local event loop on the calling thread until it ends: for a worker
+    // thread that has nothing else to do meanwhile. True when the request finished (any status).
+    bool startSynchronous();
 
     int responseStatusCode() const { return m_statusCode; }  // 0 until a response arrives
     qint64 contentLength() const { return m_contentLength; }  // -1 when the response gives none
-    QByteArray responseData() const { return m_body; }        // empty with a destination path
+    QByteArray responseData() const { return m_responseBody; }  // empty with a destination path
     int retryCount() const { return m_retryCount; }
-    QString errorString() const { return m_error; }
+    // None until the request ends; then the failure, or what the response's status counts as.
+    Error error() const { return m_error; }
+    // A sentence for logs; it never holds the address's query, where tokens travel.
+    QString errorString() const { return m_errorString; }
 
 Q_SIGNALS:
     void responseHeadersReceived();
@@ -53,10 +90,11 @@ Q_SIGNALS:
     // More body bytes arrived. When a timed-out attempt is retried, the bytes it had received are taken
     // back with a negative count.
     void bytesReceived(qint64 count);
+    // Progress of the request body: bytes sent so far of `total`.
+    void bytesSent(qint64 sent, qint64 total);
     // A complete response arrived, with any status code.
     void finished();
-    // No complete response: refused address, network error, time-outs beyond the retries, a body over the
-    // limit or a destination that could not be written.
+    // No complete response: see Error for the reasons.
     void failed();
 
 private:
@@ -64,29 +102,31 @@ private:
     void readHeaders();
     void readBody();
     void attemptFinished();
-    void onTimeOut();
-    void failLater(const QString& message);
-    void fail(const QString& message);
+    void abortAttempt(Error error, const QString& message);
+    void failLater(Error error, const QString& message);
+    void fail(Error error, const QString& message);
+    QString shownUrl() const;
 
     QUrl m_url;
+    Method m_method = Method::Get;
+    QByteArray m_body;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     int m_timeOutMsec = 10000;
     int m_retriesAllowed = 0;
     QString m_destinationPath;
-    qint64 m_maximumBodySize = -1;
+    qint64 m_maximumBodySize = kDefaultMaximumBodySize;
 
-    QNetworkAccessManager* m_manager;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_destination;
-    QTimer m_inactivity;
     bool m_started = false;
-    bool m_attemptTimedOut = false;
     bool m_headersSeen = false;
-    QString m_attemptError;
+    Error m_attemptError = Error::None;
+    QString m_attemptErrorString;
     qint64 m_attemptBytes = 0;
     int m_retryCount = 0;
     int m_statusCode = 0;
     qint64 m_contentLength = -1;
-    QByteArray m_body;
-    QString m_error;
+    QByteArray m_responseBody;
+    Error m_error = Error::None;
+    QString m_errorString;
 };

@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -115,6 +120,63 @@ TEST_F(HttpRequestTest, AnErrorStatusIsACompleteResponse)
     EXPECT_EQ(outcome->events.last(), QStringLiteral("finished"));
     EXPECT_EQ(request.responseStatusCode(), 404);
     EXPECT_EQ(request.responseData(), QByteArray("missing"));
+    EXPECT_EQ(request.error(), HttpRequest::Error::NotFound);
+}
+
+TEST(HttpRequestStatusTest, StatusesMapToErrors)
+{
+    using E = HttpRequest::Error;
+    const struct {
+        int status;
+        E error;
+    } cases[] = {
+        {200, E::None}, {201, E::None}, {204, E::None}, {299, E::None},
+        {100, E::UnexpectedStatus}, {302, E::UnexpectedStatus}, {304, E::UnexpectedStatus},
+        {400, E::ClientError}, {401, E::Unauthorized}, {403, E::Forbidden}, {404, E::NotFound}, {422, E::ClientError},
+        {499, E::ClientError}, {500, E::ServerError}, {503, E::ServerError}, {599, E::ServerError},
+        {600, E::UnexpectedStatus}, {0, E::UnexpectedStatus},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HttpRequest::errorForStatus(c.status), c.error) << c.status;
+}
+
+TEST_F(HttpRequestTest, MethodsSendTheirBodies)
+{
+    server.setReply(QStringLiteral("/items"), reply(201, "{}"));
+    const struct {
+        HttpRequest::Method method;
+        const char* verb;
+        QByteArray body;
+    } cases[] = {
+        {HttpRequest::Method::Get, "GET", {}},
+        {HttpRequest::Method::Post, "POST", R"({"a":"1"})"},
+        {HttpRequest::Method::Put, "PUT", R"({"b":"2"})"},
+        {HttpRequest::Method::Delete, "DELETE", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verb);
+        HttpRequest request(server.url(QStringLiteral("/items")));
+        request.setMethod(c.method);
+        request.setBody(c.body);
+        request.setRawHeader("content-type", "application/json");
+        qint64 lastSent = 0;
+        qint64 lastTotal = 0;
+        QObject::connect(&request, &HttpRequest::bytesSent, [&](qint64 sent, qint64 total) {
+            lastSent = sent;
+            lastTotal = total;
+        });
+        Outcome* outcome = watch(request);
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(outcome->events.last(), QStringLiteral("finished"));
+        EXPECT_EQ(request.error(), HttpRequest::Error::None);
+        const LoopbackHttpServer::Request sent = server.requests().last();
+        EXPECT_EQ(sent.method, QByteArray(c.verb));
+        EXPECT_EQ(sent.body, c.body);
+        EXPECT_EQ(sent.headers.value("content-type"), QByteArray("application/json"));
+        EXPECT_EQ(lastSent, c.body.size());
+        EXPECT_EQ(lastTotal, c.body.size());
+    }
 }
 
 TEST_F(HttpRequestTest, DestinationIsReplacedOnlyByACompleteBody)
@@ -193,7 +255,7 @@ TEST_F(HttpRequestTest, TimeOutsAreRetriedAsOftenAsAsked)
         if (c.finished)
             EXPECT_EQ(request.responseData(), QByteArray("in time"));
         else
-            EXPECT_FALSE(request.errorString().isEmpty());
+            EXPECT_EQ(request.error(), HttpRequest::Error::TimedOut);
     }
 }
 
@@ -226,29 +288,111 @@ TEST_F(HttpRequestTest, RefusedAddressesRedirectsAndOversizedBodiesFail)
     server.setReply(QStringLiteral("/near"), near);
     server.setReply(QStringLiteral("/data"), reply(200, QByteArray(100, 'd')));
 
+    // Sent without a Content-Length, the oversized body is only caught as it arrives.
+    LoopbackHttpServer::Reply unannounced = reply(200, QByteArray(100, 'u'));
+    unannounced.omitContentLength = true;
+    server.setReply(QStringLiteral("/unannounced"), unannounced);
+    server.setReply(QStringLiteral("/huge"), reply(200, QByteArray(HttpRequest::kDefaultMaximumBodySize + 1, 'h')));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl refusing(QStringLiteral("http://127.0.0.1:%1/x?token=secret").arg(closed.serverPort()));
+    closed.close();
+
+    using E = HttpRequest::Error;
     const struct {
         const char* label;
         QUrl url;
         qint64 maximumBodySize;
-        bool finished;
+        E error;
     } cases[] = {
-        {"plain HTTP elsewhere", QUrl(QStringLiteral("http://example.com/x")), -1, false},
-        {"redirect elsewhere", server.url(QStringLiteral("/away")), -1, false},
-        {"redirect to this machine", server.url(QStringLiteral("/near")), -1, true},
-        {"body over the limit", server.url(QStringLiteral("/data")), 99, false},
-        {"body at the limit", server.url(QStringLiteral("/data")), 100, true},
+        {"plain HTTP elsewhere", QUrl(QStringLiteral("http://example.com/x?token=secret")), 1000, E::NotAllowed},
+        {"redirect elsewhere", server.url(QStringLiteral("/away")), 1000, E::NotAllowed},
+        {"redirect to this machine", server.url(QStringLiteral("/near")), 1000, E::None},
+        {"body over the limit", server.url(QStringLiteral("/data")), 99, E::TooLarge},
+        {"body at the limit", server.url(QStringLiteral("/data")), 100, E::None},
+        {"unannounced body over the limit", server.url(QStringLiteral("/unannounced")), 99, E::TooLarge},
+        {"body over the default limit", server.url(QStringLiteral("/huge")), HttpRequest::kDefaultMaximumBodySize, E::TooLarge},
+        {"nobody listening", refusing, 1000, E::NoConnection},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         HttpRequest request(c.url);
-        request.setMaximumBodySize(c.maximumBodySize);
+        if (c.maximumBodySize != HttpRequest::kDefaultMaximumBodySize)
+            request.setMaximumBodySize(c.maximumBodySize);
         Outcome* outcome = watch(request);
         request.startAsynchronous();
         ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
-        EXPECT_EQ(outcome->events.last(), c.finished ? QStringLiteral("finished") : QStringLiteral("failed"));
+        const bool finished = c.error == E::None;
+        EXPECT_EQ(outcome->events.last(), finished ? QStringLiteral("finished") : QStringLiteral("failed"));
         EXPECT_EQ(outcome->events.count(QStringLiteral("finished")) + outcome->events.count(QStringLiteral("failed")), 1);
-        EXPECT_EQ(c.finished, !request.responseData().isEmpty());
+        EXPECT_EQ(finished, !request.responseData().isEmpty());
+        EXPECT_EQ(request.error(), c.error);
+        if (finished) {
+            EXPECT_EQ(request.responseStatusCode(), 200);  // the redirect's own status is not the answer
+        }
+        EXPECT_EQ(finished, request.errorString().isEmpty()) << qPrintable(request.errorString());
+        EXPECT_FALSE(request.errorString().contains(QStringLiteral("secret"))) << qPrintable(request.errorString());
     }
+}
+
+TEST_F(HttpRequestTest, AWorkerThreadHasItsOwnManagerAndCanWaitForItsReply)
+{
+    server.setReply(QStringLiteral("/register"), reply(201, "made"));
+    QNetworkAccessManager* const mainManager = HttpRequest::threadManager();
+    EXPECT_EQ(HttpRequest::threadManager(), mainManager);
+
+    std::atomic<bool> done = false;
+    std::atomic<bool> workerManagerGone = false;
+    bool answered = false;
+    int status = 0;
+    QByteArray body;
+    bool ownManager = false;
+    std::thread worker([&] {
+        QNetworkAccessManager* const manager = HttpRequest::threadManager();
+        ownManager = manager != mainManager && HttpRequest::threadManager() == manager;
+        QObject::connect(manager, &QObject::destroyed, [&] { workerManagerGone = true; });
+        HttpRequest request(server.url(QStringLiteral("/register")));
+        request.setMethod(HttpRequest::Method::Post);
+        request.setRawHeader("content-type", "application/x-www-form-urlencoded");
+        request.setBody("token=abc");
+        answered = request.startSynchronous();
+        status = request.responseStatusCode();
+        body = request.responseData();
+        done = true;
+    });
+    // The server answers from this thread's event loop.
+    const bool ended = waitUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ownManager);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(status, 201);
+    EXPECT_EQ(body, QByteArray("made"));
+    EXPECT_TRUE(workerManagerGone);
+    EXPECT_EQ(server.requests().last().body, QByteArray("token=abc"));
+}
+
+TEST_F(HttpRequestTest, ARequestDestroyedInFlightSaysNothing)
+{
+    LoopbackHttpServer::Reply slow = reply(200, "late");
+    slow.delayMsec = 300;
+    server.setReply(QStringLiteral("/slow"), slow);
+    server.setReply(QStringLiteral("/next"), reply(200, "next"));
+    bool heard = false;
+    {
+        HttpRequest request(server.url(QStringLiteral("/slow")));
+        QObject::connect(&request, &HttpRequest::finished, [&] { heard = true; });
+        QObject::connect(&request, &HttpRequest::failed, [&] { heard = true; });
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/slow")) == 1; }));
+    }
+    // The thread's manager goes on serving other requests.
+    HttpRequest next(server.url(QStringLiteral("/next")));
+    Outcome* outcome = watch(next);
+    next.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+    EXPECT_EQ(next.responseData(), QByteArray("next"));
+    EXPECT_FALSE(heard);
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ void LoopbackHttpServer::send(QTcpSocket* socket, const Reply& reply)
         body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+    if (!reply.omitContentLength)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";

@@ -27,6 +27,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMsec = 0;            // before anything is sent
         qint64 stallAfterBytes = -1;  // when >= 0, only this much of the body is sent and the connection hangs
+        bool omitContentLength = false;  // the body then ends where the connection closes
     };
 
     struct Request {

@@ -1,0 +1,2 @@
+#include "model/PTDataModel.h"
+#include "editor/ModelViewController.h"
