@@ -11,6 +11,7 @@
 #include "panels/PTMenuUpdate.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,12 +93,12 @@ void AppActionDelegate::connectMenu()
     // The ticks follow the windows, not the clicks: the window's answer to the toggle sets them.
     QAction* fileItem = PTMenuUpdate::windowMenuItemWithTag(101);
     onTriggered(fileItem, this, [this, fileItem] {
-        fileItem->setChecked(dataModel().fileVisable());
+        fileItem->setChecked(deskViewController()->session().fileVisable());
         showFileBar();
     });
     QAction* picItem = PTMenuUpdate::windowMenuItemWithTag(102);
     onTriggered(picItem, this, [this, picItem] {
-        picItem->setChecked(dataModel().picVisable());
+        picItem->setChecked(deskViewController()->session().picVisable());
         showPicBar();
     });
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
@@ -108,7 +109,8 @@ void AppActionDelegate::buildZoomItems()
     QMenu* menu = PTMenuUpdate::menuWithTag(MenuTagWindow);
     if (!menu)
         return;
-    const QStringList titles = ZoomMenuItems::titles(dataModel().zoomDegreeMin(), dataModel().zoomDegreeMax());
+    const EditorSession::Zoom zoom = deskViewController()->session().zoom();
+    const QStringList titles = ZoomMenuItems::titles(zoom.min, zoom.max);
     if (titles.isEmpty()) {
         // One zoom only: the separator that would divide the zoom items from the rest goes as well.
         if (!menu->actions().isEmpty())
@@ -124,18 +126,18 @@ void AppActionDelegate::buildZoomItems()
 
 void AppActionDelegate::windowZoom(const QAction* sender)
 {
-    mainWindow()->setZoomDegree(
-        ZoomMenuItems::degreeForTitle(sender->text(), dataModel().zoomDegreeMin(), dataModel().zoomDegreeMax()));
+    const EditorSession::Zoom zoom = deskViewController()->session().zoom();
+    mainWindow()->setZoomDegree(ZoomMenuItems::degreeForTitle(sender->text(), zoom.min, zoom.max));
 }
 
 void AppActionDelegate::showFileBar()
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowFileManagerNotification"));
+    NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
 }
 
 void AppActionDelegate::showPicBar()
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowPicManagerNotification"));
+    NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
 }
 
 void AppActionDelegate::openDocument()
@@ -161,7 +163,7 @@ void AppActionDelegate::newDocument()
     dataModel().createProject(QStringLiteral("untiled"), std::nullopt);
     postFileManagerNeedUpdataNotificaton();
     dataModel().setEditBackground(false);
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
 }
 
 void AppActionDelegate::saveDocument()
@@ -174,12 +176,13 @@ void AppActionDelegate::saveDocument()
 
 void AppActionDelegate::saveAsDocument()
 {
-    if (dataModel().documentCurrentIndex() == -1)
+    const PTDataModel::CurrentProject current = dataModel().currentProject();
+    if (current.index == -1)
         return;
-    const QString file = recordedFile(dataModel().cuttentPTFilePath());
+    const QString file = recordedFile(current.ptFilePath);
     const std::unique_ptr<QFileDialog> dialog =
         ProjectFileDialog::saveDialog(mainWindow(), file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
-                                      file.isEmpty() ? dataModel().currentProjectName() : QFileInfo(file).fileName());
+                                      file.isEmpty() ? current.name : QFileInfo(file).fileName());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedUrls().isEmpty())
         return;
     const QUrl url = dialog->selectedUrls().constFirst();

@@ -8,6 +8,7 @@
 #include "platform/LocalizedString.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManager& undoManager,
                                                  DocumentOpenRouter* router, QObject* parent)
@@ -26,11 +27,11 @@ void AppNotificationDelegate::applicationDidFinishLaunching()
 {
     AppDelegate::applicationDidFinishLaunching();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(QStringLiteral("DocumentOpenNotification"), this,
+    center.addObserver(kDocumentOpenNotification, this,
                        [this](const Notification& notice) { addURL(notice); });
-    center.addObserver(QStringLiteral("ShowFileManagerNotification"), this,
+    center.addObserver(kShowFileManagerNotification, this,
                        [this](const Notification&) { changeFileManager(); });
-    center.addObserver(QStringLiteral("MainwindowDidZoomNotification"), this,
+    center.addObserver(kMainwindowDidZoomNotification, this,
                        [this](const Notification&) { windowDidZoom(); });
     if (m_router) {
         // A later start of the program brings this one's window forward.
@@ -52,23 +53,23 @@ void AppNotificationDelegate::addURL(const Notification& notice)
         return;
     }
     // The editor stores its pending change and binds the project that is now current.
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     postFileManagerNeedUpdataNotificaton();
 }
 
 void AppNotificationDelegate::postFileManagerNeedUpdataNotificaton()
 {
     MainThread::runOnMain([] {
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("FileManagerNeedUpdataNotification"),
+        NotificationCenter::defaultCenter().postNotification(kFileManagerNeedUpdataNotification,
                                                              nullptr, QVariantMap());
     });
 }
 
 void AppNotificationDelegate::changeFileManager()
 {
-    const bool show = !dataModel().fileVisable();
+    const bool show = !deskViewController()->session().fileVisable();
     setIsFileViewExpression(show);
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("UpdateFileManagerMenuNotification"),
+    NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification,
                                                          nullptr, {{QStringLiteral("visable"), show}});
 }
 

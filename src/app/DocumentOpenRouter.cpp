@@ -1,6 +1,7 @@
 #include "app/DocumentOpenRouter.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,7 +163,7 @@ void DocumentOpenRouter::deliverNext()
         return;
     const QString path = m_queue.takeFirst();
     NotificationCenter::defaultCenter().postNotification(
-        QStringLiteral("DocumentOpenNotification"), nullptr, {{QStringLiteral("url"), QUrl::fromLocalFile(path)}});
+        kDocumentOpenNotification, nullptr, {{QStringLiteral("url"), QUrl::fromLocalFile(path)}});
     // The next file waits for the next turn of the loop, so the window repaints between two loads.
     enqueue({});
 }

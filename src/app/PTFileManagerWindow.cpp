@@ -1,6 +1,7 @@
 #include "app/PTFileManagerWindow.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QVBoxLayout>
 
@@ -22,5 +23,5 @@ void PTFileManagerWindow::setViewcontroller(PTFileManagerControl* controller, QW
 
 void PTFileManagerWindow::closeWindow()
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowFileManagerNotification"));
+    NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
 }

@@ -5,9 +5,9 @@
 #include "app/MainWindowGeometry.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
-#include "model/PTDataModel.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -23,7 +23,6 @@ constexpr int kStripGap = 18;  // wood between the window's edge, the editor's s
 
 PTMainWindow::PTMainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidget* parent)
     : QMainWindow(parent)
-    , m_model(model)
 {
     setWindowTitle(QStringLiteral("Peltra"));
     MainMenu::build(menuBar());
@@ -41,6 +40,8 @@ PTMainWindow::PTMainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidg
 
 PTMainWindow::~PTMainWindow()
 {
+    // The observers reach the editor's session: they end with it, not with the QObject base.
+    NotificationCenter::defaultCenter().removeObserver(this);
     m_editor.reset();
 }
 
@@ -59,11 +60,12 @@ void PTMainWindow::loadView()
 {
     const QRect area = screenArea();
     const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size());
-    m_model.setZoomDegreeMin(limits.min);
-    m_model.setZoomDegreeMax(limits.max);
-    const float zoom = m_model.zoomDegreeMin();
-    m_model.setDrawViewZoomDegree(0.5f * zoom);
-    m_model.setZoomDegree(zoom);
+    EditorSession& session = m_editor->session();
+    session.setZoomDegreeMin(limits.min);
+    session.setZoomDegreeMax(limits.max);
+    const float zoom = limits.min;
+    session.setDrawViewZoomDegree(0.5f * zoom);
+    session.setZoomDegree(zoom);
     // The user may still make the window smaller than the screen allows, down to half the design size.
     setMinimumSize(MainWindowGeometry::kDesignSize / 2);
     setGeometry(MainWindowGeometry::frame(area, zoom));
@@ -71,13 +73,14 @@ void PTMainWindow::loadView()
 
 bool PTMainWindow::setZoomDegree(float degree)
 {
-    if (!(m_model.zoomDegreeMax() >= degree && degree >= m_model.zoomDegreeMin()) ||
-        std::fabs(degree - m_model.zoomDegree()) <= 0.0001f)
+    EditorSession& session = m_editor->session();
+    const EditorSession::Zoom zoom = session.zoom();
+    if (!(zoom.max >= degree && degree >= zoom.min) || std::fabs(degree - zoom.degree) <= 0.0001f)
         return false;
-    m_model.setZoomDegree(degree);
-    m_model.setDrawViewZoomDegree(0.5f * degree);
+    session.setZoomDegree(degree);
+    session.setDrawViewZoomDegree(0.5f * degree);
     setGeometry(MainWindowGeometry::frame(screenArea(), degree));
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("MainwindowDidZoomNotification"));
+    NotificationCenter::defaultCenter().postNotification(kMainwindowDidZoomNotification);
     return true;
 }
 
@@ -90,17 +93,19 @@ void PTMainWindow::loadNotifications()
                 item->setEnabled(notice.userInfo.value(QStringLiteral("enabled")).toBool());
         };
     };
-    center.addObserver(QStringLiteral("UndoEnabledNotification"), this, enableEditItem(1));
-    center.addObserver(QStringLiteral("RedoEnabledNotification"), this, enableEditItem(2));
+    center.addObserver(kUndoEnabledNotification, this, enableEditItem(1));
+    center.addObserver(kRedoEnabledNotification, this, enableEditItem(2));
 
     // Each toggle posts the flag it leaves behind; the window stores it and ticks the item to match.
-    center.addObserver(QStringLiteral("UpdateFileManagerMenuNotification"), this, [this](const Notification& notice) {
-        m_model.setFileVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
-        tickWindowItem(101, m_model.fileVisable());
+    center.addObserver(kUpdateFileManagerMenuNotification, this, [this](const Notification& notice) {
+        EditorSession& session = m_editor->session();
+        session.setFileVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
+        tickWindowItem(101, session.fileVisable());
     });
-    center.addObserver(QStringLiteral("UpdatePicManagerMenuNotification"), this, [this](const Notification& notice) {
-        m_model.setPicVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
-        tickWindowItem(102, m_model.picVisable());
+    center.addObserver(kUpdatePicManagerMenuNotification, this, [this](const Notification& notice) {
+        EditorSession& session = m_editor->session();
+        session.setPicVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
+        tickWindowItem(102, session.picVisable());
     });
 }
 

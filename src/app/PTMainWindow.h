@@ -13,7 +13,7 @@ class Quartz2DDrawView;
 // The editor's window: the desk with the editor's canvas stack on its sheet of paper and the editor's strips
 // on the right, under the main menu. Its size follows the zoom degree (1280 x 750 times the degree, centred
 // on the screen); made, it takes the smallest degree the screen
-// allows and records the limits in the model. It keeps the Window menu's ticks and the undo and redo items
+// allows and records the limits in the editor's session. It keeps the Window menu's ticks and the undo and redo items
 // in step with the shell's notices. The launch binds the current project to its editor.
 class PTMainWindow : public QMainWindow {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     DesktopViewController* editor() const { return m_editor.get(); }
     Quartz2DDrawView* drawView() const;
 
-    // Zooms the window to a degree within the model's limits; false, changing nothing, outside them or
+    // Zooms the window to a degree within the session's limits; false, changing nothing, outside them or
     // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
     bool setZoomDegree(float degree);
 
@@ -38,7 +38,6 @@ private:
     // The usable area of the window's screen; empty without a screen.
     QRect screenArea() const;
 
-    PTDataModel& m_model;
     DeskBackdrop* m_desk = nullptr;
     std::unique_ptr<DesktopViewController> m_editor;
 };

@@ -25,10 +25,10 @@ ProjectFileOpener::ProjectFileOpener(PTDataModel& model)
 qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name) const
 {
     const QString file = canonicalFile(path);
-    const QStringList names = m_model.projectsNameArray();
-    for (qint64 i = 0; i < names.size(); ++i) {
-        const QString recorded = canonicalFile(m_model.ptFilePathWithIndex(i));
-        if ((!file.isEmpty() && recorded == file) || names.at(i) == name)
+    const PTDataModel::Projects list = m_model.projects();
+    for (qint64 i = 0; i < list.names.size(); ++i) {
+        const QString recorded = canonicalFile(list.paths.at(i));
+        if ((!file.isEmpty() && recorded == file) || list.names.at(i) == name)
             return i;
     }
     return -1;

@@ -3,14 +3,10 @@
 #include "canvas/CanvasGeometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
 
-constexpr std::array<const char*, 8> kMaskNames = {"brusherase.png",  "brushImage1.png", "brushImage2.png",
-                                                   "brushImage3.png", "brushImage4.png", "brushImage5.png",
-                                                   "brushImage6.png", ""};
 constexpr int kRotatedCopies = 7;
 constexpr float kSpacing = 0.125f;
 constexpr float kPressureEpsilon = 0.001f;
@@ -52,65 +48,35 @@ BrushEngine::BrushEngine(MaskLoader loader, quint32 randomSeed)
     setBrushType(BrushTypePen);
 }
 
-QString BrushEngine::maskImageName(int brushType)
-{
-    if (brushType < 0 || brushType >= static_cast<int>(kMaskNames.size()))
-        return {};
-    return QString::fromLatin1(kMaskNames[static_cast<size_t>(brushType)]);
-}
-
-float BrushEngine::ringFactor(int brushType)
-{
-    switch (brushType) {
-    case BrushTypeEraser:
-    case BrushTypeBrush4:
-        return 1.5f;
-    case BrushTypeBrush5:
-        return 0.35f;
-    default:
-        return 1.0f;
-    }
-}
-
-void BrushEngine::setBrushType(int brushType)
+void BrushEngine::setBrushType(BrushType brushType)
 {
     m_brushType = brushType;
-    if (brushType == BrushTypeFill) {
-        m_drawType = DrawTypeFill;
+    const BrushTraits& traits = BrushTraits::of(brushType);
+    if (!traits.maskName)
         return;
-    }
-    m_drawType = brushType == BrushTypeEraser ? DrawTypeErase : DrawTypePaint;
-    m_enableRotate = brushType != BrushTypeEraser && brushType != BrushTypeBrush4;
-    m_enableDis = brushType != BrushTypeEraser && brushType != BrushTypeBrush3 && brushType != BrushTypeBrush4;
-    m_anti = brushType == BrushTypeBrush3;
-    if (brushType == BrushTypeEraser || brushType == BrushTypeBrush2 || brushType == BrushTypeBrush3)
-        m_alphaDegree = 3;
-    else if (brushType == BrushTypeBrush4)
-        m_alphaDegree = 5;
-    else
-        m_alphaDegree = 2;
+    m_stroke = &traits;
     reloadBrushImage();
 }
 
 void BrushEngine::setBrushColor(const QColor& color)
 {
     m_brushColor = color;
-    if (m_brushType != BrushTypeFill)
+    if (BrushTraits::of(m_brushType).maskName)
         reloadBrushImage();
 }
 
 void BrushEngine::reloadBrushImage()
 {
-    const QString name = maskImageName(m_brushType);
-    m_maskImage = name.isEmpty() ? QImage() : m_loader(name);
+    m_maskImage = m_loader(QString::fromLatin1(m_stroke->maskName));
     m_masks.reloadBrushImage(m_maskImage, m_brushColor);
 }
 
 QImage BrushEngine::ringImage() const
 {
-    if (m_brushType == BrushTypeFill)
+    const BrushTraits& traits = BrushTraits::of(m_brushType);
+    if (!traits.maskName)
         return {};
-    if (m_brushType == BrushTypeEraser)
+    if (!traits.tintedRing)
         return m_maskImage;
     return m_masks.isEmpty() ? QImage() : m_masks.brushImageCopy(0);
 }
@@ -133,11 +99,11 @@ bool BrushEngine::shouldDrawPoint(QPointF point, float size, QPointF oldPoint)
 QRectF BrushEngine::drawLine(const std::vector<PointsArrayOfQuardCurveLine::Sample>& samples, float pressure,
                              bool sizeEnablePressure, bool opacityEnablePressure, std::vector<Dab>& dabs)
 {
-    float alpha = m_alpha / m_alphaDegree;
+    float alpha = m_alpha / m_stroke->alphaDegree;
     if (opacityEnablePressure)
         alpha *= pressure;
     const bool sizeFromPressure = std::abs(pressure - 1) > kPressureEpsilon && sizeEnablePressure;
-    const bool sizeFromWidths = sizeEnablePressure && m_brushType != BrushTypeEraser;
+    const bool sizeFromWidths = sizeEnablePressure && m_stroke->followsWidths;
     const float brushSize = static_cast<float>(m_brushSize);
 
     QPointF lastPlaced(kNoPlacedDab, kNoPlacedDab);
@@ -146,8 +112,8 @@ QRectF BrushEngine::drawLine(const std::vector<PointsArrayOfQuardCurveLine::Samp
     for (const auto& sample : samples) {
         const QPointF point(sample.x, sample.y);
         const float size = sizeFromPressure ? brushSize * pressure : (sizeFromWidths ? sample.size : brushSize);
-        if (!m_enableDis || shouldDrawPoint(point, size, lastPlaced)) {
-            dabs.push_back({point, size, alpha, brushImage(m_enableRotate), m_drawType});
+        if (!m_stroke->enableDis || shouldDrawPoint(point, size, lastPlaced)) {
+            dabs.push_back({point, size, alpha, brushImage(m_stroke->enableRotate), drawType()});
             lastPlaced = point;
             largest = std::max(largest, size);
         }
@@ -208,7 +174,7 @@ QRectF BrushEngine::drawFountainPen(std::vector<Dab>& dabs)
             last = u * u * m_previousLocation + 2 * t * u * m_control + t * t * m_location;
             const float step = (target - previous) / static_cast<float>(half - 1);
             const float size = (static_cast<float>(i) * step + previous) / 1.5f;
-            dabs.push_back({last, size, m_alpha, brushImage(m_enableRotate), m_drawType});
+            dabs.push_back({last, size, m_alpha, brushImage(m_stroke->enableRotate), drawType()});
             extent.add(last.x(), last.y());
             largest = std::max(largest, size);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/BrushMaskCache.h"
+#include "canvas/BrushTraits.h"
 #include "canvas/BrushType.h"
 #include "canvas/Dab.h"
 #include "canvas/DrawType.h"
@@ -16,9 +17,9 @@
 #include <functional>
 #include <vector>
 
-// Turns pieces of a stroke into brush dabs: the per-tool rules (mask, rotation, spacing, opacity divisor),
-// the sizes from pressure or the smoother's widths, and the fountain pen's own curve. It answers dab lists
-// and the rectangle they touch; BrushMaskCache draws them.
+// Turns pieces of a stroke into brush dabs: the tool's traits (BrushTraits: mask, rotation, spacing, opacity
+// divisor), the sizes from pressure or the smoother's widths, and the fountain pen's own curve. It answers
+// dab lists and the rectangle they touch; BrushMaskCache draws them.
 class BrushEngine {
 public:
     using MaskLoader = std::function<QImage(const QString& name)>;
@@ -26,13 +27,9 @@ public:
     // Masks are looked up by name through `loader` (the bundle's resources in the application).
     explicit BrushEngine(MaskLoader loader, quint32 randomSeed = QRandomGenerator::global()->generate());
 
-    static QString maskImageName(int brushType);
-    // The ring size factor of a tool: how large its brush ring is drawn against the brush size.
-    static float ringFactor(int brushType);
-
     // The fill tool keeps the previous tool's flags and masks; every other tool rebuilds them.
-    void setBrushType(int brushType);
-    int brushType() const { return m_brushType; }
+    void setBrushType(BrushType brushType);
+    BrushType brushType() const { return m_brushType; }
     void setBrushColor(const QColor& color);
     QColor brushColor() const { return m_brushColor; }
     void setBrushAlpha(float alpha) { m_alpha = alpha; }
@@ -40,11 +37,12 @@ public:
     void setBrushSize(qint64 size) { m_brushSize = size; }
     qint64 brushSize() const { return m_brushSize; }
 
-    DrawType drawType() const { return m_drawType; }
-    bool enableRotate() const { return m_enableRotate; }
-    bool enableDis() const { return m_enableDis; }
-    bool anti() const { return m_anti; }
-    float alphaDegree() const { return m_alphaDegree; }
+    DrawType drawType() const { return BrushTraits::of(m_brushType).drawType; }
+    // The flags of the last tool that draws dabs (the fill tool keeps them).
+    bool enableRotate() const { return m_stroke->enableRotate; }
+    bool enableDis() const { return m_stroke->enableDis; }
+    bool anti() const { return m_stroke->anti; }
+    float alphaDegree() const { return m_stroke->alphaDegree; }
 
     // Copy 0 when `rotate` is false, else one of copies 1 to 7 at random.
     int brushImage(bool rotate);
@@ -72,15 +70,12 @@ private:
     QRandomGenerator m_random;
     BrushMaskCache m_masks;
     QImage m_maskImage;
-    int m_brushType = BrushTypePen;
+    BrushType m_brushType = BrushTypePen;
+    // The traits of the last tool that draws dabs.
+    const BrushTraits* m_stroke = &BrushTraits::of(BrushTypePen);
     QColor m_brushColor = QColor(0, 0, 0);
     float m_alpha = 1;
     qint64 m_brushSize = 128;
-    DrawType m_drawType = DrawTypePaint;
-    bool m_enableRotate = true;
-    bool m_enableDis = true;
-    bool m_anti = false;
-    float m_alphaDegree = 2;
     QPointF m_previousLocation;
     QPointF m_control;
     QPointF m_location;

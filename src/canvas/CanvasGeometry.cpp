@@ -1,6 +1,5 @@
 #include "canvas/CanvasGeometry.h"
 
-#include "model/MyTools.h"
 #include "platform/SpecGeometry.h"
 
 #include <algorithm>
@@ -26,7 +25,27 @@ QRectF zoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoom
 
 QPointF CanvasGeometry::canvasPointFromViewPoint(QPointF viewPoint, QSizeF frameSize)
 {
-    return MyTools::correctPointWithZoomSize(frameSize, QSizeF(kDrawingSize), viewPoint);
+    return correctPointWithZoomSize(frameSize, QSizeF(kDrawingSize), viewPoint);
+}
+
+QRectF CanvasGeometry::layerRectShownInViewRect(const QRectF& viewRect, QSizeF viewSize)
+{
+    const double sx = kDrawingWidth / std::max(viewSize.width(), 1.0);
+    const double sy = kDrawingHeight / std::max(viewSize.height(), 1.0);
+    return {viewRect.x() * sx, viewRect.y() * sy, viewRect.width() * sx, viewRect.height() * sy};
+}
+
+QPointF CanvasGeometry::correctPointWithZoomSize(QSizeF zoomSize, QSizeF baseSize, QPointF point)
+{
+    if (!(zoomSize.width() > 0) || !(zoomSize.height() > 0))
+        return point;
+    return correntPointWithZoomDegreeW(static_cast<float>(baseSize.width() / zoomSize.width()),
+                                       static_cast<float>(baseSize.height() / zoomSize.height()), point);
+}
+
+QPointF CanvasGeometry::correntPointWithZoomDegreeW(float degreeW, float degreeH, QPointF point)
+{
+    return QPointF(point.x() * degreeW, point.y() * degreeH);
 }
 
 QRect CanvasGeometry::viewRectFromCanvasRect(const QRectF& canvasRect, QSizeF frameSize)

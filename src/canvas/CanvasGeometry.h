@@ -21,11 +21,19 @@ public:
 
     // A point of a canvas view of `frameSize` as a canvas pixel (both y-up).
     static QPointF canvasPointFromViewPoint(QPointF viewPoint, QSizeF frameSize);
+    // A point in a view of the zoom size mapped to the base size, with the factors rounded to float as the
+    // canvas has always mapped them. A zoom size with a side that is not above 0 (a collapsed view) answers
+    // the point unchanged instead of infinities.
+    static QPointF correctPointWithZoomSize(QSizeF zoomSize, QSizeF baseSize, QPointF point);
+    static QPointF correntPointWithZoomDegreeW(float degreeW, float degreeH, QPointF point);
     // A rectangle of canvas pixels as the whole view pixels that show it (both y-up), rounded outwards.
     static QRect viewRectFromCanvasRect(const QRectF& canvasRect, QSizeF frameSize);
     // Canvas pixels (y-up) as positions in the layer image (row 0 at the top).
     static QPointF layerPointFromCanvasPoint(QPointF canvasPoint);
     static QRectF layerRectFromCanvasRect(const QRectF& canvasRect);
+    // The part of the layer image (row 0 at the top) that a rectangle of a view of `viewSize` shows, the
+    // rectangle in the view's widget numbers (row 0 at the top): what a repaint of that rectangle draws.
+    static QRectF layerRectShownInViewRect(const QRectF& viewRect, QSizeF viewSize);
 
     // The margin a stroke piece is repainted with: enough for its largest dab to be covered whole, and
     // never less than half the brush mask.

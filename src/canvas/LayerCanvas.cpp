@@ -1,5 +1,6 @@
 #include "canvas/LayerCanvas.h"
 
+#include "canvas/BrushTraits.h"
 #include "canvas/CanvasGeometry.h"
 #include "model/MyTools.h"
 
@@ -26,12 +27,12 @@ void LayerCanvas::setFinishHandler(FinishHandler handler)
     m_finishHandler = std::move(handler);
 }
 
-void LayerCanvas::setBrushType(int brushType)
+void LayerCanvas::setBrushType(BrushType brushType)
 {
     m_engine.setBrushType(brushType);
 }
 
-int LayerCanvas::brushType() const
+BrushType LayerCanvas::brushType() const
 {
     return m_engine.brushType();
 }
@@ -76,7 +77,7 @@ void LayerCanvas::beginStroke(QPointF point, float pressure)
     m_pressure = pressure;
     m_isDrawing = true;
     // The tool is fixed for the stroke's length: the fountain pen and the smoother keep different points.
-    m_strokeUsesFountainPen = m_engine.brushType() == BrushTypeBrush5;
+    m_strokeUsesFountainPen = BrushTraits::of(m_engine.brushType()).fountainPen;
     if (m_strokeUsesFountainPen) {
         m_engine.beginFountainPen(point);
         return;

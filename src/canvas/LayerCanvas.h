@@ -30,8 +30,8 @@ public:
     // Called once per ended change, on the main thread, after currentImage() holds the change's image.
     void setFinishHandler(FinishHandler handler);
 
-    void setBrushType(int brushType);
-    int brushType() const;
+    void setBrushType(BrushType brushType);
+    BrushType brushType() const;
     void setBrushColor(const QColor& color);
     QColor brushColor() const;
     void setBrushAlpha(float alpha);

@@ -15,7 +15,7 @@ public:
 
     void setSizeEnablePressure(bool enabled) override;
     void setOpacityEnablePressure(bool enabled) override;
-    void setZoomState(int state);
+    void setZoomState(int state) override;
     void setZoomDegree(float degree);
 
 private:

@@ -1,41 +1,48 @@
 #include "canvas/ModelCanvasPreferences.h"
 
+#include "model/EditorSession.h"
 #include "model/ExtenDataModel.h"
 #include "model/PTDataModel.h"
 
-ModelCanvasPreferences::ModelCanvasPreferences(PTDataModel& model)
-    : m_model(model)
+ModelCanvasPreferences::ModelCanvasPreferences(EditorSession& session, PTDataModel& model)
+    : m_session(session)
+    , m_model(model)
 {
 }
 
 bool ModelCanvasPreferences::sizeEnablePressure() const
 {
-    return m_model.sizeEnablePressure();
+    return m_session.sizeEnablePressure();
 }
 
 bool ModelCanvasPreferences::opacityEnablePressure() const
 {
-    return m_model.opacityEnablePressure();
+    return m_session.opacityEnablePressure();
 }
 
 void ModelCanvasPreferences::setSizeEnablePressure(bool enabled)
 {
-    m_model.setSizeEnablePressure(enabled);
+    m_session.setSizeEnablePressure(enabled);
 }
 
 void ModelCanvasPreferences::setOpacityEnablePressure(bool enabled)
 {
-    m_model.setOpacityEnablePressure(enabled);
+    m_session.setOpacityEnablePressure(enabled);
 }
 
 int ModelCanvasPreferences::zoomState() const
 {
-    return m_model.zoomState();
+    return m_session.zoomState();
+}
+
+void ModelCanvasPreferences::setZoomState(int state)
+{
+    m_session.setZoomState(state);
 }
 
 float ModelCanvasPreferences::zoomDegree() const
 {
-    return m_model.zoomDegree();
+    return m_session.zoomDegree();
 }
 
 bool ModelCanvasPreferences::drawTool() const

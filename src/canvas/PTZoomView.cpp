@@ -1,9 +1,9 @@
 #include "canvas/PTZoomView.h"
 
 #include "canvas/CanvasGeometry.h"
+#include "canvas/CanvasPreferences.h"
 #include "canvas/PTCursor.h"
 #include "canvas/PTZoomViewDelegate.h"
-#include "model/PTDataModel.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -18,21 +18,9 @@ constexpr double kZoomStep = 0.1;
 
 }  // namespace
 
-PTZoomView::PTZoomView(QWidget* parent)
+PTZoomView::PTZoomView(const QRectF& frame, QWidget* parent, std::shared_ptr<CanvasPreferences> preferences)
     : QWidget(parent)
-    , m_model(PTDataModel::sharedModel())
-{
-    prepare();
-}
-
-PTZoomView::PTZoomView(const QRectF& frame, QWidget* parent)
-    : PTZoomView(frame, parent, PTDataModel::sharedModel())
-{
-}
-
-PTZoomView::PTZoomView(const QRectF& frame, QWidget* parent, PTDataModel& model)
-    : QWidget(parent)
-    , m_model(model)
+    , m_preferences(std::move(preferences))
 {
     setFrame(frame);
     prepare();
@@ -66,10 +54,10 @@ void PTZoomView::setFrameOrigin(QPointF origin)
 
 void PTZoomView::updateState()
 {
-    const int modelState = m_model.zoomState();
-    if (m_state == modelState)
+    const int shared = m_preferences->zoomState();
+    if (m_state == shared)
         return;
-    m_state = modelState;
+    m_state = shared;
     if (m_state != kZoomOff)
         showZoomCursor(m_state);
     else
@@ -97,8 +85,8 @@ void PTZoomView::showZoomCursor(int state)
 
 void PTZoomView::followModifiers(Qt::KeyboardModifiers modifiers)
 {
-    if (m_model.zoomState() != kZoomOff)
-        m_model.setZoomState(modifiers.testFlag(Qt::AltModifier) ? kZoomOut : kZoomIn);
+    if (m_preferences->zoomState() != kZoomOff)
+        m_preferences->setZoomState(modifiers.testFlag(Qt::AltModifier) ? kZoomOut : kZoomIn);
     updateState();
 }
 
@@ -165,11 +153,11 @@ void PTZoomView::mouseReleaseEvent(QMouseEvent* event)
     if (m_isMoved) {
         panTo(point);
     } else {
-        const int modelState = m_model.zoomState();
-        double step = modelState == kZoomOut ? -kZoomStep : modelState == kZoomIn ? kZoomStep : 0.0;
+        const int shared = m_preferences->zoomState();
+        double step = shared == kZoomOut ? -kZoomStep : shared == kZoomIn ? kZoomStep : 0.0;
         if (m_delegate)
             step = m_delegate->zoomViewShouldZoom(this, step);
-        const QRectF proposed = CanvasGeometry::overlayZoomFrame(frame(), point, step, m_model.zoomDegree());
+        const QRectF proposed = CanvasGeometry::overlayZoomFrame(frame(), point, step, m_preferences->zoomDegree());
         if (m_delegate)
             m_delegate->zoomViewDidZoom(this, proposed);
     }
@@ -179,7 +167,7 @@ void PTZoomView::mouseReleaseEvent(QMouseEvent* event)
 
 void PTZoomView::enterEvent(QEnterEvent* event)
 {
-    m_state = m_model.zoomState();
+    m_state = m_preferences->zoomState();
     showZoomCursor(m_state);
     event->accept();
 }

@@ -4,7 +4,9 @@
 #include <QRectF>
 #include <QWidget>
 
-class PTDataModel;
+#include <memory>
+
+class CanvasPreferences;
 class PTZoomViewDelegate;
 
 // The transparent overlay that lies over the layer canvas while the zoom tool is on. It draws nothing: it
@@ -13,17 +15,14 @@ class PTZoomViewDelegate;
 // the canvas's, so its points are the canvas's view points. Keys, the wheel and touches over it are
 // swallowed. Main thread only.
 //
-// The zoom tool's state lives in the application-wide model: 0 off, 1 zoom out, 2 zoom in. While the tool
-// is on, Alt held means zoom out.
+// The zoom tool's state (0 off, 1 zoom out, 2 zoom in) and the window's zoom come from the preferences it
+// shares with the canvas. While the tool is on, Alt held means zoom out.
 class PTZoomView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PTZoomView(QWidget* parent = nullptr);
     // `frame` is y-up in the parent.
-    PTZoomView(const QRectF& frame, QWidget* parent);
-    // Reads and writes the zoom state of `model` instead of the shared model's (tests).
-    PTZoomView(const QRectF& frame, QWidget* parent, PTDataModel& model);
+    PTZoomView(const QRectF& frame, QWidget* parent, std::shared_ptr<CanvasPreferences> preferences);
 
     PTZoomViewDelegate* delegate() const { return m_delegate; }
     // Not owned; null means nothing moves or zooms.
@@ -34,9 +33,9 @@ public:
     void setFrame(const QRectF& frame);
     void setFrameOrigin(QPointF origin);
 
-    // Shows the cursor of the model's zoom state when it differs from the one shown.
+    // Shows the cursor of the preferences' zoom state when it differs from the one shown.
     void updateState();
-    // Back to the arrow; the model is not touched.
+    // Back to the arrow; the preferences are not touched.
     void resetState();
     // Takes the overlay out of sight (it stays its container's child) and shows the arrow.
     void removeFromSuperview();
@@ -64,7 +63,7 @@ private:
     // One pan step from oldPoint to `point`, as the delegate allows it; answers the delta applied.
     QSizeF panTo(QPointF point);
 
-    PTDataModel& m_model;
+    std::shared_ptr<CanvasPreferences> m_preferences;
     PTZoomViewDelegate* m_delegate = nullptr;
     QPointF m_oldPoint;
     bool m_isMoved = false;

@@ -1,12 +1,13 @@
 #include "canvas/Quartz2DDrawView.h"
 
-#include "canvas/BrushType.h"
+#include "canvas/BrushTraits.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PTCursor.h"
 #include "canvas/Quartz2DDrawViewDelegate.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ void Quartz2DDrawView::clear()
     update();
 }
 
-void Quartz2DDrawView::setBrushType(int brushType)
+void Quartz2DDrawView::setBrushType(BrushType brushType)
 {
     m_canvas.setBrushType(brushType);
     if (brushType != BrushTypeFill)
@@ -222,7 +223,7 @@ void Quartz2DDrawView::updateMarkViewWithPoint(QPointF viewPoint)
     if (m_ringOpacity > 0)
         m_ringOpacity = brushAlpha();
     const qreal diameter =
-        BrushEngine::ringFactor(brushType()) * static_cast<qreal>(brushSize()) * (width() / kRingReferenceWidth);
+        BrushTraits::of(brushType()).ringFactor * static_cast<qreal>(brushSize()) * (width() / kRingReferenceWidth);
     const int side = std::max(1, static_cast<int>(std::lround(diameter)));
     const QImage ring = m_canvas.engine().ringImage();
     QPixmap pixmap;
@@ -255,13 +256,11 @@ void Quartz2DDrawView::paintEvent(QPaintEvent* event)
 {
     const QImage& layer = m_canvas.layer();
     QPainter painter(this);
-    const double sx = static_cast<double>(CanvasGeometry::kDrawingWidth) / std::max(width(), 1);
-    const double sy = static_cast<double>(CanvasGeometry::kDrawingHeight) / std::max(height(), 1);
     if (size() != CanvasGeometry::kDrawingSize)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const QRect& target : event->region()) {
-        const QRectF source(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy);
-        painter.drawImage(QRectF(target), layer, source);
+        const QRectF shown(target);
+        painter.drawImage(shown, layer, CanvasGeometry::layerRectShownInViewRect(shown, QSizeF(size())));
     }
 }
 
@@ -396,7 +395,7 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
     }
     if (isFillTool())
         return;
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("DesktopBaseViewDidTouchNotification"));
+    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     g_canvasMouseDown = true;
     m_canvas.beginStroke(canvasPoint(pointer.viewPoint), pointer.pressure);
 }

@@ -49,8 +49,8 @@ public:
     bool isEdit() const { return m_canvas.isEdit(); }
     void setIsEdit(bool edit) { m_canvas.setIsEdit(edit); }
 
-    void setBrushType(int brushType);
-    int brushType() const { return m_canvas.brushType(); }
+    void setBrushType(BrushType brushType);
+    BrushType brushType() const { return m_canvas.brushType(); }
     void setBrushColor(const QColor& color);
     QColor brushColor() const { return m_canvas.brushColor(); }
     void setBrushAlpha(float alpha);

@@ -150,7 +150,7 @@ void DesktopViewController::buildStrip()
     o.playView->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
-        m_zoomBtn->setChecked(dataModel().zoomState() != 0);
+        m_zoomBtn->setChecked(session().zoomState() != 0);
     });
 }
 
@@ -283,7 +283,7 @@ void DesktopViewController::selectBackground()
         return;
     }
     const QString name = project->curBackgroundName().value_or(QString());
-    if (PTDataModel::canEdit(name) && dataModel().backgroundInfoWithBGName(name))
+    if (BackgroundLibrary::canEdit(name) && dataModel().backgroundLibrary().backgroundInfoWithBGName(name))
         manager->editBackground(name);
     else
         manager->createEmptyBackgroundForUsed(true);

@@ -11,6 +11,7 @@
 #include "model/ProjectDataModel.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -27,7 +28,8 @@ ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& 
     , m_dataModel(dataModel)
     , m_undoManager(undoManager)
     , m_store(undoManager)
-    , m_outlets(ModelViewOutlets::build(std::make_shared<ModelCanvasPreferences>(dataModel), this))
+    , m_canvasPreferences(std::make_shared<ModelCanvasPreferences>(m_session, dataModel))
+    , m_outlets(ModelViewOutlets::build(m_canvasPreferences, this))
 {
     m_view = m_outlets.deskContentView;
     // Made out of sight, like the other controls: the desk shows it where it offers the knobs.
@@ -52,17 +54,17 @@ ModelViewController::~ModelViewController()
 void ModelViewController::addNotification()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(QStringLiteral("PicManagerNeedUpdateNotification"), this,
+    center.addObserver(kPicManagerNeedUpdateNotification, this,
                        [this](const Notification&) { picManagerNeedUpdateNotification(); });
-    center.addObserver(QStringLiteral("CurrentDataModelUpdateNotification"), this,
+    center.addObserver(kCurrentDataModelUpdateNotification, this,
                        [this](const Notification&) { currentDataModelUpdataNotification(); });
-    center.addObserver(QStringLiteral("FileManagerBackgroundUpdateNotification"), this,
+    center.addObserver(kFileManagerBackgroundUpdateNotification, this,
                        [this](const Notification&) { backgroundNeedUpdateNotification(); });
-    center.addObserver(QStringLiteral("PicManagerDidUpdateNotification"), this,
+    center.addObserver(kPicManagerDidUpdateNotification, this,
                        [this](const Notification& n) { picManagerDidUpdateNotification(n.userInfo); });
-    center.addObserver(QStringLiteral("ProjectDataModelDidChangeNotification"), this,
+    center.addObserver(kProjectDataModelDidChangeNotification, this,
                        [this](const Notification& n) { projectDataModelDidChangeNotification(n.userInfo); });
-    center.addObserver(QString::fromLatin1(kLoadFrameNotification), this,
+    center.addObserver(kLoadFrameNotification, this,
                        [this](const Notification& n) { loadFramesStateChanged(n.userInfo); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ModelViewController::applicationWillTerminate);
 }

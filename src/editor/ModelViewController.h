@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/BrushType.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PTZoomViewDelegate.h"
 #include "editor/ChangeStore.h"
@@ -8,6 +9,7 @@
 #include "editor/PageImageLoader.h"
 #include "editor/PictureImport.h"
 #include "media/PTPlayViewDelegate.h"
+#include "model/EditorSession.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/DeleteAlertViewDelegate.h"
 #include "panels/NavigatorViewController.h"
@@ -26,6 +28,7 @@
 
 class AlertView;
 class BrushKnobPanel;
+class CanvasPreferences;
 class DeleteAlertView;
 class EditorToast;
 class PTDataModel;
@@ -65,6 +68,9 @@ public:
     // destroys the controller before itself.
     QWidget* view() const { return m_view; }
     const ModelViewOutlets& outlets() const { return m_outlets; }
+    // The editor's state for this run, which the windows, the menus and the panels read and set.
+    EditorSession& session() { return m_session; }
+    const EditorSession& session() const { return m_session; }
 
     // --- Project and mode ---
 
@@ -119,9 +125,9 @@ public:
 
     // --- Brush, size and opacity ---
 
-    // Chooses a tool (BrushType) with its own size and opacity from the drawing preferences.
-    void brushSelected(int brushType);
-    static float brushMinSizeForBrushType(int brushType);
+    // Chooses a tool by its stored number (BrushType); a number that is no tool changes nothing.
+    void brushSelected(int number);
+    static float brushMinSizeForBrushType(BrushType brushType);
     // Apply a size or an opacity to the canvas, the knob, its label and the current tool's preference;
     // callers keep to the ranges.
     void setSize(float size);
@@ -303,6 +309,9 @@ private:
     PTDataModel& m_dataModel;
     PTUndoManager& m_undoManager;
     ChangeStore m_store;
+    EditorSession m_session;
+    // The canvas and the zoom overlay read the session through these.
+    std::shared_ptr<CanvasPreferences> m_canvasPreferences;
     QWidget* m_view = nullptr;
     ModelViewOutlets m_outlets;
 

@@ -3,7 +3,7 @@
 
 #include "editor/ModelViewController.h"
 
-#include "canvas/BrushType.h"
+#include "canvas/BrushTraits.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
@@ -17,30 +17,18 @@
 
 #include <QLabel>
 
-namespace {
-
-constexpr float kSmallBrushMinSize = 5.0f;
-constexpr float kLargeBrushMinSize = 8.0f;
-
-}  // namespace
-
-float ModelViewController::brushMinSizeForBrushType(int brushType)
+float ModelViewController::brushMinSizeForBrushType(BrushType brushType)
 {
-    switch (brushType) {
-    case BrushTypePen:
-    case BrushTypeBrush1:
-    case BrushTypeBrush3:
-        return kSmallBrushMinSize;
-    default:
-        return kLargeBrushMinSize;
-    }
+    return BrushTraits::of(brushType).minSize;
 }
 
-void ModelViewController::brushSelected(int brushType)
+void ModelViewController::brushSelected(int number)
 {
     ExtenDataModel* preferences = m_dataModel.extenDataModel();
-    if (!preferences || brushType < BrushTypeEraser || brushType > BrushTypeFill)
+    const std::optional<BrushType> chosen = brushTypeFromNumber(number);
+    if (!preferences || !chosen)
         return;
+    const BrushType brushType = *chosen;
     if (NavigatorViewController* navigator = m_navigatorVC.data())
         navigator->resetState();
     m_outlets.drawView->setBrushType(brushType);
@@ -56,8 +44,9 @@ void ModelViewController::brushSelected(int brushType)
     m_outlets.fillToolBtn->setChecked(brushType == BrushTypeFill);
     m_outlets.fillToolBtn->setEnabled(brushType != BrushTypeFill);
     // The fountain pen has its own pressure response.
-    m_brushKnobs->ecPressureBtn()->setEnabled(brushType != BrushTypeBrush5);
-    m_brushKnobs->eoPressureBtn()->setEnabled(brushType != BrushTypeBrush5);
+    const bool pressureSwitches = !BrushTraits::of(brushType).fountainPen;
+    m_brushKnobs->ecPressureBtn()->setEnabled(pressureSwitches);
+    m_brushKnobs->eoPressureBtn()->setEnabled(pressureSwitches);
     const auto size = static_cast<float>(preferences->brushSize(brushType));
     const float opacity = preferences->brushOpacity(brushType);
     setSize(size);

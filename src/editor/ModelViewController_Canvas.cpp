@@ -4,6 +4,7 @@
 
 #include "editor/ModelViewController.h"
 
+#include "canvas/CanvasGeometry.h"
 #include "canvas/PTZoomView.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/ZoomLimits.h"
@@ -81,7 +82,7 @@ bool ModelViewController::drawViewShouldSetFrameTo(const QRectF&)
 void ModelViewController::drawViewDidSetFrameTo(const QRectF& frame)
 {
     followCanvasFrame(frame);
-    m_dataModel.setDrawViewZoomDegree(static_cast<float>(frame.width() / 1280.0));
+    m_session.setDrawViewZoomDegree(static_cast<float>(frame.width() / CanvasGeometry::kDrawingWidth));
 }
 
 void ModelViewController::drawViewDidSetFrameOrigin(QPointF origin)

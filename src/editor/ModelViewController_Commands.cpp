@@ -17,6 +17,7 @@
 #include "panels/ImageButton.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QSignalBlocker>
@@ -81,9 +82,9 @@ const std::vector<ModelViewController::CommandRow>& ModelViewController::command
         {outlet<&O::middlegroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionMiddleGround); }},
         {outlet<&O::foregroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionForeground); }},
         {[](const E& e) { return e.brushKnobs()->ecPressureBtn(); }, false,
-         [](E& e, ImageButton* b) { e.m_dataModel.setSizeEnablePressure(b->isChecked()); }},
+         [](E& e, ImageButton* b) { e.m_session.setSizeEnablePressure(b->isChecked()); }},
         {[](const E& e) { return e.brushKnobs()->eoPressureBtn(); }, false,
-         [](E& e, ImageButton* b) { e.m_dataModel.setOpacityEnablePressure(b->isChecked()); }},
+         [](E& e, ImageButton* b) { e.m_session.setOpacityEnablePressure(b->isChecked()); }},
     };
     return rows;
 }
@@ -241,7 +242,7 @@ void ModelViewController::postModelChange(const QString& type)
     const QVariantMap info = {{QStringLiteral("ProjectName"), m_prjModel->curProjectName()},
                               {QStringLiteral("Page"), static_cast<qint32>(m_cuPage)},
                               {QStringLiteral("Type"), type}};
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+    NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr,
                                                          info);
 }
 

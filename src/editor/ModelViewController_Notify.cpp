@@ -33,10 +33,10 @@ void ModelViewController::currentDataModelUpdataNotification()
     saveData();
     QString jobName;
     std::shared_ptr<ProjectDataModel> jobProject;
-    if (m_dataModel.editBackground()) {
+    if (const PTDataModel::BackgroundEditing editing = m_dataModel.backgroundEditing(); editing.editing) {
         setState(EditorStateBackground);
         setSelectLayerType(selectLayerType());
-        m_curEditBackgroundName = m_dataModel.editBackgroundName();
+        m_curEditBackgroundName = editing.name;
         m_outlets.jobNameTF->setText(m_curEditBackgroundName);
         loadBackgroundIntoCanvas();
         jobName = m_curEditBackgroundName;
@@ -44,9 +44,10 @@ void ModelViewController::currentDataModelUpdataNotification()
         setState(EditorStateEditing);
         // The lay buttons come back from background editing with the edited layer chosen.
         updateLayState(m_dataModel.layPosition() != LayPositionForeground);
-        setPrjModel(m_dataModel.currentProjectDataModel());
+        const PTDataModel::CurrentProject current = m_dataModel.currentProject();
+        setPrjModel(current.model);
         gotoPage(m_cuPage);
-        jobName = m_dataModel.currentProjectName();
+        jobName = current.name;
         jobProject = m_prjModel;
     }
     m_undoManager.resetWithJobName(jobName, jobProject);
@@ -81,9 +82,9 @@ void ModelViewController::backgroundNeedUpdateNotification()
     const QString name = m_prjModel->curBackgroundName().value_or(QString());
     QString path;
     if (type == kBackgroundTypeStatic)
-        path = m_dataModel.backgroundFullPathWithBackgroundName(name);
+        path = m_dataModel.backgroundLibrary().backgroundFullPathWithBackgroundName(name);
     else if (type >= kBackgroundTypeFirstAnimated && type <= kBackgroundTypeLastAnimated)
-        path = m_dataModel.dynamicBackgroundFullPathWithBackgroundName(name, m_cuPage);
+        path = m_dataModel.backgroundLibrary().dynamicBackgroundFullPathWithBackgroundName(name, m_cuPage);
     else
         path = m_prjModel->backgroundFullPath();
     const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);

@@ -50,8 +50,8 @@ void ModelViewController::gotoPage(qint64 page)
     // Read again at every change, so that the count never drifts from the project's.
     m_toPage = m_prjModel->imageCount();
     m_cuPage = m_prjModel->keyFramePageWithPage(PageMath::clampedPage(page, m_toPage));
-    m_dataModel.setCuPage(static_cast<int>(m_cuPage));
-    m_dataModel.setToPage(static_cast<int>(m_toPage));
+    m_session.setCuPage(static_cast<int>(m_cuPage));
+    m_session.setToPage(static_cast<int>(m_toPage));
     waitForStores();
     updateEditLayWithPage(m_cuPage);
     ansySetImage(m_cuPage);
@@ -97,7 +97,7 @@ void ModelViewController::ansySetImage(qint64 page)
     rows[PageImageLoader::BackgroundRow] =
         type == kBackgroundTypeColor
             ? m_prjModel->backgroundIconFullPath()
-            : m_dataModel.dynamicBackgroundIconFullPathWithBackgroundName(backgroundName, m_cuPage);
+            : m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(backgroundName, m_cuPage);
     // The panel shows both lays, hidden or not.
     rows[PageImageLoader::ForegroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionForeground);
     rows[PageImageLoader::MiddleGroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionMiddleGround);
@@ -146,8 +146,9 @@ void ModelViewController::updateBGImageWithPage(qint64 page)
     if (!open || !isAnimatedBackground(m_prjModel->backgroundType()))
         return;
     PageImageLoader::Request frame;
-    frame[PageImageLoader::BackgroundFrame] = m_dataModel.dynamicBackgroundFullPathWithBackgroundName(
-        m_prjModel->curBackgroundName().value_or(QString()), page);
+    const QString name = m_prjModel->curBackgroundName().value_or(QString());
+    frame[PageImageLoader::BackgroundFrame] =
+        m_dataModel.backgroundLibrary().dynamicBackgroundFullPathWithBackgroundName(name, page);
     m_pageLoader->load(frame);
 }
 
@@ -243,7 +244,7 @@ void ModelViewController::undoRedo(bool undo)
 void ModelViewController::loadBackgroundIntoCanvas()
 {
     QImage image = ImageData::imageWithContentsOfFile(
-        m_dataModel.backgroundFullPathWithBackgroundName(m_curEditBackgroundName));
+        m_dataModel.backgroundLibrary().backgroundFullPathWithBackgroundName(m_curEditBackgroundName));
     if (image.isNull())
         image = MyTools::createContext(QSizeF(gDrawingSize));
     m_outlets.drawView->setImage(image);

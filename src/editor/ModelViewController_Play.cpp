@@ -24,7 +24,7 @@ void ModelViewController::playPressed(bool reverse)
         return;
     // The player reads the page files, so the last stroke has to be on disk before it starts.
     waitForStores();
-    player->praperToPlay(m_cuPage, m_dataModel.isCircle());
+    player->praperToPlay(m_cuPage, m_session.isCircle());
     // The mode change in the player's first answer titles the menus by the direction, which the player
     // itself takes only after that answer.
     player->setIsReserve(reverse);
@@ -34,8 +34,8 @@ void ModelViewController::playPressed(bool reverse)
 void ModelViewController::loopPressed()
 {
     const bool loop = m_outlets.loopBtn->isChecked();
-    m_dataModel.setIsCircle(loop);
-    m_outlets.playView->setIsCircle(m_dataModel.isCircle());
+    m_session.setIsCircle(loop);
+    m_outlets.playView->setIsCircle(loop);
     PTMenuUpdate::updateLoop(loop);
 }
 

@@ -13,6 +13,7 @@
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QMetaObject>
 
@@ -21,9 +22,10 @@ std::optional<StoreTarget> ModelViewController::currentTarget() const
     if (m_state == EditorStateBackground) {
         if (m_curEditBackgroundName.isEmpty())
             return std::nullopt;
+        const BackgroundLibrary& library = m_dataModel.backgroundLibrary();
         return StoreTarget::onBackground(m_curEditBackgroundName,
-                                         m_dataModel.backgroundFullPathWithBackgroundName(m_curEditBackgroundName),
-                                         m_dataModel.backgroundIconFullPathWithBackgroundName(m_curEditBackgroundName));
+                                         library.backgroundFullPathWithBackgroundName(m_curEditBackgroundName),
+                                         library.backgroundIconFullPathWithBackgroundName(m_curEditBackgroundName));
     }
     if (m_cuPage == -1 || !m_prjModel)
         return std::nullopt;
@@ -101,7 +103,7 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
         if (m_state == EditorStateBackground && target.backgroundName == m_curEditBackgroundName)
             m_outlets.fullLayerVC->setLayerImage(ImageData::imageWithContentsOfFile(target.backgroundIconPath),
                                                  LayTypeBackground);
-        center.postNotification(QStringLiteral("BackgroundFinishEditNotification"), nullptr,
+        center.postNotification(kBackgroundFinishEditNotification, nullptr,
                                 {{QStringLiteral("BackgroundName"), target.backgroundName}});
         return;
     }
@@ -112,7 +114,7 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
         m_outlets.fullLayerVC->setLayerImage(
             image, target.layPosition == LayPositionMiddleGround ? LayTypeMiddleGround : LayTypeForeground);
     }
-    center.postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+    center.postNotification(kProjectDataModelDidChangeNotification, nullptr,
                             {{QStringLiteral("ProjectName"), target.project->curProjectName()},
                              {QStringLiteral("Page"), static_cast<qint32>(target.page)},
                              {QStringLiteral("Type"), QStringLiteral("PageEdit")},

@@ -3,6 +3,7 @@
 
 #include "editor/ModelViewController.h"
 
+#include "canvas/CanvasGeometry.h"
 #include "canvas/PTZoomView.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/EditorModeTable.h"
@@ -22,6 +23,7 @@
 #include "panels/PTMenuUpdate.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -78,14 +80,16 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     const int type = m_prjModel->backgroundType();
     m_outlets.openBackgroundBtn->setEnabled(type != kBackgroundTypeNone);
     QString backgroundPath;
+    const QString backgroundName = m_prjModel->curBackgroundName().value_or(QString());
     if (type == kBackgroundTypeStatic)
-        backgroundPath = m_dataModel.backgroundFullPathWithBackgroundName(m_prjModel->curBackgroundName().value_or(QString()));
+        backgroundPath = m_dataModel.backgroundLibrary().backgroundFullPathWithBackgroundName(backgroundName);
     else if (!isAnimatedBackground(type))
         backgroundPath = m_prjModel->backgroundFullPath();
     m_outlets.backgroundImageView->setImage(backgroundPath.isEmpty() ? QImage()
                                                                      : ImageData::imageWithContentsOfFile(backgroundPath));
 
-    m_dataModel.setDrawViewZoomDegree(static_cast<float>(m_outlets.drawView->frame().width() / 1280.0));
+    m_session.setDrawViewZoomDegree(
+        static_cast<float>(m_outlets.drawView->frame().width() / CanvasGeometry::kDrawingWidth));
     m_outlets.jobNameTF->setText(m_prjModel->curProjectName());
     m_outlets.fpsSliderBar->setValue(m_prjModel->animationSpeed() * kFramesPerSpeedUnit);
     m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(m_outlets.fpsSliderBar->value())));
@@ -243,7 +247,7 @@ void ModelViewController::updateLayState(bool middleGround)
 
 void ModelViewController::setLayPosition(qint64 position)
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("DesktopBaseViewDidTouchNotification"));
+    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     restackCanvas();
     drawViewDidSetFrameTo(m_outlets.drawView->frame());
     const qint64 layCount = m_prjModel ? m_prjModel->frameLayCount() : LayPositionForeground;
@@ -259,7 +263,7 @@ void ModelViewController::setLayPosition(qint64 position)
         m_dataModel.setEditBackground(false);
         m_dataModel.setEditBackgroundName(QString());
         updateLayState(position != LayPositionForeground);
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+        NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
         return;
     }
     if (position == m_dataModel.layPosition())
@@ -276,14 +280,14 @@ void ModelViewController::setLayPosition(qint64 position)
 
 void ModelViewController::setZoomState(int zoomState)
 {
-    m_dataModel.setZoomState(zoomState == m_dataModel.zoomState() ? 0 : zoomState);
+    m_session.setZoomState(zoomState == m_session.zoomState() ? 0 : zoomState);
     if (!m_zoomView) {
-        m_zoomView = new PTZoomView(m_outlets.drawView->frame(), m_outlets.drawRectView, m_dataModel);
+        m_zoomView = new PTZoomView(m_outlets.drawView->frame(), m_outlets.drawRectView, m_canvasPreferences);
         m_zoomView->setDelegate(this);
         m_zoomView->hide();
     }
     m_zoomView->setFrame(m_outlets.drawView->frame());
-    if (m_dataModel.zoomState() != 0) {
+    if (m_session.zoomState() != 0) {
         m_zoomView->updateState();
         m_zoomView->show();
         m_zoomView->raise();

@@ -10,6 +10,7 @@
 #include "panels/ScrollVC.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
@@ -37,8 +38,6 @@ constexpr double kAutoScrollEdge = 20.0;
 constexpr float kAutoScrollStep = 0.05f;
 constexpr int kSlideMs = 250;
 
-const QString kCurrentDataModelUpdate = QStringLiteral("CurrentDataModelUpdateNotification");
-
 }  // namespace
 
 PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel, QObject* parent)
@@ -46,14 +45,14 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
 {
     buildView();
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("ProjectDataModelDidChangeNotification"), this,
+        kProjectDataModelDidChangeNotification, this,
         [this](const Notification& n) {
             projectDataModelDidEdit(n.userInfo.value(QStringLiteral("Page")).toInt(),
                                     n.userInfo.value(QStringLiteral("ProjectName")).toString(),
                                     n.userInfo.value(QStringLiteral("Type")).toString());
         });
     // Whoever changes the current project, the opened card follows it.
-    NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdate, this,
+    NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdateNotification, this,
                                                     [this](const Notification&) { markCurrentProject(); });
 }
 
@@ -161,9 +160,9 @@ void PTFileManagerViewController::loadView()
     if (!m_observing) {
         m_observing = true;
         NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.addObserver(QStringLiteral("FileManagerNeedUpdataNotification"), this,
+        center.addObserver(kFileManagerNeedUpdataNotification, this,
                            [this](const Notification&) { reloadData(); });
-        center.addObserver(QStringLiteral("PicManagerDidUpdateNotification"), this,
+        center.addObserver(kPicManagerDidUpdateNotification, this,
                            [this](const Notification&) { picManagerNeedUpdate(); });
     }
     if (!m_projectArray.isEmpty())
@@ -522,15 +521,16 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
 
 void PTFileManagerViewController::postCurrentDataModelUpdateNotification()
 {
-    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdate);
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
 }
 
 void PTFileManagerViewController::projectDataModelDidEdit(int page, const QString& projectName, const QString& type)
 {
     // The store reports after the fact, possibly once another project has become current: the edited
     // project's name finds its card; without a name the current project's card is meant.
-    const qint64 named = projectName.isEmpty() ? PTDataModel::kNotFound : m_dataModel.indexWithProjectName(projectName);
-    const qint64 index = named != PTDataModel::kNotFound ? named : m_dataModel.documentCurrentIndex();
+    const PTDataModel::Projects list = m_dataModel.projects();
+    const qint64 named = projectName.isEmpty() ? PTDataModel::kNotFound : list.indexOf(projectName);
+    const qint64 index = named != PTDataModel::kNotFound ? named : list.current;
     QList<PTProjectView*> cards;
     if (index >= 0 && index < m_projectArray.size())
         cards.append(m_projectArray[index]);

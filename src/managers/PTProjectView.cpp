@@ -11,6 +11,7 @@
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SafePath.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
@@ -109,7 +110,7 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     setModel(std::move(model));
 
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("CurrentDataModelUpdateNotification"), this, [this](const Notification&) {
+        kCurrentDataModelUpdateNotification, this, [this](const Notification&) {
             updateEditState();
             updateFramesCount();
         });
@@ -342,9 +343,9 @@ bool PTProjectView::renameProjectTo(const QString& name)
     // The editor's pending change and its stores go to the project's folder, which the rename moves: they
     // land first.
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.postNotification(QStringLiteral("PicManagerNeedUpdateNotification"));
+    center.postNotification(kPicManagerNeedUpdateNotification);
     if (m_dataModel.changeProjectName(name, oldName)) {
-        center.postNotification(QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+        center.postNotification(kProjectDataModelDidChangeNotification, nullptr,
                                 {{QStringLiteral("ProjectName"), name}, {QStringLiteral("Type"), QStringLiteral("Rename")}});
         return true;
     }
@@ -457,7 +458,7 @@ void PTProjectView::open()
     setOpened(true);
     m_dataModel.setEditBackground(false);
     m_dataModel.setDocumentCurrentIndex(m_dataModel.indexWithProjectModel(m_model));
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     if (m_delegate)
         m_delegate->projectViewDidOpen(this);
 }

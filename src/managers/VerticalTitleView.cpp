@@ -1,6 +1,7 @@
 #include "managers/VerticalTitleView.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,5 +34,5 @@ void VerticalTitleView::paintEvent(QPaintEvent*)
 void VerticalTitleView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("ShowFileManagerNotification"));
+        NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
 }

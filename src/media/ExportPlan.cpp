@@ -31,9 +31,9 @@ ExportPlan ExportPlan::fromProject(const ProjectDataModel& project)
     const QString name = project.curBackgroundName().value_or(QString());
     if (isAnimatedBackground(type)) {
         if (!name.isEmpty()) {
-            const PTDataModel& shared = PTDataModel::sharedModel();
+            const BackgroundLibrary& library = PTDataModel::sharedModel().backgroundLibrary();
             for (qint64 page = 1; page <= count; ++page)
-                plan.animatedBackgroundPaths.append(shared.dynamicBackgroundFullPathWithBackgroundName(name, page));
+                plan.animatedBackgroundPaths.append(library.dynamicBackgroundFullPathWithBackgroundName(name, page));
         }
     } else if (type == kBackgroundTypeColor) {
         plan.backgroundColor = project.curBackgroundColor();

@@ -241,9 +241,9 @@ QString PTPlayView::backgroundImagePath(qint64 page) const
         const QString name = m_model->curBackgroundName().value_or(QString());
         if (name.isEmpty())
             return {};
-        const PTDataModel& shared = PTDataModel::sharedModel();
-        return m_playMini ? shared.dynamicBackgroundIconFullPathWithBackgroundName(name, page)
-                          : shared.dynamicBackgroundFullPathWithBackgroundName(name, page);
+        const BackgroundLibrary& library = PTDataModel::sharedModel().backgroundLibrary();
+        return m_playMini ? library.dynamicBackgroundIconFullPathWithBackgroundName(name, page)
+                          : library.dynamicBackgroundFullPathWithBackgroundName(name, page);
     }
     return m_playMini ? m_model->backgroundIconFullPath() : m_model->backgroundFullPath();
 }

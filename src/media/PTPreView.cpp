@@ -48,8 +48,9 @@ void PTPreView::setPage(qint64 page)
         const int type = model->backgroundType();
         if (type >= 3 && type <= 6) {
             const QString name = model->curBackgroundName().value_or(QString());
+            const BackgroundLibrary& library = PTDataModel::sharedModel().backgroundLibrary();
             if (!name.isEmpty())
-                bgPath = PTDataModel::sharedModel().dynamicBackgroundIconFullPathWithBackgroundName(name, shown);
+                bgPath = library.dynamicBackgroundIconFullPathWithBackgroundName(name, shown);
         } else {
             bgPath = model->backgroundIconFullPath();
         }

@@ -104,16 +104,3 @@ qreal MyTools::desWithPoint(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
-
-QPointF MyTools::correntPointWithZoomDegreeW(float degreeW, float degreeH, QPointF point)
-{
-    return QPointF(point.x() * degreeW, point.y() * degreeH);
-}
-
-QPointF MyTools::correctPointWithZoomSize(QSizeF zoomSize, QSizeF baseSize, QPointF point)
-{
-    if (!(zoomSize.width() > 0) || !(zoomSize.height() > 0))
-        return point;
-    return correntPointWithZoomDegreeW(static_cast<float>(baseSize.width() / zoomSize.width()),
-                                       static_cast<float>(baseSize.height() / zoomSize.height()), point);
-}

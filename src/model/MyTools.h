@@ -22,9 +22,9 @@
 //
 // Coordinates: points, paths and rectangles here are image coordinates, origin at the top-left pixel and y
 // growing downwards, the way QImage rows and QPainter count. Geometry kept y-up from the bottom-left (the
-// canvas's layout numbers) is converted through SpecGeometry before it reaches a path or a pixel. The point
-// arithmetic and the zoom mapping work in whichever convention their arguments share; clipping stretches
-// both pictures over the whole rectangle and so does not depend on it.
+// canvas's layout numbers) is converted through SpecGeometry before it reaches a path or a pixel; the view to
+// bitmap mapping is CanvasGeometry's. The point arithmetic works in whichever convention its arguments
+// share; clipping stretches both pictures over the whole rectangle and so does not depend on it.
 class MyTools {
 public:
     MyTools() = delete;
@@ -57,9 +57,4 @@ public:
     static QPointF decPoint(QPointF a, QPointF b);
     // The distance from a to b.
     static qreal desWithPoint(QPointF a, QPointF b);
-    static QPointF correntPointWithZoomDegreeW(float degreeW, float degreeH, QPointF point);
-    // A point in a view of the zoom size mapped to the base size (the canvas maps view points to its
-    // bitmap this way), with the factors rounded to float. A zoom size with a side that is not above 0
-    // (a collapsed view) answers the point unchanged instead of infinities.
-    static QPointF correctPointWithZoomSize(QSizeF zoomSize, QSizeF baseSize, QPointF point);
 };

@@ -82,10 +82,7 @@ PTDataModel::PTDataModel() : PTDataModel(UserDefaults::standardUserDefaults()) {
 PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 {
     readData();
-    m_zoomDegree = 1.0f;
     m_layPosition = 2;
-    m_sizeEnablePressure = true;
-    m_opacityEnablePressure = true;
     m_extenDataModel = std::make_unique<ExtenDataModel>();
     m_photoGallery = std::make_unique<CustomPhotoGalleryDataModel>();
     updateFromVersion(m_version);
@@ -207,6 +204,12 @@ void PTDataModel::setEditBackgroundName(const QString& name)
 {
     const QMutexLocker lock(&m_mutex);
     m_editBackgroundName = name;
+}
+
+PTDataModel::BackgroundEditing PTDataModel::backgroundEditing() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return {m_editBackground, m_editBackgroundName};
 }
 
 QString PTDataModel::editedBackgroundName() const

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "model/BackgroundInfo.h"
 #include "model/BackgroundLibrary.h"
 #include "model/LibraryOwner.h"
-#include "model/StampInfo.h"
 #include "model/StampLibrary.h"
 
 #include "platform/MainThread.h"
 
-#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -28,8 +25,9 @@ class ProjectDataModel;
 class UserDefaults;
 
 // The one application-wide model: the ordered project list with a loaded ProjectDataModel per project,
-// the background, stamp and picture libraries, the drawing preferences, and the state of one run that the
-// editor, the canvas and the windows share (current page, edited layer, zoom, background editing, ...).
+// the background, stamp and picture libraries, the drawing preferences, the edited layer and the
+// background-editing pair. The editor's own state for one run (its pages, zoom, tools and side windows) is
+// the editor's EditorSession, not the model's.
 //
 // Its own persistent state is a handful of user-defaults keys: the project names, their project-file paths
 // ("" for none), the current project's index, the layer position, the background and stamp name lists and
@@ -89,47 +87,56 @@ public:
 
     ExtenDataModel* extenDataModel() const { return m_extenDataModel.get(); }
     CustomPhotoGalleryDataModel* photoGallery() const { return m_photoGallery.get(); }
-    // The stamp library as the content-pack installer sees it.
-    StampPackLibrary& stampPackLibrary() { return m_stamps; }
+    // The libraries the model owns; their changes are saved with the model.
+    BackgroundLibrary& backgroundLibrary() { return m_backgrounds; }
+    const BackgroundLibrary& backgroundLibrary() const { return m_backgrounds; }
+    StampLibrary& stampLibrary() { return m_stamps; }
+    const StampLibrary& stampLibrary() const { return m_stamps; }
 
-    // --- State of one run (not saved, except layPosition, which every start resets to 2) ---
+    // --- The edited layer and background editing ---
 
-    bool picVisable() const { return m_picVisable; }
-    void setPicVisable(bool visible) { m_picVisable = visible; }
-    bool fileVisable() const { return m_fileVisable; }
-    void setFileVisable(bool visible) { m_fileVisable = visible; }
-    bool youtubeVisable() const { return m_youtubeVisable; }
-    void setYoutubeVisable(bool visible) { m_youtubeVisable = visible; }
+    // The LayPosition being edited: saved with the defaults, and 2 again at every start.
     qint64 layPosition() const { return m_layPosition; }
     void setLayPosition(qint64 position) { m_layPosition = position; }
-    float zoomDegreeMax() const { return m_zoomDegreeMax; }
-    void setZoomDegreeMax(float degree) { m_zoomDegreeMax = degree; }
-    float zoomDegreeMin() const { return m_zoomDegreeMin; }
-    void setZoomDegreeMin(float degree) { m_zoomDegreeMin = degree; }
-    float zoomDegree() const { return m_zoomDegree; }
-    void setZoomDegree(float degree) { m_zoomDegree = degree; }
-    float drawViewZoomDegree() const { return m_drawViewZoomDegree; }
-    void setDrawViewZoomDegree(float degree) { m_drawViewZoomDegree = degree; }
+    // Background editing: while it is on, the canvas draws into the user background editBackgroundName
+    // instead of a layer. The background library enters it and refuses to delete the background edited.
     bool editBackground() const;
     void setEditBackground(bool edit);
     QString editBackgroundName() const;
     void setEditBackgroundName(const QString& name);
-    bool isCircle() const { return m_isCircle; }
-    void setIsCircle(bool circle) { m_isCircle = circle; }
-    int zoomState() const { return m_zoomState; }
-    void setZoomState(int state) { m_zoomState = state; }
-    int cuPage() const { return m_cuPage; }
-    void setCuPage(int page) { m_cuPage = page; }
-    int toPage() const { return m_toPage; }
-    void setToPage(int page) { m_toPage = page; }
-    bool sizeEnablePressure() const { return m_sizeEnablePressure; }
-    void setSizeEnablePressure(bool enabled) { m_sizeEnablePressure = enabled; }
-    bool opacityEnablePressure() const { return m_opacityEnablePressure; }
-    void setOpacityEnablePressure(bool enabled) { m_opacityEnablePressure = enabled; }
+    // The pair read together.
+    struct BackgroundEditing {
+        bool editing = false;
+        QString name;
+    };
+    BackgroundEditing backgroundEditing() const;
+
     qint64 version() const { return m_version; }
     void setVersion(qint64 version) { m_version = version; }
 
     // --- The project list: lookups (any thread; copies) ---
+
+    // The project list as one reading: the three parallel lists and the current index as they stood at one
+    // moment. A caller that needs several of them reads one of these, not one lookup after another.
+    struct Projects {
+        QStringList names;
+        QList<std::shared_ptr<ProjectDataModel>> models;
+        QStringList paths;
+        qint64 current = 0;
+
+        // The position of a listed name, or kNotFound.
+        qint64 indexOf(const QString& name) const;
+    };
+    Projects projects() const;
+    // The current project's entry as one reading, after pulling the index into the list as
+    // currentProjectDataModel does; index -1 and no model for an empty list.
+    struct CurrentProject {
+        qint64 index = -1;
+        QString name;
+        QString ptFilePath;
+        std::shared_ptr<ProjectDataModel> model;
+    };
+    CurrentProject currentProject();
 
     QStringList projectsNameArray() const;
     QList<std::shared_ptr<ProjectDataModel>> projectModelArray() const;
@@ -201,66 +208,13 @@ public:
     bool saveToPtFileWithURL(const QUrl& url, QString* error = nullptr);
     bool saveToPtFileWithURL(const QUrl& url, qint64 index, QString* error = nullptr);
 
-    // --- Background library (the rights follow from the name's prefix) ---
+    // --- Backgrounds of the listed projects ---
 
-    static int backgroundTypeWithBackgroundName(const QString& name);
-    static bool backgroundInCaches(const QString& name);
-    static bool canEdit(const QString& name);
-    static bool canDuplicate(const QString& name);
-    QStringList backgroundsNameArray() const;
-    QString backgroundDirectoryPathWithBGName(const QString& name) const;
-    QString backgroundInfoFilePathWithBGName(const QString& name) const;
-    QString staticBackgroundFilePathWithBGName(const QString& name, const QString& fileName) const;
-    void loadBackgrounds();
-    void updateBackgroundWithName(const QString& name);
-    bool addBackground(const QString& name);
-    bool addBackgroundWithZipFile(const QString& archivePath, const QByteArray& password);
-    std::optional<BackgroundInfo> backgroundInfoWithBGName(const QString& name) const;
-    quint64 backgroundCountWithBGName(const QString& name) const;
-    int backgroundTypeWithBGName(const QString& name) const;
-    QString backgroundFormatWithBGName(const QString& name) const;
-    QString backgroundThumFormatWithBGName(const QString& name) const;
-    QStringList backgroundsWithType(int type) const;
-    qint64 backgroundsCountWithType(int type) const;
-    QString backgroundFullPathWithBackgroundName(const QString& name) const;
-    QString backgroundIconFullPathWithBackgroundName(const QString& name) const;
-    QString dynamicBackgroundFullPathWithBackgroundName(const QString& name, qint64 page) const;
-    QString dynamicBackgroundIconFullPathWithBackgroundName(const QString& name, qint64 page) const;
-    QString createEmptyBackground(bool edit);
-    QString createBackgroundWithImage(const QImage& picture, bool edit);
-    bool deleteBackgroundWithName(const QString& name);
-    QString duplicateBackgroundWithName(const QString& name);
     // Refreshes the own copy of every listed project that uses the user background `name`. Nothing saved.
     void updateProjectsWithBGName(const QString& name);
     // Gives the projects the background (a static one is copied into each project's folder), then saves.
     // A project that already uses it and still has its copy is left alone.
     void setBackground(const QString& name, const QList<std::shared_ptr<ProjectDataModel>>& projects);
-
-    // --- Stamp library ---
-
-    void loadStamps();
-    QStringList stamps() const;
-    qint64 stampCount() const;
-    std::optional<StampInfo> stampInfoWithStampName(const QString& name);
-    void updateStampInfoWithName(const QString& name);
-    QString stampInfoFilePathWithStampName(const QString& name) const;
-    QString stampPathWithStampName(const QString& name);
-    QString posterNameWithStampName(const QString& name);
-    QString posterImagePathWithStampName(const QString& name);
-    QString stampImagesPathComponentWithStampName(const QString& name);
-    QString stampThumbnailsPathComponentWithStampName(const QString& name);
-    QString stampImagesDirectoryWithStampName(const QString& name);
-    QString stampThumbnailsDirectoryWithStampName(const QString& name);
-    QStringList thumbnailNamesWithStampName(const QString& name);
-    QString thumbnailPathWithStampName(const QString& name, quint64 index);
-    QString imagePathWithStampName(const QString& name, quint64 index);
-    bool posterImageExistWithStampName(const QString& name);
-    bool thumbnailExistWithStampName(const QString& name);
-    bool imagesExistWithStampName(const QString& name);
-    void restorePosterImage(const QString& source, const QString& name);
-    void restoreThumbnails(const QString& source, const QString& name);
-    void restoreImages(const QString& source, const QString& name);
-    void addStampToLocal(const QString& name);
 
     // --- LibraryOwner ---
 
@@ -269,14 +223,6 @@ public:
     void beginBackgroundEditing(const QString& name) override;
 
 private:
-    // The project list as one value: three parallel lists and the current index.
-    struct Projects {
-        QStringList names;
-        QList<std::shared_ptr<ProjectDataModel>> models;
-        QStringList paths;
-        qint64 current = 0;
-    };
-
     // Runs a list change on the main thread, waiting for it when called from another thread.
     template <typename Change>
     static std::invoke_result_t<Change> onMainThread(Change&& change)
@@ -288,7 +234,6 @@ private:
         return result;
     }
 
-    Projects projects() const;
     void setProjects(const Projects& list);
     // The model the current index designates, after pulling the index into the list as the lookups do.
     static std::shared_ptr<ProjectDataModel> currentModel(Projects& list);
@@ -318,19 +263,6 @@ private:
     std::once_flag m_builtInBackgroundsOnce;
     std::once_flag m_userDataMoveOnce;
 
-    std::atomic<bool> m_picVisable{false};
-    std::atomic<bool> m_fileVisable{false};
-    std::atomic<bool> m_youtubeVisable{false};
     std::atomic<qint64> m_layPosition{0};
-    std::atomic<float> m_zoomDegreeMax{0};
-    std::atomic<float> m_zoomDegreeMin{0};
-    std::atomic<float> m_zoomDegree{0};
-    std::atomic<float> m_drawViewZoomDegree{0};
-    std::atomic<bool> m_isCircle{false};
-    std::atomic<int> m_zoomState{0};
-    std::atomic<int> m_cuPage{0};
-    std::atomic<int> m_toPage{0};
-    std::atomic<bool> m_sizeEnablePressure{false};
-    std::atomic<bool> m_opacityEnablePressure{false};
     std::atomic<qint64> m_version{0};
 };

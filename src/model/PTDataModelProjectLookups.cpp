@@ -65,6 +65,25 @@ void PTDataModel::setDocumentCurrentIndex(qint64 index)
     });
 }
 
+qint64 PTDataModel::Projects::indexOf(const QString& name) const
+{
+    const qsizetype index = names.indexOf(name);
+    return index >= 0 ? index : kNotFound;
+}
+
+PTDataModel::CurrentProject PTDataModel::currentProject()
+{
+    const QMutexLocker lock(&m_mutex);
+    CurrentProject entry;
+    entry.model = currentModel(m_projects);
+    if (entry.model) {
+        entry.index = m_projects.current;
+        entry.name = m_projects.names[entry.index];
+        entry.ptFilePath = m_projects.paths[entry.index];
+    }
+    return entry;
+}
+
 std::shared_ptr<ProjectDataModel> PTDataModel::currentProjectDataModel()
 {
     const QMutexLocker lock(&m_mutex);
@@ -89,8 +108,7 @@ std::shared_ptr<ProjectDataModel> PTDataModel::projectDataModelWithProjectName(c
 
 qint64 PTDataModel::indexWithProjectName(const QString& name) const
 {
-    const qsizetype index = projectsNameArray().indexOf(name);
-    return index >= 0 ? index : kNotFound;
+    return projects().indexOf(name);
 }
 
 qint64 PTDataModel::indexWithProjectModel(const std::shared_ptr<ProjectDataModel>& model) const
@@ -101,7 +119,8 @@ qint64 PTDataModel::indexWithProjectModel(const std::shared_ptr<ProjectDataModel
 
 QString PTDataModel::currentProjectName() const
 {
-    return projectNameWithIndex(documentCurrentIndex());
+    const Projects list = projects();
+    return list.current >= 0 && list.current < list.names.size() ? list.names[list.current] : QString();
 }
 
 QString PTDataModel::projectNameWithIndex(qint64 index) const
@@ -112,7 +131,8 @@ QString PTDataModel::projectNameWithIndex(qint64 index) const
 
 QString PTDataModel::cuttentPTFilePath() const
 {
-    return ptFilePathWithIndex(documentCurrentIndex());
+    const Projects list = projects();
+    return list.current >= 0 && list.current < list.paths.size() ? list.paths[list.current] : QStringLiteral("");
 }
 
 QString PTDataModel::ptFilePathWithIndex(qint64 index) const

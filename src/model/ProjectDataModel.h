@@ -25,9 +25,8 @@ inline constexpr QSize gDrawingSize(1280, 960);
 // The set-aside list never holds more pages than this.
 inline constexpr qsizetype kMaxTemporaryPages = 12;
 
-// Posted on the importing thread after each picture of createImageBeginPage, with "StateString" =
-// "<pictures done>/<pictures in the list>".
-inline constexpr const char* kLoadFrameNotification = "LoadFrameNotification";
+// kLoadFrameNotification is posted on the importing thread after each picture of createImageBeginPage, with
+// this key = "<pictures done>/<pictures in the list>".
 inline constexpr const char* kLoadFrameStateStringKey = "StateString";
 
 // One animation project in memory, mirrored in its working folder Projects/<name>: the ordered pages, the

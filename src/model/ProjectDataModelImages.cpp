@@ -10,6 +10,7 @@
 #include "model/ProjectDataModel.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,7 +177,7 @@ bool ProjectDataModel::createImageBeginPage(qint64 page, const QStringList& imag
     for (qsizetype j = 0; j < imagePaths.size(); ++j) {
         createImageAtPage(page + 1 + j, imagePaths[j], layPosition);
         NotificationCenter::defaultCenter().postNotification(
-            QString::fromLatin1(kLoadFrameNotification), nullptr,
+            kLoadFrameNotification, nullptr,
             {{QString::fromLatin1(kLoadFrameStateStringKey),
               QStringLiteral("%1/%2").arg(j + 1).arg(imagePaths.size())}});
     }

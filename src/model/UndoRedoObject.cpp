@@ -3,6 +3,7 @@
 #include "model/ImageData.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -44,9 +45,9 @@ UndoRedoObject::UndoRedoObject()
     postEnabled(kRedoEnabledNotification, false);
 }
 
-void UndoRedoObject::postEnabled(const char* name, bool enabled)
+void UndoRedoObject::postEnabled(const QString& name, bool enabled)
 {
-    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(name), nullptr,
+    NotificationCenter::defaultCenter().postNotification(name, nullptr,
                                                          {{QString::fromLatin1(kUndoRedoEnabledKey), enabled}});
 }
 

@@ -3,14 +3,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QString>
 
 #include <memory>
 #include <mutex>
 
-// Posted (default centre, no sender) after each change of the stack, with "enabled" = whether that step is
-// possible now.
-inline constexpr const char* kUndoEnabledNotification = "UndoEnabledNotification";
-inline constexpr const char* kRedoEnabledNotification = "RedoEnabledNotification";
+// kUndoEnabledNotification and kRedoEnabledNotification are posted (default centre, no sender) after each
+// change of the stack, with this key = whether that step is possible now.
 inline constexpr const char* kUndoRedoEnabledKey = "enabled";
 
 // An undo and redo stack for one picture held in memory: before each change the caller hands over the
@@ -45,7 +44,7 @@ public:
 
 private:
     bool step(QList<QByteArray>& from, QList<QByteArray>& to);
-    static void postEnabled(const char* name, bool enabled);
+    static void postEnabled(const QString& name, bool enabled);
 
     mutable std::mutex m_mutex;
     const QImage m_blank;

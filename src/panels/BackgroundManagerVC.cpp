@@ -3,6 +3,7 @@
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QWidget>
@@ -27,7 +28,7 @@ BackgroundManagerVC::BackgroundManagerVC(PTDataModel& model, QObject* parent)
 
 void BackgroundManagerVC::createEmptyBackgroundForUsed(bool use)
 {
-    const QString name = m_model.createEmptyBackground(true);
+    const QString name = m_model.backgroundLibrary().createEmptyBackground(true);
     if (name.isEmpty())
         return;
     m_state = kEditing;
@@ -41,7 +42,7 @@ void BackgroundManagerVC::createEmptyBackgroundForUsed(bool use)
     }
     if (m_backgroundMenuView)
         m_backgroundMenuView->hide();
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
 }
 
 void BackgroundManagerVC::editBackground(const QString& name)
@@ -51,7 +52,7 @@ void BackgroundManagerVC::editBackground(const QString& name)
     m_model.setEditBackgroundName(name);
     if (isViewLoaded())
         view()->hide();
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
 }
 
 void BackgroundManagerVC::showInView(QWidget* superview, QPointF position)

@@ -1,16 +1,11 @@
 #include "panels/NavigatorViewController.h"
 
-#include "model/PTDataModel.h"
+#include "model/EditorSession.h"
 #include "panels/NavigatorViewControllerDelegate.h"
 
-NavigatorViewController::NavigatorViewController(QObject* parent)
-    : NavigatorViewController(PTDataModel::sharedModel(), parent)
-{
-}
-
-NavigatorViewController::NavigatorViewController(PTDataModel& model, QObject* parent)
+NavigatorViewController::NavigatorViewController(const EditorSession& session, QObject* parent)
     : PanelViewController(tr("Navigator"), parent)
-    , m_model(model)
+    , m_session(session)
 {
 }
 
@@ -21,7 +16,7 @@ void NavigatorViewController::setPage(qint64 page)
 
 void NavigatorViewController::resetState()
 {
-    const int zoomState = m_model.zoomState();
+    const int zoomState = m_session.zoomState();
     if (zoomState != 0 && m_delegate)
         m_delegate->navigatorViewControllerDidChangeZoomState(this, zoomState);
 }

@@ -6,8 +6,8 @@
 
 #include <optional>
 
+class EditorSession;
 class NavigatorViewControllerDelegate;
-class PTDataModel;
 
 // The zoom navigator: the page's thumbnail with a mark over the part the canvas shows, a zoom slider and
 // the zoom-mode toggle. The operations below keep what the editor hands it; drawing the thumbnail and
@@ -17,9 +17,8 @@ class NavigatorViewController : public PanelViewController {
     Q_OBJECT
 
 public:
-    // Zoom state is read from `model` (the shared model when none is given).
-    explicit NavigatorViewController(QObject* parent = nullptr);
-    NavigatorViewController(PTDataModel& model, QObject* parent);
+    // The zoom tool's state is read from the editor's session, which must outlive the navigator.
+    explicit NavigatorViewController(const EditorSession& session, QObject* parent = nullptr);
 
     virtual void setPage(qint64 page);
     // While the zoom tool is on, presses the zoom-mode toggle, so that the tool goes off.
@@ -43,7 +42,7 @@ public:
     void setDelegate(NavigatorViewControllerDelegate* delegate) { m_delegate = delegate; }
 
 private:
-    PTDataModel& m_model;
+    const EditorSession& m_session;
     NavigatorViewControllerDelegate* m_delegate = nullptr;
     qint64 m_page = 0;
     QRectF m_drawViewRect;

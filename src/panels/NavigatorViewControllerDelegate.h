@@ -11,7 +11,7 @@ public:
     virtual ~NavigatorViewControllerDelegate() = default;
 
     virtual void navigatorViewControllerDidFinishLaunching(NavigatorViewController* navigator) = 0;
-    // The zoom-mode toggle was pressed: the model's zoom state when it is not 0, else 2.
+    // The zoom-mode toggle was pressed: the session's zoom state when it is not 0, else 2.
     virtual void navigatorViewControllerDidChangeZoomState(NavigatorViewController* navigator, int zoomState) = 0;
     // The user moved the mark.
     virtual void navigatorViewControllerDidChangeWithMarkRect(NavigatorViewController* navigator,

@@ -1,6 +1,6 @@
 #include "panels/PTMenuUpdate.h"
 
-#include "model/PTDataModel.h"
+#include "model/EditorSession.h"
 #include "platform/LocalizedString.h"
 
 #include <QAction>
@@ -98,12 +98,12 @@ void PTMenuUpdate::updateForgroundItem(bool foreground)
             LocalizedString(foreground ? QStringLiteral("Middle Ground") : QStringLiteral("Foreground")));
 }
 
-void PTMenuUpdate::setZoomEnable(bool enable)
+void PTMenuUpdate::setZoomEnable(bool enable, const EditorSession& session)
 {
-    const PTDataModel& model = PTDataModel::sharedModel();
+    const EditorSession::Zoom zoom = session.zoom();
     // Tenths, multiplied in single precision and truncated, as the zoom items were made.
-    const int zmin = static_cast<int>(model.zoomDegreeMin() * 10.0f);
-    const int zmax = static_cast<int>(model.zoomDegreeMax() * 10.0f);
+    const int zmin = static_cast<int>(zoom.min * 10.0f);
+    const int zmax = static_cast<int>(zoom.max * 10.0f);
     if (zmin == zmax)
         return;
     const QMenu* menu = menuWithTag(MenuTagWindow);

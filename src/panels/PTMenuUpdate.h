@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class EditorSession;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -42,6 +43,6 @@ public:
     static void updateLoop(bool loop);
     static void updateForgroundItem(bool foreground);
     // Enables or disables the Window menu's items above its first separator (the zoom items), unless the
-    // smallest and largest zoom of the window are the same at one decimal, when there are none.
-    static void setZoomEnable(bool enable);
+    // smallest and largest zoom of the editor's window are the same at one decimal, when there are none.
+    static void setZoomEnable(bool enable, const EditorSession& session);
 };

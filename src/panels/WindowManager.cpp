@@ -1,6 +1,7 @@
 #include "panels/WindowManager.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QApplication>
 
@@ -30,10 +31,8 @@ WindowManager& WindowManager::sharedWindowManager()
 WindowManager::WindowManager()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(QStringLiteral("WindowShouldHiddenNotification"), &m_observer,
+    center.addObserver(kWindowShouldHiddenNotification, &m_observer,
                        [](const Notification& notice) { setHidden(true, windowNamedBy(notice)); });
-    center.addObserver(QStringLiteral("WindowShouldShowNotification"), &m_observer,
-                       [](const Notification& notice) { setHidden(false, windowNamedBy(notice)); });
 }
 
 QString WindowManager::keyForIndex(int index)

@@ -67,8 +67,9 @@ TEST(Artwork, GeneratedPicturesDecodeAtTheirSizes)
 TEST(Artwork, EveryPaintingToolHasItsBrushMask)
 {
     BrushEngine engine(Resources::image, 1);
-    for (int brushType = BrushTypeEraser; brushType <= BrushTypeFill; ++brushType) {
-        SCOPED_TRACE(brushType);
+    for (int number = BrushTypeEraser; number <= BrushTypeFill; ++number) {
+        SCOPED_TRACE(number);
+        const BrushType brushType = *brushTypeFromNumber(number);
         engine.setBrushType(brushType);
         if (brushType == BrushTypeFill) {
             EXPECT_TRUE(engine.ringImage().isNull());

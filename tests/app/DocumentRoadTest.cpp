@@ -5,6 +5,7 @@
 
 #include "app/ProjectFileDialog.h"
 #include "app/ProjectFileOpener.h"
+#include "platform/NotificationNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
 {
     const QString name = uniqueName(QStringLiteral("Argv"));
     const QString file = projectFile(name);
-    NoticeSpy reload(QStringLiteral("FileManagerNeedUpdataNotification"));
+    NoticeSpy reload(kFileManagerNeedUpdataNotification);
     const QString started = QDir::currentPath();
     QDir::setCurrent(root.path());
     router.enqueue(DocumentOpenRouter::pathsFromArguments({name + QStringLiteral(".pt")}));

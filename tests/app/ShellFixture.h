@@ -44,6 +44,7 @@ protected:
     }
 
     DesktopViewController* editor() const { return delegate->deskViewController(); }
+    EditorSession& session() const { return editor()->session(); }
 
     // Project names are unique over the whole test run: every model shares one project folder.
     static QString uniqueName(const QString& stem)

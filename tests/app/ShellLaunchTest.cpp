@@ -11,6 +11,7 @@
 #include "panels/PTMenuUpdate.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "platform/NotificationNames.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,7 +50,7 @@ TEST_F(LaunchTest, FilesFromOutsideArriveOnceTheWholeLaunchIsDone)
     };
     std::optional<Seen> seen;
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("DocumentOpenNotification"), &probe, [&](const Notification&) {
+        kDocumentOpenNotification, &probe, [&](const Notification&) {
             const WindowManager& registry = WindowManager::sharedWindowManager();
             seen = Seen{registry.windowAtIndex(WindowIndexRoot) == delegate->rootWindow() &&
                             registry.windowAtIndex(WindowIndexMain) == delegate->mainWindow() &&
@@ -58,8 +59,8 @@ TEST_F(LaunchTest, FilesFromOutsideArriveOnceTheWholeLaunchIsDone)
         });
     delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
     // A large screen's limits, as the window would have found them.
-    model.setZoomDegreeMin(1.0f);
-    model.setZoomDegreeMax(1.3f);
+    session().setZoomDegreeMin(1.0f);
+    session().setZoomDegreeMax(1.3f);
     delegate->applicationDidFinishLaunching();
     EXPECT_FALSE(seen) << "delivered in a later turn of the loop";
     ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
@@ -74,8 +75,8 @@ TEST_F(LaunchTest, FilesFromOutsideArriveOnceTheWholeLaunchIsDone)
 TEST_F(LaunchTest, OneZoomOnlyLeavesNoZoomItemsAndNoLeadingSeparator)
 {
     delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
-    model.setZoomDegreeMin(1.0f);
-    model.setZoomDegreeMax(1.04f);
+    session().setZoomDegreeMin(1.0f);
+    session().setZoomDegreeMax(1.04f);
     delegate->applicationDidFinishLaunching();
     const QList<QAction*> items = PTMenuUpdate::menuWithTag(MenuTagWindow)->actions();
     ASSERT_FALSE(items.isEmpty());
@@ -85,23 +86,20 @@ TEST_F(LaunchTest, OneZoomOnlyLeavesNoZoomItemsAndNoLeadingSeparator)
 TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
 {
     delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
-    model.setZoomDegreeMin(1.0f);
-    model.setZoomDegreeMax(1.3f);
+    session().setZoomDegreeMin(1.0f);
+    session().setZoomDegreeMax(1.3f);
     delegate->applicationDidFinishLaunching();
-    NoticeSpy zoomed(QStringLiteral("MainwindowDidZoomNotification"));
+    NoticeSpy zoomed(kMainwindowDidZoomNotification);
     QAction* item110 = PTMenuUpdate::menuWithTag(MenuTagWindow)->actions().at(1);
     item110->trigger();
-    EXPECT_FLOAT_EQ(model.zoomDegree(), 1.1f);
+    EXPECT_FLOAT_EQ(session().zoomDegree(), 1.1f);
     EXPECT_EQ(delegate->mainWindow()->geometry().size(), QSize(1408, 825));
     item110->trigger();  // the degree it has already
     EXPECT_EQ(zoomed.notices.size(), 1);
     EXPECT_FALSE(delegate->mainWindow()->setZoomDegree(1.31f)) << "beyond the limit";
 
-    // The menu updater reads the application-wide model's limits.
-    PTDataModel& shared = PTDataModel::sharedModel();
-    shared.setZoomDegreeMin(1.0f);
-    shared.setZoomDegreeMax(1.3f);
-    PTMenuUpdate::setZoomEnable(false);
+    // The menu updater reads the limits of the editor's session.
+    PTMenuUpdate::setZoomEnable(false, session());
     for (const QAction* item : PTMenuUpdate::menuWithTag(MenuTagWindow)->actions()) {
         if (item->isSeparator())
             break;
@@ -109,7 +107,7 @@ TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
     }
     for (const qint64 tag : {101, 102, 103})
         EXPECT_TRUE(PTMenuUpdate::windowMenuItemWithTag(tag)->isEnabled()) << tag;
-    PTMenuUpdate::setZoomEnable(true);
+    PTMenuUpdate::setZoomEnable(true, session());
     EXPECT_TRUE(item110->isEnabled());
 }
 
@@ -174,17 +172,17 @@ TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfter
 
     tick->trigger();  // opened before the collapse: it is tucked away all the same
     EXPECT_EQ(strip->x(), screen.x());
-    EXPECT_TRUE(model.fileVisable());
+    EXPECT_TRUE(session().fileVisable());
     EXPECT_TRUE(tick->isChecked());
     ASSERT_TRUE(waitUntil([&] { return strip->x() == screen.x() - 218; }));
     EXPECT_TRUE(strip->isVisible()) << "its edge stays on screen";
 
-    model.setFileVisable(false);
+    session().setFileVisable(false);
     strip->closeWindow();  // the panel's own close toggles through the same notice
     EXPECT_EQ(strip->x(), screen.x());
     tick->trigger();
     EXPECT_EQ(strip->x(), screen.x() - 218);
-    EXPECT_FALSE(model.fileVisable());
+    EXPECT_FALSE(session().fileVisable());
     EXPECT_FALSE(tick->isChecked());
     EXPECT_EQ(strip->width(), 243);
 
@@ -201,13 +199,13 @@ TEST_F(LaunchTest, NoticesPostedWhileTheWindowsGoReachNoHalfDestroyedShell)
     auto* lastWords = new QObject(delegate->fileWindow());
     QObject::connect(lastWords, &QObject::destroyed, [] {
         NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.postNotification(QStringLiteral("ShowFileManagerNotification"));
-        center.postNotification(QStringLiteral("UpdateFileManagerMenuNotification"), nullptr,
+        center.postNotification(kShowFileManagerNotification);
+        center.postNotification(kUpdateFileManagerMenuNotification, nullptr,
                                 {{QStringLiteral("visable"), true}});
     });
-    ASSERT_FALSE(model.fileVisable());
+    NoticeSpy answers(kUpdateFileManagerMenuNotification);
     delegate.reset();
-    EXPECT_FALSE(model.fileVisable()) << "nobody was left to answer";
+    EXPECT_EQ(answers.notices.size(), 1) << "only the one posted here: nobody was left to answer the toggle";
 }
 
 TEST(WindowRegistryTest, SlotsKeepTheirWindowAndHideOnlyTheNamedOne)
@@ -221,14 +219,14 @@ TEST(WindowRegistryTest, SlotsKeepTheirWindowAndHideOnlyTheNamedOne)
     panel.show();
     other.show();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"));
-    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"), &registry);  // not a window
+    center.postNotification(kWindowShouldHiddenNotification);
+    center.postNotification(kWindowShouldHiddenNotification, &registry);  // not a window
     EXPECT_TRUE(panel.isVisible());
     EXPECT_TRUE(other.isVisible());
-    center.postNotification(QStringLiteral("WindowShouldHiddenNotification"), static_cast<QWidget*>(&panel));
+    center.postNotification(kWindowShouldHiddenNotification, static_cast<QWidget*>(&panel));
     EXPECT_FALSE(panel.isVisible());
     EXPECT_TRUE(other.isVisible());
-    center.postNotification(QStringLiteral("WindowShouldShowNotification"), static_cast<QWidget*>(&panel));
+    WindowManager::setHidden(false, &panel);
     EXPECT_TRUE(panel.isVisible());
 }
 

@@ -24,7 +24,7 @@ QRgb centreOfCopy(const BrushEngine& engine)
 }
 
 struct ToolCase {
-    int type;
+    BrushType type;
     DrawType drawType;
     bool rotate;
     bool spacing;
@@ -112,7 +112,7 @@ TEST(BrushEngine, SpacingPlacesADabEveryEighthOfTheSizeInWholePixels)
 }
 
 struct SizeCase {
-    int type;
+    BrushType type;
     bool sizeSwitch;
     float pressure;
     float expected;  // 0: the sample's own width
@@ -155,7 +155,7 @@ TEST(BrushEngine, OpacityIsDividedPerToolAndScaledByPressureWhenSwitchedOn)
 TEST(BrushEngine, EraserAndBrush4UseTheUnrotatedCopyTheOthersAllSevenTurnedOnes)
 {
     BrushEngine engine(TestBrushMasks::softLoader, 7);
-    for (const int type : {BrushTypeEraser, BrushTypePen, BrushTypeBrush1, BrushTypeBrush2, BrushTypeBrush3,
+    for (const BrushType type : {BrushTypeEraser, BrushTypePen, BrushTypeBrush1, BrushTypeBrush2, BrushTypeBrush3,
                            BrushTypeBrush4}) {
         SCOPED_TRACE(type);
         engine.setBrushType(type);

@@ -1,12 +1,8 @@
+#include "canvas/LocalCanvasPreferences.h"
 #include "canvas/PTCursor.h"
 #include "canvas/PTZoomView.h"
 #include "canvas/PTZoomViewDelegate.h"
 #include "CanvasTestEvents.h"
-#include "model/PTDataModel.h"
-#include "platform/AppPaths.h"
-#include "platform/UserDefaults.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -44,19 +40,16 @@ public:
 class PTZoomViewTest : public testing::Test {
 protected:
     PTZoomViewTest()
-        : defaults(QDir(AppPaths::configDir()).filePath(QStringLiteral("ZoomViewDefaults.plist")))
-        , model(defaults)
     {
         container.resize(640, 480);
-        model.setZoomDegree(1.0f);
-        model.setZoomState(2);
-        overlay = new PTZoomView(QRectF(0, 0, 640, 480), &container, model);
+        preferences->setZoomDegree(1.0f);
+        preferences->setZoomState(2);
+        overlay = new PTZoomView(QRectF(0, 0, 640, 480), &container, preferences);
         overlay->setDelegate(&delegate);
     }
     ~PTZoomViewTest() override { PTCursor::sharedCursor().resetCursor(); }
 
-    UserDefaults defaults;
-    PTDataModel model;
+    std::shared_ptr<LocalCanvasPreferences> preferences = std::make_shared<LocalCanvasPreferences>();
     QWidget container;
     PTZoomView* overlay = nullptr;
     FakeZoomDelegate delegate;
@@ -91,16 +84,16 @@ TEST_F(PTZoomViewTest, AClickZoomsAboutTheClickedPoint)
 TEST_F(PTZoomViewTest, TheDirectionAndTheCursorFollowAlt)
 {
     mouse(overlay, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::AltModifier);
-    EXPECT_EQ(model.zoomState(), 1);
+    EXPECT_EQ(preferences->zoomState(), 1);
     EXPECT_EQ(overlay->state(), 1);
     EXPECT_TRUE(PTCursor::sharedCursor().isCustomCursor());
     mouse(overlay, QEvent::MouseMove, {12, 10}, Qt::NoButton);
-    EXPECT_EQ(model.zoomState(), 2);
+    EXPECT_EQ(preferences->zoomState(), 2);
     EXPECT_EQ(overlay->state(), 2);
 
-    model.setZoomState(0);
+    preferences->setZoomState(0);
     mouse(overlay, QEvent::MouseMove, {14, 10}, Qt::NoButton, Qt::AltModifier);
-    EXPECT_EQ(model.zoomState(), 0) << "with the tool off Alt changes nothing";
+    EXPECT_EQ(preferences->zoomState(), 0) << "with the tool off Alt changes nothing";
     EXPECT_FALSE(PTCursor::sharedCursor().isCustomCursor()) << "the arrow is back";
 }
 
@@ -154,7 +147,7 @@ TEST_F(PTZoomViewTest, WithoutADelegateNothingMovesAndTheCursorStillFollows)
     overlay->removeFromSuperview();
     EXPECT_EQ(overlay->state(), 0);
     EXPECT_FALSE(PTCursor::sharedCursor().isCustomCursor());
-    EXPECT_EQ(model.zoomState(), 2) << "the model is not touched";
+    EXPECT_EQ(preferences->zoomState(), 2) << "the preferences are not touched";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "CanvasTestEvents.h"
 #include "EventSpy.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "support/TestBrushMasks.h"
 
 #include <QLabel>
@@ -285,7 +286,7 @@ TEST_F(Quartz2DDrawViewTest, FillToolActsOnReleaseWithoutStartingAStroke)
 {
     int touches = 0;
     QObject context;
-    NotificationCenter::defaultCenter().addObserver(QStringLiteral("DesktopBaseViewDidTouchNotification"),
+    NotificationCenter::defaultCenter().addObserver(kDesktopBaseViewDidTouchNotification,
                                                     &context, [&touches](const Notification&) { ++touches; });
     view->setBrushType(BrushTypeFill);
     view->setBrushColor(QColor(0, 0, 255));

@@ -9,6 +9,7 @@
 #include "panels/Slider.h"
 #include "panels/SliderDelegate.h"
 #include "platform/LocalizedString.h"
+#include "platform/NotificationNames.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -36,8 +37,8 @@ TEST_F(EditorCommandsTest, GatedRowsDoNothingWhileABackgroundIsEdited)
     editor->gotoPage(2);
     beginBackgroundEditing();
     const ModelViewOutlets& o = editor->outlets();
-    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
-    const bool loop = model.isCircle();
+    NoticeSpy notices(kProjectDataModelDidChangeNotification);
+    const bool loop = editor->session().isCircle();
 
     // Pressed as the layer panel and the menus press them, whatever the desk shows.
     for (ImageButton* gated : {o.displayABtn, o.displayBBtn, o.displayCBtn, o.firstFrameBtn, o.stepBackward,
@@ -51,7 +52,7 @@ TEST_F(EditorCommandsTest, GatedRowsDoNothingWhileABackgroundIsEdited)
         EXPECT_EQ(editor->cuPage(), 2);
         EXPECT_EQ(editor->displayState(), DisplayStateOff);
         EXPECT_FALSE(o.playView->isPlaying());
-        EXPECT_EQ(model.isCircle(), loop);
+        EXPECT_EQ(editor->session().isCircle(), loop);
         EXPECT_TRUE(undo.undoArray().isEmpty());
         EXPECT_EQ(editor->state(), EditorStateBackground);
     }
@@ -101,7 +102,7 @@ TEST_F(EditorCommandsTest, VisibilitySwitchesAreSavedAtOnceAndUndone)
         SCOPED_TRACE(s.button->objectName().toStdString());
         ASSERT_TRUE(s.button->isEnabled());
         ASSERT_TRUE(s.button->isChecked());
-        NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+        NoticeSpy notices(kProjectDataModelDidChangeNotification);
         s.button->click();
         EXPECT_FALSE(s.open(*project));
         const std::shared_ptr<ProjectDataModel> onDisk = reread();
@@ -174,7 +175,7 @@ TEST_F(EditorCommandsTest, ClearEmptiesTheEditedLayerOfThePageAfterItsConfirmati
 {
     growTo(2);
     bind();
-    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy notices(kProjectDataModelDidChangeNotification);
     stroke(Qt::blue);
     ASSERT_TRUE(waitUntil([&] { return notices.notices.size() == 1; }));
     ASSERT_EQ(pixel(read(layPath(2, LayPositionForeground)), 150, 150), kBlue);

@@ -112,7 +112,7 @@ protected:
     }
     QString backgroundPath() const
     {
-        return model.backgroundFullPathWithBackgroundName(editor->curEditBackgroundName());
+        return model.backgroundLibrary().backgroundFullPathWithBackgroundName(editor->curEditBackgroundName());
     }
 
     QTemporaryDir root;

@@ -6,6 +6,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ActivityView.h"
 #include "panels/SelectFramesAccessView.h"
+#include "platform/NotificationNames.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -128,13 +129,13 @@ TEST_F(EditorImportTest, PicturesBecomePagesAfterTheRunAndTheEditorFollowsItsPag
         bind();
         ASSERT_EQ(editor->cuPage(), 5);
         const qint64 countBefore = project->imageCount();
-        NoticeSpy changes(QStringLiteral("ProjectDataModelDidChangeNotification"));
-        NoticeSpy progress(QString::fromLatin1(kLoadFrameNotification));
+        NoticeSpy changes(kProjectDataModelDidChangeNotification);
+        NoticeSpy progress(kLoadFrameNotification);
         // Observed after the editor: the busy indicator shows each step as it arrives.
         QStringList shown;
         QObject observer;
         NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(kLoadFrameNotification), &observer,
+            kLoadFrameNotification, &observer,
             [&shown](const Notification&) { shown.append(ActivityView::sharedInstance()->message()); });
 
         import({pictures.picture(QStringLiteral("c.png"), Qt::blue), pictures.picture(QStringLiteral("a.png"), Qt::red),
@@ -232,7 +233,7 @@ TEST_F(EditorImportTest, NothingToImportChangesNothing)
 {
     growTo(2);
     bind();
-    NoticeSpy changes(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy changes(kProjectDataModelDidChangeNotification);
     import({pictures.file(QStringLiteral("a.gif")), pictures.folder(QStringLiteral("empty"))}, 2);
     EXPECT_EQ(project->imageCount(), 2);
     EXPECT_EQ(editor->cuPage(), 2);
@@ -292,7 +293,7 @@ TEST_F(EditorImportTest, ACancelledPanelStopsTheBusyIndicatorAndChangesNothing)
 {
     growTo(2);
     bind();
-    NoticeSpy changes(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy changes(kProjectDataModelDidChangeNotification);
     bool animating = false;
     answerPanel([&](PictureOpenPanel& panel, SelectFramesAccessView&) {
         animating = ActivityView::sharedInstance()->isAnimating();

@@ -6,6 +6,7 @@
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
+#include "platform/NotificationNames.h"
 
 #include <QLabel>
 
@@ -76,7 +77,7 @@ class EditorNotifyTest : public EditorFixture {
 protected:
     void post(const QVariantMap& info)
     {
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("PicManagerDidUpdateNotification"), nullptr,
+        NotificationCenter::defaultCenter().postNotification(kPicManagerDidUpdateNotification, nullptr,
                                                              info);
     }
     // Each page's foreground carries its own colour, so that a page can be recognised after it moved.
@@ -145,7 +146,7 @@ TEST_F(EditorNotifyTest, ABackgroundChangeReachesTheDeskAndTheLayerPanel)
     bind();
     EXPECT_FALSE(editor->outlets().openBackgroundBtn->isEnabled());
     ASSERT_TRUE(project->setCurBackgroundColor(QColor(Qt::green)));
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("FileManagerBackgroundUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kFileManagerBackgroundUpdateNotification);
     EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(pixel(editor->outlets().fullLayerVC->layerImage(LayTypeBackground), 0, 0), qRgb(0, 255, 0));
     EXPECT_TRUE(editor->outlets().openBackgroundBtn->isEnabled());

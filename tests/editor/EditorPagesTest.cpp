@@ -10,6 +10,7 @@
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/LocalizedString.h"
+#include "platform/NotificationNames.h"
 
 #include <QLabel>
 
@@ -92,7 +93,7 @@ TEST_P(EditorPageCommandTest, LandsOnItsPageRecordsOneEntryAndUndoesIt)
     const PageCase& c = GetParam();
     bindRuns();
     editor->gotoPage(c.from);
-    NoticeSpy notices(QStringLiteral("ProjectDataModelDidChangeNotification"));
+    NoticeSpy notices(kProjectDataModelDidChangeNotification);
     const qsizetype entriesBefore = undo.undoArray().size();
 
     if (c.command == Command::Press) {
@@ -108,7 +109,7 @@ TEST_P(EditorPageCommandTest, LandsOnItsPageRecordsOneEntryAndUndoesIt)
     EXPECT_EQ(editor->cuPage(), c.page);
     EXPECT_EQ(editor->toPage(), c.count);
     EXPECT_EQ(project->imageCount(), c.count);
-    EXPECT_EQ(model.cuPage(), c.page);
+    EXPECT_EQ(editor->session().cuPage(), c.page);
     EXPECT_EQ(editor->outlets().pageMark->text(), QString::asprintf("%03lld/%03lld", c.page, c.count));
     EXPECT_EQ(edited(), c.drawnLike ? colourOf(c.drawnLike) : 0u);
     // "Delete Paper" is shown as written; a text without an entry in the table looks the same.

@@ -71,7 +71,7 @@ TEST_F(EditorPlayTest, PlayStartsAtTheCurrentPageWithTheProjectsSpeedAndLoopAndS
         EXPECT_EQ(player()->cuPage(), 3);
         EXPECT_EQ(player()->isReserve(), c.reverse);
         EXPECT_EQ(player()->isCircle(), c.loop);
-        EXPECT_EQ(model.isCircle(), c.loop);
+        EXPECT_EQ(editor->session().isCircle(), c.loop);
         EXPECT_DOUBLE_EQ(player()->offsetInterval(), 2.0 / (2.0 * 25.0));
         EXPECT_EQ(editor->state(), EditorStatePlaying);
         EXPECT_TRUE(button->isChecked());

@@ -9,6 +9,7 @@
 #include "panels/LayerViewController.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/Slider.h"
+#include "platform/NotificationNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,8 +69,17 @@ TEST_F(EditorStateTest, BindingShowsTheKeyFrameOfTheLastRun)
     EXPECT_EQ(editor->cuPage(), 10);
     EXPECT_EQ(editor->toPage(), 12);
     EXPECT_EQ(editor->outlets().pageMark->text(), QStringLiteral("010/012"));
-    EXPECT_EQ(model.cuPage(), 10);
     EXPECT_EQ(editor->outlets().fullLayerVC->counterText(), QStringLiteral("0010/0012"));
+    // The session mirrors the pages and otherwise starts as every run does.
+    const EditorSession& session = editor->session();
+    EXPECT_EQ(session.cuPage(), 10);
+    EXPECT_EQ(session.toPage(), 12);
+    EXPECT_EQ(session.zoomDegree(), 1.0f);
+    EXPECT_EQ(session.zoomState(), 0);
+    EXPECT_TRUE(session.sizeEnablePressure());
+    EXPECT_TRUE(session.opacityEnablePressure());
+    EXPECT_FALSE(session.isCircle());
+    EXPECT_FALSE(session.picVisable() || session.fileVisable() || session.youtubeVisable());
     EXPECT_EQ(editor->outlets().jobNameTF->text(), projectName);
     EXPECT_EQ(undo.currentJobName(), projectName);
     editor->gotoPage(0);
@@ -122,7 +132,7 @@ TEST_F(EditorStateTest, ChoosingALayerStoresTheOneLeftAndLoadsTheOther)
 {
     TaggedMenu menu;
     bind();
-    NoticeSpy touches(QStringLiteral("DesktopBaseViewDidTouchNotification"));
+    NoticeSpy touches(kDesktopBaseViewDidTouchNotification);
     stroke(Qt::red);
     editor->waitForStores();
     const qsizetype entries = undo.undoArray().size();
@@ -184,7 +194,7 @@ TEST_F(EditorStateTest, TheZoomToolZoomsAndPansTheCanvasWithinItsViewport)
     EXPECT_EQ(canvas()->frame().x(), 0) << "a pan stops where the canvas's left edge meets the viewport's";
 
     editor->setZoomState(2);
-    EXPECT_EQ(model.zoomState(), 0);
+    EXPECT_EQ(editor->session().zoomState(), 0);
     EXPECT_TRUE(overlay->isHidden()) << "choosing the active tool again switches zooming off";
 }
 

@@ -5,6 +5,7 @@
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
+#include "platform/NotificationNames.h"
 
 #include <QFile>
 
@@ -25,8 +26,8 @@ TEST_F(EditorStoreTest, AStrokeOnTheForegroundOfPage3LeavesEntryFilesAndOneNotic
     bind();
     editor->gotoPage(3);
     ASSERT_EQ(model.layPosition(), LayPositionForeground);
-    NoticeSpy pageEdits(QStringLiteral("ProjectDataModelDidChangeNotification"));
-    NoticeSpy backgroundNotices(QStringLiteral("BackgroundFinishEditNotification"));
+    NoticeSpy pageEdits(kProjectDataModelDidChangeNotification);
+    NoticeSpy backgroundNotices(kBackgroundFinishEditNotification);
 
     stroke(Qt::blue, {900, 100, 200, 200});
     ASSERT_TRUE(waitUntil([&] { return !pageEdits.notices.isEmpty(); }));
@@ -61,16 +62,17 @@ TEST_F(EditorStoreTest, BackgroundModeWritesTheBackgroundAndPostsItsNotice)
 {
     bind();
     beginBackgroundEditing();
-    NoticeSpy pageEdits(QStringLiteral("ProjectDataModelDidChangeNotification"));
-    NoticeSpy backgroundNotices(QStringLiteral("BackgroundFinishEditNotification"));
+    NoticeSpy pageEdits(kProjectDataModelDidChangeNotification);
+    NoticeSpy backgroundNotices(kBackgroundFinishEditNotification);
 
     stroke(Qt::green);
     ASSERT_TRUE(waitUntil([&] { return !backgroundNotices.notices.isEmpty(); }));
     EXPECT_EQ(backgroundNotices.notices[0].value(QStringLiteral("BackgroundName")).toString(),
               editor->curEditBackgroundName());
     EXPECT_EQ(pixel(read(backgroundPath()), 150, 150), kGreen);
-    EXPECT_EQ(read(model.backgroundIconFullPathWithBackgroundName(editor->curEditBackgroundName())).size(),
-              QSize(133, 93));
+    const QString icon =
+        model.backgroundLibrary().backgroundIconFullPathWithBackgroundName(editor->curEditBackgroundName());
+    EXPECT_EQ(read(icon).size(), QSize(133, 93));
     EXPECT_FALSE(editor->outlets().fullLayerVC->layerImage(LayTypeBackground).isNull());
     ASSERT_EQ(undo.undoArray().size(), 1);
     EXPECT_TRUE(undo.undoArray()[0].target.isBackground());
@@ -111,7 +113,7 @@ TEST_F(EditorStoreTest, AStrokeStaysWithItsProjectWhenAnotherBecomesCurrent)
     bind();
     stroke(Qt::red);
     model.createProject(QStringLiteral("Other%1").arg(projectName), std::nullopt);
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
     ASSERT_NE(other, project);
     EXPECT_EQ(editor->prjModel(), other);
@@ -130,12 +132,13 @@ TEST_F(EditorStoreTest, LeavingBackgroundEditingStoresThePendingChangeAsABackgro
     QString background;
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("CurrentDataModelUpdateNotification"), &observer, [&](const Notification&) {
+        kCurrentDataModelUpdateNotification, &observer, [&](const Notification&) {
             if (!armed)
                 return;
             checked = true;
             EXPECT_FALSE(model.editBackground());
-            EXPECT_EQ(pixel(read(model.backgroundFullPathWithBackgroundName(background)), 150, 150), kGreen);
+            const QString image = model.backgroundLibrary().backgroundFullPathWithBackgroundName(background);
+            EXPECT_EQ(pixel(read(image), 150, 150), kGreen);
             ASSERT_FALSE(undo.undoArray().isEmpty());
             EXPECT_TRUE(undo.undoArray().last().target.isBackground());
         });
@@ -180,7 +183,7 @@ TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRigh
     const QImage page = read(layPath(1, 2));
     EXPECT_EQ(pixel(page, 150, 150), kRed);
     EXPECT_EQ(pixel(page, 925, 925), 0u);
-    EXPECT_EQ(pixel(read(model.backgroundFullPathWithBackgroundName(model.currentProjectDataModel()
+    EXPECT_EQ(pixel(read(model.backgroundLibrary().backgroundFullPathWithBackgroundName(model.currentProjectDataModel()
                                                                          ->curBackgroundName()
                                                                          .value_or(QString()))),
                     25, 25),

@@ -9,6 +9,7 @@
 #include "model/PTUndoManager.h"
 #include "panels/AlertView.h"
 #include "panels/ScrollVC.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 #include "support/WaitUntil.h"
 
@@ -105,7 +106,7 @@ TEST_F(PTFileManagerViewControllerTest, ReloadReusesCardsAndFollowsChangesMadeEl
 {
     const QList<PTProjectView*> before = controller->projectArray();
     ASSERT_TRUE(model().createProject(QStringLiteral("Hop"), std::nullopt));
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("FileManagerNeedUpdataNotification"));
+    NotificationCenter::defaultCenter().postNotification(kFileManagerNeedUpdataNotification);
     expectInStep();
     EXPECT_EQ(controller->projectArray().mid(0, 3), before);
     EXPECT_EQ(controller->openedProject(), QStringLiteral("Hop"));
@@ -117,7 +118,7 @@ TEST_F(PTFileManagerViewControllerTest, ReloadReusesCardsAndFollowsChangesMadeEl
 
     // Another part of the application makes a project current and announces it.
     model().setDocumentCurrentIndex(0);
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     expectInStep();
     EXPECT_EQ(controller->projectTitleTF()->text(), QStringLiteral("Run"));
 }
@@ -152,7 +153,7 @@ TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProj
     project(1)->createImageAtPage(2);
     project(0)->createImageAtPage(2);
     NotificationCenter::defaultCenter().postNotification(
-        QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr,
+        kProjectDataModelDidChangeNotification, nullptr,
         {{QStringLiteral("ProjectName"), QStringLiteral("Run")}, {QStringLiteral("Page"), 2},
          {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
     EXPECT_EQ(controller->projectArray()[1]->framesCountTF()->text(), QStringLiteral("2 Frames"));
@@ -303,7 +304,7 @@ TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProje
         // The editor's store reports from its worker.
         std::thread worker([info] {
             NotificationCenter::defaultCenter().postNotification(
-                QStringLiteral("ProjectDataModelDidChangeNotification"), nullptr, info);
+                kProjectDataModelDidChangeNotification, nullptr, info);
         });
         worker.join();
     };

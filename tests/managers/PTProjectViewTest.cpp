@@ -8,6 +8,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
+#include "platform/NotificationNames.h"
 #include "support/WaitUntil.h"
 
 #include <QGraphicsOpacityEffect>
@@ -144,7 +145,7 @@ TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThread)
 
 TEST_F(PTProjectViewTest, ClickOpensTheProjectAndAnnouncesIt)
 {
-    NoticeSpy notices(QStringLiteral("CurrentDataModelUpdateNotification"));
+    NoticeSpy notices(kCurrentDataModelUpdateNotification);
     model().setEditBackground(true);
     const std::unique_ptr<PTProjectView> view = card(2);
     // The other buttons neither open nor select.

@@ -1,5 +1,6 @@
 #include "ManagersFixture.h"
 #include "managers/VerticalTitleView.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST_F(VerticalTitleViewTest, AClickOnTheTuckedAwayStripAsksForItOnceAndADragOff
 {
     VerticalTitleView tab;
     tab.resize(25, 400);
-    NoticeSpy asked(QStringLiteral("ShowFileManagerNotification"));
+    NoticeSpy asked(kShowFileManagerNotification);
     click(&tab, QPointF(12, 200));
     EXPECT_EQ(asked.notices.size(), 1);
     mouse(&tab, QEvent::MouseButtonPress, QPointF(12, 200), Qt::LeftButton);

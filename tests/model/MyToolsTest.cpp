@@ -217,31 +217,4 @@ TEST(MyToolsPath, NoPathForFewerThanTwoPointsOrAScaleNotAboveZero)
             << c.points.size() << " points, scales " << c.widthScale << ", " << c.heightScale;
 }
 
-TEST(MyToolsGeometry, ZoomMappingUsesFloatFactors)
-{
-    const struct {
-        QSizeF zoom;
-        QSizeF base;
-        QPointF point;
-        QPointF expected;
-    } cases[] = {
-        {QSizeF(640, 480), QSizeF(1280, 960), QPointF(10, 20), QPointF(20, 40)},
-        // 1280 / 700 and 960 / 530 are not exact in float: the answer must carry float's rounding.
-        {QSizeF(700, 530), QSizeF(1280, 960), QPointF(333.3, 177.9),
-         QPointF(333.3 * static_cast<double>(static_cast<float>(1280.0 / 700.0)),
-                 177.9 * static_cast<double>(static_cast<float>(960.0 / 530.0)))},
-        // A collapsed view maps nothing.
-        {QSizeF(0, 480), QSizeF(1280, 960), QPointF(10, 20), QPointF(10, 20)},
-        {QSizeF(640, 0), QSizeF(1280, 960), QPointF(10, 20), QPointF(10, 20)},
-        {QSizeF(-640, 480), QSizeF(1280, 960), QPointF(10, 20), QPointF(10, 20)},
-    };
-    for (const auto& c : cases) {
-        const QPointF mapped = MyTools::correctPointWithZoomSize(c.zoom, c.base, c.point);
-        EXPECT_DOUBLE_EQ(mapped.x(), c.expected.x()) << c.zoom.width() << " x " << c.zoom.height();
-        EXPECT_DOUBLE_EQ(mapped.y(), c.expected.y()) << c.zoom.width() << " x " << c.zoom.height();
-    }
-    // The float rounding is visible at this scale, so the case above tells float factors from double.
-    EXPECT_NE(333.3 * static_cast<double>(static_cast<float>(1280.0 / 700.0)), 333.3 * (1280.0 / 700.0));
-}
-
 }  // namespace

@@ -396,6 +396,35 @@ TEST_F(PTDataModelProjectsTest, LookupsAnswerNullOutsideTheList)
     EXPECT_EQ(model().indexWithProjectModel(model().projectDataModelWithProjectName("B")), 1);
 }
 
+// A caller that needs the current project's index, name, file and model reads them as one entry, taken
+// after the index is pulled into the list as currentProjectDataModel does.
+TEST_F(PTDataModelProjectsTest, TheCurrentProjectIsReadAsOneEntry)
+{
+    const QString file = root() + "/b.pt";
+    {
+        QFile created(file);
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    }
+    startWithProjects({"A", "B", "C"}, {"", file, ""}, 1);
+    const PTDataModel::CurrentProject b = model().currentProject();
+    EXPECT_EQ(b.index, 1);
+    EXPECT_EQ(b.name, "B");
+    EXPECT_EQ(b.ptFilePath, file);
+    EXPECT_EQ(b.model, model().projectDataModelWithProjectName("B"));
+
+    model().setDocumentCurrentIndex(9);
+    const PTDataModel::CurrentProject last = model().currentProject();
+    EXPECT_EQ(last.index, 2);
+    EXPECT_EQ(last.name, "C");
+    EXPECT_EQ(last.ptFilePath, "");
+    EXPECT_EQ(last.model, model().projectDataModelWithProjectName("C"));
+    EXPECT_EQ(model().documentCurrentIndex(), 2) << "the pulled index is kept";
+
+    const PTDataModel::Projects list = model().projects();
+    EXPECT_EQ(list.indexOf("B"), 1);
+    EXPECT_EQ(list.indexOf("Z"), PTDataModel::kNotFound);
+}
+
 // The project-file road: an opened project is listed with its file, and a saved one records its file.
 TEST_F(PTDataModelProjectsTest, ProjectFilePathsAreKeptAcrossARestart)
 {

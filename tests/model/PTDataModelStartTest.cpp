@@ -66,7 +66,7 @@ struct StartState {
 StartState stateOf(PTDataModel& model)
 {
     StartState state{model.projectsNameArray(), model.documentsPathArray(), model.documentCurrentIndex(), {},
-                     model.backgroundsNameArray(), model.stamps()};
+                     model.backgroundLibrary().backgroundsNameArray(), model.stampLibrary().stamps()};
     for (const PageInfo& page : model.currentProjectDataModel()->imagesArray())
         state.pageIcons.append(page.iconName);
     return state;
@@ -95,29 +95,25 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
     EXPECT_EQ(first.currentProjectDataModel()->curProjectName(), "test");
     EXPECT_TRUE(QFileInfo::exists(projectFolder("test") + "/Project.plist"));
 
-    EXPECT_EQ(first.backgroundsNameArray(), builtInNames());
+    EXPECT_EQ(first.backgroundLibrary().backgroundsNameArray(), builtInNames());
     for (const BuiltIn& b : kBuiltIns) {
         SCOPED_TRACE(b.name);
         const QDir folder(cachedBackground(b.name));
-        EXPECT_EQ(first.backgroundTypeWithBGName(b.name), b.type);
-        EXPECT_EQ(first.backgroundCountWithBGName(b.name), quint64(b.frames));
+        EXPECT_EQ(first.backgroundLibrary().backgroundTypeWithBGName(b.name), b.type);
+        EXPECT_EQ(first.backgroundLibrary().backgroundCountWithBGName(b.name), quint64(b.frames));
         // Every frame and icon from the bundle, and the record.
         EXPECT_EQ(folder.entryList(QDir::Files).size(), 2 * b.frames + 1);
-        EXPECT_TRUE(QFileInfo::exists(first.backgroundFullPathWithBackgroundName(b.name)));
+        EXPECT_TRUE(QFileInfo::exists(first.backgroundLibrary().backgroundFullPathWithBackgroundName(b.name)));
         EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("UserData/Background/") + b.name));
     }
-    EXPECT_EQ(first.stamps(), QStringList{"Shapes"});
-    EXPECT_EQ(first.thumbnailNamesWithStampName("Shapes").size(), 9);
+    EXPECT_EQ(first.stampLibrary().stamps(), QStringList{"Shapes"});
+    EXPECT_EQ(first.stampLibrary().thumbnailNamesWithStampName("Shapes").size(), 9);
     for (quint64 i = 0; i < 9; ++i)
-        EXPECT_TRUE(QFileInfo::exists(first.imagePathWithStampName("Shapes", i)));
-    EXPECT_TRUE(QFileInfo::exists(first.posterImagePathWithStampName("Shapes")));
+        EXPECT_TRUE(QFileInfo::exists(first.stampLibrary().imagePathWithStampName("Shapes", i)));
+    EXPECT_TRUE(QFileInfo::exists(first.stampLibrary().posterImagePathWithStampName("Shapes")));
 
-    // The run's own state starts the same at every launch.
+    // The edited layer and background editing start the same at every launch.
     EXPECT_EQ(first.layPosition(), 2);
-    EXPECT_EQ(first.zoomDegree(), 1.0f);
-    EXPECT_TRUE(first.sizeEnablePressure());
-    EXPECT_TRUE(first.opacityEnablePressure());
-    EXPECT_EQ(first.cuPage(), 0);
     EXPECT_FALSE(first.editBackground());
     EXPECT_EQ(first.version(), 140);
     ASSERT_NE(first.extenDataModel(), nullptr);
@@ -227,7 +223,7 @@ TEST_F(PTDataModelStartTest, MigrationsRunByVersion)
         EXPECT_EQ(QFileInfo::exists(cachedBackground("SSBackground000") + "/BackgroundInfo.plist"), c.installsBuiltIns);
         EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/marker.txt")), c.movesUserData);
         EXPECT_EQ(QFileInfo::exists(QDir(library()).filePath("UserData/marker.txt")), !c.movesUserData);
-        EXPECT_EQ(started.backgroundsNameArray(), c.movesUserData ? builtInNames() : QStringList());
+        EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), c.movesUserData ? builtInNames() : QStringList());
         EXPECT_EQ(defaultsOnDisk().value("AppVersion").toLongLong(), 140);
         EXPECT_EQ(started.projectsNameArray(), QStringList{"P"});
         stop();
@@ -248,19 +244,20 @@ TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
                    {"USBackgroundsArray", QVariantList{"US001", "../../x"}}});
 
     PTDataModel& started = start();
-    EXPECT_EQ(started.backgroundsNameArray(), QStringList({"US000", "US001"}) + builtInNames());
+    EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), QStringList({"US000", "US001"}) + builtInNames());
     const QDir userFolder(QDir(library()).filePath("UserData/Background/US001"));
     EXPECT_TRUE(userFolder.exists("BackgroundInfo.plist"));
-    EXPECT_EQ(started.backgroundFullPathWithBackgroundName("US001"), userFolder.filePath("US001.png"));
+    EXPECT_EQ(started.backgroundLibrary().backgroundFullPathWithBackgroundName("US001"),
+              userFolder.filePath("US001.png"));
     EXPECT_TRUE(QFileInfo::exists(userFolder.filePath("US001.png")));
     EXPECT_TRUE(QFileInfo::exists(userFolder.filePath("US001Icon.png")));
-    EXPECT_EQ(started.backgroundTypeWithBGName("US001"), 2);
+    EXPECT_EQ(started.backgroundLibrary().backgroundTypeWithBGName("US001"), 2);
     EXPECT_FALSE(QFileInfo::exists(oldFolder));
     EXPECT_TRUE(QFileInfo::exists(root() + "/x.png"));
     EXPECT_TRUE(QFileInfo::exists(cachedBackground("SSBackground000")));
     const QVariantMap saved = defaultsOnDisk();
     EXPECT_FALSE(saved.contains("USBackgroundsArray"));
-    EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), started.backgroundsNameArray());
+    EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), started.backgroundLibrary().backgroundsNameArray());
 }
 
 // A first start that dies while it copies the built-in backgrounds (here: the file-size limit kills it at
@@ -286,7 +283,7 @@ TEST_F(PTDataModelStartTest, AStartThatDiesDuringTheMigrationsMigratesAgain)
 
     PTDataModel& started = start();
     EXPECT_EQ(started.projectsNameArray(), QStringList{"test"});
-    EXPECT_EQ(started.backgroundsNameArray(), builtInNames());
+    EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), builtInNames());
     EXPECT_EQ(QDir(cachedBackground("SCBackground000_")).entryList(QDir::Files).size(), 61);
     EXPECT_EQ(defaultsOnDisk().value("AppVersion").toLongLong(), 140);
 }

@@ -3,6 +3,7 @@
 
 #include "model/ProjectDataModel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,7 +136,7 @@ TEST_F(ProjectImport, PicturesBecomePagesAfterTheGivenPageWithProgress)
     QStringList states;
     QList<QThread*> threads;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kLoadFrameNotification), &observer,
+    NotificationCenter::defaultCenter().addObserver(kLoadFrameNotification, &observer,
                                                     [&](const Notification& notification) {
                                                         states.append(notification.userInfo.value(QString::fromLatin1(kLoadFrameStateStringKey)).toString());
                                                         threads.append(QThread::currentThread());
@@ -193,7 +194,7 @@ TEST_F(ProjectImport, RunsOnAWorkerWhileTheMainThreadRefreshes)
     std::thread worker([&] {
         importThread = QThread::currentThreadId();
         QObject observer;  // lives on this thread: the notification is handled where it is posted
-        NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kLoadFrameNotification), &observer,
+        NotificationCenter::defaultCenter().addObserver(kLoadFrameNotification, &observer,
                                                         [&](const Notification&) { postedOn.append(QThread::currentThreadId()); });
         model->createImageBeginPage(3, QStringList(6, m_jpeg), 2);
     });

@@ -3,6 +3,7 @@
 #include "model/UndoRedoObject.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/Resources.h"
 
 #include <QObject>
@@ -27,8 +28,8 @@ class Notices {
 public:
     Notices()
     {
-        for (const char* name : {kUndoEnabledNotification, kRedoEnabledNotification}) {
-            NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(name), &m_context, [this](const Notification& n) {
+        for (const QString& name : {kUndoEnabledNotification, kRedoEnabledNotification}) {
+            NotificationCenter::defaultCenter().addObserver(name, &m_context, [this](const Notification& n) {
                 m_seen.append(n.name.left(4) + u' ' + QString::number(n.userInfo.value(QString::fromLatin1(kUndoRedoEnabledKey)).toBool()));
             });
         }

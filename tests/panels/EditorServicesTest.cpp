@@ -2,6 +2,7 @@
 // rollers' label, the navigator's zoom reset, the window registry, the menu updater and the background
 // manager's two ways into background editing.
 
+#include "model/EditorSession.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "panels/BackgroundManagerVC.h"
@@ -13,6 +14,7 @@
 #include "panels/RollView.h"
 #include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 
 #include <QAction>
@@ -97,15 +99,15 @@ public:
     int zooms = 0;
 };
 
-TEST_F(PanelsWithModel, TheNavigatorPressesItsZoomToggleOnlyWhileZooming)
+TEST(NavigatorViewControllerTest, PressesItsZoomToggleOnlyWhileZooming)
 {
-    NavigatorViewController navigator(model, nullptr);
+    EditorSession session;
+    NavigatorViewController navigator(session);
     ZoomStateSpy spy;
     navigator.setDelegate(&spy);
-    model.setZoomState(0);
     navigator.resetState();
     EXPECT_TRUE(spy.states.empty());
-    model.setZoomState(1);
+    session.setZoomState(1);
     navigator.resetState();
     EXPECT_EQ(spy.states, std::vector<int>{1});
     navigator.needUpdateSelected();
@@ -123,7 +125,7 @@ TEST(WindowManagerTest, SlotsHoldTheirWindowsWhileTheyLive)
     EXPECT_EQ(registry.windowAtIndex(7), nullptr);
 }
 
-TEST_F(PanelsWithModel, TheMenuUpdaterRetitlesAndEnablesByTag)
+TEST(PTMenuUpdateTest, RetitlesAndEnablesByTag)
 {
     EXPECT_EQ(PTMenuUpdate::editMenuItemWithTag(1), nullptr) << "no menu registered yet";
     PTMenuUpdate::updatePlayState(true);  // nothing to retitle: nothing happens
@@ -165,12 +167,13 @@ TEST_F(PanelsWithModel, TheMenuUpdaterRetitlesAndEnablesByTag)
     EXPECT_EQ(PTMenuUpdate::editMenuItemWithTag(8), nullptr);
     EXPECT_EQ(PTMenuUpdate::windowMenuItemWithTag(102), frames);
 
-    PTDataModel::sharedModel().setZoomDegreeMin(1.0f);
-    PTDataModel::sharedModel().setZoomDegreeMax(1.04f);
-    PTMenuUpdate::setZoomEnable(false);
+    EditorSession session;
+    session.setZoomDegreeMin(1.0f);
+    session.setZoomDegreeMax(1.04f);
+    PTMenuUpdate::setZoomEnable(false, session);
     EXPECT_TRUE(zoom->isEnabled()) << "one zoom step only: there are no zoom items";
-    PTDataModel::sharedModel().setZoomDegreeMax(2.0f);
-    PTMenuUpdate::setZoomEnable(false);
+    session.setZoomDegreeMax(2.0f);
+    PTMenuUpdate::setZoomEnable(false, session);
     EXPECT_FALSE(zoom->isEnabled());
     EXPECT_TRUE(frames->isEnabled()) << "items below the first separator keep their state";
     PTMenuUpdate::setMainMenu(nullptr);
@@ -181,7 +184,7 @@ TEST_F(PanelsWithModel, TheBackgroundManagerStartsBackgroundEditing)
     model.createProject(QStringLiteral("Backgrounds"), std::nullopt);
     int notices = 0;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(QStringLiteral("CurrentDataModelUpdateNotification"), &observer,
+    NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdateNotification, &observer,
                                                     [&](const Notification&) {
                                                         ++notices;
                                                         EXPECT_TRUE(model.editBackground()) << "announced after";
