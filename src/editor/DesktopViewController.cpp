@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "panels/SideWindowLayout.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
@@ -13,12 +14,20 @@
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/LayerViewController.h"
+#include "panels/RollView.h"
 #include "panels/Slider.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/SpecGeometry.h"
 
 #include <QColorDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -29,6 +38,9 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
+constexpr int kSpeedBarHeight = 26;
+constexpr int kLayerSlideMsec = 250;
+constexpr int kNavigatorSlideMsec = 300;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
 // desk's design numbers (the tracks run from 390 to 590, the knobs at 1066 and 1110).
@@ -115,7 +127,7 @@ void DesktopViewController::buildStrip()
         {{o.playBtn, tr("Play")}},
         {{o.reseveBtn, tr("Play in Reverse")}},
         {{o.loopBtn, tr("Loop")}},
-        {{o.firstFrameBtn, tr("|<")}, {o.stepBackward, tr("<")}, {o.stepForward, tr(">")}, {o.lastFrameBtn, tr(">|")}},
+        {{o.firstFrameBtn, tr("|<")}, {o.lastFrameBtn, tr(">|")}},
         {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
         {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
         {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
@@ -132,8 +144,24 @@ void DesktopViewController::buildStrip()
         label->show();
         layout->addWidget(label);
     }
-    for (const QList<StripEntry>& line : lines)
+    o.fpsMark->setAlignment(Qt::AlignCenter);
+    o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
+    o.fpsSliderBar->setToolTip(tr("Frames per second"));
+    for (const QList<StripEntry>& line : lines) {
         layout->addLayout(stripLine(m_strip, line));
+        // The speed, its label over its bar, follows the way of playing; the page roller, which steps
+        // through the desk's step buttons, follows the first and last page.
+        QList<QWidget*> after;
+        if (line.first().button == o.loopBtn)
+            after = {o.fpsMark, o.fpsSliderBar};
+        else if (line.first().button == o.firstFrameBtn)
+            after = {o.rollView};
+        for (QWidget* widget : after) {
+            widget->setParent(m_strip);
+            widget->show();
+            layout->addWidget(widget);
+        }
+    }
     layout->addStretch();
 
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
@@ -287,4 +315,73 @@ void DesktopViewController::selectBackground()
         manager->editBackground(name);
     else
         manager->createEmptyBackgroundForUsed(true);
+}
+
+void DesktopViewController::setIsLayerExpression(bool shown)
+{
+    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexLayer);
+    if (!window)
+        return;
+    ModelViewController::setIsLayerExpression(shown);
+    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen()), kLayerSlideMsec);
+    LayerViewController* panel = outlets().fullLayerVC;
+    panel->setIsFullScreen(isFullScreen());
+    panel->setSelectType(selectLayerType());
+    panel->setVisableType(visabledLayerType());
+}
+
+void DesktopViewController::setIsNavigatorExpression(bool shown)
+{
+    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexNavigator);
+    if (!window)
+        return;
+    ModelViewController::setIsNavigatorExpression(shown);
+    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    navigatorVC()->setIsFullScreen(isFullScreen());
+}
+
+bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected,
+                                                                         int layType)
+{
+    if (layType == LayTypeBackground) {
+        selectBackground();
+        return false;
+    }
+    return ModelViewController::layerViewControllerShouldUpdateSelectStatus(panel, selected, layType);
+}
+
+QRect DesktopViewController::deskScreen() const
+{
+    const QScreen* display = view()->window()->screen();
+    if (!display)
+        display = QGuiApplication::primaryScreen();
+    return display ? display->geometry() : QRect();
+}
+
+void DesktopViewController::placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec)
+{
+    // Over the desk's window, so that it stays above it; the registry's main window is the desk's.
+    QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
+    if (mainWindow && window->parentWidget() != mainWindow) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        window->setParent(mainWindow, flags);
+    }
+    const QRect screen = deskScreen();
+    const QRect target = SpecGeometry::toQt(frameOnScreen, screen.height()).translated(screen.topLeft()).toRect();
+    // A new placement stops the slide under way, so an old slide never carries the window off again.
+    const QLatin1String slideName("sideWindowSlide");
+    delete window->findChild<QPropertyAnimation*>(slideName, Qt::FindDirectChildrenOnly);
+    if (window->isVisible() && window->geometry() != target) {
+        auto* slide = new QPropertyAnimation(window, "geometry", window);
+        slide->setObjectName(slideName);
+        slide->setDuration(slideMsec);
+        slide->setEndValue(target);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        window->setGeometry(target);
+    }
+    window->show();
+    window->raise();
+    if (mainWindow)
+        mainWindow->activateWindow();
 }

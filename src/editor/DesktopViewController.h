@@ -38,10 +38,25 @@ public:
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
 
+    // Slides the layer panel's window (the registry's layer slot; nothing while it holds none) in at the
+    // right edge of the screen, or out until only its tab shows, and hands the panel the desk's look and
+    // the layer masks.
+    void setIsLayerExpression(bool shown) override;
+    // Slides the navigator's window (the registry's navigator slot; nothing while it holds none) in at the
+    // left edge of the screen, or out until only its tab shows.
+    void setIsNavigatorExpression(bool shown) override;
+    // The background row opens the background manager instead of being selected.
+    bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
+    // it there when it is already shown.
+    void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
+    // The frame of the screen the desk's window is on (the primary screen before it is shown).
+    QRect deskScreen() const;
     void buildStrip();
     void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
