@@ -2,6 +2,7 @@
 #include "BackgroundArt.h"
 #include "BrushArt.h"
 #include "ControlArt.h"
+#include "ColorArt.h"
 #include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
@@ -95,6 +96,16 @@ int main(int argc, char** argv)
         {"roll_back_down.png", [] { return drawRollerButton(false, true); }},
         {"roll_forward.png", [] { return drawRollerButton(true, false); }},
         {"roll_forward_down.png", [] { return drawRollerButton(true, true); }},
+        {"Palette_panel.png", [] { return drawColorPanel(ColorPanelLook::Swatches); }},
+        {"Palette_panel_background.png", [] { return drawColorPanel(ColorPanelLook::Background); }},
+        {"Palette_color.png", drawColorWheel},
+        {"Palette_white.png", [] { return drawWheelDisc(WheelDisc::White); }},
+        {"Palette_black.png", [] { return drawWheelDisc(WheelDisc::Black); }},
+        {"Palette_color_selection.png", drawColorRing},
+        {"Palette_brightness.png", drawBrightnessStrip},
+        {"Palette_brightness_slider.png", drawBrightnessKnob},
+        {"Color_picker.png", drawEyedropperButton},
+        {"color_picker_mouse.png", drawEyedropperCursor},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
