@@ -24,13 +24,18 @@ LayerItemView::LayerItemView(QWidget* parent)
     m_imageView = new ImageView(this);
     m_imageView->setObjectName(QStringLiteral("imageView"));
     place(m_imageView, thumb);
+    // Layers are transparent: a sheet of paper behind the thumbnail shows what is drawn on them.
+    m_imageView->setAutoFillBackground(true);
+    QPalette paper = m_imageView->palette();
+    paper.setColor(QPalette::Window, QColor(250, 247, 238));
+    m_imageView->setPalette(paper);
     m_textField = new QLabel(this);
     m_textField->setObjectName(QStringLiteral("textField"));
     const qreal nameX = thumb.right() + 4;
-    place(m_textField, QRectF(nameX, (kHeight - 15) / 2.0, kWidth - 38 - nameX, 15));
+    place(m_textField, QRectF(nameX, (kHeight - 15) / 2.0, kWidth - 32 - nameX, 15));
     m_textField->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont small = m_textField->font();
-    small.setPointSizeF(9);
+    small.setPointSizeF(8);
     m_textField->setFont(small);
     m_textField->setStyleSheet(QStringLiteral("color: rgb(185, 185, 185); background: transparent;"));
     m_visableBtn = new ImageButton(Resources::image(QStringLiteral("button_layer_visable02.png")),
