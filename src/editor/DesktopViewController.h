@@ -5,6 +5,7 @@
 #include <QRect>
 
 class ActivityView;
+class DrawToolHost;
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
@@ -37,6 +38,13 @@ public:
     void selectBackground();
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
+    // Opens the clip tool; disabled while it is open.
+    ImageButton* drawToolButton() const;
+    DrawToolHost* drawToolHost() const { return m_drawToolHost; }
+
+    // An open clip tool's own canvas takes the brush size and opacity too.
+    void setSize(float size) override;
+    void setOpacity(float opacity) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,4 +66,5 @@ private:
     QWidget* m_toolColumn = nullptr;
     ImageButton* m_colorBtn = nullptr;
     ActivityView* m_activityView = nullptr;
+    DrawToolHost* m_drawToolHost = nullptr;
 };
