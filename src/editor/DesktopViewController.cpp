@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
@@ -189,6 +190,11 @@ void DesktopViewController::buildToolColumn()
     knobs->show();
     layout->addWidget(knobs);
     layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    auto* drawToolButton = new ImageButton(m_toolColumn);
+    drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
+    layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
+    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), dataModel().photoGallery(),
+                                      drawToolButton, this);
     layout->addStretch();
 
     // The tool buttons and the import button reach their commands through the button action.
@@ -276,6 +282,25 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return ModelViewController::eventFilter(watched, event);
+}
+
+ImageButton* DesktopViewController::drawToolButton() const
+{
+    return m_drawToolHost->drawToolButton();
+}
+
+void DesktopViewController::setSize(float size)
+{
+    ModelViewController::setSize(size);
+    if (m_drawToolHost)
+        m_drawToolHost->setSize(size);
+}
+
+void DesktopViewController::setOpacity(float opacity)
+{
+    ModelViewController::setOpacity(opacity);
+    if (m_drawToolHost)
+        m_drawToolHost->setOpacity(opacity);
 }
 
 void DesktopViewController::layOutDesk(const QRect& sheet)

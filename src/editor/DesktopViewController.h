@@ -7,6 +7,7 @@
 
 class ActivityView;
 class ColorPickerView;
+class DrawToolHost;
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
@@ -47,6 +48,14 @@ public:
     void colorPanelViewValueChanging(PTColorPanelView* panel, const QColor& color) override;
     void colorPanelViewValueChanged(PTColorPanelView* panel, const QColor& color) override;
 
+    // Opens the clip tool; disabled while it is open.
+    ImageButton* drawToolButton() const;
+    DrawToolHost* drawToolHost() const { return m_drawToolHost; }
+
+    // An open clip tool's own canvas takes the brush size and opacity too.
+    void setSize(float size) override;
+    void setOpacity(float opacity) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,4 +77,5 @@ private:
     ImageButton* m_colorBtn = nullptr;
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
+    DrawToolHost* m_drawToolHost = nullptr;
 };
