@@ -536,13 +536,12 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
         cards.append(m_projectArray[index]);
     if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
         cards.append(card);
-    // Pages were added or removed: the counts follow.
-    if (type == QLatin1String("ModelEdit")) {
-        for (PTProjectView* card : std::as_const(cards))
-            card->updateFramesCount();
-        if (!cards.isEmpty() && cards.first()->opened())
-            showTitleOf(cards.first());
-    }
+    // Any notice may follow a change of the page count, an undo or redo of one as much as a command: the
+    // counts follow every notice, which costs one lookup.
+    for (PTProjectView* card : std::as_const(cards))
+        card->updateFramesCount();
+    if (type != QLatin1String("Rename") && !cards.isEmpty() && cards.first()->opened())
+        showTitleOf(cards.first());
     // The opened project's title is shown above the carousel.
     if (type == QLatin1String("Rename"))
         showTitleOf(curProjectView());

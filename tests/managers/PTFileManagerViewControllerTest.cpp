@@ -1,6 +1,7 @@
 #include "ManagersFixture.h"
 
 #include "editor/DesktopViewController.h"
+#include "editor/ModelViewOutlets.h"
 #include "managers/PTCarousel.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
@@ -8,6 +9,7 @@
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
 #include "panels/AlertView.h"
+#include "panels/ImageButton.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
@@ -160,6 +162,29 @@ TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProj
     EXPECT_EQ(controller->projectFramesTF()->text(), QStringLiteral("2 Frames"));
     // Only the project the notice names.
     EXPECT_EQ(controller->projectArray()[0]->framesCountTF()->text(), QStringLiteral("1 Frames"));
+}
+
+// The editor's undo and redo change the page count as much as its commands do.
+TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
+{
+    bindEditor();
+    const ModelViewOutlets& o = editor->outlets();
+    editor->buttonPressed(o.frameNewBtn);
+    editor->buttonPressed(o.frameNewBtn);
+    editor->deleteCurPaper();
+    const PTProjectView* card = controller->projectArray()[1];
+    EXPECT_EQ(card->framesCountTF()->text(), QStringLiteral("2 Frames"));
+    struct Step {
+        ImageButton* button;
+        int pages;
+    };
+    for (const Step& step : {Step{o.undoBtn, 3}, Step{o.redoBtn, 2}, Step{o.undoBtn, 3}}) {
+        editor->buttonPressed(step.button);
+        ASSERT_EQ(project(1)->imageCount(), step.pages);
+        const QString count = QStringLiteral("%1 Frames").arg(step.pages);
+        EXPECT_EQ(card->framesCountTF()->text(), count);
+        EXPECT_EQ(controller->projectFramesTF()->text(), count);
+    }
 }
 
 TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)
