@@ -22,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kButtonHeight = 30;
@@ -263,6 +265,11 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_activityView->resize(view()->size());
     placeStrip(sheet);
     placeKnobs();
+}
+
+int DesktopViewController::minimumSheetHeight() const
+{
+    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
 void DesktopViewController::placeStrip(const QRect& sheet)

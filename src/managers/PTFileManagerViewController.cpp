@@ -54,6 +54,10 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
     // Whoever changes the current project, the opened card follows it.
     NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdateNotification, this,
                                                     [this](const Notification&) { markCurrentProject(); });
+    NotificationCenter::defaultCenter().addObserver(
+        kBackgroundFinishEditNotification, this, [this](const Notification& n) {
+            backgroundDidFinishEdit(n.userInfo.value(QStringLiteral("BackgroundName")).toString());
+        });
 }
 
 PTFileManagerViewController::~PTFileManagerViewController()
@@ -548,6 +552,19 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
     // A card shows page 1 only.
     if (page == 1) {
         for (PTProjectView* card : std::as_const(cards))
+            card->update();
+    }
+}
+
+void PTFileManagerViewController::backgroundDidFinishEdit(const QString& name)
+{
+    QList<PTProjectView*> cards = m_projectArray;
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            cards.append(card);
+    }
+    for (PTProjectView* card : std::as_const(cards)) {
+        if (card->model() && card->model()->curBackgroundName() == name)
             card->update();
     }
 }

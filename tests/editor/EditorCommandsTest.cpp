@@ -245,8 +245,8 @@ TEST_F(EditorCommandsTest, TheToastsTextFadesOutWithItsBox)
 {
     growTo(1);
     bind();
-    const QWidget* box = editorToast()->alertView();
     editor->showAlertWithTitle(QStringLiteral("Stop"));
+    const QWidget* box = editorToast()->alertView();
     bool textLeftFirst = false;
     ASSERT_TRUE(waitUntil([&] {
         textLeftFirst = textLeftFirst || (toast().isEmpty() && ViewAlpha::alpha(box) > 0.0);

@@ -1,5 +1,6 @@
 #include "ManagersFixture.h"
 
+#include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
 #include "editor/ModelViewOutlets.h"
 #include "managers/PTCarousel.h"
@@ -8,6 +9,7 @@
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
 #include "panels/AlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ScrollVC.h"
@@ -184,6 +186,27 @@ TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
         const QString count = QStringLiteral("%1 Frames").arg(step.pages);
         EXPECT_EQ(card->framesCountTF()->text(), count);
         EXPECT_EQ(controller->projectFramesTF()->text(), count);
+    }
+}
+
+// A background drawn for the project shows on its cards, in the list and in the carousel, once drawn.
+TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsCards)
+{
+    controller->setPvType(1);
+    bindEditor();
+    editor->selectBackground();
+    ASSERT_TRUE(model().editBackground());
+    QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::green);
+    editor->outlets().drawView->pasteImage(stroke);
+    editor->setLayPosition(2);
+    ASSERT_FALSE(model().editBackground());
+    for (PTProjectView* card : {controller->projectArray()[1], carouselCard(1)}) {
+        ASSERT_NE(card, nullptr);
+        card->playView()->waitForImages();
+        const QImage shown = card->playView()->shownBackgroundImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), 0xff00ff00);
     }
 }
 

@@ -108,13 +108,13 @@ TEST_F(PTProjectViewTest, NamesFitTheOpenedCardAndACutDescriptionEndsInAnEllipsi
     view->setOpened(true);
     const ElidedLabel* name = view->projectNameField();
     for (const QString& text : {QStringLiteral("untitled copy1"), QStringLiteral("Walk cycle"), QStringLiteral("Run")}) {
-        ASSERT_TRUE(model().changeProjectName(text, project(0)->curProjectName()));
+        project(0)->changeNameToString(text);
         view->setModel(project(0));
         EXPECT_EQ(name->shownText(), text);
     }
     EXPECT_EQ(name->shownFont().pixelSize(), 16) << "a short name keeps the card's size";
     const QString tooLong = QStringLiteral("a name far too long for any card of the strip");
-    ASSERT_TRUE(model().changeProjectName(tooLong, project(0)->curProjectName()));
+    project(0)->changeNameToString(tooLong);
     view->setModel(project(0));
     EXPECT_LT(name->shownText().size(), tooLong.size());
     EXPECT_TRUE(name->shownText().contains(QChar(0x2026)));
