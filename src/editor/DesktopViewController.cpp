@@ -316,6 +316,11 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     placeKnobs();
 }
 
+int DesktopViewController::minimumSheetHeight() const
+{
+    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
+}
+
 void DesktopViewController::placeStrip(const QRect& sheet)
 {
     const int x = sheet.right() + 1 + kStripGap;

@@ -37,6 +37,8 @@ public:
     // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it; the
     // canvas is shown whole again.
     void layOutDesk(const QRect& sheet);
+    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
+    int minimumSheetHeight() const;
     // The background button's action.
     void selectBackground();
 
