@@ -7,6 +7,7 @@
 
 class ActivityView;
 class ColorPickerView;
+class DrawToolHost;
 class ImageButton;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
@@ -36,6 +37,8 @@ public:
     // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it; the
     // canvas is shown whole again.
     void layOutDesk(const QRect& sheet);
+    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
+    int minimumSheetHeight() const;
     // The background button's action.
     void selectBackground();
 
@@ -56,6 +59,14 @@ public:
     void setIsNavigatorExpression(bool shown) override;
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
+
+    // Opens the clip tool; disabled while it is open.
+    ImageButton* drawToolButton() const;
+    DrawToolHost* drawToolHost() const { return m_drawToolHost; }
+
+    // An open clip tool's own canvas takes the brush size and opacity too.
+    void setSize(float size) override;
+    void setOpacity(float opacity) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,4 +94,5 @@ private:
     ImageButton* m_colorBtn = nullptr;
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
+    DrawToolHost* m_drawToolHost = nullptr;
 };
