@@ -44,7 +44,7 @@ protected:
 
 TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySize)
 {
-    for (const QSize size : {QSize(1280, 860), window.minimumSize(), QSize(1700, 700)}) {
+    for (const QSize size : {QSize(1280, 860), window.minimumSize(), QSize(1700, window.minimumHeight())}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         resizeTo(size);
         const DeskBackdrop* desk = window.desk();
