@@ -2,6 +2,7 @@
 
 #include "app/PTMainWindow.h"
 #include "app/ProjectFileDialog.h"
+#include "app/WriteFailureReporter.h"
 #include "app/ZoomMenuItems.h"
 #include "editor/DesktopViewController.h"
 #include "model/PTDataModel.h"
@@ -252,5 +253,7 @@ void AppActionDelegate::ansySaveToFileWithUrl(const QUrl& url)
 
 void AppActionDelegate::saveFailed(const QString& path, const QString& error)
 {
-    alert(QStringLiteral("\"%1\" could not be saved. %2").arg(QFileInfo(path).fileName(), error));
+    // A file that could not be written is already being told, with its cause.
+    if (!writeFailures().isShowing())
+        alert(QStringLiteral("\"%1\" could not be saved. %2").arg(QFileInfo(path).fileName(), error));
 }

@@ -4,6 +4,7 @@
 #include "app/NullPushChannel.h"
 #include "app/PTFileManagerWindow.h"
 #include "app/PTMainWindow.h"
+#include "app/WriteFailureReporter.h"
 #include "editor/DesktopViewController.h"
 #include "LXSystem-sdk/LXNotificationNames.h"
 #include "LXSystem-sdk/LXSystemManager.h"
@@ -30,6 +31,7 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
     , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
     , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow))
+    , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
 {
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
@@ -111,4 +113,5 @@ void AppDelegate::applicationWillTerminate()
     editor->applicationWillTerminate();
     editor->waitForStores();
     m_model.saveData();
+    m_writeFailures->reportBeforeQuit();
 }

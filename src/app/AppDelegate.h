@@ -11,6 +11,7 @@ class PTFileManagerWindow;
 class PTMainWindow;
 class PTUndoManager;
 class QWidget;
+class WriteFailureReporter;
 
 // The application delegate's level above remote notifications: it makes the windows (the editor's window
 // with its editor, the project manager's panel and the invisible root window that anchors the side
@@ -34,7 +35,8 @@ public:
     // tucks the project strip away.
     void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): the editor stores its pending
-    // change, its store queue is waited for, then the model saves. Project files are not written.
+    // change, its store queue is waited for, then the model saves. Project files are not written. A write
+    // that failed on the way is told before the application goes.
     virtual void applicationWillTerminate();
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
@@ -49,6 +51,7 @@ public:
 
 protected:
     PTDataModel& dataModel() const { return m_model; }
+    WriteFailureReporter& writeFailures() const { return *m_writeFailures; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -59,4 +62,5 @@ private:
     PTFileManagerWindow* m_fileWindow = nullptr;  // a tool window of the main window, which owns it
     PTFileManagerViewController* m_fileViewController = nullptr;  // owned by its window
     std::unique_ptr<QWidget> m_rootWindow;
+    std::unique_ptr<WriteFailureReporter> m_writeFailures;
 };
