@@ -40,6 +40,7 @@ void pressing(QAction* item, ImageButton* button)
 AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
                                      QObject* parent)
     : AppNotificationDelegate(model, undoManager, router, parent)
+    , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
 {
     connectMenu();
 }
@@ -89,6 +90,8 @@ void AppActionDelegate::connectMenu()
         showPicBar();
     });
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
+
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 1), this, [this] { m_exportActions.exportVideoTo(); });
 }
 
 void AppActionDelegate::buildZoomItems()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppNotificationDelegate.h"
+#include "app/ExportMenuActions.h"
 
 class QAction;
 
@@ -25,8 +26,12 @@ public:
     void showPicBar();
     // The sender is a zoom item: the editor's window takes the degree its title names.
     void windowZoom(const QAction* sender);
+    // Export menu.
+    ExportMenuActions& exportActions() { return m_exportActions; }
 
 private:
     void connectMenu();
     void buildZoomItems();
+    // Goes first on the way out: an export still running is cancelled before the windows and the editor go.
+    ExportMenuActions m_exportActions;
 };
