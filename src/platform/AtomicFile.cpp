@@ -1,5 +1,8 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -101,8 +104,16 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* fai
 
 bool AtomicFile::fail(int error, const QString& message)
 {
+    const bool firstFailure = m_failure == Failure::None;
     m_failure = error != 0 && failureOfError(error) != Failure::Other ? failureOfError(error) : failureOfFolder(m_path);
     // The system's own words, when it gave them, say more than Qt's "Unknown error" after a failed flush.
     m_error = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : message;
+    // Every writer's callers ignore or only log some failures (the earlier file is still there); the person
+    // at the desk still has to learn that the change is not on disk.
+    if (firstFailure)
+        NotificationCenter::defaultCenter().postNotification(
+            kFileWriteFailedNotification, nullptr,
+            {{QStringLiteral("Path"), m_path}, {QStringLiteral("Failure"), static_cast<int>(m_failure)},
+             {QStringLiteral("Reason"), m_error}});
     return false;
 }

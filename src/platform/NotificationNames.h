@@ -46,6 +46,11 @@ inline const QString kRedoEnabledNotification = QStringLiteral("RedoEnabledNotif
 
 // --- Windows ---
 
+// A file could not be written and its earlier version was kept ("Path", "Failure": an AtomicFile::Failure as
+// an integer, "Reason": the system's words). Posted by AtomicFile from any thread, for every writer; the
+// shell tells the user.
+inline const QString kFileWriteFailedNotification = QStringLiteral("FileWriteFailedNotification");
+
 // Files handed to the application from outside ("url"): posted by the document router, answered by the
 // shell.
 inline const QString kDocumentOpenNotification = QStringLiteral("DocumentOpenNotification");
