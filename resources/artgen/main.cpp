@@ -7,6 +7,7 @@
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
 #include "NavigatorArt.h"
+#include "PageTileArt.h"
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
@@ -110,6 +111,12 @@ int main(int argc, char** argv)
         {"color_swatches_full_bg.png", [] { return drawSwatchBar(SwatchBarLook::FullScreen); }},
         {"color_swatch.png", drawSwatchMask},
         {"color_swatch_mark.png", drawSwatchMark},
+        {"frame_thumbnail01.png", [] { return drawTileMat(TileMat::Fresh); }},
+        {"Thumbnail02.png", [] { return drawTileMat(TileMat::Selected); }},
+        {"Thumbnail03.png", [] { return drawTileMat(TileMat::Opened); }},
+        {"Thumbnails.png", [] { return drawTileMat(TileMat::Stack); }},
+        {"repeat01.png", [] { return drawRepeatBadge(RepeatBadge::Single); }},
+        {"repeat02.png", [] { return drawRepeatBadge(RepeatBadge::Repeated); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
