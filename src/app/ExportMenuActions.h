@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MovieEncodeTask.h"
+#include "sharing/YouTubeVideoUploadVCDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,13 +14,16 @@ class DesktopViewController;
 class PTDataModel;
 class PTFileManagerViewController;
 class ProjectDataModel;
+class QTemporaryDir;
 class QWidget;
+class YouTubeVideoUploadVC;
 
 // The Export menu: a video file of the chosen animation, written by the exporter on a worker thread while
-// the busy indicator runs. The chosen animation is the last one selected in the project manager, else the
-// current one; that one project is encoded and gives the length test, title and description of uploads.
-// Main thread only.
-class ExportMenuActions : public QObject {
+// the busy indicator runs, and the upload to the video service. The chosen animation is the last one
+// selected in the project manager, else the current one; that one project is encoded and gives the length
+// test, title and description of uploads. An upload's movie is rendered into a private folder of its own
+// and removed as soon as the uploader has read it. Main thread only.
+class ExportMenuActions : public QObject, public YouTubeVideoUploadVCDelegate {
     Q_OBJECT
 public:
     ExportMenuActions(PTDataModel& model, DesktopViewController* editor, PTFileManagerViewController* files,
@@ -32,6 +36,17 @@ public:
     // failure it is as it was, and an alert says so.
     void exportVideoToPath(const QString& path);
 
+    // Refuses an animation of one second or less; else shows the upload dialog (made at the first use and
+    // kept with its fields) under the busy indicator.
+    void exportVideoToYoutube();
+
+    void youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVCLoginFail(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCDidSuccess(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCProcess(YouTubeVideoUploadVC* dialog, float progress) override;
+    void youtubeVideoUploadVCDidFail(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCDidCancel(YouTubeVideoUploadVC* dialog) override;
+
     std::shared_ptr<ProjectDataModel> exportProject() const;
     // Whether the chosen project lasts more than one second at its frames per second.
     bool checkVideoSize() const;
@@ -40,6 +55,7 @@ public:
     static QString videoTooShortMessage(float animationSpeed, const QString& service);
 
     MovieEncodeTask& encodeTask() { return m_encodeTask; }
+    YouTubeVideoUploadVC* youtubeDialog() const { return m_ytVC; }
 
 private:
     using AfterEncode = std::function<void(const MovieEncodeTask::Result&)>;
@@ -49,6 +65,13 @@ private:
     // the video shows the page as it was last drawn.
     void encode(const std::shared_ptr<ProjectDataModel>& project, const QString& path, AfterEncode then);
     void encodeFinished(const MovieEncodeTask::Result& result);
+    // Renders the chosen project into a fresh private folder; `then` gets the movie's path, or an empty
+    // path after the failure has been told. The folder goes with the next call or endUploadMovie.
+    void encodeUploadMovie(std::function<void(const QString& path)> then);
+    void endUploadMovie();
+    // The too-short warning; true when the chosen project is long enough.
+    bool checkVideoSizeFor(const QString& service, bool overMainWindow);
+    void encodeFailed(const QString& reason);
     void setExportEnabled(bool enabled);
     void alert(const QString& titleKey, const QString& message);
 
@@ -58,4 +81,6 @@ private:
     QPointer<QWidget> m_mainWindow;
     MovieEncodeTask m_encodeTask;
     AfterEncode m_afterEncode;
+    std::unique_ptr<QTemporaryDir> m_uploadFolder;
+    YouTubeVideoUploadVC* m_ytVC = nullptr;  // made at the first upload, a child
 };
