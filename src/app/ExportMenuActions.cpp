@@ -10,9 +10,13 @@
 #include "panels/PTMenuUpdate.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/Settings.h"
+#include "sharing/FBError.h"
+#include "sharing/JxFacebook.h"
 #include "sharing/YouTubeVideoUploadVC.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -36,8 +40,9 @@ ExportMenuActions::ExportMenuActions(PTDataModel& model, DesktopViewController* 
 
 ExportMenuActions::~ExportMenuActions()
 {
-    // The dialog's wrapper answers into this object: it goes first.
+    // The clients answer into this object: they go first.
     delete m_ytVC;
+    delete m_fb;
 }
 
 std::shared_ptr<ProjectDataModel> ExportMenuActions::exportProject() const
@@ -239,4 +244,69 @@ void ExportMenuActions::alert(const QString& titleKey, const QString& message)
     AlertView::alertViewWithTitle(LocalizedString(titleKey), message, LocalizedString(QStringLiteral("OK")),
                                   QString(), nullptr, {})
         ->showOverWindow(m_mainWindow);
+}
+
+JxFacebook* ExportMenuActions::facebook() const
+{
+    return m_fb;
+}
+
+void ExportMenuActions::exportVideoToFacebook()
+{
+    if (m_encodeTask.isRunning() || !checkVideoSizeFor(QStringLiteral("Facebook"), true))
+        return;
+    delete m_fb;
+    m_fb = new JxFacebook(Settings::string(QString::fromLatin1(JxFacebook::kAppIDSetting)), this, this);
+    m_fb->getAccessTokenForPermissions({QStringLiteral("status_update"), QStringLiteral("export_stream"),
+                                        QStringLiteral("publish_stream"), QStringLiteral("offline_access"),
+                                        QStringLiteral("video_upload")},
+                                       false);
+}
+
+QVariantMap ExportMenuActions::videoPostParameters(const QByteArray& movie, const ProjectDataModel& project)
+{
+    return {{QStringLiteral("video.mov"), movie},
+            {QStringLiteral("contentType"), QStringLiteral("video/quicktime")},
+            {QStringLiteral("title"), project.curProjectName()},
+            {QStringLiteral("description"), project.description().value_or(QString())}};
+}
+
+void ExportMenuActions::facebookLoginDidSuccess(JxFacebook* client)
+{
+    const std::shared_ptr<ProjectDataModel> project = exportProject();
+    if (!project)
+        return;
+    encodeUploadMovie([this, project, client = QPointer<JxFacebook>(client)](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QFile movie(path);
+        if (!client || !movie.open(QIODevice::ReadOnly)) {
+            ActivityView::stopAnimation();
+            endUploadMovie();
+            return;
+        }
+        ActivityView::changeAnimationWithTitle(LocalizedString(QStringLiteral("Uploading...")));
+        const QByteArray bytes = movie.readAll();
+        movie.close();
+        endUploadMovie();
+        client->sendRequest(QStringLiteral("me/videos"), videoPostParameters(bytes, *project));
+    });
+}
+
+void ExportMenuActions::facebookLoginDidFail(JxFacebook*)
+{
+}
+
+void ExportMenuActions::facebookRequestDidFinish(JxFacebook* client, const QVariant&, const FBError* error)
+{
+    ActivityView::stopAnimation();
+    alert(QStringLiteral("VideoUpload"),
+          LocalizedString(error ? QStringLiteral("UploadFailure") : QStringLiteral("UploadSuccessfully")));
+    // The next upload asks for a sign-in again.
+    client->invalidateCachedToken();
+}
+
+void ExportMenuActions::facebookCancel(JxFacebook* client)
+{
+    client->invalidateCachedToken();
 }

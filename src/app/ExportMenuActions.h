@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/MovieEncodeTask.h"
+#include "sharing/JxFacebookDelegate.h"
 #include "sharing/YouTubeVideoUploadVCDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@ class PTFileManagerViewController;
 class ProjectDataModel;
 class QTemporaryDir;
 class QWidget;
+class JxFacebook;
 class YouTubeVideoUploadVC;
 
 // The Export menu: a video file of the chosen animation, written by the exporter on a worker thread while
@@ -23,7 +26,7 @@ class YouTubeVideoUploadVC;
 // selected in the project manager, else the current one; that one project is encoded and gives the length
 // test, title and description of uploads. An upload's movie is rendered into a private folder of its own
 // and removed as soon as the uploader has read it. Main thread only.
-class ExportMenuActions : public QObject, public YouTubeVideoUploadVCDelegate {
+class ExportMenuActions : public QObject, public YouTubeVideoUploadVCDelegate, public JxFacebookDelegate {
     Q_OBJECT
 public:
     ExportMenuActions(PTDataModel& model, DesktopViewController* editor, PTFileManagerViewController* files,
@@ -39,6 +42,17 @@ public:
     // Refuses an animation of one second or less; else shows the upload dialog (made at the first use and
     // kept with its fields) under the busy indicator.
     void exportVideoToYoutube();
+
+    // Refuses an animation of one second or less; else signs in to the social network in the browser with a
+    // new client, then renders the movie and posts it with the chosen project's name and description.
+    void exportVideoToFacebook();
+
+    void facebookLoginDidSuccess(JxFacebook* client) override;
+    void facebookLoginDidFail(JxFacebook* client) override;
+    void facebookRequestDidFinish(JxFacebook* client, const QVariant& result, const FBError* error) override;
+    void facebookCancel(JxFacebook* client) override;
+    // The parameters of the video post: the movie's bytes, its type, the project's name and description.
+    static QVariantMap videoPostParameters(const QByteArray& movie, const ProjectDataModel& project);
 
     void youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog) override;
     void youtubeVCLoginFail(YouTubeVideoUploadVC* dialog) override;
@@ -56,6 +70,7 @@ public:
 
     MovieEncodeTask& encodeTask() { return m_encodeTask; }
     YouTubeVideoUploadVC* youtubeDialog() const { return m_ytVC; }
+    JxFacebook* facebook() const;
 
 private:
     using AfterEncode = std::function<void(const MovieEncodeTask::Result&)>;
@@ -83,4 +98,5 @@ private:
     AfterEncode m_afterEncode;
     std::unique_ptr<QTemporaryDir> m_uploadFolder;
     YouTubeVideoUploadVC* m_ytVC = nullptr;  // made at the first upload, a child
+    QPointer<JxFacebook> m_fb;  // the newest client, a child
 };

@@ -54,7 +54,7 @@ const Submenu kMenus[] = {
       {5, "Previous Page", kNoKey},
       {6, "First Page", kNoKey},
       {7, "Last Page", kNoKey}}},
-    {MenuTagExport, "Export", false, {{1, "Export Movie...", kNoKey}, {3, "Upload to YouTube...", kNoKey}}},
+    {MenuTagExport, "Export", false, {{1, "Export Movie...", kNoKey}, {2, "Upload to Facebook...", kNoKey}, {3, "Upload to YouTube...", kNoKey}}},
     {MenuTagWindow,
      "Window",
      true,

@@ -7,7 +7,11 @@
 #include "panels/PTMenuUpdate.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/HttpRequest.h"
+#include "platform/MemorySecretStore.h"
 #include "platform/Settings.h"
+#include "sharing/JxFacebook.h"
+#include "sharing/JxWebViewController.h"
 #include "sharing/YouTubeVideoUploadVC.h"
 #include "sharing/YoutubeServerInterface.h"
 #include "support/LoopbackHttpServer.h"
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -328,6 +333,48 @@ TEST_F(ExportMenuTest, AFailedSignInIsToldAndTheNextUploadReusesTheDialog)
     EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
     dialog->view()->close();
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+}
+
+TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChosenProject)
+{
+    SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    QList<QUrl> opened;
+    JxWebViewController::setBrowser([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    ASSERT_TRUE(server.listen());
+    Settings::setValue(QString::fromLatin1(JxFacebook::kGraphHostSetting), server.url(QStringLiteral("/")).toString());
+    LoopbackHttpServer::Reply posted;
+    posted.body = "{\"id\": \"10150\"}";
+    server.setReply(QStringLiteral("/me/videos"), posted);
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    model.currentProjectDataModel()->setDescription(std::nullopt);
+
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
+              QStringLiteral("status_update,export_stream,publish_stream,offline_access,video_upload"));
+    const QUrlQuery query(opened[0]);
+    const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    HttpRequest browser(redirect.resolved(QUrl(QStringLiteral("/?access_token=fbtoken&state=%1")
+                                                   .arg(query.queryItemValue(QStringLiteral("state"))))));
+    ASSERT_TRUE(browser.startSynchronous());
+    ASSERT_TRUE(alertShows("UploadSuccessfully"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+
+    const LoopbackHttpServer::Request post = server.requests().constLast();
+    EXPECT_TRUE(post.body.contains("ftypqt"));
+    EXPECT_TRUE(post.body.contains("name=\"title\"\r\n\r\n" + model.currentProjectDataModel()->curProjectName().toUtf8()));
+    EXPECT_TRUE(post.body.contains("name=\"description\"\r\n\r\n\r\n"));  // empty, never "(null)"
+    EXPECT_TRUE(post.body.contains("name=\"access_token\"\r\n\r\nfbtoken\r\n"));
+    EXPECT_TRUE(uploadFolders().isEmpty());
+    // The next upload signs in again.
+    EXPECT_FALSE(SecretStore::shared().readSecret(QString::fromLatin1(JxFacebook::kTokenKey)).has_value());
+    EXPECT_FALSE(actions().facebook()->isSessionValid());
+
+    JxWebViewController::setBrowser({});
+    SecretStore::setShared(nullptr);
 }
 
 }  // namespace
