@@ -92,6 +92,10 @@ void AppActionDelegate::connectMenu()
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
 
     onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 1), this, [this] { m_exportActions.exportVideoTo(); });
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 2), this,
+                [this] { m_exportActions.exportVideoToFacebook(); });
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 3), this,
+                [this] { m_exportActions.exportVideoToYoutube(); });
 }
 
 void AppActionDelegate::buildZoomItems()
