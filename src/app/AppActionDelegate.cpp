@@ -50,6 +50,7 @@ QString recordedFile(const QString& recorded)
 AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
                                      QObject* parent)
     : AppNotificationDelegate(model, undoManager, router, parent)
+    , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
@@ -102,6 +103,8 @@ void AppActionDelegate::connectMenu()
         showPicBar();
     });
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
+
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 1), this, [this] { m_exportActions.exportVideoTo(); });
 }
 
 void AppActionDelegate::buildZoomItems()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppNotificationDelegate.h"
+#include "app/ExportMenuActions.h"
 
 #include <QTimer>
 
@@ -31,6 +32,8 @@ public:
     void showPicBar();
     // The sender is a zoom item: the editor's window takes the degree its title names.
     void windowZoom(const QAction* sender);
+    // Export menu.
+    ExportMenuActions& exportActions() { return m_exportActions; }
 
 private:
     void connectMenu();
@@ -48,4 +51,6 @@ private:
 
     QTimer m_saveTimer;
     std::function<void()> m_pendingSave;
+    // Goes first on the way out: an export still running is cancelled before the windows and the editor go.
+    ExportMenuActions m_exportActions;
 };

@@ -54,6 +54,7 @@ const Submenu kMenus[] = {
       {5, "Previous Page", kNoKey},
       {6, "First Page", kNoKey},
       {7, "Last Page", kNoKey}}},
+    {MenuTagExport, "Export", false, {{1, "Export Movie...", kNoKey}}},
     {MenuTagWindow,
      "Window",
      true,

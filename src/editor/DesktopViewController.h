@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editor/ModelViewController.h"
+#include "panels/PTColorPanelViewDelegate.h"
 
 #include <QRect>
 
 class ActivityView;
+class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
 
@@ -16,7 +18,7 @@ class ImageButton;
 // over the desk while it runs. The rest of the desk comes with its own controls. The background button edits
 // the project's own user background, or gives the project a new one to edit, until the background manager's
 // menu offers the choice.
-class DesktopViewController : public ModelViewController {
+class DesktopViewController : public ModelViewController, public PTColorPanelViewDelegate {
     Q_OBJECT
 
 public:
@@ -27,6 +29,7 @@ public:
     static constexpr int kStripWidth = 2 * kColumnWidth + kColumnGap;
 
     DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
+    ~DesktopViewController() override;
 
     // Gives the undo history the project's name as its job.
     void setPrjModel(std::shared_ptr<ProjectDataModel> project) override;
@@ -46,6 +49,13 @@ public:
     void setSize(float size) override;
     void setOpacity(float opacity) override;
 
+    ImageButton* colorBtn() const { return m_colorBtn; }
+    ColorPickerView* colorPickerView() const { return m_colorPickerView; }
+
+    // The colour panel opened from the colour button: the brush takes every colour it offers.
+    void colorPanelViewValueChanging(PTColorPanelView* panel, const QColor& color) override;
+    void colorPanelViewValueChanged(PTColorPanelView* panel, const QColor& color) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,7 +67,7 @@ private:
     void buildToolColumn();
     // The knobs follow the desk's scale.
     void placeKnobs();
-    // The colour button's action, until the colour panel takes its place: a colour dialog for the brush.
+    // The colour button's action: the colour panel beside the tool column.
     void chooseBrushColor();
     void showBrushColor();
 
@@ -67,4 +77,5 @@ private:
     ImageButton* m_colorBtn = nullptr;
     ActivityView* m_activityView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
+    ColorPickerView* m_colorPickerView = nullptr;
 };

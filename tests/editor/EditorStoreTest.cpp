@@ -6,8 +6,12 @@
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/NotificationNames.h"
+#include "support/ChildProcess.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -215,6 +219,24 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
     QFile kept(lay);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
+
+    // The disk fills up one byte short of the smallest file of a stroke's store (each well below Qt's
+    // 16 KiB write buffer): the layer, snapshot and icon all stay as they were.
+    const std::optional<QList<ChangeStore::File>> files =
+        ChangeStore::render(StoreTarget::onPage(project, 1, 2), patch(Qt::blue, {0, 0, 10, 10}));
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 3);
+    qint64 smallest = std::numeric_limits<qint64>::max();
+    for (const ChangeStore::File& file : *files) {
+        ASSERT_TRUE(ChangeStore::writeAll({{file.path, old}}));
+        smallest = std::min(smallest, qint64(file.data.size()));
+    }
+    EXPECT_EQ(ChildProcess::run([&] { return !ChangeStore::writeAll(*files); }, {.fileSizeLimit = smallest - 1}), true);
+    for (const ChangeStore::File& file : *files) {
+        QFile stored(file.path);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), old) << qPrintable(file.path);
+    }
 
     // A page the project does not have is neither recorded nor written.
     undo.resetWithJobName(projectName, project);

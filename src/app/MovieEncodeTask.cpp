@@ -1,0 +1,55 @@
+#include "app/MovieEncodeTask.h"
+
+#include "media/ffmpegEncode.h"
+#include "model/ProjectDataModel.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+MovieEncodeTask::MovieEncodeTask(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcher<Result>::finished, this,
+            [this] { Q_EMIT finished(m_watcher.future().result()); });
+}
+
+MovieEncodeTask::~MovieEncodeTask()
+{
+    cancel();
+    m_watcher.disconnect(this);
+    m_watcher.waitForFinished();
+}
+
+bool MovieEncodeTask::isRunning() const
+{
+    return m_watcher.isRunning();
+}
+
+bool MovieEncodeTask::start(std::shared_ptr<ProjectDataModel> project, const QString& path)
+{
+    if (isRunning() || !project)
+        return false;
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_watcher.setFuture(QtConcurrent::run([project = std::move(project), path, cancelled = m_cancelled] {
+        ffmpegEncode encoder;
+        encoder.setProjDataModel(project);
+        encoder.setNeedAudio(true);
+        encoder.setProgressHandler([cancelled](qint64, qint64) { return !cancelled->load(); });
+        Result result;
+        result.ok = encoder.encoder(path, ExportFrameSize);
+        if (!result.ok)
+            result.error = encoder.errorString();
+        return result;
+    }));
+    return true;
+}
+
+void MovieEncodeTask::cancel()
+{
+    if (m_cancelled)
+        m_cancelled->store(true);
+}
+
+void MovieEncodeTask::waitForFinished()
+{
+    m_watcher.waitForFinished();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class ProjectDataModel;
+
+// One video export at a time, on a worker thread, so that the windows keep drawing while a long animation
+// is encoded. The outcome arrives on the thread that started it. Destroying the task cancels a running
+// export and waits for it to stop: the exporter then leaves no file behind.
+class MovieEncodeTask : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        bool ok = false;
+        QString error;  // why it failed, for the alert; empty on success
+    };
+
+    explicit MovieEncodeTask(QObject* parent = nullptr);
+    ~MovieEncodeTask() override;
+
+    bool isRunning() const;
+    // Encodes `project` into `path` at the export size with the project's sound. False, with nothing
+    // started, while another export runs.
+    bool start(std::shared_ptr<ProjectDataModel> project, const QString& path);
+    // Asks a running export to stop; it then finishes as a failure.
+    void cancel();
+    // Blocks until no export runs; the outcome of one that was running is still delivered.
+    void waitForFinished();
+
+Q_SIGNALS:
+    void finished(const MovieEncodeTask::Result& result);
+
+private:
+    QFutureWatcher<Result> m_watcher;
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
+};

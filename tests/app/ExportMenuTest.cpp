@@ -1,0 +1,208 @@
+#include "ShellFixture.h"
+
+#include "app/VideoFileDialog.h"
+#include "managers/PTFileManagerViewController.h"
+#include "managers/PTProjectView.h"
+#include "panels/ActivityView.h"
+#include "panels/PTMenuUpdate.h"
+#include "platform/LocalizedString.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+TEST(ExportLengthTest, AProjectMustLastMoreThanOneSecond)
+{
+    struct Case {
+        qint64 pages;
+        float speed;
+        bool longEnough;
+    };
+    const Case cases[] = {
+        {12, 1.0f, false},  // exactly one second at 12 frames per second
+        {13, 1.0f, true},
+        {0, 1.0f, false},
+        {1, 1.0f, false},
+        {6, 0.5f, false},
+        {7, 0.5f, true},
+        {24, 2.0f, false},
+        {25, 2.0f, true},
+        {2, 1.0f / 12.0f, true},  // one frame per second
+        {1, 1.0f / 12.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages << " pages at speed " << c.speed);
+        EXPECT_EQ(ExportMenuActions::checkVideoSize(c.pages, c.speed), c.longEnough);
+    }
+}
+
+TEST(ExportLengthTest, TheWarningNamesTheFramesNeededAndTheService)
+{
+    const QString message = ExportMenuActions::videoTooShortMessage(1.0f, QStringLiteral("Facebook"));
+    EXPECT_TRUE(message.contains(QStringLiteral("at least 13 frames"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("12 frames per second"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Facebook"))) << message.toStdString();
+    // The frames per second are truncated, as the editor's speed bar shows them.
+    EXPECT_TRUE(ExportMenuActions::videoTooShortMessage(0.45f, QStringLiteral("Youtube"))
+                    .contains(QStringLiteral("at least 6 frames")));
+}
+
+TEST(VideoFileDialogTest, ANameTypedWithoutExtensionBecomesAQuickTimeMovie)
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<QFileDialog> dialog = VideoFileDialog::exportDialog(nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::homePath());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("Movie.mov"));
+    for (const char* typed : {"Walk", "Walk.mp4", "Run.AVI"}) {
+        SCOPED_TRACE(typed);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(QString::fromLatin1(typed));
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        const QString expected = QString::fromLatin1(typed).contains(u'.') ? QString::fromLatin1(typed)
+                                                                           : QString::fromLatin1(typed) + ".mov";
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), expected);
+    }
+}
+
+class ExportMenuTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        launch();
+        setPages(*model.currentProjectDataModel(), 3, Qt::red);
+    }
+
+    void TearDown() override
+    {
+        while (closeAlertNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))))
+            QApplication::processEvents();
+    }
+
+    ExportMenuActions& actions() { return delegate->exportActions(); }
+    static QAction* exportItem() { return PTMenuUpdate::menuItemWithTag(MenuTagExport, 1); }
+    static bool exportMenuEnabled() { return PTMenuUpdate::menuWithTag(MenuTagExport)->menuAction()->isEnabled(); }
+
+    // Pages in one colour, with snapshots the exporter reads.
+    static void setPages(ProjectDataModel& project, qint64 count, const QColor& color)
+    {
+        while (project.imageCount() < count)
+            ASSERT_TRUE(project.createImageAtPage(project.imageCount() + 1));
+        QImage snapshot(QSize(80, 60), QImage::Format_ARGB32);
+        snapshot.fill(color);
+        for (qint64 page = 1; page <= count; ++page)
+            ASSERT_TRUE(snapshot.save(project.snapshotFullPathAtPage(page, false), "PNG"));
+    }
+
+    bool waitForExport() { return waitUntil([&] { return !actions().encodeTask().isRunning(); }, 60000); }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ExportMenuTest, TheMenuItemWritesAQuickTimeMovieOfTheProjectWhileTheBusyIndicatorRuns)
+{
+    ASSERT_NE(exportItem(), nullptr);
+    QTimer::singleShot(0, [this] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(root.path());
+        dialog->selectFile(QStringLiteral("Clip"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    exportItem()->trigger();
+
+    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(ActivityView::sharedInstance()->message(), LocalizedString(QStringLiteral("Encoding...")));
+    EXPECT_FALSE(exportMenuEnabled());
+    ASSERT_TRUE(waitForExport());
+    ASSERT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_TRUE(exportMenuEnabled());
+
+    const QByteArray movie = readAll(root.filePath(QStringLiteral("Clip.mov")));
+    ASSERT_GT(movie.size(), 1000);
+    EXPECT_EQ(movie.mid(4, 4), QByteArray("ftyp"));
+    EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))), nullptr);
+}
+
+TEST_F(ExportMenuTest, ACancelledPanelShowsNoBusyIndicator)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    exportItem()->trigger();
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_FALSE(actions().encodeTask().isRunning());
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.mov")}, QDir::Files).isEmpty());
+}
+
+TEST_F(ExportMenuTest, AFailedExportLeavesTheEarlierFileAndSaysSo)
+{
+    // The H.263 encoder of 3GP files refuses the export's frame size.
+    const QString path = root.filePath(QStringLiteral("Clip.3gp"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier movie");
+    }
+    const QStringList before = QDir(root.path()).entryList(QDir::Files | QDir::Hidden);
+
+    actions().exportVideoToPath(path);
+    ASSERT_TRUE(waitForExport());
+    ASSERT_TRUE(waitUntil(
+        [] { return alertButtonNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))) != nullptr; }));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_TRUE(exportMenuEnabled());
+    EXPECT_EQ(readAll(path), QByteArray("the earlier movie"));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)
+{
+    EXPECT_EQ(actions().exportProject(), model.currentProjectDataModel());
+    model.createProject(uniqueName(QStringLiteral("Walk")), std::nullopt);
+    model.createProject(uniqueName(QStringLiteral("Run")), std::nullopt);
+    const std::shared_ptr<ProjectDataModel> current = model.currentProjectDataModel();
+    PTFileManagerViewController* files = delegate->fileViewController();
+    files->reloadData();
+    const QList<PTProjectView*> cards = files->projectArray();
+    ASSERT_GE(cards.size(), 3);
+    EXPECT_EQ(actions().exportProject(), current);
+
+    cards[0]->setSelected(true);
+    cards[1]->setSelected(true);
+    EXPECT_EQ(actions().exportProject(), cards[1]->model());
+    EXPECT_NE(actions().exportProject(), current);
+
+    // That one project also gives the length test.
+    setPages(*cards[1]->model(), 13, Qt::blue);
+    EXPECT_TRUE(actions().checkVideoSize());
+    cards[1]->setSelected(false);
+    EXPECT_FALSE(actions().checkVideoSize());  // cards[0], one page
+}
+
+TEST_F(ExportMenuTest, QuittingDuringAnExportStopsItAndLeavesNoFile)
+{
+    model.currentProjectDataModel()->setAnimationSpeed(0.1f);
+    setPages(*model.currentProjectDataModel(), 40, Qt::green);
+    const QString path = root.filePath(QStringLiteral("Long.mov"));
+    actions().exportVideoToPath(path);
+    EXPECT_TRUE(actions().encodeTask().isRunning());
+    delegate.reset();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("Long*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace
