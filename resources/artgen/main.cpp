@@ -82,6 +82,11 @@ int main(int argc, char** argv)
         {"Palette_brightness_slider.png", drawBrightnessKnob},
         {"Color_picker.png", drawEyedropperButton},
         {"color_picker_mouse.png", drawEyedropperCursor},
+        {"stamp_library_bar.png", drawStampBar},
+        {"stamp_library_open.png", drawStampOpenMark},
+        {"stamp_icon_border.png", drawStampTileBorder},
+        {"stamp_delete01.png", [] { return drawStampDelete(false); }},
+        {"stamp_delete02.png", [] { return drawStampDelete(true); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
