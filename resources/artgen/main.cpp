@@ -86,6 +86,11 @@ int main(int argc, char** argv)
         {"color_swatches_full_bg.png", [] { return drawSwatchBar(SwatchBarLook::FullScreen); }},
         {"color_swatch.png", drawSwatchMask},
         {"color_swatch_mark.png", drawSwatchMark},
+        {"stamp_library_bar.png", drawStampBar},
+        {"stamp_library_open.png", drawStampOpenMark},
+        {"stamp_icon_border.png", drawStampTileBorder},
+        {"stamp_delete01.png", [] { return drawStampDelete(false); }},
+        {"stamp_delete02.png", [] { return drawStampDelete(true); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
