@@ -172,3 +172,38 @@ QImage drawEyedropperCursor()
     paintPipette(p, QPointF(0, 0), 40, 7);
     return image;
 }
+
+QImage drawSwatchBar(SwatchBarLook look)
+{
+    const bool desk = look == SwatchBarLook::Desk;
+    return drawWalnutCard(desk ? QSizeF(210, 292) : QSizeF(190, 140), 12, desk ? 8201 : 8202);
+}
+
+QImage drawSwatchMask()
+{
+    // A round dab of paint, a little uneven, as a brush leaves it.
+    ArtCanvas c(QSizeF(34, 34));
+    QPainter& p = c.painter();
+    QPainterPath dab;
+    dab.moveTo(17, 2);
+    dab.cubicTo(27, 1.5, 32.5, 8, 32, 17);
+    dab.cubicTo(31.5, 27, 26, 32.5, 17, 32);
+    dab.cubicTo(7, 32.5, 1.5, 26, 2, 17);
+    dab.cubicTo(2.5, 8, 8, 2.5, 17, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(dab);
+    return c.finish();
+}
+
+QImage drawSwatchMark()
+{
+    ArtCanvas c(QSizeF(44, 44));
+    QPainter& p = c.painter();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(20, 16, 13, 180), 4.5));
+    p.drawEllipse(QPointF(22, 22), 19.5, 19.5);
+    p.setPen(QPen(QColor(250, 236, 190), 2.5));
+    p.drawEllipse(QPointF(22, 22), 19.5, 19.5);
+    return c.finish();
+}

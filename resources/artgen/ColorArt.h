@@ -7,6 +7,7 @@
 // picking ring, the brightness strip (white at the top to black, tinted at run time), its knob, the
 // eyedropper button and the eyedropper cursor (32 x 32, its tip at the top-left pixel, the hot spot).
 enum class ColorPanelLook { Swatches, Background };
+enum class SwatchBarLook { Desk, FullScreen };
 enum class WheelDisc { White, Black };
 
 QImage drawColorPanel(ColorPanelLook look);
@@ -17,3 +18,9 @@ QImage drawBrightnessStrip();
 QImage drawBrightnessKnob();
 QImage drawEyedropperButton();
 QImage drawEyedropperCursor();
+
+// The swatch bar's artwork: the walnut card it lies on, a swatch's shape (a dab of paint, filled with the
+// swatch's colour at run time) and the ring that marks the selected swatch.
+QImage drawSwatchBar(SwatchBarLook look);
+QImage drawSwatchMask();
+QImage drawSwatchMark();

@@ -82,6 +82,10 @@ int main(int argc, char** argv)
         {"Palette_brightness_slider.png", drawBrightnessKnob},
         {"Color_picker.png", drawEyedropperButton},
         {"color_picker_mouse.png", drawEyedropperCursor},
+        {"color_swatches_bg.png", [] { return drawSwatchBar(SwatchBarLook::Desk); }},
+        {"color_swatches_full_bg.png", [] { return drawSwatchBar(SwatchBarLook::FullScreen); }},
+        {"color_swatch.png", drawSwatchMask},
+        {"color_swatch_mark.png", drawSwatchMark},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

@@ -1,13 +1,12 @@
 #include "app/AppActionDelegate.h"
 
 #include "app/PTMainWindow.h"
-#include "app/ProjectFileDialog.h"
-#include "app/WriteFailureReporter.h"
 #include "app/ZoomMenuItems.h"
 #include "editor/DesktopViewController.h"
+#include "managers/ProjectFileDialog.h"
+#include "managers/ProjectSaver.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
-#include "panels/ActivityView.h"
 #include "panels/ImageButton.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/LocalizedString.h"
@@ -17,16 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
-#include <QTimer>
 
 #include <utility>
 
 namespace {
-
-// The busy indicator shows before a save starts, so it is on screen while the project is zipped.
-constexpr int kSaveDelayMs = 100;
 
 void onTriggered(QAction* item, QObject* context, const std::function<void()>& action)
 {
@@ -41,11 +35,6 @@ void pressing(QAction* item, ImageButton* button)
         QObject::connect(item, &QAction::triggered, button, &ImageButton::click);
 }
 
-QString recordedFile(const QString& recorded)
-{
-    return recorded.startsWith(QStringLiteral("file:")) ? QUrl(recorded).toLocalFile() : recorded;
-}
-
 }  // namespace
 
 AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoManager, DocumentOpenRouter* router,
@@ -53,9 +42,6 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     : AppNotificationDelegate(model, undoManager, router, parent)
     , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
 {
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kSaveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &AppActionDelegate::runPendingSave);
     connectMenu();
 }
 
@@ -172,88 +158,10 @@ void AppActionDelegate::newDocument()
 
 void AppActionDelegate::saveDocument()
 {
-    if (dataModel().documentCurrentIndex() == -1)
-        return;
-    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
-    scheduleSave([this] { ansySaveToFile(); });
+    projectSaver()->saveDocument();
 }
 
 void AppActionDelegate::saveAsDocument()
 {
-    const PTDataModel::CurrentProject current = dataModel().currentProject();
-    if (current.index == -1)
-        return;
-    const QString file = recordedFile(current.ptFilePath);
-    const std::unique_ptr<QFileDialog> dialog =
-        ProjectFileDialog::saveDialog(mainWindow(), file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
-                                      file.isEmpty() ? current.name : QFileInfo(file).fileName());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedUrls().isEmpty())
-        return;
-    const QUrl url = dialog->selectedUrls().constFirst();
-    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
-    scheduleSave([this, url] { ansySaveToFileWithUrl(url); });
-}
-
-void AppActionDelegate::scheduleSave(std::function<void()> save)
-{
-    m_pendingSave = std::move(save);
-    m_saveTimer.start();
-}
-
-void AppActionDelegate::runPendingSave()
-{
-    m_saveTimer.stop();
-    if (const std::function<void()> save = std::exchange(m_pendingSave, nullptr))
-        save();
-}
-
-void AppActionDelegate::applicationWillTerminate()
-{
-    runPendingSave();
-    AppNotificationDelegate::applicationWillTerminate();
-}
-
-void AppActionDelegate::flushCurrentProject()
-{
-    deskViewController()->saveData();
-    if (const std::shared_ptr<ProjectDataModel> project = dataModel().currentProjectDataModel())
-        project->saveData();
-}
-
-void AppActionDelegate::ansySaveToFile()
-{
-    flushCurrentProject();
-    QString error;
-    QString file = recordedFile(dataModel().cuttentPTFilePath());
-    if (!file.isEmpty()) {
-        dataModel().saveToPtFile(&error);
-    } else {
-        // The project has no file yet.
-        const std::unique_ptr<QFileDialog> dialog =
-            ProjectFileDialog::saveDialog(mainWindow(), QString(), QStringLiteral("untilted"));
-        if (dialog->exec() == QDialog::Accepted && !dialog->selectedUrls().isEmpty()) {
-            file = dialog->selectedUrls().constFirst().toLocalFile();
-            dataModel().saveToPtFileWithURL(dialog->selectedUrls().constFirst(), &error);
-        }
-    }
-    ActivityView::stopAnimation();
-    if (!error.isEmpty())
-        saveFailed(file, error);
-}
-
-void AppActionDelegate::ansySaveToFileWithUrl(const QUrl& url)
-{
-    flushCurrentProject();
-    QString error;
-    dataModel().saveToPtFileWithURL(url, &error);
-    ActivityView::stopAnimation();
-    if (!error.isEmpty())
-        saveFailed(url.toLocalFile(), error);
-}
-
-void AppActionDelegate::saveFailed(const QString& path, const QString& error)
-{
-    // A file that could not be written is already being told, with its cause.
-    if (!writeFailures().isShowing())
-        alert(QStringLiteral("\"%1\" could not be saved. %2").arg(QFileInfo(path).fileName(), error));
+    projectSaver()->saveAsDocument();
 }

@@ -3,10 +3,6 @@
 #include "app/AppNotificationDelegate.h"
 #include "app/ExportMenuActions.h"
 
-#include <QTimer>
-
-#include <functional>
-
 class QAction;
 
 // The delegate's most derived level, the one the program makes: the main menu's actions. Its launch step
@@ -19,8 +15,6 @@ public:
                       QObject* parent = nullptr);
 
     void applicationDidFinishLaunching() override;
-    // A save asked for just before quitting still happens, before the base stores and saves.
-    void applicationWillTerminate() override;
 
     // Project menu.
     void openDocument();
@@ -38,19 +32,6 @@ public:
 private:
     void connectMenu();
     void buildZoomItems();
-    // The editor's pending change and the project's property list go to disk before a project file is made.
-    void flushCurrentProject();
-    // Saves to the project's recorded file, or asks for one when it has none; the busy indicator stops.
-    void ansySaveToFile();
-    void ansySaveToFileWithUrl(const QUrl& url);
-    // A failed save is told; the file as it was before stays.
-    void saveFailed(const QString& path, const QString& error);
-    // The busy indicator shows a moment before a save runs; the save waits here until then.
-    void scheduleSave(std::function<void()> save);
-    void runPendingSave();
-
-    QTimer m_saveTimer;
-    std::function<void()> m_pendingSave;
     // Goes first on the way out: an export still running is cancelled before the windows and the editor go.
     ExportMenuActions m_exportActions;
 };

@@ -9,6 +9,7 @@
 #include "LXSystem-sdk/LXNotificationNames.h"
 #include "LXSystem-sdk/LXSystemManager.h"
 #include "managers/PTFileManagerViewController.h"
+#include "managers/ProjectSaver.h"
 #include "model/PTDataModel.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
@@ -31,8 +32,14 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
     , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
     , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow))
+    , m_projectSaver(new ProjectSaver(model, this))
     , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
 {
+    // Before the archive is made, the editor's pending change reaches the project's folder.
+    m_projectSaver->setFlush([this] { deskViewController()->saveData(); });
+    m_projectSaver->setWindow(m_mainWindow.get());
+    m_projectSaver->setFailureShown([this] { return m_writeFailures->isShowing(); });
+    m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
@@ -109,6 +116,7 @@ void AppDelegate::setIsFileViewExpression(bool expanded)
 
 void AppDelegate::applicationWillTerminate()
 {
+    m_projectSaver->runPendingSave();
     DesktopViewController* editor = deskViewController();
     editor->applicationWillTerminate();
     editor->waitForStores();

@@ -9,6 +9,7 @@ class PTDataModel;
 class PTFileManagerViewController;
 class PTFileManagerWindow;
 class PTMainWindow;
+class ProjectSaver;
 class PTUndoManager;
 class QWidget;
 class WriteFailureReporter;
@@ -34,9 +35,10 @@ public:
     // root 0), binds the current project to the editor, shows the editor's window, and one second later
     // tucks the project strip away.
     void applicationDidFinishLaunching() override;
-    // The way out (quit, termination signal, end of the desktop session): the editor stores its pending
-    // change, its store queue is waited for, then the model saves. Project files are not written. A write
-    // that failed on the way is told before the application goes.
+    // The way out (quit, termination signal, end of the desktop session): a save asked for just before is
+    // still made, the editor stores its pending change, its store queue is waited for, then the model
+    // saves. Project files are not otherwise written. A write that failed on the way is told before the
+    // application goes.
     virtual void applicationWillTerminate();
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
@@ -44,6 +46,8 @@ public:
     PTFileManagerWindow* fileWindow() const { return m_fileWindow; }
     PTFileManagerViewController* fileViewController() const { return m_fileViewController; }
     QWidget* rootWindow() const { return m_rootWindow.get(); }
+    // Saves projects into project files for the Project menu and the project strip alike.
+    ProjectSaver* projectSaver() const { return m_projectSaver; }
 
     // Shows the project strip at the left edge of the editor's screen, or tucks it away so that only its
     // right edge stays on screen; the strip stays visible either way.
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<PTMainWindow> m_mainWindow;
     PTFileManagerWindow* m_fileWindow = nullptr;  // a tool window of the main window, which owns it
     PTFileManagerViewController* m_fileViewController = nullptr;  // owned by its window
+    ProjectSaver* m_projectSaver = nullptr;  // a child of the delegate
     std::unique_ptr<QWidget> m_rootWindow;
     std::unique_ptr<WriteFailureReporter> m_writeFailures;
 };

@@ -3,6 +3,7 @@
 #include "canvas/BrushTraits.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
+#include "canvas/PenPressure.h"
 #include "canvas/PTCursor.h"
 #include "canvas/Quartz2DDrawViewDelegate.h"
 #include "platform/MainThread.h"
@@ -33,15 +34,6 @@ constexpr int kHiddenRingOrigin = -1000;
 constexpr Qt::KeyboardModifiers kPanModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 constexpr Qt::KeyboardModifiers kHoldModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-// The one place the pen's pressure is read: every stylus event carries it, a mouse presses fully.
-float pressureOf(const QPointerEvent* event)
-{
-    if (event->type() == QEvent::TabletPress || event->type() == QEvent::TabletMove ||
-        event->type() == QEvent::TabletRelease)
-        return static_cast<float>(static_cast<const QTabletEvent*>(event)->pressure());
-    return 1.0f;
-}
 
 // The canvas's zoom cursor state from Command (Ctrl) and Option (Alt) alone: 1 zoom in, 2 zoom out.
 int zoomCursorState(Qt::KeyboardModifiers modifiers)
@@ -266,7 +258,7 @@ void Quartz2DDrawView::paintEvent(QPaintEvent* event)
 
 Quartz2DDrawView::Pointer Quartz2DDrawView::pointerFrom(const QPointerEvent* event, QPointF localPosition) const
 {
-    return {SpecGeometry::fromQt(localPosition, height()), localPosition, event->modifiers(), pressureOf(event)};
+    return {SpecGeometry::fromQt(localPosition, height()), localPosition, event->modifiers(), PenPressure::of(event)};
 }
 
 QPointF Quartz2DDrawView::canvasPoint(QPointF viewPoint) const

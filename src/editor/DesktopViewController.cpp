@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
@@ -15,6 +16,8 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelView.h"
+#include "panels/PTColorSelectedViewController.h"
+#include "platform/SpecGeometry.h"
 #include "panels/Slider.h"
 
 #include <QEvent>
@@ -38,8 +41,8 @@ constexpr int kZoomIn = 2;
 constexpr QPointF kKnobPanelOrigin(1041, 362);
 constexpr double kKnobPanelHeight = 258;
 
-// The strip's buttons: a light card, darker while chosen; the colour button carries a dot of the colour.
-QImage buttonImage(bool chosen, const QColor& swatch = QColor())
+// The strip's buttons: a light card, darker while chosen.
+QImage buttonImage(bool chosen)
 {
     QImage image(kButtonImageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -48,10 +51,6 @@ QImage buttonImage(bool chosen, const QColor& swatch = QColor())
     painter.setPen(QColor(150, 130, 100));
     painter.setBrush(chosen ? QColor(214, 196, 166) : QColor(250, 247, 240));
     painter.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    if (swatch.isValid()) {
-        painter.setBrush(swatch);
-        painter.drawEllipse(QPointF(kButtonImageSize.height() / 2.0 + 2, kButtonImageSize.height() / 2.0), 8, 8);
-    }
     return image;
 }
 
@@ -96,12 +95,17 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     // The eyedropper's overlay lies over everything of the desk while it runs.
     m_colorPickerView = new ColorPickerView(view());
     PTColorPanelView::sharedColorPanel().setColorPickerView(m_colorPickerView);
+    // The bar hands the brush the saved colour as it appears.
+    m_colorSelectVC = new PTColorSelectedViewController(dataModel.extenDataModel(), this);
+    m_colorSelectVC->setDelegate(this);
+    m_colorSelectVC->view()->setParent(view());
+    m_colorSelectVC->view()->show();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
 }
 
 DesktopViewController::~DesktopViewController()
 {
-    PTColorPanelView::forgetDelegate(this);
+    m_colorSelectVC->setDelegate(nullptr);
 }
 
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
@@ -179,16 +183,16 @@ void DesktopViewController::buildToolColumn()
     };
     for (const QList<StripEntry>& line : tools)
         layout->addLayout(stripLine(m_toolColumn, line));
-    m_colorBtn = new ImageButton(m_toolColumn);
-    m_colorBtn->setObjectName(QStringLiteral("colorBtn"));
-    layout->addLayout(stripLine(m_toolColumn, {{m_colorBtn, tr("Colour…")}}));
-    showBrushColor();
-    connect(m_colorBtn, &QAbstractButton::clicked, this, &DesktopViewController::chooseBrushColor);
     BrushKnobPanel* knobs = brushKnobs();
     knobs->setParent(m_toolColumn);
     knobs->show();
     layout->addWidget(knobs);
     layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    auto* drawToolButton = new ImageButton(m_toolColumn);
+    drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
+    layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
+    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), dataModel().photoGallery(),
+                                      drawToolButton, this);
     layout->addStretch();
 
     // The tool buttons and the import button reach their commands through the button action.
@@ -216,35 +220,27 @@ void DesktopViewController::buildToolColumn()
     });
 }
 
-void DesktopViewController::chooseBrushColor()
-{
-    PTColorPanelView& panel = PTColorPanelView::sharedColorPanel();
-    panel.setDelegate(this);
-    // Over the paper beside the strip, level with the button; in the desk's own view, on top (the overlay
-    // view lets every press through, so it cannot hold a panel that takes them).
-    QWidget* host = view();
-    const int x = std::max(0, m_strip->x() - kColumnGap - panel.width());
-    const int buttonY = m_colorBtn->mapTo(host, QPoint(0, 0)).y();
-    const int y = std::clamp(buttonY - panel.height() / 2, 0, std::max(0, host->height() - panel.height()));
-    panel.showInView(host, QPoint(x, y));
-}
-
-void DesktopViewController::colorPanelViewValueChanging(PTColorPanelView*, const QColor& color)
+void DesktopViewController::setDrawViewBrushColor(const QColor& color)
 {
     outlets().drawView->setBrushColor(color);
-    showBrushColor();
 }
 
-void DesktopViewController::colorPanelViewValueChanged(PTColorPanelView*, const QColor& color)
+std::optional<QRectF> DesktopViewController::colorSelectedViewControllerShouldShowColorTicketsViewRect(
+    PTColorSelectedViewController* bar, const QRectF& proposed)
 {
-    colorPanelViewValueChanging(nullptr, color);
+    // y-up in the desk: the list's right edge 20 right of the paper's, level with the bar.
+    const qreal height = view()->height();
+    const QRectF paper = SpecGeometry::fromQt(QRectF(outlets().drawContentView->geometry()), height);
+    const QRectF barFrame = SpecGeometry::fromQt(QRectF(bar->view()->geometry()), height);
+    return QRectF(paper.x() + paper.width() + 20 - proposed.width(), barFrame.y(), proposed.width(),
+                  proposed.height());
 }
 
-void DesktopViewController::showBrushColor()
+QWidget* DesktopViewController::colorSelectedViewControllerShouldShowColorTicketsViewInView(
+    PTColorSelectedViewController*, QWidget*)
 {
-    const QColor color = outlets().drawView->brushColor();
-    m_colorBtn->setImage(buttonImage(false, color));
-    m_colorBtn->setAlternateImage(buttonImage(true, color));
+    // The desk's overlay view lets every press through, so the pop-ups open in the desk's own view, on top.
+    return view();
 }
 
 void DesktopViewController::placeKnobs()
@@ -278,6 +274,25 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
     return ModelViewController::eventFilter(watched, event);
 }
 
+ImageButton* DesktopViewController::drawToolButton() const
+{
+    return m_drawToolHost->drawToolButton();
+}
+
+void DesktopViewController::setSize(float size)
+{
+    ModelViewController::setSize(size);
+    if (m_drawToolHost)
+        m_drawToolHost->setSize(size);
+}
+
+void DesktopViewController::setOpacity(float opacity)
+{
+    ModelViewController::setOpacity(opacity);
+    if (m_drawToolHost)
+        m_drawToolHost->setOpacity(opacity);
+}
+
 void DesktopViewController::layOutDesk(const QRect& sheet)
 {
     const ModelViewOutlets& o = outlets();
@@ -291,6 +306,11 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     placeKnobs();
 }
 
+int DesktopViewController::minimumSheetHeight() const
+{
+    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
+}
+
 void DesktopViewController::placeStrip(const QRect& sheet)
 {
     const int x = sheet.right() + 1 + kStripGap;
@@ -298,6 +318,9 @@ void DesktopViewController::placeStrip(const QRect& sheet)
     m_strip->raise();
     m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
     m_toolColumn->raise();
+    QWidget* bar = m_colorSelectVC->view();
+    bar->move(x + 2 * (kColumnWidth + kColumnGap), sheet.top());
+    bar->raise();
     // The pop-ups stay above the controls, the eyedropper's overlay above everything.
     PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
     if (panel && panel->parentWidget() == view())

@@ -1,23 +1,26 @@
 #pragma once
 
 #include "editor/ModelViewController.h"
-#include "panels/PTColorPanelViewDelegate.h"
+#include "panels/ColorSelectedLayout.h"
+#include "panels/PTColorSelectedViewControllerDelegate.h"
 
 #include <QRect>
 
 class ActivityView;
 class ColorPickerView;
+class DrawToolHost;
 class ImageButton;
+class PTColorSelectedViewController;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
 // clear), the onion skin, the layer choice (middle ground, foreground, background), undo and redo and the
-// zoom tool in a strip beside the paper, and the tools, their size and opacity knobs, the brush colour and the
-// picture import in a column beside it; a press on the playing player stops it, and the busy indicator lies
+// zoom tool in a strip beside the paper, the tools, their size and opacity knobs and the picture import in a
+// column beside it, and the swatch bar beside that; a press on the playing player stops it, and the busy indicator lies
 // over the desk while it runs. The rest of the desk comes with its own controls. The background button edits
 // the project's own user background, or gives the project a new one to edit, until the background manager's
 // menu offers the choice.
-class DesktopViewController : public ModelViewController, public PTColorPanelViewDelegate {
+class DesktopViewController : public ModelViewController, public PTColorSelectedViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -25,7 +28,9 @@ public:
     // beside the paper.
     static constexpr int kColumnWidth = 120;
     static constexpr int kColumnGap = 8;
-    static constexpr int kStripWidth = 2 * kColumnWidth + kColumnGap;
+    // The swatch bar stands in a column of its own beside the tools.
+    static constexpr int kSwatchBarWidth = static_cast<int>(ColorSelectedLayout::kDeskBarSize.width());
+    static constexpr int kStripWidth = 2 * kColumnWidth + 2 * kColumnGap + kSwatchBarWidth;
 
     DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
     ~DesktopViewController() override;
@@ -36,16 +41,30 @@ public:
     // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it; the
     // canvas is shown whole again.
     void layOutDesk(const QRect& sheet);
+    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
+    int minimumSheetHeight() const;
     // The background button's action.
     void selectBackground();
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
-    ImageButton* colorBtn() const { return m_colorBtn; }
     ColorPickerView* colorPickerView() const { return m_colorPickerView; }
+    PTColorSelectedViewController* colorSelectVC() const { return m_colorSelectVC; }
 
-    // The colour panel opened from the colour button: the brush takes every colour it offers.
-    void colorPanelViewValueChanging(PTColorPanelView* panel, const QColor& color) override;
-    void colorPanelViewValueChanged(PTColorPanelView* panel, const QColor& color) override;
+    // The swatch bar's owner: the brush takes the bar's colour; the palette list stands right of the
+    // paper, level with the bar; pop-ups open in the desk's own view.
+    void setDrawViewBrushColor(const QColor& color) override;
+    std::optional<QRectF> colorSelectedViewControllerShouldShowColorTicketsViewRect(PTColorSelectedViewController* bar,
+                                                                                   const QRectF& proposed) override;
+    QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController* bar,
+                                                                         QWidget* proposed) override;
+
+    // Opens the clip tool; disabled while it is open.
+    ImageButton* drawToolButton() const;
+    DrawToolHost* drawToolHost() const { return m_drawToolHost; }
+
+    // An open clip tool's own canvas takes the brush size and opacity too.
+    void setSize(float size) override;
+    void setOpacity(float opacity) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,14 +77,12 @@ private:
     void buildToolColumn();
     // The knobs follow the desk's scale.
     void placeKnobs();
-    // The colour button's action: the colour panel beside the tool column.
-    void chooseBrushColor();
-    void showBrushColor();
 
     QWidget* m_strip = nullptr;
     ImageButton* m_zoomBtn = nullptr;
     QWidget* m_toolColumn = nullptr;
-    ImageButton* m_colorBtn = nullptr;
+    PTColorSelectedViewController* m_colorSelectVC = nullptr;
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
+    DrawToolHost* m_drawToolHost = nullptr;
 };

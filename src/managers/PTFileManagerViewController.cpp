@@ -1,21 +1,26 @@
 #include "managers/PTFileManagerViewController.h"
 
+#include "managers/ItemView.h"
 #include "managers/PTCarousel.h"
 #include "managers/PTProjectView.h"
 #include "managers/ProjectCardLayout.h"
 #include "managers/ProjectListLayout.h"
+#include "managers/ProjectSaver.h"
 #include "managers/VerticalTitleView.h"
 #include "model/PTDataModel.h"
+#include "model/ImageData.h"
 #include "model/ProjectDataModel.h"
+#include "panels/ActivityView.h"
 #include "panels/ScrollVC.h"
 #include "platform/LocalizedString.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -28,7 +33,7 @@ namespace {
 // The window's width, of which the strip at its right edge stays on screen when it slides aside.
 constexpr int kWindowWidth = 243;
 constexpr int kStripWidth = 25;
-constexpr int kCommandHeight = 30;
+constexpr int kCommandHeight = 56;
 constexpr int kTitleHeight = 40;
 // The carousel leaves this much of its area free at the bottom.
 constexpr int kCarouselBottom = 20;
@@ -37,6 +42,12 @@ constexpr int kCarouselBottom = 20;
 constexpr double kAutoScrollEdge = 20.0;
 constexpr float kAutoScrollStep = 0.05f;
 constexpr int kSlideMs = 250;
+// At most this many projects are chosen for one combine; each shows as a square tile.
+constexpr qsizetype kMaxCombined = 4;
+constexpr int kTileSize = 40;
+constexpr int kCombineMargin = 4;
+// The busy indicator shows this long before a long command blocks the window.
+constexpr double kCommandDelay = 0.1;
 
 }  // namespace
 
@@ -54,6 +65,10 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
     // Whoever changes the current project, the opened card follows it.
     NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdateNotification, this,
                                                     [this](const Notification&) { markCurrentProject(); });
+    NotificationCenter::defaultCenter().addObserver(
+        kBackgroundFinishEditNotification, this, [this](const Notification& n) {
+            backgroundDidFinishEdit(n.userInfo.value(QStringLiteral("BackgroundName")).toString());
+        });
 }
 
 PTFileManagerViewController::~PTFileManagerViewController()
@@ -82,20 +97,31 @@ void PTFileManagerViewController::buildView()
     m_view->installEventFilter(this);
 
     m_editBtnsView = new QWidget(m_view);
-    auto* buttons = new QHBoxLayout(m_editBtnsView);
+    auto* buttons = new QGridLayout(m_editBtnsView);
     buttons->setContentsMargins(4, 2, 4, 2);
-    m_renameFileBtn = new QPushButton(LocalizedString(QStringLiteral("Rename")), m_editBtnsView);
+    buttons->setSpacing(2);
+    const auto commandButton = [this](QWidget* parent, const char* key) {
+        auto* button = new QPushButton(LocalizedString(QString::fromLatin1(key)), parent);
+        connect(button, &QPushButton::clicked, this, [this, button] { filePressed(button); });
+        return button;
+    };
+    m_addFileBtn = commandButton(m_editBtnsView, "New");
+    m_dupFileBtn = commandButton(m_editBtnsView, "Duplicate");
+    m_cobStateBtn = commandButton(m_editBtnsView, "Combine");
+    m_saveFileBtn = commandButton(m_editBtnsView, "SaveAs");
+    m_renameFileBtn = commandButton(m_editBtnsView, "Rename");
+    // The switch reports its state, not a press.
     m_typeChangeButton = new QPushButton(LocalizedString(QStringLiteral("List")), m_editBtnsView);
     m_typeChangeButton->setCheckable(true);
     m_typeChangeButton->setChecked(true);
-    buttons->addWidget(m_renameFileBtn);
-    buttons->addStretch();
-    buttons->addWidget(m_typeChangeButton);
-    connect(m_renameFileBtn, &QPushButton::clicked, this, [this] {
-        if (PTProjectView* card = opendProjectView())
-            card->edit();
-    });
-    connect(m_typeChangeButton, &QPushButton::toggled, this, [this](bool on) { setPvType(on ? 0 : 1); });
+    connect(m_typeChangeButton, &QPushButton::toggled, this, [this] { filePressed(m_typeChangeButton); });
+    QPushButton* const grid[2][3] = {{m_addFileBtn, m_dupFileBtn, m_cobStateBtn},
+                                     {m_saveFileBtn, m_renameFileBtn, m_typeChangeButton}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column)
+            buttons->addWidget(grid[row][column], row, column);
+    }
+    buildCombineView();
 
     m_projectContextView = new QWidget(m_view);
     m_projectScrollVC = new ScrollVC(this);
@@ -128,12 +154,34 @@ void PTFileManagerViewController::buildView()
     layoutView();
 }
 
+void PTFileManagerViewController::buildCombineView()
+{
+    m_cobView = new QWidget(m_view);
+    m_combineScrollVC = new ScrollVC(this);
+    m_combineScrollVC->view()->setParent(m_cobView);
+    m_cobFileBtn = new QPushButton(LocalizedString(QStringLiteral("Combine")), m_cobView);
+    m_cobCancelBtn = new QPushButton(LocalizedString(QStringLiteral("Cancel")), m_cobView);
+    for (QPushButton* button : {m_cobFileBtn, m_cobCancelBtn})
+        connect(button, &QPushButton::clicked, this, [this, button] { filePressed(button); });
+    m_cobView->hide();
+}
+
 void PTFileManagerViewController::layoutView()
 {
     const int w = std::max(0, m_view->width() - kStripWidth);
     const int h = m_view->height();
     m_fullTitleItem->setGeometry(w, 0, kStripWidth, h);
     m_editBtnsView->setGeometry(0, 0, w, kCommandHeight);
+    m_cobView->setGeometry(0, 0, w, kCommandHeight);
+    // Four tiles side by side, the two commands in a column beside them.
+    const int tiles = kMaxCombined * kTileSize;
+    m_combineScrollVC->view()->setGeometry(kCombineMargin, (kCommandHeight - kTileSize) / 2, tiles, kTileSize);
+    const int buttonsX = 2 * kCombineMargin + tiles;
+    const int buttonWidth = std::max(0, w - buttonsX - kCombineMargin);
+    const int buttonHeight = kCommandHeight / 2 - 2;
+    m_cobFileBtn->setGeometry(buttonsX, 1, buttonWidth, buttonHeight);
+    m_cobCancelBtn->setGeometry(buttonsX, kCommandHeight / 2 + 1, buttonWidth, buttonHeight);
+    updateCombineViews();
     m_titleView->setGeometry(0, kCommandHeight, w, kTitleHeight);
     m_projectContextView->setGeometry(0, kCommandHeight, w, std::max(0, h - kCommandHeight));
     const QRect context = m_projectContextView->rect();
@@ -289,6 +337,11 @@ void PTFileManagerViewController::setPvType(int type)
 
 // --- Queries ---
 
+PTProjectView* PTFileManagerViewController::carouselCard(qsizetype index) const
+{
+    return index < 0 ? nullptr : qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index)));
+}
+
 PTProjectView* PTFileManagerViewController::curProjectView() const
 {
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
@@ -384,11 +437,152 @@ void PTFileManagerViewController::setIsFullScreen(bool fullScreen)
     m_fullTitleItem->show();
 }
 
+// --- Commands ---
+
+void PTFileManagerViewController::filePressed(const QObject* sender)
+{
+    if (sender == m_addFileBtn) {
+        newProject();
+    } else if (sender == m_saveFileBtn) {
+        if (const PTProjectView* card = opendProjectView(); card && card->model() && m_saver)
+            m_saver->saveAsDocument(card->model());
+    } else if (sender == m_renameFileBtn) {
+        if (PTProjectView* card = opendProjectView())
+            card->edit();
+    } else if (sender == m_dupFileBtn) {
+        duplicateProject();
+    } else if (sender == m_cobFileBtn) {
+        combineProjects();
+    } else if (sender == m_cobCancelBtn) {
+        leaveCombineMode();
+    } else if (sender == m_cobStateBtn) {
+        enterCombineMode();
+    } else if (sender == m_typeChangeButton) {
+        setPvType(m_typeChangeButton->isChecked() ? 0 : 1);
+    }
+}
+
+void PTFileManagerViewController::newProject()
+{
+    m_dataModel.createProject(ProjectDataModel::dateString(), std::nullopt);
+    reloadData();
+    postCurrentDataModelUpdateNotification();
+}
+
+void PTFileManagerViewController::duplicateProject()
+{
+    const PTProjectView* card = opendProjectView();
+    // The project of the card opened when the button was pressed, whatever its name or place by then.
+    const std::weak_ptr<ProjectDataModel> asked = card ? card->model() : nullptr;
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Duplicating...")));
+    MainThread::runAfter(kCommandDelay, this, [this, asked] {
+        if (const std::shared_ptr<ProjectDataModel> project = asked.lock()) {
+            storeEditorChanges();
+            m_dataModel.duplicateProject(project->curProjectName());
+        }
+        reloadData();
+        ActivityView::stopAnimation();
+    });
+}
+
+void PTFileManagerViewController::combineProjects()
+{
+    QList<std::weak_ptr<ProjectDataModel>> chosen;
+    for (const std::shared_ptr<ProjectDataModel>& model : selectedProjectDataModels())
+        chosen.append(model);
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Combine...")));
+    MainThread::runAfter(kCommandDelay, this, [this, chosen] {
+        // The projects chosen when the button was pressed, in the list's order then, by their names now; the
+        // first keeps its name and takes the others' pages.
+        QStringList names;
+        for (const std::weak_ptr<ProjectDataModel>& weak : chosen) {
+            const std::shared_ptr<ProjectDataModel> model = weak.lock();
+            if (model && m_dataModel.indexWithProjectModel(model) != PTDataModel::kNotFound)
+                names.append(model->curProjectName());
+        }
+        if (names.size() > 1) {
+            storeEditorChanges();
+            m_dataModel.combineProjects(names);
+        }
+        postCurrentDataModelUpdateNotification();
+        reloadData();
+        for (ItemView* tile : std::as_const(m_cobProjectsArray))
+            delete tile;
+        m_cobProjectsArray.clear();
+        ActivityView::stopAnimation();
+        updateCombineState(false);
+    });
+}
+
+void PTFileManagerViewController::enterCombineMode()
+{
+    updateCombineState(true);
+    // The opened project is the first candidate.
+    if (PTProjectView* opened = opendProjectView())
+        opened->setSelected(true);
+    if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->currentItemView()))
+        card->setSelected(true);
+    reloadCombineViews();
+}
+
+void PTFileManagerViewController::leaveCombineMode()
+{
+    updateCombineState(false);
+    reloadCombineViews();
+    updatePreViews();
+}
+
+void PTFileManagerViewController::updateCombineState(bool state)
+{
+    m_cobState = state;
+    if (!state) {
+        for (PTProjectView* card : selectedProjectViews())
+            card->setSelected(false);
+    }
+    m_cobView->setVisible(state);
+    m_editBtnsView->setVisible(!state);
+}
+
+void PTFileManagerViewController::reloadCombineViews()
+{
+    const QList<std::shared_ptr<ProjectDataModel>> chosen = selectedProjectDataModels();
+    while (m_cobProjectsArray.size() > chosen.size())
+        delete m_cobProjectsArray.takeLast();
+    while (m_cobProjectsArray.size() < chosen.size()) {
+        auto* tile = new ItemView(QRect(0, 0, kTileSize, kTileSize), m_combineScrollVC->contentView());
+        tile->show();
+        m_cobProjectsArray.append(tile);
+    }
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        m_cobProjectsArray[i]->setContentImage(ImageData::imageWithContentsOfFile(chosen[i]->iconFullPathAtPage(1, false)));
+        m_cobProjectsArray[i]->setTitle(chosen[i]->curProjectName());
+    }
+    updateCombineViews();
+}
+
+void PTFileManagerViewController::updateCombineViews()
+{
+    const auto count = static_cast<int>(m_cobProjectsArray.size());
+    m_combineScrollVC->setContentSize(QSizeF(count * kTileSize, m_combineScrollVC->boundsView()->height()));
+    for (int i = 0; i < count; ++i)
+        m_cobProjectsArray[i]->setGeometry(i * kTileSize, 0, kTileSize, kTileSize);
+}
+
+void PTFileManagerViewController::updatePreViews()
+{
+    const QList<std::shared_ptr<ProjectDataModel>> chosen = selectedProjectDataModels();
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            card->setSelected(card->model() && chosen.contains(card->model()));
+    }
+}
+
 // --- Cards ---
 
 bool PTFileManagerViewController::projectViewShouldOpen(PTProjectView*)
 {
-    return true;
+    // In combine mode a click chooses instead.
+    return !m_cobState;
 }
 
 void PTFileManagerViewController::projectViewDidOpen(PTProjectView* view)
@@ -405,7 +599,7 @@ void PTFileManagerViewController::projectViewDidOpen(PTProjectView* view)
 
 bool PTFileManagerViewController::projectViewShouldSelect(PTProjectView*)
 {
-    return true;
+    return m_cobProjectsArray.size() < kMaxCombined;
 }
 
 bool PTFileManagerViewController::projectViewShouldDiselect(PTProjectView*)
@@ -413,9 +607,19 @@ bool PTFileManagerViewController::projectViewShouldDiselect(PTProjectView*)
     return true;
 }
 
-void PTFileManagerViewController::projectViewDidSelect(PTProjectView*) {}
+void PTFileManagerViewController::projectViewDidSelect(PTProjectView* view)
+{
+    reloadCombineViews();
+    if (PTProjectView* card = carouselCard(m_projectArray.indexOf(view)))
+        card->setSelected(true);
+}
 
-void PTFileManagerViewController::projectViewDidDiselect(PTProjectView*) {}
+void PTFileManagerViewController::projectViewDidDiselect(PTProjectView* view)
+{
+    reloadCombineViews();
+    if (PTProjectView* card = carouselCard(m_projectArray.indexOf(view)))
+        card->setSelected(false);
+}
 
 void PTFileManagerViewController::projectViewReceivedDeleteAction(PTProjectView* view)
 {
@@ -423,6 +627,7 @@ void PTFileManagerViewController::projectViewReceivedDeleteAction(PTProjectView*
     const std::shared_ptr<ProjectDataModel> doomed = view->deleteRequestedProject();
     if (!doomed || m_dataModel.indexWithProjectModel(doomed) == PTDataModel::kNotFound)
         return;
+    storeEditorChanges();
     m_dataModel.removeProject(doomed->curProjectName());
     reloadData();
     postCurrentDataModelUpdateNotification();
@@ -502,6 +707,16 @@ QWidget* PTFileManagerViewController::carouselViewForItemAtIndex(Carousel*, int 
 void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int index)
 {
     auto* chosen = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(index));
+    if (m_cobState) {
+        // The carousel card and the list card of one project are chosen together.
+        if (!chosen || (m_cobProjectsArray.size() >= kMaxCombined && !chosen->selected()))
+            return;
+        chosen->setSelected(!chosen->selected());
+        if (index >= 0 && index < m_projectArray.size())
+            m_projectArray[index]->setSelected(!m_projectArray[index]->selected());
+        reloadCombineViews();
+        return;
+    }
     if (chosen) {
         chosen->setOpened(true);
         showTitleOf(chosen);
@@ -518,6 +733,11 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
 }
 
 // --- Notifications ---
+
+void PTFileManagerViewController::storeEditorChanges()
+{
+    NotificationCenter::defaultCenter().postNotification(kPicManagerNeedUpdateNotification);
+}
 
 void PTFileManagerViewController::postCurrentDataModelUpdateNotification()
 {
@@ -536,19 +756,31 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
         cards.append(m_projectArray[index]);
     if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
         cards.append(card);
-    // Pages were added or removed: the counts follow.
-    if (type == QLatin1String("ModelEdit")) {
-        for (PTProjectView* card : std::as_const(cards))
-            card->updateFramesCount();
-        if (!cards.isEmpty() && cards.first()->opened())
-            showTitleOf(cards.first());
-    }
+    // Any notice may follow a change of the page count, an undo or redo of one as much as a command: the
+    // counts follow every notice, which costs one lookup.
+    for (PTProjectView* card : std::as_const(cards))
+        card->updateFramesCount();
+    if (type != QLatin1String("Rename") && !cards.isEmpty() && cards.first()->opened())
+        showTitleOf(cards.first());
     // The opened project's title is shown above the carousel.
     if (type == QLatin1String("Rename"))
         showTitleOf(curProjectView());
     // A card shows page 1 only.
     if (page == 1) {
         for (PTProjectView* card : std::as_const(cards))
+            card->update();
+    }
+}
+
+void PTFileManagerViewController::backgroundDidFinishEdit(const QString& name)
+{
+    QList<PTProjectView*> cards = m_projectArray;
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            cards.append(card);
+    }
+    for (PTProjectView* card : std::as_const(cards)) {
+        if (card->model() && card->model()->curBackgroundName() == name)
             card->update();
     }
 }

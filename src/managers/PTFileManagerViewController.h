@@ -14,10 +14,12 @@
 
 #include <memory>
 
+class ItemView;
 class PTCarousel;
 class PTDataModel;
 class PTProjectView;
 class ProjectDataModel;
+class ProjectSaver;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -26,9 +28,12 @@ class VerticalTitleView;
 
 // The project manager: the user's projects as a column of list cards or as a cover flow of larger cards,
 // the card of the current project marked opened. Choosing a card makes its project current and tells the
-// editor; dragging a list card reorders the projects; the rename button edits the opened project's title
-// and description. The project list and the current index belong to the model: every change ends in a
-// reload that gives card i project i again, reusing the cards it has.
+// editor; dragging a list card reorders the projects. The command strip makes a new project, saves the
+// opened one to a file of the user's choice, renames or duplicates it, and enters combine mode, in which
+// clicks choose up to four projects (shown as tiles) whose pages the combine command joins into the first.
+// The project list and the current index belong to the model: every change ends in a reload that gives
+// card i project i again, reusing the cards it has; a change of the current project is announced, so the
+// editor follows it.
 //
 // view() is the content of the project manager's window; the window takes it as its child, and each time
 // it is shown the cards are built when there are none. Main thread only.
@@ -43,6 +48,17 @@ public:
     ~PTFileManagerViewController() override;
 
     QWidget* view() const { return m_view; }
+    // Saves for the save-as command; without one that command does nothing. Not owned.
+    void setProjectSaver(ProjectSaver* saver) { m_saver = saver; }
+
+    // The action of every command button: the command of the button pressed; any other sender does nothing.
+    void filePressed(const QObject* sender);
+    // Combine mode: clicks select instead of opening, the command strip gives way to the combine panel.
+    bool cobState() const { return m_cobState; }
+    void updateCombineState(bool state);
+    // One tile per selected list card, in list order, showing its project's page-1 icon and name.
+    void reloadCombineViews();
+    QList<ItemView*> cobProjectsArray() const { return m_cobProjectsArray; }
 
     // Builds the cards when there are none and starts following the list's changes made elsewhere.
     void loadView();
@@ -69,8 +85,16 @@ public:
     ScrollVC* projectScrollVC() const { return m_projectScrollVC; }
     QLabel* projectTitleTF() const { return m_projectTitleTF; }
     QLabel* projectFramesTF() const { return m_projectFramesTF; }
+    QPushButton* addFileBtn() const { return m_addFileBtn; }
+    QPushButton* saveFileBtn() const { return m_saveFileBtn; }
     QPushButton* renameFileBtn() const { return m_renameFileBtn; }
+    QPushButton* dupFileBtn() const { return m_dupFileBtn; }
+    QPushButton* cobStateBtn() const { return m_cobStateBtn; }
+    QPushButton* cobFileBtn() const { return m_cobFileBtn; }
+    QPushButton* cobCancelBtn() const { return m_cobCancelBtn; }
     QPushButton* typeChangeButton() const { return m_typeChangeButton; }
+    QWidget* editBtnsView() const { return m_editBtnsView; }
+    QWidget* cobView() const { return m_cobView; }
     bool isFullScreen() const { return m_isFullScreen; }
 
     // PTFileManagerControl
@@ -99,15 +123,32 @@ protected:
 
 private:
     void buildView();
+    void buildCombineView();
     void layoutView();
+    // The commands of the strip. Each long one shows the busy indicator and runs a moment later, on the
+    // projects chosen when the button was pressed.
+    void newProject();
+    void duplicateProject();
+    void combineProjects();
+    void enterCombineMode();
+    void leaveCombineMode();
+    void updateCombineViews();
+    // The carousel cards are marked exactly when their project has a tile.
+    void updatePreViews();
+    // The carousel's card at a list index, when it has one on screen.
+    PTProjectView* carouselCard(qsizetype index) const;
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
     void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
     void updateScrollViewContentSizeWithCount(qsizetype count);
     void showTitleOf(const PTProjectView* card);
     void markCurrentProject();
     void postCurrentDataModelUpdateNotification();
+    // The editor's pending change and its queued stores land before folders are copied, joined or deleted.
+    void storeEditorChanges();
     void projectDataModelDidEdit(int page, const QString& projectName, const QString& type);
     void picManagerNeedUpdate();
+    // The cards of the projects that use the background show it as it now is.
+    void backgroundDidFinishEdit(const QString& name);
     // The drop row under the dragged card's centre.
     qsizetype dropRowOf(const PTProjectView* card) const;
 
@@ -115,9 +156,20 @@ private:
     QPointer<QWidget> m_view;
     // The window's slide under way; a new placement stops it first, so two never pull at the window.
     QPointer<QPropertyAnimation> m_slide;
+    ProjectSaver* m_saver = nullptr;
     QWidget* m_editBtnsView = nullptr;
+    QPushButton* m_addFileBtn = nullptr;
+    QPushButton* m_saveFileBtn = nullptr;
     QPushButton* m_renameFileBtn = nullptr;
+    QPushButton* m_dupFileBtn = nullptr;
+    QPushButton* m_cobStateBtn = nullptr;
     QPushButton* m_typeChangeButton = nullptr;
+    QWidget* m_cobView = nullptr;
+    QPushButton* m_cobFileBtn = nullptr;
+    QPushButton* m_cobCancelBtn = nullptr;
+    ScrollVC* m_combineScrollVC = nullptr;
+    QList<ItemView*> m_cobProjectsArray;
+    bool m_cobState = false;
     QWidget* m_titleView = nullptr;
     QLabel* m_projectTitleTF = nullptr;
     QLabel* m_projectFramesTF = nullptr;

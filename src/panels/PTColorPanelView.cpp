@@ -185,6 +185,11 @@ void PTColorPanelView::setColorPickerView(ColorPickerView* colorPickerView)
         colorPickerView->setDelegate(this);
 }
 
+ColorPickerView* PTColorPanelView::colorPickerView() const
+{
+    return m_colorPickerView;
+}
+
 void PTColorPanelView::showInView(QWidget* superview, QPoint topLeft)
 {
     cancelFade();
@@ -386,6 +391,9 @@ void PTColorPanelView::mouseUp(QMouseEvent* event)
 
 void PTColorPanelView::mouseMoved(QMouseEvent* event)
 {
+    // A pointer on its way to the wheel keeps the panel open.
+    if (m_removeTimer.isActive())
+        restartTimer();
     PTCursor& cursor = PTCursor::sharedCursor();
     if (cursor.isEmptyCursor())
         cursor.resetCursor();

@@ -16,9 +16,9 @@ class PTColorPanelViewDelegate;
 // The application's one colour chooser: a wheel, a brightness strip with its knob, and the eyedropper
 // button. Presses and drags on the wheel pick a point, on the strip a brightness; every change goes to the
 // delegate as a colour (the wheel's pixel times the brightness). The eyedropper's samples go the same way.
-// The panel closes 2 s after the last release in it (fading out), when the desk is touched, and when its
-// eyedropper button hands over to the eyedropper. Colours are read from the panel's own copy of the wheel's
-// picture, never from the screen. Main thread only.
+// The panel closes 2 s after it was fetched, the last release in it or the pointer's last move over it
+// (fading out), when the desk is touched, and when its eyedropper button hands over to the eyedropper.
+// Colours are read from the panel's own copy of the wheel's picture, never from the screen. Main thread only.
 class PTColorPanelView : public MoveView, public ColorPickerViewDelegate {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ public:
 
     // Not owned; the overlay's delegate becomes this panel.
     void setColorPickerView(ColorPickerView* colorPickerView);
-    ColorPickerView* colorPickerView() const { return m_colorPickerView; }
+    ColorPickerView* colorPickerView() const;
 
     // Places the panel in `superview` with its top-left at `topLeft` (the superview's own coordinates), on top.
     void showInView(QWidget* superview, QPoint topLeft);

@@ -1,6 +1,194 @@
 #include "panels/PTColorSelectedViewController.h"
 
-PTColorSelectedViewController::PTColorSelectedViewController(QObject* parent)
-    : PanelViewController(tr("Colour swatches"), parent)
+#include "model/ExtenDataModel.h"
+#include "panels/ColorNotificationNames.h"
+#include "panels/ColorSelectedLayout.h"
+#include "panels/ImageView.h"
+#include "panels/PTColorSelectView.h"
+#include "panels/PTColorSelectedViewControllerDelegate.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Resources.h"
+#include "platform/SpecGeometry.h"
+
+#include <QWidget>
+
+using namespace ColorSelectedLayout;
+
+namespace {
+
+void place(QWidget* view, const QRectF& frame, qreal parentHeight)
 {
+    view->setGeometry(SpecGeometry::toQt(frame, parentHeight).toRect());
+}
+
+}  // namespace
+
+PTColorSelectedViewController::PTColorSelectedViewController(ExtenDataModel* preferences, QObject* parent)
+    : PanelViewController(tr("Colours"), parent)
+    , m_preferences(preferences)
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMilliseconds);
+    connect(&m_saveTimer, &QTimer::timeout, this, &PTColorSelectedViewController::save);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(kColorUpdateNotification, this, [this](const Notification& n) { colorSelectViewUpdate(n); });
+    center.addObserver(kColorIndexOfSelectedUpdateNotification, this,
+                       [this](const Notification& n) { colorTagUpdate(n); });
+}
+
+PTColorSelectedViewController::~PTColorSelectedViewController()
+{
+    if (m_saveTimer.isActive())
+        save();
+}
+
+QWidget* PTColorSelectedViewController::loadView()
+{
+    auto* bar = new QWidget;
+    m_barView = bar;
+    bar->setObjectName(QStringLiteral("colorSelectedView"));
+    m_backgroundView = new ImageView(bar);
+    m_markImageView = new ImageView(bar);
+    m_markImageView->setObjectName(QStringLiteral("markImageView"));
+    m_markImageView->setImage(Resources::image(QStringLiteral("color_swatch_mark.png")));
+    const QImage mask = Resources::image(QStringLiteral("color_swatch.png"));
+    for (int tag = 0; tag < kSwatchCount; ++tag) {
+        auto* swatch = new PTColorSelectView(bar);
+        swatch->setObjectName(QStringLiteral("colorSelect%1").arg(QChar('A' + tag)));
+        swatch->setToolTip(tr("Click to draw in this colour, double-click to change it"));
+        swatch->setImage(mask);
+        swatch->setDelegate(this);
+        swatch->setColorTag(tag);
+        m_swatches[static_cast<std::size_t>(tag)] = swatch;
+    }
+    layOut();
+    updateColors();
+    // The owner takes the current colour as the bar appears, so the brush starts with the saved choice.
+    if (m_delegate && m_preferences)
+        m_delegate->setDrawViewBrushColor(m_preferences->colorWithColorTag(m_preferences->curColorTag()));
+    setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
+    return bar;
+}
+
+void PTColorSelectedViewController::layOut()
+{
+    const QSizeF size = barSize(m_isFullScreen);
+    m_barView->setFixedSize(size.toSize());
+    m_backgroundView->setImage(Resources::image(m_isFullScreen ? QStringLiteral("color_swatches_full_bg.png")
+                                                               : QStringLiteral("color_swatches_bg.png")));
+    m_backgroundView->setGeometry(m_barView->rect());
+    for (int tag = 0; tag < kSwatchCount; ++tag)
+        place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, m_isFullScreen), size.height());
+    place(m_markImageView, QRectF(markOrigin(m_selectColorTag, m_isFullScreen), markSize(m_isFullScreen)),
+          size.height());
+}
+
+void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
+{
+    m_isFullScreen = fullScreen;
+    if (m_barView)
+        layOut();
+    setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
+}
+
+PTColorSelectView* PTColorSelectedViewController::colorSelectView(int tag)
+{
+    if (!m_barView || tag < 0 || tag >= kSwatchCount)
+        return nullptr;
+    return m_swatches[static_cast<std::size_t>(tag)];
+}
+
+ImageView* PTColorSelectedViewController::markImageView()
+{
+    return m_barView ? m_markImageView : nullptr;
+}
+
+void PTColorSelectedViewController::updateColors()
+{
+    if (!m_preferences || !m_barView)
+        return;
+    for (int tag = 0; tag < kSwatchCount; ++tag) {
+        PTColorSelectView* swatch = m_swatches[static_cast<std::size_t>(tag)];
+        swatch->setPanelSlideValue(m_preferences->panelSlideValueWithColorTag(tag));
+        swatch->setPanelColorPosition(m_preferences->panelColorPositionWithColorTag(tag));
+        swatch->setColor(m_preferences->colorWithColorTag(tag));
+    }
+}
+
+int PTColorSelectedViewController::colorTagWithColorSelectedView(const QObject* view) const
+{
+    for (int tag = 0; tag < kSwatchCount; ++tag) {
+        if (m_barView && m_swatches[static_cast<std::size_t>(tag)] == view)
+            return tag;
+    }
+    return 0;
+}
+
+void PTColorSelectedViewController::setColorTag(int tag)
+{
+    m_selectColorTag = tag;
+    if (ImageView* mark = markImageView())
+        place(mark, QRectF(markOrigin(tag, m_isFullScreen), markSize(m_isFullScreen)), barSize(m_isFullScreen).height());
+}
+
+void PTColorSelectedViewController::colorSelectViewColorDidChange(PTColorSelectView* view)
+{
+    m_selectColor = view->color();
+    if (!m_preferences)
+        return;
+    const int tag = colorTagWithColorSelectedView(view);
+    m_preferences->setColorTagColor(tag, view->color());
+    m_preferences->setColorTagPanelColorPosition(tag, view->panelColorPosition());
+    m_preferences->setColorTagPanelSlideValue(tag, view->panelSlideValue());
+    scheduleSave();
+}
+
+bool PTColorSelectedViewController::colorSelectViewShouldSelect(PTColorSelectView*)
+{
+    return m_enabled;
+}
+
+void PTColorSelectedViewController::colorSelectViewDidSelect(PTColorSelectView* view)
+{
+    m_selectColor = view->color();
+    const int tag = colorTagWithColorSelectedView(view);
+    if (m_preferences) {
+        m_preferences->setCurColorTag(tag);
+        scheduleSave();
+    }
+    setColorTag(tag);
+    NotificationCenter::defaultCenter().postNotification(kColorIndexOfSelectedUpdateNotification, this);
+    if (m_delegate)
+        m_delegate->setDrawViewBrushColor(view->color());
+}
+
+QWidget* PTColorSelectedViewController::colorSelectViewShouldShow(PTColorSelectView*)
+{
+    return m_delegate ? m_delegate->colorSelectedViewControllerShouldShowColorTicketsViewInView(this, nullptr)
+                      : nullptr;
+}
+
+void PTColorSelectedViewController::colorSelectViewUpdate(const Notification& notification)
+{
+    if (notification.object != this)
+        updateColors();
+}
+
+void PTColorSelectedViewController::colorTagUpdate(const Notification& notification)
+{
+    if (notification.object != this && m_preferences)
+        setColorTag(m_preferences->curColorTag());
+}
+
+void PTColorSelectedViewController::scheduleSave()
+{
+    if (!m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+void PTColorSelectedViewController::save()
+{
+    m_saveTimer.stop();
+    if (m_preferences)
+        m_preferences->saveData();
 }

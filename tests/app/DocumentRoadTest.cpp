@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "app/ProjectFileDialog.h"
+#include "managers/ProjectFileDialog.h"
 #include "app/ProjectFileOpener.h"
 #include "platform/NotificationNames.h"
 

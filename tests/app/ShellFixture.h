@@ -6,6 +6,7 @@
 #include "app/AppActionDelegate.h"
 #include "app/DocumentOpenRouter.h"
 #include "app/PTMainWindow.h"
+#include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -17,8 +18,11 @@
 #include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,45 @@ protected:
         model.removeProject(name);
         model.setDocumentCurrentIndex(current);
         return path;
+    }
+
+    // A stroke across the middle of the canvas, as the mouse draws it.
+    static void stroke(Quartz2DDrawView* view)
+    {
+        const auto send = [view](QEvent::Type type, QPointF at) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        const QPointF from(view->width() * 0.2, view->height() * 0.5);
+        const QPointF to(view->width() * 0.8, view->height() * 0.5);
+        send(QEvent::MouseButtonPress, from);
+        for (int i = 1; i <= 20; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / 20.0);
+        send(QEvent::MouseButtonRelease, to);
+    }
+
+    // The next file panel that runs is answered with `path` (the folder and the name typed) and accepted;
+    // the files the panel proposed first go into `proposed` when given.
+    static void answerNextFileDialog(const QString& path, QStringList* proposed = nullptr)
+    {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, proposed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (proposed)
+                *proposed = dialog->selectedFiles();
+            // The user already agreed to replace the file.
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll->start();
     }
 
     // The button of the alert on screen that names `fragment`; null when none shows.

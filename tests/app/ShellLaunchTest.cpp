@@ -230,22 +230,6 @@ TEST(WindowRegistryTest, SlotsKeepTheirWindowAndHideOnlyTheNamedOne)
     EXPECT_TRUE(panel.isVisible());
 }
 
-void stroke(Quartz2DDrawView* view)
-{
-    const auto send = [view](QEvent::Type type, QPointF at) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    const QPointF from(view->width() * 0.2, view->height() * 0.5);
-    const QPointF to(view->width() * 0.8, view->height() * 0.5);
-    send(QEvent::MouseButtonPress, from);
-    for (int i = 1; i <= 20; ++i)
-        send(QEvent::MouseMove, from + (to - from) * i / 20.0);
-    send(QEvent::MouseButtonRelease, to);
-}
-
 // The way out stores the stroke still on the canvas and saves the model, without writing a project file.
 TEST_F(LaunchTest, QuittingStoresThePendingStrokeThenSavesTheModel)
 {
@@ -270,38 +254,6 @@ TEST_F(LaunchTest, QuittingStoresThePendingStrokeThenSavesTheModel)
     ASSERT_FALSE(lay.isNull());
     EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200);
     EXPECT_EQ(contents(), saved) << "the project file is written by Save only";
-}
-
-// Save writes the stroke still on the canvas into the project file; a save that fails is told, not hidden.
-TEST_F(LaunchTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
-{
-    launch();
-    QDir(root.path()).mkdir(QStringLiteral("saves"));
-    const QString file = root.filePath(QStringLiteral("saves/Saved.pt"));
-    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
-    QFile::remove(file);
-    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
-    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
-    stroke(view);
-    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file); }));
-    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file);
-    ASSERT_NE(reread, nullptr);
-    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, 2));
-    ASSERT_FALSE(lay.isNull());
-    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke is in the saved file";
-
-    // A save asked for just before quitting is still made.
-    QFile::remove(file);
-    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
-    delegate->applicationWillTerminate();
-    EXPECT_TRUE(QFileInfo::exists(file));
-
-    // The folder of the recorded file is gone: nothing can be written there.
-    QDir(root.filePath(QStringLiteral("saves"))).removeRecursively();
-    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
-    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Saved.pt")) != nullptr; }));
-    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Saved.pt")));
 }
 
 TEST(TerminationSignalsTest, ASignalBecomesAQuitRequestOnTheMainLoop)

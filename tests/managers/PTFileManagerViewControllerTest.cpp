@@ -1,13 +1,18 @@
 #include "ManagersFixture.h"
 
+#include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
+#include "editor/ModelViewOutlets.h"
+#include "managers/ItemView.h"
 #include "managers/PTCarousel.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
 #include "panels/AlertView.h"
+#include "panels/ImageButton.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
@@ -19,6 +24,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <thread>
@@ -160,6 +166,50 @@ TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProj
     EXPECT_EQ(controller->projectFramesTF()->text(), QStringLiteral("2 Frames"));
     // Only the project the notice names.
     EXPECT_EQ(controller->projectArray()[0]->framesCountTF()->text(), QStringLiteral("1 Frames"));
+}
+
+// The editor's undo and redo change the page count as much as its commands do.
+TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
+{
+    bindEditor();
+    const ModelViewOutlets& o = editor->outlets();
+    editor->buttonPressed(o.frameNewBtn);
+    editor->buttonPressed(o.frameNewBtn);
+    editor->deleteCurPaper();
+    const PTProjectView* card = controller->projectArray()[1];
+    EXPECT_EQ(card->framesCountTF()->text(), QStringLiteral("2 Frames"));
+    struct Step {
+        ImageButton* button;
+        int pages;
+    };
+    for (const Step& step : {Step{o.undoBtn, 3}, Step{o.redoBtn, 2}, Step{o.undoBtn, 3}}) {
+        editor->buttonPressed(step.button);
+        ASSERT_EQ(project(1)->imageCount(), step.pages);
+        const QString count = QStringLiteral("%1 Frames").arg(step.pages);
+        EXPECT_EQ(card->framesCountTF()->text(), count);
+        EXPECT_EQ(controller->projectFramesTF()->text(), count);
+    }
+}
+
+// A background drawn for the project shows on its cards, in the list and in the carousel, once drawn.
+TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsCards)
+{
+    controller->setPvType(1);
+    bindEditor();
+    editor->selectBackground();
+    ASSERT_TRUE(model().editBackground());
+    QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::green);
+    editor->outlets().drawView->pasteImage(stroke);
+    editor->setLayPosition(2);
+    ASSERT_FALSE(model().editBackground());
+    for (PTProjectView* card : {controller->projectArray()[1], carouselCard(1)}) {
+        ASSERT_NE(card, nullptr);
+        card->playView()->waitForImages();
+        const QImage shown = card->playView()->shownBackgroundImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), 0xff00ff00);
+    }
 }
 
 TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)
@@ -359,3 +409,103 @@ TEST_F(PTFileManagerViewControllerTest, APlacementStopsTheSlideUnderWay)
 }
 
 }  // namespace
+
+TEST_F(PTFileManagerViewControllerTest, NewAndDuplicateAddCardsAtTheEndAndTheEditorFollowsTheCurrentProject)
+{
+    bindEditor();
+    controller->addFileBtn()->click();
+    const QString made = model().currentProjectName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{17}$")).match(made).hasMatch()) << made.toStdString();
+    EXPECT_EQ(model().projectsNameArray().size(), 4);
+    EXPECT_EQ(model().projectsNameArray().last(), made);
+    expectInStep();
+
+    // A duplicate is made of the project opened when the button was pressed, even when another card is
+    // opened before the copy is made; the copy goes last and the current project stays.
+    click(controller->projectArray()[1], QPointF(100, 30));
+    controller->dupFileBtn()->click();
+    click(controller->projectArray()[0], QPointF(100, 30));
+    ASSERT_TRUE(waitUntil([&] { return model().projectsNameArray().size() == 5; }));
+    EXPECT_EQ(model().projectsNameArray().last(), QStringLiteral("Runcopy1"));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Walk"));
+    expectInStep();
+    controller->dupFileBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return model().projectsNameArray().size() == 6; }));
+    controller->dupFileBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return model().projectsNameArray().size() == 7; }));
+    EXPECT_EQ(model().projectsNameArray().mid(5), (QStringList{QStringLiteral("Walkcopy1"), QStringLiteral("Walkcopy2")}));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Walk"));
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, CombineModeChoosesUpToFourProjectsAndJoinsThemIntoTheFirstInListOrder)
+{
+    ASSERT_TRUE(model().createProject(QStringLiteral("Hop"), std::nullopt));
+    ASSERT_TRUE(model().createProject(QStringLiteral("Skip"), std::nullopt));
+    model().setDocumentCurrentIndex(3);
+    project(3)->createImageAtPage(2);
+    bindEditor();
+    controller->reloadData();
+    ASSERT_EQ(controller->openedProject(), QStringLiteral("Hop"));
+
+    controller->cobStateBtn()->click();
+    EXPECT_TRUE(controller->cobState());
+    EXPECT_TRUE(controller->cobView()->isVisibleTo(controller->view()));
+    EXPECT_FALSE(controller->editBtnsView()->isVisibleTo(controller->view()));
+    EXPECT_EQ(controller->selectedProjects(), QStringList{QStringLiteral("Hop")}) << "the opened project comes first";
+    // Clicks choose instead of opening; the tiles follow the list's order, not the order of the clicks.
+    const QList<PTProjectView*> cards = controller->projectArray();
+    click(cards[1], QPointF(100, 30));
+    click(cards[2], QPointF(100, 30));
+    click(cards[0], QPointF(100, 30));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Hop"));
+    click(cards[4], QPointF(100, 30));
+    EXPECT_FALSE(cards[4]->selected()) << "a fifth project is refused";
+    click(cards[0], QPointF(100, 30));
+    EXPECT_FALSE(cards[0]->selected());
+    EXPECT_EQ(controller->selectedProjects(),
+              (QStringList{QStringLiteral("Run"), QStringLiteral("Jump"), QStringLiteral("Hop")}));
+    const QList<ItemView*> tiles = controller->cobProjectsArray();
+    ASSERT_EQ(tiles.size(), 3);
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        EXPECT_EQ(tiles[i]->geometry(), QRect(static_cast<int>(40 * i), 0, 40, 40));
+        EXPECT_EQ(tiles[i]->textField()->text(), controller->selectedProjects()[i]);
+    }
+
+    // The editor shows Hop, which is joined into Run: Run becomes current and the editor follows.
+    const std::shared_ptr<ProjectDataModel> run = project(1);
+    controller->cobFileBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return !controller->cobState(); }));
+    EXPECT_EQ(model().projectsNameArray(),
+              (QStringList{QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Skip")}));
+    EXPECT_EQ(run->imageCount(), 4);
+    EXPECT_EQ(model().currentProjectDataModel(), run);
+    EXPECT_TRUE(controller->cobProjectsArray().isEmpty());
+    EXPECT_TRUE(controller->selectedProjects().isEmpty());
+    EXPECT_TRUE(controller->editBtnsView()->isVisibleTo(controller->view()));
+    expectInStep();
+
+    // Leaving without combining changes no project and clears every mark.
+    controller->cobStateBtn()->click();
+    click(controller->projectArray()[0], QPointF(100, 30));
+    EXPECT_EQ(controller->cobProjectsArray().size(), 2);
+    controller->cobCancelBtn()->click();
+    EXPECT_TRUE(controller->cobProjectsArray().isEmpty());
+    EXPECT_TRUE(controller->selectedProjects().isEmpty());
+    EXPECT_EQ(model().projectsNameArray().size(), 3);
+    expectInStep();
+}
+
+TEST_F(PTFileManagerViewControllerTest, ACombineJoinsTheProjectsChosenWhenItWasPressed)
+{
+    controller->cobStateBtn()->click();
+    click(controller->projectArray()[2], QPointF(100, 30));
+    controller->cobFileBtn()->click();
+    // Before the combine runs, the first chosen project moves to the end of the list and is renamed.
+    ASSERT_TRUE(model().moveProject(QStringLiteral("Run"), 2));
+    ASSERT_TRUE(model().changeProjectName(QStringLiteral("Sprint"), QStringLiteral("Run")));
+    ASSERT_TRUE(waitUntil([&] { return !controller->cobState(); }));
+    EXPECT_EQ(model().projectsNameArray(), (QStringList{QStringLiteral("Walk"), QStringLiteral("Sprint")}));
+    EXPECT_EQ(model().currentProjectName(), QStringLiteral("Sprint"));
+    expectInStep();
+}

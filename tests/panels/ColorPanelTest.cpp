@@ -217,6 +217,18 @@ TEST_F(ColorPanelTest, TheFadeEndsClosedWithoutADelegate)
     EXPECT_EQ(panel.parentWidget(), nullptr);
 }
 
+TEST_F(ColorPanelTest, ThePointerMovingOverThePanelKeepsItOpen)
+{
+    panel.showInView(&host, QPoint(10, 10));
+    panel.restartTimer();
+    panel.removeTimer();
+    send(panel, QEvent::MouseMove, QPointF(100, 100));
+    EXPECT_FALSE(panel.hideTimerActive()) << "a pressed panel waits for the release";
+    panel.restartTimer();
+    send(panel, QEvent::MouseMove, QPointF(100, 100));
+    EXPECT_TRUE(panel.hideTimerActive());
+}
+
 TEST_F(ColorPanelTest, TheTimerOnAClosedPanelClearsTheDelegate)
 {
     panel.remove();

@@ -1,4 +1,4 @@
-#include "app/ProjectFileDialog.h"
+#include "managers/ProjectFileDialog.h"
 
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"

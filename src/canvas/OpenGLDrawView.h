@@ -1,0 +1,127 @@
+#pragma once
+
+#include "canvas/BrushEngine.h"
+#include "canvas/CanvasPreferences.h"
+#include "canvas/Dab.h"
+#include "canvas/OpenGLDabPainter.h"
+#include "canvas/PointsArrayOfQuardCurveLine.h"
+#include "platform/Resources.h"
+
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QRectF>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class OpenGLDrawViewDelegate;
+
+// A layer canvas drawn with OpenGL: brush dabs go as textured quads into a framebuffer object of the
+// layer's 1280 x 960 pixels, whatever the view's size, and the view shows that framebuffer scaled to its
+// frame. Strokes are made as on the layer canvas (the stroke smoother, the brush engine's dabs, the pen's
+// pressure), so both canvases draw the same pixels for the same input; the finished image of each ended
+// change is read back from the framebuffer and handed to the delegate. Resizing the view leaves the layer
+// untouched. There is no paste, fill, brush ring or clip-tool mode; the fountain pen draws through the
+// smoother like the other brushes.
+//
+// Drawing needs the view's OpenGL context, which exists once the view has been shown: changes made
+// before that wait and are drawn, in order, when it comes.
+class OpenGLDrawView : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    explicit OpenGLDrawView(std::shared_ptr<CanvasPreferences> preferences, QWidget* parent = nullptr,
+                            BrushEngine::MaskLoader maskLoader = Resources::image);
+    ~OpenGLDrawView() override;
+
+    // OpenGL is set up and drawing; false before the first show, or when the context lacks what the
+    // canvas needs (errorString() then says what).
+    bool isReady() const { return m_ready; }
+    QString errorString() const { return m_error; }
+
+    // Loads a layer without making an edit; the change ends.
+    void setImage(const QImage& image);
+    // Replaces the layer with the image drawn into the rectangle (canvas pixels, y-up); an edit that ends
+    // the change.
+    void setImage(const QImage& image, const QRectF& rect);
+    // An undo or redo: the image replaces the layer as an edit.
+    void updateImage(const QImage& image);
+    // Clears the layer to transparent; neither an edit nor the end of a change.
+    void clear();
+    // The layer as it is now (read back from the framebuffer when it was edited).
+    QImage image();
+    // This canvas keeps no partial images: always null.
+    QImage imageWithRect(const QRectF& rect) const;
+    QImage currentImage() const { return m_currentImage; }
+    bool isEdit() const { return m_didEdit; }
+    void setIsEdit(bool edit) { m_didEdit = edit; }
+
+    void setBrushType(BrushType brushType);
+    BrushType brushType() const { return m_engine.brushType(); }
+    // Takes the colour's red, green and blue; the opacity comes only from setBrushAlpha.
+    void setBrushColor(const QColor& color);
+    QColor brushColor() const;
+    void setBrushAlpha(float alpha) { m_engine.setBrushAlpha(alpha); }
+    void setBrushSize(qint64 size) { m_engine.setBrushSize(size); }
+    qint64 brushSize() const { return m_engine.brushSize(); }
+    // The dabs the last stroke piece placed.
+    const std::vector<Dab>& lastDabs() const { return m_dabs; }
+
+    void setDelegate(OpenGLDrawViewDelegate* delegate) { m_delegate = delegate; }
+    OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
+
+    // The view's frame, y-up in its container. A frame change asks the delegate first and reports the new
+    // frame; the layer is not touched.
+    QRectF frame() const;
+    void setFrame(const QRectF& frame);
+    // Moves the view and reports the whole new frame.
+    void setFrameOrigin(QPointF origin);
+    // One click-zoom step about a view point (y-up): the clicked point keeps its place. Answers true.
+    bool zoomWithPoint(QPointF viewPoint, double degree);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+
+private:
+    using GLWork = std::function<void(OpenGLDabPainter&)>;
+
+    QPointF canvasPoint(QPointF localPosition) const;
+    void mouseDown(QPointF canvasPoint, float pressure);
+    void mouseDragged(QPointF canvasPoint, float pressure);
+    void mouseUp(QPointF canvasPoint, float pressure);
+    void drawPiece();
+    void loadLayer(const QImage& image, const QRectF& rect);
+    std::array<QImage, 8> maskCopies() const;
+    void reloadMasks();
+    // Runs the work in the view's context now, or once the context exists, after the work before it.
+    void runGL(GLWork work);
+    // Ends the change once the work before it is drawn: reads the layer back and tells the delegate.
+    void finishChanging();
+    void releaseGL(bool keepLayer);
+
+    std::shared_ptr<CanvasPreferences> m_preferences;
+    BrushEngine m_engine;
+    PointsArrayOfQuardCurveLine m_cuLine;
+    OpenGLDabPainter m_painter;
+    std::vector<GLWork> m_pending;
+    std::vector<Dab> m_dabs;
+    QImage m_currentImage;
+    QImage m_keptLayer;
+    OpenGLDrawViewDelegate* m_delegate = nullptr;
+    QString m_error;
+    QMetaObject::Connection m_contextGoes;
+    quint64 m_changeNumber = 0;
+    float m_pressure = 1;
+    bool m_ready = false;
+    bool m_pressed = false;
+    bool m_didEdit = false;
+    bool m_zooming = false;
+};

@@ -1,0 +1,145 @@
+#include "managers/ProjectSaver.h"
+
+#include "managers/ProjectFileDialog.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "panels/ActivityView.h"
+#include "panels/AlertView.h"
+#include "platform/LocalizedString.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+// The busy indicator shows before a save starts, so it is on screen while the project is zipped.
+constexpr int kSaveDelayMs = 100;
+
+// The project list records files as paths or as file URLs.
+QString recordedFile(const QString& recorded)
+{
+    return recorded.startsWith(QStringLiteral("file:")) ? QUrl(recorded).toLocalFile() : recorded;
+}
+
+}  // namespace
+
+ProjectSaver::ProjectSaver(PTDataModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &ProjectSaver::runPendingSave);
+}
+
+void ProjectSaver::saveDocument()
+{
+    if (m_model.documentCurrentIndex() == -1 || m_model.projectsNameArray().isEmpty())
+        return;
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
+    schedule([this] { ansySaveToFile(); });
+}
+
+void ProjectSaver::saveAsDocument(const std::shared_ptr<ProjectDataModel>& project)
+{
+    if (!project && m_model.documentCurrentIndex() == -1)
+        return;
+    const std::shared_ptr<ProjectDataModel> target = project ? project : m_model.currentProjectDataModel();
+    const qint64 index = m_model.indexWithProjectModel(target);
+    if (!target || index == PTDataModel::kNotFound)
+        return;
+    const QString file = recordedFile(m_model.ptFilePathWithIndex(index));
+    const QUrl url = askForFile(file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
+                                file.isEmpty() ? target->curProjectName() : QFileInfo(file).fileName());
+    if (url.isEmpty())
+        return;
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Save...")));
+    // The project, not its place: the list may change before the save runs.
+    schedule([this, weak = std::weak_ptr<ProjectDataModel>(target), url] { ansySaveToFileWithUrl(weak, url); });
+}
+
+void ProjectSaver::schedule(std::function<void()> save)
+{
+    // A save still waiting is made first: each asked-for save happens once, in order.
+    runPendingSave();
+    m_pendingSave = std::move(save);
+    m_saveTimer.start();
+}
+
+void ProjectSaver::runPendingSave()
+{
+    m_saveTimer.stop();
+    if (const std::function<void()> save = std::exchange(m_pendingSave, nullptr))
+        save();
+}
+
+bool ProjectSaver::flush(const std::shared_ptr<ProjectDataModel>& project)
+{
+    if (m_flush)
+        m_flush();
+    return project->saveData();
+}
+
+QUrl ProjectSaver::askForFile(const QString& folder, const QString& name)
+{
+    const std::unique_ptr<QFileDialog> dialog = ProjectFileDialog::saveDialog(m_window, folder, name);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedUrls().isEmpty())
+        return QUrl();
+    return dialog->selectedUrls().constFirst();
+}
+
+void ProjectSaver::ansySaveToFile()
+{
+    const PTDataModel::CurrentProject current = m_model.currentProject();
+    if (!current.model) {
+        ActivityView::stopAnimation();
+        return;
+    }
+    QString file = recordedFile(current.ptFilePath);
+    QUrl url = QUrl::fromLocalFile(file);
+    if (file.isEmpty()) {
+        // The project has no file yet.
+        url = askForFile(QString(), QStringLiteral("untilted"));
+        file = url.toLocalFile();
+    }
+    QString error;
+    if (!url.isEmpty()) {
+        if (!flush(current.model))
+            error = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
+        else
+            m_model.saveToPtFileWithURL(url, m_model.indexWithProjectModel(current.model), &error);
+    }
+    ActivityView::stopAnimation();
+    if (!error.isEmpty())
+        saveFailed(file, error);
+}
+
+void ProjectSaver::ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url)
+{
+    const std::shared_ptr<ProjectDataModel> target = project.lock();
+    const qint64 index = m_model.indexWithProjectModel(target);
+    QString error;
+    // A project deleted meanwhile has nothing left to save.
+    if (target && index != PTDataModel::kNotFound) {
+        if (!flush(target))
+            error = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
+        else
+            m_model.saveToPtFileWithURL(url, index, &error);
+    }
+    ActivityView::stopAnimation();
+    if (!error.isEmpty())
+        saveFailed(url.toLocalFile(), error);
+}
+
+void ProjectSaver::saveFailed(const QString& path, const QString& error)
+{
+    if (m_failureShown && m_failureShown())
+        return;
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
+                                  LocalizedString(QStringLiteral("SaveFailedAlertFormat"))
+                                      .arg(QFileInfo(path).fileName(), error),
+                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+        ->showOverWindow(m_window);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class PTDataModel;
+class ProjectDataModel;
+class QWidget;
+
+// Writes projects into their project files, for the Project menu and the project strip. A save shows the
+// busy indicator and runs a moment later, so that the indicator is on screen while the project is zipped.
+// Before the archive is made, the editor's pending change is stored and the project's "Project.plist"
+// written, so that the file holds what the user sees. The archive is written beside the target and renamed
+// over it: a save that fails is told in an alert and leaves the earlier file as it was. Main thread only.
+class ProjectSaver : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectSaver(PTDataModel& model, QObject* parent = nullptr);
+
+    // Runs before every write; stores the editor's pending change and waits until it is on disk.
+    void setFlush(std::function<void()> flush) { m_flush = std::move(flush); }
+    // The window the panels and alerts belong to.
+    void setWindow(QWidget* window) { m_window = window; }
+    // Answers whether the failure is already on screen (the writer's own alert names its cause), so that a
+    // failed save is not told twice.
+    void setFailureShown(std::function<bool()> shown) { m_failureShown = std::move(shown); }
+
+    // Saves the current project to its recorded file, asking for one when it has none; with no current
+    // project nothing happens.
+    void saveDocument();
+    // Asks for a file (proposing the recorded one, or the project's name) and saves `project` there; null
+    // means the current project.
+    void saveAsDocument(const std::shared_ptr<ProjectDataModel>& project = nullptr);
+    // A save still waiting for its moment runs now (the way out).
+    void runPendingSave();
+    bool hasPendingSave() const { return static_cast<bool>(m_pendingSave); }
+
+private:
+    void schedule(std::function<void()> save);
+    void ansySaveToFile();
+    void ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url);
+    // Stores the editor's change and writes the project's property list; false when the list was not written.
+    bool flush(const std::shared_ptr<ProjectDataModel>& project);
+    // Asks for the file to save to; empty when the user cancels.
+    QUrl askForFile(const QString& folder, const QString& name);
+    void saveFailed(const QString& path, const QString& error);
+
+    PTDataModel& m_model;
+    std::function<void()> m_flush;
+    std::function<bool()> m_failureShown;
+    QPointer<QWidget> m_window;
+    QTimer m_saveTimer;
+    std::function<void()> m_pendingSave;
+};

@@ -1,0 +1,172 @@
+// Saving projects into project files from the Project menu and the project strip: what goes in, where it
+// goes, and what a failed save leaves.
+
+#include "ShellFixture.h"
+
+#include "managers/PTFileManagerViewController.h"
+#include "managers/PTProjectView.h"
+#include "model/ImageData.h"
+#include "panels/ActivityView.h"
+#include "panels/PTMenuUpdate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+using ProjectSaveTest = ShellFixture;
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file-size limit of the process for as long as it lives; writes past it fail (as on a full disk)
+// instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// Save writes the stroke still on the canvas into the project file; a save that fails is told, not hidden.
+TEST_F(ProjectSaveTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
+{
+    launch();
+    QDir(root.path()).mkdir(QStringLiteral("saves"));
+    const QString file = root.filePath(QStringLiteral("saves/Saved.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    QFile::remove(file);
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    stroke(view);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file); }));
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file);
+    ASSERT_NE(reread, nullptr);
+    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, 2));
+    ASSERT_FALSE(lay.isNull());
+    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke is in the saved file";
+
+    // A save asked for just before quitting is still made.
+    QFile::remove(file);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // The folder of the recorded file is gone: nothing can be written there.
+    QDir(root.filePath(QStringLiteral("saves"))).removeRecursively();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Saved.pt")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Saved.pt")));
+}
+
+// The disk fills up while the archive is written: the earlier file stays as it was, byte for byte, no
+// temporary file is left beside it, and the user is told.
+TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Kept.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    ASSERT_FALSE(earlier.isEmpty());
+    // The project has grown past what the disk has left; random bytes do not deflate.
+    QByteArray noise(512 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QFile grown(QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("noise.png")));
+    ASSERT_TRUE(grown.open(QIODevice::WriteOnly) && grown.write(noise) == noise.size());
+    grown.close();
+    {
+        const FileSizeLimit limit(256 * 1024);
+        PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+        ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Kept.pt")) != nullptr; }));
+    }
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Kept*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kept.pt")});
+    EXPECT_EQ(model.cuttentPTFilePath(), file);
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Kept.pt")));
+}
+
+TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)
+{
+    launch();
+    ASSERT_NE(ActivityView::sharedInstance(), nullptr);
+    model.setDocumentCurrentIndex(-1);
+    // Were a panel to run, it would be answered with this file.
+    const QString file = root.filePath(QStringLiteral("Nothing.pt"));
+    answerNextFileDialog(file);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    // A panel runs modally within the trigger, and a save it asks for starts the busy indicator at once.
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// Save As from the strip writes the opened project, with what the canvas shows, under the typed name with
+// the project extension; the file opens again whole and becomes the project's file for the menu's Save.
+TEST_F(ProjectSaveTest, SaveAsFromTheStripWritesTheOpenedProjectThatOpensAgainWhole)
+{
+    launch();
+    PTFileManagerViewController* strip = delegate->fileViewController();
+    strip->loadView();
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_TRUE(project->createImageAtPage(2));
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    stroke(view);
+
+    const QString name = uniqueName(QStringLiteral("Walk"));
+    const QString file = root.filePath(name + QStringLiteral(".pt"));
+    QStringList proposed;
+    answerNextFileDialog(root.filePath(name), &proposed);
+    ASSERT_NE(strip->opendProjectView(), nullptr);
+    strip->saveFileBtn()->click();
+    EXPECT_TRUE(proposed.size() == 1) << "panel answered";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file) && !ActivityView::sharedInstance()->isAnimating(); }));
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(QFileInfo(proposed.constFirst()).completeBaseName(), project->curProjectName()) << "never saved: its name";
+    EXPECT_EQ(model.cuttentPTFilePath(), file);
+
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->imageCount(), project->imageCount());
+    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, 2));
+    ASSERT_FALSE(lay.isNull());
+    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke is in the saved file";
+
+    // The menu's Save As now starts where the file is, with its name.
+    answerNextFileDialog(file, &proposed);
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_EQ(proposed, QStringList{file});
+}
+
+}  // namespace
