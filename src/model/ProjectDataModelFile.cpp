@@ -123,6 +123,8 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error)
         return failed(error, QStringLiteral("The project has no working folder"));
     SafeZipExtractor extractor(projectFilePassword());
     extractor.setCheck(holdsReadableProject);
+    // What a save would not carry is no part of the project: it is not kept either.
+    extractor.setEntryFilter(isCarried);
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;

@@ -118,6 +118,27 @@ TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
     EXPECT_TRUE(waitUntil([&] { return !reload.notices.isEmpty(); }));
 }
 
+// A second start makes its paths absolute before it hands them over: a relative one that arrives comes
+// from something else and would be read against this program's folder, so it is not opened.
+TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString relative = uniqueName(QStringLiteral("Relative"));
+    projectFile(relative);
+    const QString absolute = uniqueName(QStringLiteral("Absolute"));
+    const QString file = projectFile(absolute);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    const bool handed = second.handOver({relative + QStringLiteral(".pt"), file});
+    const bool opened = handed && waitUntil([&] { return editor()->prjModel()->curProjectName() == absolute; });
+    waitUntil([] { return false; }, 200);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(model.projectsNameArray().contains(relative));
+}
+
 TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreTold)
 {
     ASSERT_TRUE(router.listen());
