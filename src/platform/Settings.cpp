@@ -21,6 +21,8 @@ const QVariantMap& builtInValues()
         {QStringLiteral("LXServiceHost"), QString()},
         {QStringLiteral("PushServiceURL"), QString()},
         {QStringLiteral("AppStoreWebHost"), QStringLiteral("apps.apple.com")},
+        // The maker's support page lives under this host; without one the Help menu offers no support page.
+        {QStringLiteral("SupportWebHost"), QString()},
         {QStringLiteral("ZipMaxEntryCount"), qint64(100000)},
         {QStringLiteral("ZipMaxUnpackedBytes"), qint64(4294967296)},
     };
