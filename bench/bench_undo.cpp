@@ -4,7 +4,7 @@
 
 #include "BenchPictures.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/ImageData.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"

@@ -121,6 +121,11 @@ void paintSheet(QPainter& p, const QRectF& r)
 
 }  // namespace
 
+QImage drawWalnutCard(QSizeF size, double radius, std::uint32_t seed)
+{
+    return walnutCard(size, radius, seed);
+}
+
 QImage drawAlertCard()
 {
     // The alert's view with its window's 22-point band; the groove runs under the title.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
+
+#include <cstdint>
 
 // The chrome of the shared widgets, drawn at twice their size in points: the alert's card and buttons, the
 // frame action chooser's panel and its two choices, the repeat-count editor's card and buttons, and the
@@ -11,6 +14,8 @@ enum class ScrollPart { HorizontalTrack, HorizontalLeft, HorizontalRight, Horizo
 enum class FrameChoice { Delete, Clear };
 enum class RepeatSign { Minus, Plus };
 
+// The bare walnut card of the floating panels, for panels that draw their own parts on it.
+QImage drawWalnutCard(QSizeF size, double radius, std::uint32_t seed);
 QImage drawAlertCard();
 QImage drawAlertButton(bool pressed);
 QImage drawOptionCard();

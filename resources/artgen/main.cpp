@@ -1,6 +1,7 @@
 #include "AppIcon.h"
 #include "BackgroundArt.h"
 #include "BrushArt.h"
+#include "ColorArt.h"
 #include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
@@ -75,6 +76,16 @@ int main(int argc, char** argv)
         {"file_pause02.png", [] { return drawCardButton(CardButton::Pause); }},
         {"button_delete.png", drawDeleteButton},
         {"icon_background_tag.png", drawBackgroundTag},
+        {"Palette_panel.png", [] { return drawColorPanel(ColorPanelLook::Swatches); }},
+        {"Palette_panel_background.png", [] { return drawColorPanel(ColorPanelLook::Background); }},
+        {"Palette_color.png", drawColorWheel},
+        {"Palette_white.png", [] { return drawWheelDisc(WheelDisc::White); }},
+        {"Palette_black.png", [] { return drawWheelDisc(WheelDisc::Black); }},
+        {"Palette_color_selection.png", drawColorRing},
+        {"Palette_brightness.png", drawBrightnessStrip},
+        {"Palette_brightness_slider.png", drawBrightnessKnob},
+        {"Color_picker.png", drawEyedropperButton},
+        {"color_picker_mouse.png", drawEyedropperCursor},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

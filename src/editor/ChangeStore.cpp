@@ -4,9 +4,9 @@
 #include "model/MyTools.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
+#include "platform/AtomicFile.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -130,15 +130,16 @@ QImage ChangeStore::iconOf(const QImage& picture)
 
 bool ChangeStore::writeAll(const QList<File>& files)
 {
-    std::vector<std::unique_ptr<QSaveFile>> staged;
+    // Every file is written whole before any replaces its earlier version, so a full disk changes none.
+    std::vector<std::unique_ptr<AtomicFile>> staged;
     for (const File& file : files) {
-        auto saveFile = std::make_unique<QSaveFile>(file.path);
-        if (!saveFile->open(QIODevice::WriteOnly) || saveFile->write(file.data) != file.data.size())
-            return false;  // the staged siblings are discarded with their QSaveFiles
-        staged.push_back(std::move(saveFile));
+        auto atomicFile = std::make_unique<AtomicFile>(file.path);
+        if (!atomicFile->open() || !atomicFile->write(file.data))
+            return false;  // the staged siblings are thrown away with their AtomicFiles
+        staged.push_back(std::move(atomicFile));
     }
     bool committed = true;
-    for (const std::unique_ptr<QSaveFile>& saveFile : staged)
-        committed = saveFile->commit() && committed;
+    for (const std::unique_ptr<AtomicFile>& atomicFile : staged)
+        committed = atomicFile->commit() && committed;
     return committed;
 }

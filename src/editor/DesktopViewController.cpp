@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
@@ -11,16 +12,19 @@
 #include "model/ProjectDataModel.h"
 #include "panels/ActivityView.h"
 #include "panels/BackgroundManagerVC.h"
+#include "panels/ColorPickerView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/PTColorPanelView.h"
 #include "panels/Slider.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +94,15 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     buildToolColumn();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
     m_activityView = new ActivityView(view());
+    // The eyedropper's overlay lies over everything of the desk while it runs.
+    m_colorPickerView = new ColorPickerView(view());
+    PTColorPanelView::sharedColorPanel().setColorPickerView(m_colorPickerView);
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+}
+
+DesktopViewController::~DesktopViewController()
+{
+    PTColorPanelView::forgetDelegate(this);
 }
 
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
@@ -178,6 +190,11 @@ void DesktopViewController::buildToolColumn()
     knobs->show();
     layout->addWidget(knobs);
     layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    auto* drawToolButton = new ImageButton(m_toolColumn);
+    drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
+    layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
+    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), dataModel().photoGallery(),
+                                      drawToolButton, this);
     layout->addStretch();
 
     // The tool buttons and the import button reach their commands through the button action.
@@ -207,12 +224,26 @@ void DesktopViewController::buildToolColumn()
 
 void DesktopViewController::chooseBrushColor()
 {
-    Quartz2DDrawView* canvas = outlets().drawView;
-    const QColor chosen = QColorDialog::getColor(canvas->brushColor(), view()->window(), tr("Brush Colour"));
-    if (!chosen.isValid())
-        return;
-    canvas->setBrushColor(chosen);
+    PTColorPanelView& panel = PTColorPanelView::sharedColorPanel();
+    panel.setDelegate(this);
+    // Over the paper beside the strip, level with the button; in the desk's own view, on top (the overlay
+    // view lets every press through, so it cannot hold a panel that takes them).
+    QWidget* host = view();
+    const int x = std::max(0, m_strip->x() - kColumnGap - panel.width());
+    const int buttonY = m_colorBtn->mapTo(host, QPoint(0, 0)).y();
+    const int y = std::clamp(buttonY - panel.height() / 2, 0, std::max(0, host->height() - panel.height()));
+    panel.showInView(host, QPoint(x, y));
+}
+
+void DesktopViewController::colorPanelViewValueChanging(PTColorPanelView*, const QColor& color)
+{
+    outlets().drawView->setBrushColor(color);
     showBrushColor();
+}
+
+void DesktopViewController::colorPanelViewValueChanged(PTColorPanelView*, const QColor& color)
+{
+    colorPanelViewValueChanging(nullptr, color);
 }
 
 void DesktopViewController::showBrushColor()
@@ -253,6 +284,25 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
     return ModelViewController::eventFilter(watched, event);
 }
 
+ImageButton* DesktopViewController::drawToolButton() const
+{
+    return m_drawToolHost->drawToolButton();
+}
+
+void DesktopViewController::setSize(float size)
+{
+    ModelViewController::setSize(size);
+    if (m_drawToolHost)
+        m_drawToolHost->setSize(size);
+}
+
+void DesktopViewController::setOpacity(float opacity)
+{
+    ModelViewController::setOpacity(opacity);
+    if (m_drawToolHost)
+        m_drawToolHost->setOpacity(opacity);
+}
+
 void DesktopViewController::layOutDesk(const QRect& sheet)
 {
     const ModelViewOutlets& o = outlets();
@@ -261,8 +311,14 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     o.outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     o.drawView->setFrame(QRectF(QPointF(0, 0), QSizeF(sheet.size())));
     m_activityView->resize(view()->size());
+    m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     placeStrip(sheet);
     placeKnobs();
+}
+
+int DesktopViewController::minimumSheetHeight() const
+{
+    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
 void DesktopViewController::placeStrip(const QRect& sheet)
@@ -272,6 +328,11 @@ void DesktopViewController::placeStrip(const QRect& sheet)
     m_strip->raise();
     m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
     m_toolColumn->raise();
+    // The pop-ups stay above the controls, the eyedropper's overlay above everything.
+    PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
+    if (panel && panel->parentWidget() == view())
+        panel->raise();
+    m_colorPickerView->raise();
 }
 
 void DesktopViewController::selectBackground()

@@ -5,9 +5,9 @@
 #include "media/ExportFrameComposer.h"
 #include "media/ExportPlan.h"
 #include "media/ExportStream.h"
+#include "platform/AtomicFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -18,16 +18,17 @@ namespace {
 constexpr int kMaxExportChannels = 2;
 constexpr int kIoBufferSize = 64 * 1024;
 
-// FFmpeg writes through the save file, which keeps the data beside the final name until it is committed.
+// FFmpeg writes through the atomic file's device, which keeps the data beside the final name until it is
+// committed.
 int writeToFile(void* opaque, uint8_t* data, int size)
 {
-    auto* file = static_cast<QSaveFile*>(opaque);
+    auto* file = static_cast<QIODevice*>(opaque);
     return file->write(reinterpret_cast<const char*>(data), size) == size ? size : AVERROR(EIO);
 }
 
 int64_t seekInFile(void* opaque, int64_t offset, int whence)
 {
-    auto* file = static_cast<QSaveFile*>(opaque);
+    auto* file = static_cast<QIODevice*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
         return file->size();
@@ -84,15 +85,15 @@ bool ffmpegEncode::encoder(const QString& path, QSizeF size)
 
     // Written beside its name and moved into place whole: a failure never leaves a partial file and never
     // harms a file already at that name.
-    QSaveFile file(QFileInfo(path).absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(QFileInfo(path).absoluteFilePath());
+    if (!file.open())
         return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
-    if (!writeFile(file, plan, *container, width, height))
+    if (!writeFile(*file.device(), plan, *container, width, height))
         return false;
     return file.commit() || fail(QStringLiteral("cannot finish the file: %1").arg(file.errorString()));
 }
 
-bool ffmpegEncode::writeFile(QSaveFile& file, const ExportPlan& plan, const ExportContainer& container, int width,
+bool ffmpegEncode::writeFile(QIODevice& file, const ExportPlan& plan, const ExportContainer& container, int width,
                              int height)
 {
     AVFormatContext* made = nullptr;

@@ -8,7 +8,7 @@
 #include <memory>
 
 class ProjectDataModel;
-class QSaveFile;
+class QIODevice;
 struct ExportContainer;
 struct ExportPlan;
 
@@ -48,7 +48,7 @@ public:
 
 private:
     bool fail(const QString& why);
-    bool writeFile(QSaveFile& file, const ExportPlan& plan, const ExportContainer& container, int width,
+    bool writeFile(QIODevice& file, const ExportPlan& plan, const ExportContainer& container, int width,
                    int height);
 
     std::shared_ptr<ProjectDataModel> m_projDataModel;

@@ -1,6 +1,6 @@
 #include "model/BackgroundLibrary.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/ImageData.h"
 #include "model/LibraryOwner.h"
 #include "model/MyTools.h"

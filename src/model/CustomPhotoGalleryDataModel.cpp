@@ -1,6 +1,6 @@
 #include "model/CustomPhotoGalleryDataModel.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/ImageData.h"
 #include "model/MyTools.h"
 #include "model/PlistFile.h"

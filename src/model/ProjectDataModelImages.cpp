@@ -4,7 +4,7 @@
 // held while pictures are decoded, drawn or encoded, unless the rendering is one step of a larger change
 // (an array form), which keeps the lock from its first step to its last.
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/ImageData.h"
 #include "model/MyTools.h"
 #include "model/ProjectDataModel.h"

@@ -1,6 +1,6 @@
 #include "model/StampLibrary.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/FileTree.h"
 #include "model/LibraryOwner.h"
 #include "platform/AppPaths.h"

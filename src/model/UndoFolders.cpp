@@ -1,6 +1,6 @@
 #include "model/UndoFolders.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include "platform/SafePath.h"
 

@@ -3,12 +3,12 @@
 #include "model/ZipCrypto.h"
 #include "model/ZipDate.h"
 #include "model/ZipDeviceIo.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -38,10 +38,10 @@ ZipArchiveWriter::~ZipArchiveWriter()
 
 bool ZipArchiveWriter::open()
 {
-    m_file = std::make_unique<QSaveFile>(m_targetPath);
-    if (!m_file->open(QIODevice::WriteOnly))
+    m_file = std::make_unique<AtomicFile>(m_targetPath);
+    if (!m_file->open())
         return fail(QStringLiteral("Cannot create %1: %2").arg(m_targetPath, m_file->errorString()));
-    m_io = ZipDeviceIo::functions(m_file.get());
+    m_io = ZipDeviceIo::functions(m_file->device());
     m_zip = zipOpen2_64(QFile::encodeName(m_targetPath).constData(), APPEND_STATUS_CREATE, nullptr, &m_io);
     if (!m_zip)
         return fail(QStringLiteral("Cannot start the archive %1").arg(m_targetPath));
@@ -94,7 +94,7 @@ bool ZipArchiveWriter::commit()
     const int closed = zipClose(m_zip, nullptr);
     m_zip = nullptr;
     if (closed != ZIP_OK || m_damaged) {
-        m_file->cancelWriting();
+        m_file->cancel();
         return fail(m_damaged ? QStringLiteral("An entry could not be written whole; %1 was left as it was").arg(m_targetPath)
                               : QStringLiteral("Cannot finish the archive %1").arg(m_targetPath));
     }

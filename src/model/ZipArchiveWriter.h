@@ -11,7 +11,7 @@
 
 class QDateTime;
 class QFile;
-class QSaveFile;
+class AtomicFile;
 
 // Writes a ZIP archive whose entries are deflated at the default level and, with a password, encrypted with
 // traditional PKWARE encryption. Each entry's date field holds its file's modification time as ZipDate
@@ -50,7 +50,7 @@ private:
 
     QString m_targetPath;
     QByteArray m_password;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFile> m_file;
     zlib_filefunc64_def m_io{};
     zipFile m_zip = nullptr;
     bool m_damaged = false;

@@ -1,12 +1,13 @@
 #include "platform/HttpRequest.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QThreadStorage>
 #include <QTimer>
 
@@ -58,7 +59,7 @@ HttpRequest::~HttpRequest()
         reply->deleteLater();
     }
     if (m_destination)
-        m_destination->cancelWriting();
+        m_destination->cancel();
 }
 
 bool HttpRequest::isAllowedUrl(const QUrl& url)
@@ -163,8 +164,8 @@ void HttpRequest::sendAttempt()
     m_attemptBytes = 0;
     m_responseBody.clear();
     if (!m_destinationPath.isEmpty()) {
-        m_destination = std::make_unique<QSaveFile>(m_destinationPath);
-        if (!m_destination->open(QIODevice::WriteOnly)) {
+        m_destination = std::make_unique<AtomicFile>(m_destinationPath);
+        if (!m_destination->open()) {
             fail(Error::WriteFailed,
                  QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
@@ -234,7 +235,7 @@ void HttpRequest::readBody()
         return;
     }
     if (m_destination) {
-        if (m_destination->write(chunk) != chunk.size()) {
+        if (!m_destination->write(chunk)) {
             abortAttempt(Error::WriteFailed,
                          QStringLiteral("Cannot write %1: %2").arg(m_destinationPath, m_destination->errorString()));
             return;
@@ -267,7 +268,7 @@ void HttpRequest::attemptFinished()
 
     if (timedOut) {
         if (m_destination)
-            m_destination->cancelWriting();
+            m_destination->cancel();
         if (m_retryCount < m_retriesAllowed) {
             ++m_retryCount;
             if (m_attemptBytes > 0)
@@ -310,7 +311,7 @@ void HttpRequest::fail(Error error, const QString& message)
     m_error = error;
     m_errorString = message;
     if (m_destination) {
-        m_destination->cancelWriting();
+        m_destination->cancel();
         m_destination.reset();
     }
     Q_EMIT failed();

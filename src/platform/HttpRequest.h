@@ -10,9 +10,9 @@
 
 #include <memory>
 
+class AtomicFile;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
 
 // One HTTP request on the thread that creates it, with its signals delivered there. Every client of the
 // program goes through this class, so its rules hold for all of them:
@@ -117,7 +117,7 @@ private:
     qint64 m_maximumBodySize = kDefaultMaximumBodySize;
 
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_destination;
+    std::unique_ptr<AtomicFile> m_destination;
     bool m_started = false;
     bool m_headersSeen = false;
     Error m_attemptError = Error::None;

@@ -1,8 +1,9 @@
 #include "platform/PropertyList.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <plist/plist.h>
@@ -732,10 +733,5 @@ bool PropertyList::write(const QString& path, const QVariant& value, Format form
     const QByteArray data = toData(value, format);
     if (data.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    // An uncommitted QSaveFile throws its temporary away: the earlier file stays as it was.
-    qWarning("PropertyList: cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-    return false;
+    return AtomicFile::write(path, data);
 }

@@ -1,13 +1,18 @@
 #include "EditorFixture.h"
 
 #include "editor/ChangeStore.h"
+#include "media/PTPlayView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/NotificationNames.h"
+#include "support/ChildProcess.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -152,11 +157,40 @@ TEST_F(EditorStoreTest, LeavingBackgroundEditingStoresThePendingChangeAsABackgro
     EXPECT_TRUE(checked);
     EXPECT_EQ(editor->state(), EditorStateEditing);
     EXPECT_FALSE(QFile::exists(layPath(1, 2))) << "the background stroke never reaches the page";
-    // The project's own copy of its background follows the edit, and is the one the page shows (once the
-    // background is switched on: a new project starts with it off).
+    // The project's own copy of its background follows the edit, and is the one the page shows: a
+    // background made for the project is switched on, though a new project starts with it off.
     EXPECT_EQ(pixel(read(project->backgroundFullPath()), 150, 150), kGreen);
+    EXPECT_TRUE(project->isOpenOfBackground());
     EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
-    EXPECT_EQ(editor->outlets().backgroundImageView->isHidden(), !project->isOpenOfBackground());
+    EXPECT_FALSE(editor->outlets().backgroundImageView->isHidden());
+}
+
+// Background editing also ends when the project manager or the menus make a project current: the drawing
+// reaches the project all the same, and the player shows it behind the pages.
+TEST_F(EditorStoreTest, ABackgroundLeftByAnyRoadShowsBehindThePagesAndInThePlayer)
+{
+    growTo(2);
+    bind();
+    beginBackgroundEditing();
+    EXPECT_EQ(editor->outlets().jobNameTF->text(), QStringLiteral("Background of %1").arg(projectName));
+    NoticeSpy finished(kBackgroundFinishEditNotification);
+    stroke(Qt::green);
+    model.setEditBackground(false);
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+    ASSERT_EQ(editor->state(), EditorStateEditing);
+    EXPECT_EQ(editor->outlets().jobNameTF->text(), projectName);
+    ASSERT_FALSE(finished.notices.isEmpty());
+    EXPECT_EQ(finished.notices.last().value(QStringLiteral("BackgroundName")).toString(),
+              project->curBackgroundName().value_or(QString()));
+    EXPECT_EQ(pixel(read(project->backgroundFullPath()), 150, 150), kGreen);
+    EXPECT_EQ(pixel(read(project->backgroundIconFullPath()), 15, 15), kGreen);
+    EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
+    EXPECT_FALSE(editor->outlets().backgroundImageView->isHidden());
+
+    PTPlayView* player = editor->outlets().playView;
+    player->praperToPlay(2, false);
+    player->waitForImages();
+    EXPECT_EQ(pixel(player->shownBackgroundImage(), 150, 150), kGreen);
 }
 
 TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRightTarget)
@@ -215,6 +249,24 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
     QFile kept(lay);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
+
+    // The disk fills up one byte short of the smallest file of a stroke's store (each well below Qt's
+    // 16 KiB write buffer): the layer, snapshot and icon all stay as they were.
+    const std::optional<QList<ChangeStore::File>> files =
+        ChangeStore::render(StoreTarget::onPage(project, 1, 2), patch(Qt::blue, {0, 0, 10, 10}));
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 3);
+    qint64 smallest = std::numeric_limits<qint64>::max();
+    for (const ChangeStore::File& file : *files) {
+        ASSERT_TRUE(ChangeStore::writeAll({{file.path, old}}));
+        smallest = std::min(smallest, qint64(file.data.size()));
+    }
+    EXPECT_EQ(ChildProcess::run([&] { return !ChangeStore::writeAll(*files); }, {.fileSizeLimit = smallest - 1}), true);
+    for (const ChangeStore::File& file : *files) {
+        QFile stored(file.path);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), old) << qPrintable(file.path);
+    }
 
     // A page the project does not have is neither recorded nor written.
     undo.resetWithJobName(projectName, project);

@@ -3,6 +3,7 @@
 #include "VideoProbe.h"
 
 #include "media/ffmpegEncode.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 
 namespace {
 
@@ -275,20 +273,31 @@ TEST_F(ffmpegEncodeTest, FullDiskIsAFailure)
         }
         ASSERT_TRUE(noise.save(fixture.project().snapshotFullPathAtPage(page, false), "PNG"));
     }
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = exportTo("full.mp4");
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(written);
+    const auto exportOnAFullDisk = [&](qint64 limit) {
+        const FileSizeLimit full(limit);
+        return exportTo("full.mp4");
+    };
+    EXPECT_FALSE(exportOnAFullDisk(64 * 1024));
     EXPECT_FALSE(exporter.errorString().isEmpty());
     EXPECT_TRUE(entries(fixture.outputDir()).isEmpty());
     ASSERT_TRUE(exportTo("full.mp4"));
     EXPECT_GT(QFileInfo(path("full.mp4")).size(), 64 * 1024);
+
+    // A short video whose last bytes (the trailer) do not fit: they once sat in a write buffer whose failed
+    // flush went unnoticed, and a short file replaced the earlier one.
+    fixture.setPages(greys(2));
+    ASSERT_TRUE(exportTo("short.mp4"));
+    const QByteArray earlier = [&] {
+        QFile file(path("full.mp4"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const qint64 shortSize = QFileInfo(path("short.mp4")).size();
+    ASSERT_LT(shortSize, 16 * 1024);
+    EXPECT_FALSE(exportOnAFullDisk(shortSize - 1));
+    QFile kept(path("full.mp4"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    EXPECT_EQ(entries(fixture.outputDir()), (QStringList{QStringLiteral("full.mp4"), QStringLiteral("short.mp4")}));
 }
 
 TEST_F(ffmpegEncodeTest, ExportReplacesAnEarlierFileWhole)

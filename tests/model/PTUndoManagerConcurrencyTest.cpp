@@ -1,7 +1,7 @@
 #include "ProjectTestSupport.h"
 #include "UndoTestSupport.h"
 
-#include "model/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 

@@ -5,17 +5,17 @@
 #include "model/ZipArchiveWriter.h"
 #include "model/ZipDate.h"
 #include "platform/Settings.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <unzip.h>
 
 namespace {
@@ -349,22 +349,33 @@ TEST_F(ZipArchiveTest, InterruptedSaveLeavesTheEarlierFileWhole)
     EXPECT_EQ(TestFiles::read(target), QByteArray("earlier project file"));
     EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
 
-    // The disk fills up part-way through the archive.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 256 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ZipArchiveWriter writer(target, password);
-    const bool saved_ = writer.open()
-        && writer.addFolder(path(QStringLiteral("Walk")), [](const QString&) { return true; }) && writer.commit();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(saved_);
-    EXPECT_FALSE(writer.errorString().isEmpty());
-    EXPECT_EQ(TestFiles::read(target), QByteArray("earlier project file"));
-    EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
+    // The disk fills up part-way through the archive, and in its last block, the central directory, which
+    // once sat in a write buffer whose failed flush went unnoticed.
+    TestFiles::write(path(QStringLiteral("Small/Project.plist")), "<plist><dict/></plist>");
+    TestFiles::write(path(QStringLiteral("Small/20260101120000000.png")), TestFiles::randomBytes(3000, 3));
+    const auto save = [&](const QString& folder, const QString& to) {
+        ZipArchiveWriter writer(to, password);
+        return writer.open() && writer.addFolder(folder, [](const QString&) { return true; }) && writer.commit()
+            && writer.errorString().isEmpty();
+    };
+    ASSERT_TRUE(save(path(QStringLiteral("Small")), path(QStringLiteral("whole.pt"))));
+    const qint64 smallSize = QFileInfo(path(QStringLiteral("whole.pt"))).size();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("whole.pt"))));
+    const struct {
+        QString folder;
+        qint64 limit;
+    } fullDisks[] = {{path(QStringLiteral("Walk")), 256 * 1024}, {path(QStringLiteral("Small")), smallSize - 1}};
+    for (const auto& full : fullDisks) {
+        const auto failed = [&] {
+            ZipArchiveWriter writer(target, password);
+            return !(writer.open() && writer.addFolder(full.folder, [](const QString&) { return true; })
+                     && writer.commit())
+                && !writer.errorString().isEmpty();
+        };
+        EXPECT_EQ(ChildProcess::run(failed, {.fileSizeLimit = full.limit}), true) << full.limit;
+        EXPECT_EQ(TestFiles::read(target), QByteArray("earlier project file"));
+        EXPECT_EQ(TestFiles::entriesOf(path(QStringLiteral("out"))), QStringList{QStringLiteral("Walk.pt")});
+    }
 }
 
 TEST_F(ZipArchiveTest, AnUnreadableFileIsLeftOutAndTheArchiveStaysSound)

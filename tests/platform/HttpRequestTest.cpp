@@ -1,5 +1,6 @@
 #include "support/WaitUntil.h"
 #include "platform/HttpRequest.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QDir>
@@ -222,6 +223,34 @@ TEST_F(HttpRequestTest, DestinationIsReplacedOnlyByACompleteBody)
     EXPECT_TRUE(succeeding.responseData().isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("pack.zip"), QStringLiteral("served.bin")}));
+}
+
+TEST_F(HttpRequestTest, ADownloadThatDoesNotFitFailsAndKeepsTheEarlierFile)
+{
+    QTemporaryDir folder;
+    const QString destination = folder.filePath(QStringLiteral("pack.zip"));
+    QFile old(destination);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    // A body smaller than Qt's 16 KiB write buffer and one larger; the disk fills up at their last byte.
+    for (const qsizetype size : {qsizetype(2000), qsizetype(100 * 1024)}) {
+        SCOPED_TRACE(size);
+        server.setReply(QStringLiteral("/pack"), reply(200, QByteArray(size, 'p')));
+        HttpRequest request(server.url(QStringLiteral("/pack")));
+        request.setDownloadDestinationPath(destination);
+        Outcome* outcome = watch(request);
+        {
+            const FileSizeLimit full(size - 1);
+            request.startAsynchronous();
+            ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        }
+        EXPECT_EQ(outcome->events.last(), QStringLiteral("failed"));
+        EXPECT_EQ(request.error(), HttpRequest::Error::WriteFailed);
+        QFile kept(destination);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pack.zip")});
+    }
 }
 
 TEST_F(HttpRequestTest, TimeOutsAreRetriedAsOftenAsAsked)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <plist/plist.h>
@@ -17,13 +19,11 @@
 #include <locale.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
 
-#include <sys/resource.h>
 
 // Names the format in test listings.
 static void PrintTo(PropertyList::Format format, std::ostream* out)
@@ -465,24 +465,19 @@ TEST_F(PropertyListFileTest, FailedWritesAnswerFalseAndLeaveTheEarlierFileWhole)
     const QString path = filePath(QStringLiteral("List.plist"));
     ASSERT_TRUE(PropertyList::write(path, QVariantMap{{QStringLiteral("kept"), true}}));
     const QByteArray before = contents(path);
-    const QVariantMap large{{QStringLiteral("pages"), QByteArray(64 * 1024, 'x')}};
 
     EXPECT_FALSE(PropertyList::write(path, QVariantMap{{QStringLiteral("point"), QPoint(1, 2)}}));
-    {
-        // The disk "fills up" after a few more bytes than the earlier file holds; root is bound by it too.
-        const rlimit limit{rlim_t(before.size() + 16), rlim_t(RLIM_INFINITY)};
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const bool written = PropertyList::write(path, large);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-        EXPECT_FALSE(written);
+    // The disk fills up a few bytes before the end of a list smaller and one larger than Qt's write buffer.
+    for (const qsizetype size : {qsizetype(2 * 1024), qsizetype(64 * 1024)}) {
+        const QVariantMap list{{QStringLiteral("pages"), QByteArray(size, 'x')}};
+        const qint64 full = PropertyList::toData(list).size() - 8;
+        EXPECT_EQ(ChildProcess::run([&] { return !PropertyList::write(path, list); }, {.fileSizeLimit = full}), true)
+            << size;
+        EXPECT_EQ(contents(path), before);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("List.plist")});
     }
-    EXPECT_EQ(contents(path), before);
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("List.plist")});
 
+    const QVariantMap large{{QStringLiteral("pages"), QByteArray(64 * 1024, 'x')}};
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Folder.plist")));
     EXPECT_FALSE(PropertyList::write(filePath(QStringLiteral("Folder.plist")), large));
     EXPECT_TRUE(QFileInfo(filePath(QStringLiteral("Folder.plist"))).isDir());
@@ -495,15 +490,15 @@ TEST_F(PropertyListFileTest, WriteIntoReadOnlyFolderFails)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/List.plist");
     ASSERT_TRUE(PropertyList::write(path, QVariantList{1}));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(folder).isWritable()) {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
-    }
+    // Root writes into any folder: the write runs as "nobody", who must still reach the folder.
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const QByteArray before = contents(path);
-    EXPECT_FALSE(PropertyList::write(path, QVariantList{2}));
+    EXPECT_EQ(ChildProcess::run([&] { return !PropertyList::write(path, QVariantList{2}); }, {.unprivileged = true}),
+              true);
     EXPECT_EQ(contents(path), before);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder, open);
 }
 
 }  // namespace

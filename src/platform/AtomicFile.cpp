@@ -1,0 +1,108 @@
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+AtomicFile::Failure failureOfError(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return AtomicFile::Failure::NoSpace;
+    case EACCES:
+    case EPERM: return AtomicFile::Failure::NoPermission;
+    case EROFS: return AtomicFile::Failure::ReadOnly;
+    default: return AtomicFile::Failure::Other;
+    }
+}
+
+// A writer that streams through the device leaves no error number behind; the folder tells the likely cause.
+AtomicFile::Failure failureOfFolder(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) == 0) {
+        if ((disk.f_flag & ST_RDONLY) != 0)
+            return AtomicFile::Failure::ReadOnly;
+        if (disk.f_bavail == 0)
+            return AtomicFile::Failure::NoSpace;
+    }
+    if (::access(folder.constData(), W_OK) != 0)
+        return failureOfError(errno);
+    return AtomicFile::Failure::Other;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& path) : m_path(path), m_file(path) {}
+
+AtomicFile::~AtomicFile() = default;  // an uncommitted QSaveFile removes its sibling
+
+bool AtomicFile::open()
+{
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly))
+        return fail(errno, m_file.errorString());
+    return true;
+}
+
+bool AtomicFile::write(const QByteArray& data)
+{
+    errno = 0;
+    if (m_file.write(data) != data.size() || !m_file.flush())
+        return fail(errno, m_file.errorString());
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (!m_file.isOpen())
+        return fail(0, m_error.isEmpty() ? QStringLiteral("the file is not open") : m_error);
+    errno = 0;
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+        const int error = errno;
+        m_file.cancelWriting();
+        return fail(error, m_file.errorString());
+    }
+    // Some file systems (network ones, quotas) report a lost write only when the data goes to the disk.
+    if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        m_file.cancelWriting();
+        return fail(error, {});
+    }
+    errno = 0;
+    if (!m_file.commit())
+        return fail(errno, m_file.errorString());
+    return true;
+}
+
+void AtomicFile::cancel()
+{
+    m_file.cancelWriting();
+}
+
+bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* failure)
+{
+    AtomicFile file(path);
+    const bool written = file.open() && file.write(data) && file.commit();
+    if (!written)
+        qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    if (failure)
+        *failure = file.failure();
+    return written;
+}
+
+bool AtomicFile::fail(int error, const QString& message)
+{
+    m_failure = error != 0 && failureOfError(error) != Failure::Other ? failureOfError(error) : failureOfFolder(m_path);
+    // The system's own words, when it gave them, say more than Qt's "Unknown error" after a failed flush.
+    m_error = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : message;
+    return false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+class QIODevice;
+
+// The one way a file that replaces an earlier version is written: the data goes to a temporary sibling that
+// is renamed over the target only once every byte of it, the last included, is known to be on disk. A failure
+// of any step answers false, removes the sibling and leaves the earlier file exactly as it was.
+//
+// QSaveFile alone is not enough: it keeps small writes in a buffer, and when the final flush inside
+// commit() fails (disk full, quota, file-size limit) it still renames the short file into place and answers
+// true. Here the buffer is flushed and the data synced before the rename, and either failing stops it.
+class AtomicFile {
+public:
+    // Why a write failed, as far as the system said: what a person can act on.
+    enum class Failure { None, NoSpace, NoPermission, ReadOnly, Other };
+
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary sibling.
+    bool open();
+    // Appends `data` and pushes it out of every buffer; false when any byte of it could not be written.
+    bool write(const QByteArray& data);
+    // For writers that stream through a device of their own (archives, videos, downloads): write through
+    // it, then commit(). Its failures are caught by commit() even when the writer ignored them.
+    QIODevice* device() { return &m_file; }
+    // Renames the complete sibling over the target; false, with the target untouched, when any byte written
+    // so far failed or fails now.
+    bool commit();
+    // Throws the sibling away; the target never changes.
+    void cancel();
+
+    Failure failure() const { return m_failure; }
+    QString errorString() const { return m_error; }
+
+    // Writes the whole of `data` to `path` atomically; on false `failure` (when given) says why.
+    static bool write(const QString& path, const QByteArray& data, Failure* failure = nullptr);
+
+private:
+    bool fail(int error, const QString& message);
+
+    QString m_path;
+    QSaveFile m_file;
+    Failure m_failure = Failure::None;
+    QString m_error;
+};

@@ -1,0 +1,137 @@
+#include "platform/AtomicFile.h"
+
+#include "support/ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Failure = AtomicFile::Failure;
+
+// Around Qt's 16 KiB write buffer, where a lost last flush once went unnoticed, and well past it.
+constexpr qint64 kSizes[] = {1, 100, 4 * 1024, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, 40 * 1024, 300 * 1024};
+
+QByteArray bytes(qint64 size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = static_cast<char>('a' + i % 26);
+    return data;
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("File.plist")) const { return m_dir.filePath(name); }
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    void writeEarlier() const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(AtomicFileTest, WritesEverySizeWholeInOneCallOrStreamed)
+{
+    for (const qint64 size : kSizes) {
+        const QByteArray data = bytes(size);
+        ASSERT_TRUE(AtomicFile::write(path(), data)) << size;
+        EXPECT_EQ(contents(path()), data) << size;
+
+        AtomicFile streamed(path());
+        ASSERT_TRUE(streamed.open());
+        for (qint64 at = 0; at < size; at += 1000)
+            streamed.device()->write(data.mid(at, 1000));
+        ASSERT_TRUE(streamed.commit()) << size;
+        EXPECT_EQ(contents(path()), data) << size;
+        EXPECT_EQ(streamed.failure(), Failure::None);
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")});
+}
+
+// The disk fills up one byte before the end: the earlier file stays whole and no sibling is left, for every
+// size and either way of writing.
+TEST_F(AtomicFileTest, AFailedLastByteFailsTheWriteAndKeepsTheEarlierFile)
+{
+    writeEarlier();
+    for (const qint64 size : kSizes) {
+        const QByteArray data = bytes(size);
+        const ChildProcess::Conditions full{.fileSizeLimit = size - 1};
+        EXPECT_EQ(ChildProcess::run(
+                      [&] {
+                          Failure failure = Failure::None;
+                          return !AtomicFile::write(path(), data, &failure) && failure == Failure::NoSpace;
+                      },
+                      full),
+                  true)
+            << size;
+        EXPECT_EQ(ChildProcess::run(
+                      [&] {
+                          AtomicFile streamed(path());
+                          if (!streamed.open())
+                              return false;
+                          for (qint64 at = 0; at < size; at += 1000)
+                              streamed.device()->write(data.mid(at, 1000));
+                          return !streamed.commit() && streamed.failure() == Failure::NoSpace
+                              && !streamed.errorString().isEmpty();
+                      },
+                      full),
+                  true)
+            << size;
+        EXPECT_EQ(contents(path()), "earlier") << size;
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")}) << size;
+    }
+}
+
+TEST_F(AtomicFileTest, ACancelledOrUncommittedWriteLeavesTheEarlierFile)
+{
+    writeEarlier();
+    {
+        AtomicFile cancelled(path());
+        ASSERT_TRUE(cancelled.open());
+        ASSERT_TRUE(cancelled.write(bytes(100)));
+        cancelled.cancel();
+        EXPECT_FALSE(cancelled.commit());
+    }
+    {
+        AtomicFile dropped(path());
+        ASSERT_TRUE(dropped.open());
+        ASSERT_TRUE(dropped.write(bytes(100)));
+    }
+    EXPECT_EQ(contents(path()), "earlier");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")});
+}
+
+TEST_F(AtomicFileTest, AFolderThatCannotBeWrittenFailsWithPermissionForRootToo)
+{
+    // "nobody" must reach the folder to find it closed to writing.
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ReadOther | QFile::ExeOther));
+    writeEarlier();
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    EXPECT_EQ(ChildProcess::run(
+                  [&] {
+                      Failure failure = Failure::None;
+                      return !AtomicFile::write(path(), bytes(10), &failure) && failure == Failure::NoPermission;
+                  },
+                  {.unprivileged = true}),
+              true);
+    EXPECT_EQ(contents(path()), "earlier");
+    Failure failure = Failure::None;
+    EXPECT_FALSE(AtomicFile::write(path(QStringLiteral("Missing/File.plist")), bytes(10), &failure));
+    EXPECT_EQ(failure, Failure::Other);
+}
+
+}  // namespace
