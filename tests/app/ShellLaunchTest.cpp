@@ -134,6 +134,8 @@ TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
         {MenuTagPlay, 6, "First Page", o.firstFrameBtn},
         {MenuTagPlay, 7, "Last Page", o.lastFrameBtn},
         {MenuTagWindow, 103, "Show Background Manager", nullptr},
+        {MenuTagHelp, 1, "Peltra Help", nullptr},
+        {MenuTagHelp, 2, "Keyboard Shortcuts", nullptr},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.title);
@@ -150,7 +152,6 @@ TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
         EXPECT_EQ(clicks, 1);
     }
     EXPECT_EQ(PTMenuUpdate::playMenuItemWithTag(8), nullptr);
-    EXPECT_EQ(PTMenuUpdate::menuWithTag(MenuTagHelp), nullptr);
 
     // The layer item offers the layer not drawn on, and switches to it.
     QAction* layer = PTMenuUpdate::editMenuItemWithTag(7);
