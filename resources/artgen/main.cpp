@@ -8,9 +8,11 @@
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
+#include "ShortcutDocument.h"
 #include "StampArt.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: peltra_artgen OUTPUT_FOLDER\n");
         return 2;
     }
+    // Text needs the font database, which needs an application (run on the offscreen platform).
+    const QGuiApplication application(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists() && !QDir().mkpath(out.path())) {
         std::fprintf(stderr, "peltra_artgen: cannot create %s\n", argv[1]);
@@ -102,5 +106,6 @@ int main(int argc, char** argv)
     }
     failures += drawBackgrounds(out.path()) ? 0 : 1;
     failures += drawStamps(out.path()) ? 0 : 1;
+    failures += drawShortcutDocument(out.filePath(QStringLiteral("Peltra for Mac shortcut.pdf"))) ? 0 : 1;
     return failures == 0 ? 0 : 1;
 }

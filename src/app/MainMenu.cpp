@@ -64,6 +64,7 @@ const Submenu kMenus[] = {
      {{101, "Show Project Manager", kNoKey, true},
       {102, "Show Frame Manager", kNoKey, true},
       {103, "Show Background Manager", kNoKey}}},
+    {MenuTagHelp, "Help", false, {{1, "Peltra Help", QKeySequence::HelpContents}, {2, "Keyboard Shortcuts", kNoKey}}},
 };
 
 }  // namespace

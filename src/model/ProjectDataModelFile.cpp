@@ -99,7 +99,12 @@ private:
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, QString* error)
 {
     // Only the last extension goes: "Walk.v2.pt" is the project "Walk.v2".
-    const QString name = QFileInfo(path).completeBaseName();
+    return initWithPTFilePath(path, QFileInfo(path).completeBaseName(), error);
+}
+
+std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
+                                                                       QString* error)
+{
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
         return nullptr;

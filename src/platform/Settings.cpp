@@ -21,6 +21,8 @@ const QVariantMap& builtInValues()
         {QStringLiteral("LXServiceHost"), QString()},
         {QStringLiteral("PushServiceURL"), QString()},
         {QStringLiteral("AppStoreWebHost"), QStringLiteral("apps.apple.com")},
+        // The maker's support page lives under this host; without one the Help menu offers no support page.
+        {QStringLiteral("SupportWebHost"), QString()},
         {QStringLiteral("ZipMaxEntryCount"), qint64(100000)},
         // The video service's data interface, its sign-in, its upload host and the product's developer key.
         {QStringLiteral("YoutubeLoginURL"), QStringLiteral("https://www.google.com/accounts/ClientLogin")},
