@@ -86,6 +86,10 @@ int main(int argc, char** argv)
         {"color_swatches_full_bg.png", [] { return drawSwatchBar(SwatchBarLook::FullScreen); }},
         {"color_swatch.png", drawSwatchMask},
         {"color_swatch_mark.png", drawSwatchMark},
+        {"swatches_list_bg.png", drawPaletteList},
+        {"swatches_border.png", drawPaletteBorder},
+        {"add_swatches.png", drawPaletteAddRow},
+        {"swatches_button.png", drawPaletteButton},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
