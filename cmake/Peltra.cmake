@@ -51,9 +51,10 @@ function(peltra_module name)
   target_link_libraries(peltra_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test executable per tests/ folder, its cases listed to CTest one by one.
+# One test executable per tests/ folder, its cases listed to CTest one by one. ENVIRONMENT adds variables
+# to the ones every case gets.
 function(peltra_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -67,6 +68,16 @@ function(peltra_test_suite name)
   gtest_discover_tests(peltra_${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-               TIMEOUT 120)
+    TEST_LIST peltra_${name}_cases)
+  # gtest_discover_tests hands its PROPERTIES on as one flat list, which splits a list-valued ENVIRONMENT
+  # into stray properties (and everything after it is lost). CTest reads this file after the discovered
+  # cases, so the properties are set there with the list kept whole.
+  set(environment "QT_QPA_PLATFORM=offscreen"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0" ${ARG_ENVIRONMENT})
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/peltra_${name}_properties.cmake)
+  file(WRITE ${properties_file}
+    "if(peltra_${name}_cases)\n"
+    "  set_tests_properties(\${peltra_${name}_cases} PROPERTIES ENVIRONMENT [==[${environment}]==] TIMEOUT 120)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

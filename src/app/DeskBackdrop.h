@@ -15,6 +15,7 @@ public:
     // coordinates): the largest 4:3 sheet that leaves a tenth of the free height on every side.
     static QRect sheetRectFor(const QSize& desk, const QMargins& reserved = {});
     QRect sheetRect() const;
+    QMargins reservedMargins() const { return m_reserved; }
     void setReservedMargins(const QMargins& reserved);
 
 Q_SIGNALS:

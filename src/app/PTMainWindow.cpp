@@ -66,9 +66,26 @@ void PTMainWindow::loadView()
     const float zoom = limits.min;
     session.setDrawViewZoomDegree(0.5f * zoom);
     session.setZoomDegree(zoom);
-    // The user may still make the window smaller than the screen allows, down to half the design size.
-    setMinimumSize(MainWindowGeometry::kDesignSize / 2);
+    // The user may still make the window smaller than the screen allows, down to the size where the desk's
+    // controls would be cut or lie on each other.
+    setMinimumSize(wholeDeskMinimumSize());
     setGeometry(MainWindowGeometry::frame(area, zoom));
+}
+
+QSize PTMainWindow::wholeDeskMinimumSize() const
+{
+    // The sheet grows with the desk's height until the width holds it back: the height comes first, then
+    // the width that lets the sheet reach that height.
+    const int needed = m_editor->minimumSheetHeight();
+    const QMargins reserved = m_desk->reservedMargins();
+    constexpr int kWide = 1 << 16;
+    int height = needed;
+    while (DeskBackdrop::sheetRectFor(QSize(kWide, height), reserved).height() < needed)
+        ++height;
+    int width = reserved.left() + reserved.right();
+    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).height() < needed)
+        ++width;
+    return QSize(width, height + menuBar()->sizeHint().height());
 }
 
 bool PTMainWindow::setZoomDegree(float degree)

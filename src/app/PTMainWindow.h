@@ -35,6 +35,8 @@ private:
     void loadNotifications();
     static void tickWindowItem(qint64 tag, bool shown);
     void layOutDesk(const QRect& sheet);
+    // The smallest window whose desk has a sheet tall enough for the editor's columns beside it.
+    QSize wholeDeskMinimumSize() const;
     // The usable area of the window's screen; empty without a screen.
     QRect screenArea() const;
 

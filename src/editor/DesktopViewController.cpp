@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "media/PTPlayView.h"
@@ -187,6 +188,11 @@ void DesktopViewController::buildToolColumn()
     knobs->show();
     layout->addWidget(knobs);
     layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    auto* drawToolButton = new ImageButton(m_toolColumn);
+    drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
+    layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
+    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), dataModel().photoGallery(),
+                                      drawToolButton, this);
     layout->addStretch();
 
     // The tool buttons and the import button reach their commands through the button action.
@@ -268,6 +274,25 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
     return ModelViewController::eventFilter(watched, event);
 }
 
+ImageButton* DesktopViewController::drawToolButton() const
+{
+    return m_drawToolHost->drawToolButton();
+}
+
+void DesktopViewController::setSize(float size)
+{
+    ModelViewController::setSize(size);
+    if (m_drawToolHost)
+        m_drawToolHost->setSize(size);
+}
+
+void DesktopViewController::setOpacity(float opacity)
+{
+    ModelViewController::setOpacity(opacity);
+    if (m_drawToolHost)
+        m_drawToolHost->setOpacity(opacity);
+}
+
 void DesktopViewController::layOutDesk(const QRect& sheet)
 {
     const ModelViewOutlets& o = outlets();
@@ -279,6 +304,11 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     placeStrip(sheet);
     placeKnobs();
+}
+
+int DesktopViewController::minimumSheetHeight() const
+{
+    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
 void DesktopViewController::placeStrip(const QRect& sheet)

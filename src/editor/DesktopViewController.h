@@ -8,6 +8,7 @@
 
 class ActivityView;
 class ColorPickerView;
+class DrawToolHost;
 class ImageButton;
 class PTColorSelectedViewController;
 
@@ -40,6 +41,8 @@ public:
     // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it; the
     // canvas is shown whole again.
     void layOutDesk(const QRect& sheet);
+    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
+    int minimumSheetHeight() const;
     // The background button's action.
     void selectBackground();
 
@@ -54,6 +57,14 @@ public:
                                                                                    const QRectF& proposed) override;
     QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController* bar,
                                                                          QWidget* proposed) override;
+
+    // Opens the clip tool; disabled while it is open.
+    ImageButton* drawToolButton() const;
+    DrawToolHost* drawToolHost() const { return m_drawToolHost; }
+
+    // An open clip tool's own canvas takes the brush size and opacity too.
+    void setSize(float size) override;
+    void setOpacity(float opacity) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,4 +84,5 @@ private:
     PTColorSelectedViewController* m_colorSelectVC = nullptr;
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
+    DrawToolHost* m_drawToolHost = nullptr;
 };

@@ -39,6 +39,11 @@ EditorToast::EditorToast(QWidget* canvasView)
     m_alertView->show();
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& alpha) { ViewAlpha::setAlpha(m_alertView, alpha.toDouble()); });
+    // The line leaves with its box: cleared only once the box has faded out, not a second before.
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        if (m_fade->endValue().toDouble() == 0.0)
+            m_alertTF->setText(QString());
+    });
     // A coarse timer may fire early; the hold is a promise to the eye.
     m_stopTimer.setTimerType(Qt::PreciseTimer);
     m_stopTimer.setSingleShot(true);
@@ -65,7 +70,6 @@ void EditorToast::beginAlertWithTitle(const QString& title)
 
 void EditorToast::stopAlert()
 {
-    m_alertTF->setText(QString());
     fade(1.0, 0.0, kFadeOutMsec);
 }
 

@@ -8,8 +8,8 @@ class QLabel;
 class QVariantAnimation;
 class QWidget;
 
-// The short status line over the canvas: it fades in, holds, and fades out. A new line within the hold
-// replaces the text and holds again from its own start. Main thread only.
+// The short status line over the canvas: it fades in, holds, and fades out, text and box together. A new
+// line within the hold replaces the text and holds again from its own start. Main thread only.
 class EditorToast : public QObject {
     Q_OBJECT
 

@@ -130,8 +130,8 @@ public:
     static float brushMinSizeForBrushType(BrushType brushType);
     // Apply a size or an opacity to the canvas, the knob, its label and the current tool's preference;
     // callers keep to the ranges.
-    void setSize(float size);
-    void setOpacity(float opacity);
+    virtual void setSize(float size);
+    virtual void setOpacity(float opacity);
     // The value a knob dragged to a y-up desk point stands for.
     void setSizeBarPosition(QPointF point);
     void setOpacityBarPosition(QPointF point);
@@ -256,6 +256,7 @@ public:
 protected:
     PTDataModel& dataModel() const { return m_dataModel; }
     PTUndoManager& undoManager() const { return m_undoManager; }
+    std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
     // Every button of the action's table sends its clicks to buttonPressed.
     void connectCommandButtons();
 
@@ -266,6 +267,10 @@ private:
     void addNotification();
     void awakeFromNib();
     // Background tags: by the mode, or by the background's visibility.
+    // The projects that use the background take its image, and the cards are told.
+    void backgroundDidFinishEditing(const QString& name);
+    // What the header calls the background being edited.
+    QString backgroundTitle() const;
     void applyBackgroundTagsByMode();
     void applyBackgroundTagsByVisibility(bool backgroundOn);
     // What the canvas edits now, for a store; empty when nothing is bound.

@@ -14,8 +14,12 @@
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 
 namespace {
 
@@ -31,13 +35,17 @@ void ModelViewController::currentDataModelUpdataNotification()
     // Stored where it was drawn: the target follows the editor's mode, not the flag that has already
     // changed.
     saveData();
+    // A background left by whichever road (a layer button, a project card, the menus) is what the projects
+    // that use it show from now on, before the project now current is shown.
+    if (m_state == EditorStateBackground && !m_curEditBackgroundName.isEmpty())
+        backgroundDidFinishEditing(m_curEditBackgroundName);
     QString jobName;
     std::shared_ptr<ProjectDataModel> jobProject;
     if (const PTDataModel::BackgroundEditing editing = m_dataModel.backgroundEditing(); editing.editing) {
         setState(EditorStateBackground);
         setSelectLayerType(selectLayerType());
         m_curEditBackgroundName = editing.name;
-        m_outlets.jobNameTF->setText(m_curEditBackgroundName);
+        m_outlets.jobNameTF->setText(backgroundTitle());
         loadBackgroundIntoCanvas();
         jobName = m_curEditBackgroundName;
     } else {
@@ -53,6 +61,25 @@ void ModelViewController::currentDataModelUpdataNotification()
     m_undoManager.resetWithJobName(jobName, jobProject);
     m_outlets.undoBtn->setEnabled(false);
     m_outlets.redoBtn->setEnabled(false);
+}
+
+void ModelViewController::backgroundDidFinishEditing(const QString& name)
+{
+    m_dataModel.updateProjectsWithBGName(name);
+    NotificationCenter::defaultCenter().postNotification(kBackgroundFinishEditNotification, nullptr,
+                                                         {{QStringLiteral("BackgroundName"), name}});
+}
+
+QString ModelViewController::backgroundTitle() const
+{
+    // The background's name is its folder's, "US" and a time stamp: the person is told whose it is.
+    if (m_prjModel && m_prjModel->curBackgroundName() == m_curEditBackgroundName)
+        return tr("Background of %1").arg(m_prjModel->curProjectName());
+    const QDateTime made =
+        QDateTime::fromString(m_curEditBackgroundName.mid(2), QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (!made.isValid())
+        return tr("Background");
+    return tr("Background of %1").arg(QLocale().toString(made, QLocale::ShortFormat));
 }
 
 void ModelViewController::picManagerNeedUpdateNotification()

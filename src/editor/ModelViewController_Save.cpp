@@ -103,8 +103,8 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
         if (m_state == EditorStateBackground && target.backgroundName == m_curEditBackgroundName)
             m_outlets.fullLayerVC->setLayerImage(ImageData::imageWithContentsOfFile(target.backgroundIconPath),
                                                  LayTypeBackground);
-        center.postNotification(kBackgroundFinishEditNotification, nullptr,
-                                {{QStringLiteral("BackgroundName"), target.backgroundName}});
+        // The projects that use the background, and their cards, follow each stroke, not only its end.
+        backgroundDidFinishEditing(target.backgroundName);
         return;
     }
     if (!target.project)

@@ -254,12 +254,11 @@ void ModelViewController::setLayPosition(qint64 position)
     if (position < 1 || position > layCount)
         return;
     if (m_dataModel.editBackground()) {
-        // The last background change is stored as the background's, and the projects that use the
-        // background take it, before background editing ends.
+        // The last background change is stored as the background's before background editing ends; the
+        // notice's handler gives it to the projects that use the background.
         saveData();
         m_dataModel.setLayPosition(position);
         restackCanvas();
-        m_dataModel.updateProjectsWithBGName(m_curEditBackgroundName);
         m_dataModel.setEditBackground(false);
         m_dataModel.setEditBackgroundName(QString());
         updateLayState(position != LayPositionForeground);

@@ -54,6 +54,10 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
     // Whoever changes the current project, the opened card follows it.
     NotificationCenter::defaultCenter().addObserver(kCurrentDataModelUpdateNotification, this,
                                                     [this](const Notification&) { markCurrentProject(); });
+    NotificationCenter::defaultCenter().addObserver(
+        kBackgroundFinishEditNotification, this, [this](const Notification& n) {
+            backgroundDidFinishEdit(n.userInfo.value(QStringLiteral("BackgroundName")).toString());
+        });
 }
 
 PTFileManagerViewController::~PTFileManagerViewController()
@@ -536,19 +540,31 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
         cards.append(m_projectArray[index]);
     if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
         cards.append(card);
-    // Pages were added or removed: the counts follow.
-    if (type == QLatin1String("ModelEdit")) {
-        for (PTProjectView* card : std::as_const(cards))
-            card->updateFramesCount();
-        if (!cards.isEmpty() && cards.first()->opened())
-            showTitleOf(cards.first());
-    }
+    // Any notice may follow a change of the page count, an undo or redo of one as much as a command: the
+    // counts follow every notice, which costs one lookup.
+    for (PTProjectView* card : std::as_const(cards))
+        card->updateFramesCount();
+    if (type != QLatin1String("Rename") && !cards.isEmpty() && cards.first()->opened())
+        showTitleOf(cards.first());
     // The opened project's title is shown above the carousel.
     if (type == QLatin1String("Rename"))
         showTitleOf(curProjectView());
     // A card shows page 1 only.
     if (page == 1) {
         for (PTProjectView* card : std::as_const(cards))
+            card->update();
+    }
+}
+
+void PTFileManagerViewController::backgroundDidFinishEdit(const QString& name)
+{
+    QList<PTProjectView*> cards = m_projectArray;
+    for (QWidget* item : m_carouselView->visibleItemViews()) {
+        if (auto* card = qobject_cast<PTProjectView*>(item))
+            cards.append(card);
+    }
+    for (PTProjectView* card : std::as_const(cards)) {
+        if (card->model() && card->model()->curBackgroundName() == name)
             card->update();
     }
 }

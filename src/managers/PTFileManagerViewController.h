@@ -108,6 +108,8 @@ private:
     void postCurrentDataModelUpdateNotification();
     void projectDataModelDidEdit(int page, const QString& projectName, const QString& type);
     void picManagerNeedUpdate();
+    // The cards of the projects that use the background show it as it now is.
+    void backgroundDidFinishEdit(const QString& name);
     // The drop row under the dragged card's centre.
     qsizetype dropRowOf(const PTProjectView* card) const;
 

@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -32,9 +31,10 @@ const QColor kTextColor(92, 88, 85);
 const QColor kPaperColor(253, 251, 246);
 const QColor kPaperEdgeColor(0, 0, 0, 40);
 constexpr qreal kSelectedAlpha = 0.5;
+constexpr int kSmallestNamePixels = 11;
 
 // Sizes are in screen points, as the layout's numbers are.
-QLabel* makeField(QWidget* parent, int pixelSize)
+ElidedLabel* makeField(QWidget* parent, int pixelSize)
 {
     auto* field = new ElidedLabel(parent);
     QFont font = field->font();
@@ -46,7 +46,6 @@ QLabel* makeField(QWidget* parent, int pixelSize)
     field->setAttribute(Qt::WA_TransparentForMouseEvents);
     return field;
 }
-
 
 }  // namespace
 
@@ -90,21 +89,11 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_projectNameField = makeField(this, 16);
     m_framesCountTF = makeField(this, 11);
 
-    m_descriptionView = new QTextEdit(this);
-    m_descriptionView->setReadOnly(true);
-    m_descriptionView->document()->setDocumentMargin(0);
-    QFont small = m_descriptionView->font();
-    small.setPixelSize(10);
-    m_descriptionView->setFont(small);
-    m_descriptionView->setFrameShape(QFrame::NoFrame);
-    m_descriptionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descriptionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_descriptionView->viewport()->setAutoFillBackground(false);
-    QPalette clear = m_descriptionView->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    clear.setColor(QPalette::Text, kTextColor);
-    m_descriptionView->setPalette(clear);
-    m_descriptionView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A name too long for the opened card's narrow column is drawn smaller before it is shortened.
+    m_projectNameField->setMinimumPixelSize(kSmallestNamePixels);
+    m_descriptionView = makeField(this, 10);
+    m_descriptionView->setWordWrap(true);
+    m_descriptionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     setType(viewType);
     setModel(std::move(model));
@@ -140,7 +129,7 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
     m_playView->ansyLoadDefaultPage();
     m_projectNameField->setText(m_model ? m_model->curProjectName() : QString());
     updateFramesCount();
-    m_descriptionView->setPlainText(m_model ? m_model->description().value_or(QString()) : QString());
+    m_descriptionView->setText(m_model ? m_model->description().value_or(QString()) : QString());
     updateBackgroundMark();
     updateEditState();
 }
@@ -324,7 +313,7 @@ void PTProjectView::edit()
     m_editor = new ProjectEditViewController(window());
     m_editor->setEditDelegate(this);
     m_editor->setTitleString(m_projectNameField->text());
-    m_editor->setDescriptionString(m_descriptionView->toPlainText());
+    m_editor->setDescriptionString(m_descriptionView->text());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         m_editor->move(area.x() + (area.width() - m_editor->width()) / 2,
@@ -372,7 +361,7 @@ void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
 {
     m_projectNameField->setText(editor->titleString());
     const QString description = editor->descriptionString();
-    m_descriptionView->setPlainText(description);
+    m_descriptionView->setText(description);
     if (m_model)
         m_model->setDescription(description);
 }

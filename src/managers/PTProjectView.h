@@ -12,6 +12,7 @@
 #include <optional>
 
 class AlertView;
+class ElidedLabel;
 class ImageButton;
 class ImageView;
 class PTDataModel;
@@ -20,7 +21,6 @@ class PTProjectViewDelegate;
 class ProjectDataModel;
 class QGraphicsOpacityEffect;
 class QLabel;
-class QTextEdit;
 
 // One project in the project manager: a framed mini player that plays the project once from page 1, a play
 // button, the name, the page count, the description, a mark for a library background and, on the opened
@@ -90,9 +90,9 @@ public:
     ImageView* bgMarkView() const { return m_bgMarkView; }
     ImageButton* playButton() const { return m_playButton; }
     ImageButton* delBtn() const { return m_delBtn; }
-    QLabel* projectNameField() const { return m_projectNameField; }
+    ElidedLabel* projectNameField() const { return m_projectNameField; }
     QLabel* framesCountTF() const { return m_framesCountTF; }
-    QTextEdit* descriptionView() const { return m_descriptionView; }
+    ElidedLabel* descriptionView() const { return m_descriptionView; }
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Null unless an editor this card opened is still on screen.
     ProjectEditViewController* editor() const { return m_editor; }
@@ -121,9 +121,9 @@ private:
     PTPlayView* m_playView = nullptr;
     ImageView* m_bgImageView = nullptr;
     ImageView* m_bgMarkView = nullptr;
-    QLabel* m_projectNameField = nullptr;
+    ElidedLabel* m_projectNameField = nullptr;
     QLabel* m_framesCountTF = nullptr;
-    QTextEdit* m_descriptionView = nullptr;
+    ElidedLabel* m_descriptionView = nullptr;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;

@@ -2,6 +2,9 @@
 
 namespace {
 
+// Points between a list card's texts and its right edge, counted with the 2-point left inset.
+constexpr double kTextEndMargin = 6.0;
+
 QRectF centredSquare(const QRectF& around, double side)
 {
     return QRectF(around.center().x() - side / 2, around.center().y() - side / 2, side, side);
@@ -19,9 +22,11 @@ ProjectCardLayout::Frames listFrames(double height, bool opened)
     f.player = QRectF(15 * s + 2 + u, 12 * s + 2, 128 * s, 93 * s);
     f.backgroundMark = QRectF(f.player.right() - 53 * s, top - 23 * s, 60 * s, 28 * s);
     f.playButton = centredSquare(f.player, ProjectCardLayout::kPlayButtonSide * s);
-    f.nameField = QRectF(2 + 160 * s + u, top - 10, w - 160 * s - 27 - u, 18);
-    f.framesField = QRectF(2 + 160 * s + u, top - 25, w - 160 * s - 25 - u, 15);
-    f.description = QRectF(2 + 175 * s + u, 3, w - 175 * s - 27 - u, top - 30);
+    // The texts run to the card's right edge, less a small margin: the opened card's column is narrow, and a
+    // name needs every point of it.
+    f.nameField = QRectF(2 + 160 * s + u, top - 10, w - 160 * s - kTextEndMargin - u, 18);
+    f.framesField = QRectF(2 + 160 * s + u, top - 25, w - 160 * s - kTextEndMargin - u, 15);
+    f.description = QRectF(2 + 175 * s + u, 3, w - 175 * s - kTextEndMargin - u, top - 30);
     f.deleteButton = QRectF(2, (height - 20) / 3, 20, 20);
     return f;
 }

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -74,6 +76,10 @@ struct AudioDecode::State {
     bool demuxEnded = false;
     bool decoderEnded = false;
     qint64 samplesSinceRewind = 0;
+    // After a seek: the stream time wanted, until the first decoded frame tells how much lies before it,
+    // and then the output samples still to be dropped.
+    int64_t seekTarget = AV_NOPTS_VALUE;
+    int64_t dropSamples = 0;
 
     ~State()
     {
@@ -152,7 +158,28 @@ struct AudioDecode::State {
         if (got < 0)
             return false;
         samplesSinceRewind += got;
-        return av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(converted), got) >= got;
+        if (av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(converted), got) < got)
+            return false;
+        trimAfterSeek(decoded);
+        return true;
+    }
+
+    // A seek lands on the packet at or before the wanted time; what comes before it is dropped here.
+    void trimAfterSeek(const AVFrame& decoded)
+    {
+        if (seekTarget != AV_NOPTS_VALUE) {
+            const int64_t start = decoded.best_effort_timestamp;
+            if (start != AV_NOPTS_VALUE && start < seekTarget) {
+                const AVRational timeBase = input->streams[streamIndex]->time_base;
+                dropSamples = av_rescale_q(seekTarget - start, timeBase, AVRational{1, outRate});
+            }
+            seekTarget = AV_NOPTS_VALUE;
+        }
+        const int64_t dropped = std::min<int64_t>(dropSamples, av_audio_fifo_size(fifo.get()));
+        if (dropped > 0) {
+            av_audio_fifo_drain(fifo.get(), static_cast<int>(dropped));
+            dropSamples -= dropped;
+        }
     }
 };
 
@@ -370,6 +397,45 @@ int AudioDecode::getNextData(uint8_t* data, int size)
     return readSamples(planes, size / frameBytes) * frameBytes;
 }
 
+bool AudioDecode::seekToFrame(int64_t frame)
+{
+    State& state = *m_state;
+    if (!m_canGetBuffer || frame < 0)
+        return false;
+    const AVStream& stream = *state.input->streams[state.streamIndex];
+    int64_t target = av_rescale_q(frame, AVRational{1, m_sampleRate}, stream.time_base);
+    if (stream.start_time != AV_NOPTS_VALUE)
+        target += stream.start_time;
+    const bool sought = av_seek_frame(state.input.get(), state.streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0;
+    // Some demuxers refuse a time at or past the end; there is nothing left to read from there.
+    const bool pastEnd = !sought && frame >= std::llround(estimatedDuration() * m_sampleRate);
+    if (!sought && !pastEnd)
+        return false;
+    avcodec_flush_buffers(state.codec.get());
+    // The converter may still hold samples from before the seek; it is rebuilt with the next frame.
+    state.swr.reset();
+    av_audio_fifo_reset(state.fifo.get());
+    state.demuxEnded = pastEnd;
+    state.decoderEnded = pastEnd;
+    state.samplesSinceRewind = 0;
+    state.seekTarget = target;
+    state.dropSamples = 0;
+    return true;
+}
+
+double AudioDecode::estimatedDuration() const
+{
+    const State& state = *m_state;
+    if (!state.input || state.streamIndex < 0)
+        return 0;
+    const AVStream& stream = *state.input->streams[state.streamIndex];
+    if (stream.duration > 0)
+        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    if (state.input->duration > 0)
+        return static_cast<double>(state.input->duration) / AV_TIME_BASE;
+    return 0;
+}
+
 void AudioDecode::endDecodec()
 {
     State& state = *m_state;
@@ -382,5 +448,7 @@ void AudioDecode::endDecodec()
     state.demuxEnded = false;
     state.decoderEnded = false;
     state.samplesSinceRewind = 0;
+    state.seekTarget = AV_NOPTS_VALUE;
+    state.dropSamples = 0;
     m_canGetBuffer = false;
 }

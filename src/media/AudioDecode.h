@@ -35,6 +35,11 @@ public:
     // Fills up to `count` samples per channel into `planes` (one pointer per plane of the output format);
     // answers the count filled, short only at the end of the sound.
     int readSamples(uint8_t** planes, int count);
+    // Moves the read position to sample `frame` of the file (counted at its own rate from the start of the
+    // sound); the next read starts exactly there. False when the file cannot be positioned.
+    bool seekToFrame(int64_t frame);
+    // The file's estimated duration in seconds; 0 when the file does not tell.
+    double estimatedDuration() const;
     // Closes the file, the decoder and the converter; a second call finds nothing open.
     void endDecodec();
 

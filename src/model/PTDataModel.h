@@ -142,7 +142,8 @@ public:
     QList<std::shared_ptr<ProjectDataModel>> projectModelArray() const;
     QStringList documentsPathArray() const;
     qint64 documentCurrentIndex() const;
-    // Stores the index without checks (the caller announces the change).
+    // Stores the index without checks (the caller announces the change); a new index is written to the
+    // user defaults at once.
     void setDocumentCurrentIndex(qint64 index);
 
     // Pulls the current index into the list first: an index that is negative or past the end designates

@@ -59,8 +59,14 @@ qint64 PTDataModel::documentCurrentIndex() const
 void PTDataModel::setDocumentCurrentIndex(qint64 index)
 {
     onMainThread([this, index] {
-        const QMutexLocker lock(&m_mutex);
-        m_projects.current = index;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (m_projects.current == index)
+                return true;
+            m_projects.current = index;
+        }
+        // The project the user works on is reopened after a crash too, not only after a clean quit.
+        saveDefaults();
         return true;
     });
 }

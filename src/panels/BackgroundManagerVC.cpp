@@ -37,6 +37,8 @@ void BackgroundManagerVC::createEmptyBackgroundForUsed(bool use)
     if (use) {
         if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel()) {
             project->setCurBackgroundName(name);
+            // Made to be drawn and seen: a new project keeps its background switched off until it has one.
+            project->setBackgroundOpen(true);
             project->saveData();
         }
     }

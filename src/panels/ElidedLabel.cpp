@@ -1,17 +1,74 @@
 #include "panels/ElidedLabel.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
 
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Names and descriptions come from users: a "<b>" in one is text, not markup.
+    setTextFormat(Qt::PlainText);
+}
+
+QFont ElidedLabel::shownFont() const
+{
+    QFont shownFont = font();
+    if (m_minimumPixelSize <= 0 || wordWrap())
+        return shownFont;
+    const int width = contentsRect().width();
+    for (int size = QFontInfo(shownFont).pixelSize();
+         size > m_minimumPixelSize && QFontMetrics(shownFont).horizontalAdvance(text()) > width;) {
+        shownFont.setPixelSize(--size);
+    }
+    return shownFont;
+}
+
+ElidedLabel::Shown ElidedLabel::shown() const
+{
+    if (wordWrap())
+        return wrappedLines();
+    const QString line = QFontMetrics(shownFont()).elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    return {{line}, line != text()};
+}
+
+ElidedLabel::Shown ElidedLabel::wrappedLines() const
+{
+    Shown result;
+    const QFontMetrics metrics(font());
+    const int width = contentsRect().width();
+    const int maxLines = std::max(1, contentsRect().height() / metrics.lineSpacing());
+    QString text = this->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (result.lines.size() + 1 == maxLines) {
+            // The last line that fits takes whatever is left, shortened at its end.
+            QString rest = text.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            const QString elided = metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
+            result.shortened = elided != rest.trimmed();
+            result.lines.append(elided);
+            break;
+        }
+        result.lines.append(text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());
+    }
+    layout.endLayout();
+    return result;
 }
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    return shown().lines.join(QLatin1Char('\n'));
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -21,9 +78,23 @@ QSize ElidedLabel::minimumSizeHint() const
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
-    const QString shown = shownText();
-    setToolTip(shown == text() ? QString() : text());
+    const Shown painted = shown();
+    setToolTip(painted.shortened ? text() : QString());
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), shown,
-                          foregroundRole());
+    painter.setFont(shownFont());
+    const QRect area = contentsRect();
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const int blockHeight = wordWrap() ? lineHeight * static_cast<int>(painted.lines.size()) : area.height();
+    int top = area.top();
+    if (alignment() & Qt::AlignBottom)
+        top = area.bottom() + 1 - blockHeight;
+    else if (!(alignment() & Qt::AlignTop))
+        top = area.top() + (area.height() - blockHeight) / 2;
+    const int lineAlignment = static_cast<int>((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    const int rowHeight = wordWrap() ? lineHeight : area.height();
+    for (qsizetype i = 0; i < painted.lines.size(); ++i) {
+        const QRect row(area.left(), top + static_cast<int>(i) * rowHeight, area.width(), rowHeight);
+        style()->drawItemText(&painter, row, lineAlignment, palette(), isEnabled(), painted.lines[i],
+                              foregroundRole());
+    }
 }

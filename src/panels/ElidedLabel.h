@@ -1,18 +1,35 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 
-// A one-line label that shortens a text too long for its width in the middle ("UD2026…0507") and shows the
-// whole text as its tool tip, so a long project or background name never spills out of a narrow strip.
+// A label that never spills out of a narrow strip and never cuts a text without saying so. One line: a text
+// too long for the width is drawn smaller, down to the minimum pixel size when one is set, and then shortened
+// in the middle ("UD2026…0507"). With word wrap: the lines that fit the height are shown, and the last of them
+// ends in "…" when more text follows. A shortened text is the tool tip in full.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
-    // The text as painted at the current width.
+    // 0, the default, keeps the label's font whatever the length.
+    void setMinimumPixelSize(int pixels) { m_minimumPixelSize = pixels; }
+    // The font the text is painted in at the current width.
+    QFont shownFont() const;
+    // The text as painted at the current size; a wrapped label's lines are joined by "\n".
     QString shownText() const;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Shown {
+        QStringList lines;
+        bool shortened = false;
+    };
+    Shown shown() const;
+    Shown wrappedLines() const;
+
+    int m_minimumPixelSize = 0;
 };

@@ -22,6 +22,11 @@ QPointF fromQt(const QPointF& yDown, qreal parentHeight)
     return toQt(yDown, parentHeight);
 }
 
+QTransform flip(qreal parentHeight)
+{
+    return {1, 0, 0, -1, 0, parentHeight};
+}
+
 int bitmapRow(int y, int height)
 {
     return height - 1 - y;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void mouse(QWidget* widget, QEvent::Type type, QPointF position, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySize)
 {
-    for (const QSize size : {QSize(1280, 860), QSize(960, 640), QSize(1700, 700)}) {
+    for (const QSize size : {QSize(1280, 860), window.minimumSize(), QSize(1700, 700)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         resizeTo(size);
         const DeskBackdrop* desk = window.desk();
@@ -56,6 +58,38 @@ TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySi
             EXPECT_GT(rectIn(strip, desk).left(), sheet.right()) << name;
         }
     }
+}
+
+// The window is never smaller than the desk with every control whole: at its minimum size no control of
+// the strips is cut or lies on another, and none reaches the paper or the window's edge.
+TEST_F(MainWindowTest, AtItsMinimumSizeEveryControlOfTheDeskIsWholeAndApart)
+{
+    window.resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_GE(window.width(), window.minimumWidth());
+    EXPECT_GE(window.height(), window.minimumHeight());
+    resizeTo(window.minimumSize());
+    const DeskBackdrop* desk = window.desk();
+    QList<QRect> controls;
+    for (const char* name : {"deskStrip", "deskToolColumn"}) {
+        const auto* strip = desk->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(strip, nullptr) << name;
+        for (const QWidget* control : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(strip))
+                continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            const QRect rect = rectIn(control, desk);
+            EXPECT_GE(control->height(), std::max(control->minimumHeight(), control->minimumSizeHint().height()))
+                << "cut";
+            EXPECT_TRUE(rectIn(strip, desk).contains(rect)) << "outside its strip";
+            EXPECT_GT(rect.left(), desk->sheetRect().right());
+            for (const QRect& other : std::as_const(controls))
+                EXPECT_FALSE(rect.intersects(other)) << "lies on another control";
+            controls.append(rect);
+        }
+        EXPECT_TRUE(desk->rect().contains(rectIn(strip, desk))) << name;
+    }
+    EXPECT_GT(controls.size(), 20);
 }
 
 TEST_F(MainWindowTest, StrokeLandsUnderThePointerWithTheBundledPen)

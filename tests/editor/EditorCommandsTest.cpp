@@ -2,6 +2,7 @@
 
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/EditorToast.h"
+#include "editor/ViewAlpha.h"
 #include "media/PTPlayView.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
@@ -237,6 +238,22 @@ TEST_F(EditorCommandsTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart)
     EXPECT_GE(remaining, EditorToast::kHoldMsec - second.elapsed() - 1);
     ASSERT_TRUE(waitUntil([&] { return toast().isEmpty(); }));
     EXPECT_GE(second.elapsed(), EditorToast::kHoldMsec);
+}
+
+// The line and its box leave together: the text stays while any of the box is still seen.
+TEST_F(EditorCommandsTest, TheToastsTextFadesOutWithItsBox)
+{
+    growTo(1);
+    bind();
+    editor->showAlertWithTitle(QStringLiteral("Stop"));
+    const QWidget* box = editorToast()->alertView();
+    bool textLeftFirst = false;
+    ASSERT_TRUE(waitUntil([&] {
+        textLeftFirst = textLeftFirst || (toast().isEmpty() && ViewAlpha::alpha(box) > 0.0);
+        return toast().isEmpty();
+    }));
+    EXPECT_FALSE(textLeftFirst);
+    EXPECT_EQ(ViewAlpha::alpha(box), 0.0);
 }
 
 }  // namespace

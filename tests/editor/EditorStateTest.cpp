@@ -108,7 +108,7 @@ TEST_F(EditorStateTest, TheModeDecidesWhatTheDeskAndTheMenusOffer)
     EXPECT_TRUE(o.middlegroundBtn->isEnabled());
     EXPECT_TRUE(o.foregroundBtn->isEnabled());
     EXPECT_TRUE(o.pageMark->text().isEmpty());
-    EXPECT_EQ(o.jobNameTF->text(), editor->curEditBackgroundName());
+    EXPECT_EQ(o.jobNameTF->text(), QStringLiteral("Background of %1").arg(projectName)) << "not the folder's name";
     EXPECT_TRUE(o.otherLay->isHidden());
     EXPECT_FALSE(o.drawView->isHidden());
     EXPECT_FALSE(PTMenuUpdate::editMenuItemWithTag(3)->isEnabled());

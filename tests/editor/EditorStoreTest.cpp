@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/ChangeStore.h"
+#include "media/PTPlayView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
@@ -156,11 +157,40 @@ TEST_F(EditorStoreTest, LeavingBackgroundEditingStoresThePendingChangeAsABackgro
     EXPECT_TRUE(checked);
     EXPECT_EQ(editor->state(), EditorStateEditing);
     EXPECT_FALSE(QFile::exists(layPath(1, 2))) << "the background stroke never reaches the page";
-    // The project's own copy of its background follows the edit, and is the one the page shows (once the
-    // background is switched on: a new project starts with it off).
+    // The project's own copy of its background follows the edit, and is the one the page shows: a
+    // background made for the project is switched on, though a new project starts with it off.
     EXPECT_EQ(pixel(read(project->backgroundFullPath()), 150, 150), kGreen);
+    EXPECT_TRUE(project->isOpenOfBackground());
     EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
-    EXPECT_EQ(editor->outlets().backgroundImageView->isHidden(), !project->isOpenOfBackground());
+    EXPECT_FALSE(editor->outlets().backgroundImageView->isHidden());
+}
+
+// Background editing also ends when the project manager or the menus make a project current: the drawing
+// reaches the project all the same, and the player shows it behind the pages.
+TEST_F(EditorStoreTest, ABackgroundLeftByAnyRoadShowsBehindThePagesAndInThePlayer)
+{
+    growTo(2);
+    bind();
+    beginBackgroundEditing();
+    EXPECT_EQ(editor->outlets().jobNameTF->text(), QStringLiteral("Background of %1").arg(projectName));
+    NoticeSpy finished(kBackgroundFinishEditNotification);
+    stroke(Qt::green);
+    model.setEditBackground(false);
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+    ASSERT_EQ(editor->state(), EditorStateEditing);
+    EXPECT_EQ(editor->outlets().jobNameTF->text(), projectName);
+    ASSERT_FALSE(finished.notices.isEmpty());
+    EXPECT_EQ(finished.notices.last().value(QStringLiteral("BackgroundName")).toString(),
+              project->curBackgroundName().value_or(QString()));
+    EXPECT_EQ(pixel(read(project->backgroundFullPath()), 150, 150), kGreen);
+    EXPECT_EQ(pixel(read(project->backgroundIconFullPath()), 15, 15), kGreen);
+    EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
+    EXPECT_FALSE(editor->outlets().backgroundImageView->isHidden());
+
+    PTPlayView* player = editor->outlets().playView;
+    player->praperToPlay(2, false);
+    player->waitForImages();
+    EXPECT_EQ(pixel(player->shownBackgroundImage(), 150, 150), kGreen);
 }
 
 TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRightTarget)

@@ -1,13 +1,17 @@
 #include "ManagersFixture.h"
 
+#include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
+#include "editor/ModelViewOutlets.h"
 #include "managers/PTCarousel.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
 #include "panels/AlertView.h"
+#include "panels/ImageButton.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
@@ -160,6 +164,50 @@ TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProj
     EXPECT_EQ(controller->projectFramesTF()->text(), QStringLiteral("2 Frames"));
     // Only the project the notice names.
     EXPECT_EQ(controller->projectArray()[0]->framesCountTF()->text(), QStringLiteral("1 Frames"));
+}
+
+// The editor's undo and redo change the page count as much as its commands do.
+TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
+{
+    bindEditor();
+    const ModelViewOutlets& o = editor->outlets();
+    editor->buttonPressed(o.frameNewBtn);
+    editor->buttonPressed(o.frameNewBtn);
+    editor->deleteCurPaper();
+    const PTProjectView* card = controller->projectArray()[1];
+    EXPECT_EQ(card->framesCountTF()->text(), QStringLiteral("2 Frames"));
+    struct Step {
+        ImageButton* button;
+        int pages;
+    };
+    for (const Step& step : {Step{o.undoBtn, 3}, Step{o.redoBtn, 2}, Step{o.undoBtn, 3}}) {
+        editor->buttonPressed(step.button);
+        ASSERT_EQ(project(1)->imageCount(), step.pages);
+        const QString count = QStringLiteral("%1 Frames").arg(step.pages);
+        EXPECT_EQ(card->framesCountTF()->text(), count);
+        EXPECT_EQ(controller->projectFramesTF()->text(), count);
+    }
+}
+
+// A background drawn for the project shows on its cards, in the list and in the carousel, once drawn.
+TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsCards)
+{
+    controller->setPvType(1);
+    bindEditor();
+    editor->selectBackground();
+    ASSERT_TRUE(model().editBackground());
+    QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::green);
+    editor->outlets().drawView->pasteImage(stroke);
+    editor->setLayPosition(2);
+    ASSERT_FALSE(model().editBackground());
+    for (PTProjectView* card : {controller->projectArray()[1], carouselCard(1)}) {
+        ASSERT_NE(card, nullptr);
+        card->playView()->waitForImages();
+        const QImage shown = card->playView()->shownBackgroundImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), 0xff00ff00);
+    }
 }
 
 TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)

@@ -5,6 +5,7 @@
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
 #include "panels/AlertView.h"
+#include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
@@ -13,7 +14,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -87,17 +87,43 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
         view.setModel(c.shown);
         EXPECT_EQ(view.projectNameField()->text(), c.name);
         EXPECT_EQ(view.framesCountTF()->text(), c.frames);
-        EXPECT_EQ(view.descriptionView()->toPlainText(), c.description);
+        EXPECT_EQ(view.descriptionView()->text(), c.description);
         EXPECT_EQ(visibleTo(view.bgMarkView()), c.mark);
     }
     // The description's narrow box shows whole lines, never the top half of the next one.
-    const QTextEdit* description = view.descriptionView();
+    const ElidedLabel* description = view.descriptionView();
     EXPECT_GT(description->height(), 0);
     EXPECT_EQ(description->height() % description->fontMetrics().lineSpacing(), 0);
     // A switched-off background has no mark.
     run->setBackgroundEnabled(false);
     view.setModel(run);
     EXPECT_FALSE(visibleTo(view.bgMarkView()));
+}
+
+// The opened card's name column is narrow: a usual name is drawn smaller to fit whole, and only a name that
+// cannot fit is shortened; a description longer than its box says so.
+TEST_F(PTProjectViewTest, NamesFitTheOpenedCardAndACutDescriptionEndsInAnEllipsis)
+{
+    const std::unique_ptr<PTProjectView> view = card(0);
+    view->setOpened(true);
+    const ElidedLabel* name = view->projectNameField();
+    for (const QString& text : {QStringLiteral("untitled copy1"), QStringLiteral("Walk cycle"), QStringLiteral("Run")}) {
+        project(0)->changeNameToString(text);
+        view->setModel(project(0));
+        EXPECT_EQ(name->shownText(), text);
+    }
+    EXPECT_EQ(name->shownFont().pixelSize(), 16) << "a short name keeps the card's size";
+    const QString tooLong = QStringLiteral("a name far too long for any card of the strip");
+    project(0)->changeNameToString(tooLong);
+    view->setModel(project(0));
+    EXPECT_LT(name->shownText().size(), tooLong.size());
+    EXPECT_TRUE(name->shownText().contains(QChar(0x2026)));
+
+    project(0)->setDescription(QStringLiteral("a walk cycle of eight drawings for the opening scene, in two layers"));
+    view->setModel(project(0));
+    const QString shown = view->descriptionView()->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_TRUE(QStringLiteral("a walk cycle of eight drawings").startsWith(shown.left(6)));
 }
 
 TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)

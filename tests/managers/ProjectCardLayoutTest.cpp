@@ -26,9 +26,9 @@ TEST(ProjectCardLayoutTest, ListCardScalesAndMakesRoomForTheDeleteButtonWhenOpen
         expectRect(f.frame, {2 + u, 2, 65.79, 50.90}, "frame picture");
         expectRect(f.player, {15 * s + 2 + u, 12 * s + 2, 52.97, 38.48}, "player");
         EXPECT_NEAR(f.player.bottom(), 45.45, 0.05);  // y-up: its top edge
-        expectRect(f.nameField, {2 + 160 * s + u, 35.45, 190 - 160 * s - 27 - u, 18}, "name");
-        expectRect(f.framesField, {2 + 160 * s + u, 20.45, 190 - 160 * s - 25 - u, 15}, "page count");
-        expectRect(f.description, {2 + 175 * s + u, 3, 190 - 175 * s - 27 - u, 15.45}, "description");
+        expectRect(f.nameField, {2 + 160 * s + u, 35.45, 190 - 160 * s - 6 - u, 18}, "name");
+        expectRect(f.framesField, {2 + 160 * s + u, 20.45, 190 - 160 * s - 6 - u, 15}, "page count");
+        expectRect(f.description, {2 + 175 * s + u, 3, 190 - 175 * s - 6 - u, 15.45}, "description");
         expectRect(f.deleteButton, {2, 13.33, 20, 20}, "delete");
         EXPECT_EQ(f.playButton.center(), f.player.center());
     }

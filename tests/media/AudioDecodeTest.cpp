@@ -56,6 +56,32 @@ TEST_F(AudioDecodeTest, SamplesComeInFileOrderAcrossPacketsAndBlocks)
     }
 }
 
+TEST_F(AudioDecodeTest, SeekGoesToTheExactFrame)
+{
+    constexpr int kFrames = 50000;
+    for (const auto& [name, container] : {std::pair{"ramp.wav", "wav"}, {"ramp.aif", "aiff"}, {"ramp.caf", "caf"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(SoundFixture::writePcm(path(name), container, 2, 22050, SoundFixture::ramp(2, kFrames)));
+        AudioDecode decoder;
+        decoder.decodeWithFilePath(path(name));
+        ASSERT_TRUE(decoder.canGetBuffer());
+        EXPECT_NEAR(decoder.estimatedDuration(), kFrames / 22050.0, 1e-3);
+        // Forwards, backwards, to the start and to the last frame.
+        for (const int frame : {12345, 777, 0, 40001, kFrames - 1}) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(decoder.seekToFrame(frame));
+            const std::vector<int16_t> samples = readAll(decoder, 400, 200);
+            ASSERT_FALSE(samples.empty());
+            EXPECT_EQ(samples[0], SoundFixture::rampValue(frame, 0));
+            EXPECT_EQ(samples[1], SoundFixture::rampValue(frame, 1));
+            EXPECT_EQ(samples.size(), std::min<size_t>(200, 2u * (kFrames - frame)));
+        }
+        ASSERT_TRUE(decoder.seekToFrame(kFrames + 10));
+        uint8_t more[16];
+        EXPECT_EQ(decoder.getNextData(more, sizeof more), 0);
+    }
+}
+
 TEST_F(AudioDecodeTest, LoopStartsAgainFromTheBeginning)
 {
     constexpr int kFrames = 3000;

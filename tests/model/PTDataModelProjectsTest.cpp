@@ -450,3 +450,14 @@ TEST_F(PTDataModelProjectsTest, ProjectFilePathsAreKeptAcrossARestart)
     EXPECT_EQ(names(), QStringList({"A", "Acopy1"}));
     EXPECT_EQ(model().documentsPathArray(), QStringList({file, file}));
 }
+
+// A crash loses no choice of project: the defaults on disk name the project made current, before any save.
+TEST_F(PTDataModelProjectsTest, TheCurrentProjectIsOnDiskAsSoonAsItChanges)
+{
+    startWithProjects({"A", "B", "C"});
+    model().setDocumentCurrentIndex(2);
+    EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 2);
+    model().setDocumentCurrentIndex(1);
+    EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 1);
+    EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), QStringList({"A", "B", "C"}));
+}

@@ -42,6 +42,14 @@ TEST(SpecGeometryTest, PointsFlipWithinTheParent)
     }
 }
 
+TEST(SpecGeometryTest, FlipTransformAgreesWithThePointMapAndUndoesItself)
+{
+    const QTransform flip = SpecGeometry::flip(60);
+    for (const QPointF p : {QPointF(0, 0), QPointF(3, 25.5), QPointF(-2, 120)})
+        EXPECT_EQ(flip.map(p), SpecGeometry::toQt(p, 60));
+    EXPECT_TRUE((flip * flip).isIdentity());
+}
+
 TEST(SpecGeometryTest, BitmapRows)
 {
     EXPECT_EQ(SpecGeometry::bitmapRow(0, 768), 767);  // the bottom row is the last in memory

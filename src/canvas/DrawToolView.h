@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QTransform>
+#include <QWidget>
+
+class DrawToolViewController;
+
+// The clip box on screen. Widgets cannot be turned, so the view covers the box's bounding rectangle inside
+// its host, takes input only within the turned outline, paints the box through the box's transform and
+// hands every pointer position back to the controller in window content coordinates.
+class DrawToolView : public QWidget {
+    Q_OBJECT
+
+public:
+    DrawToolView(DrawToolViewController* controller, QWidget* host);
+
+    // Box coordinates, y-down from the box's top-left corner, to the host's and to this widget's
+    // coordinates (a closing box shrinks towards the controller's closing target).
+    QTransform boxToHost() const;
+    QTransform boxToWidget() const;
+    // A widget position in window content coordinates.
+    QPointF windowPoint(QPointF widgetPoint) const;
+    // Follows the controller's geometry.
+    void updateFromController();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void paintControls(QPainter& painter);
+    void paintHandles(QPainter& painter);
+    // The picture at the size it is shown, kept while neither changes.
+    const QImage& displayPicture(QSize size);
+
+    DrawToolViewController* m_controller;
+    QImage m_displayPicture;
+    qint64 m_displayKey = 0;
+};

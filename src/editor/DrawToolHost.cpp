@@ -1,0 +1,142 @@
+#include "editor/DrawToolHost.h"
+
+#include "canvas/CanvasGeometry.h"
+#include "canvas/DrawToolView.h"
+#include "canvas/DrawToolViewController.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "panels/AlertView.h"
+#include "panels/ImageButton.h"
+#include "platform/SpecGeometry.h"
+
+namespace {
+
+constexpr qreal kBaseSide = 300;
+
+}  // namespace
+
+DrawToolHost::DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView,
+                           std::shared_ptr<CanvasPreferences> preferences, CustomPhotoGalleryDataModel* gallery,
+                           ImageButton* drawToolButton, QObject* parent)
+    : QObject(parent)
+    , m_deskView(deskView)
+    , m_drawView(drawView)
+    , m_preferences(std::move(preferences))
+    , m_gallery(gallery)
+    , m_drawToolButton(drawToolButton)
+{
+    connect(m_drawToolButton, &QAbstractButton::clicked, this, &DrawToolHost::drawToolButtonPressed);
+}
+
+DrawToolHost::~DrawToolHost() = default;
+
+void DrawToolHost::drawToolButtonPressed()
+{
+    if (!m_drawTool) {
+        m_drawTool = std::make_unique<DrawToolViewController>(m_preferences, m_gallery, m_deskView);
+        m_drawTool->setDataSource(this);
+        m_drawTool->setDelegate(this);
+        m_drawTool->setFullScreen(m_fullScreen);
+        m_drawTool->setFrame(drawToolViewControllerRequestBaseFrame(m_drawTool.get()));
+        m_drawTool->updateMarkPoint();
+        m_drawTool->view()->show();
+        m_drawTool->view()->raise();
+    }
+    enableDrawToolButton(false);
+}
+
+void DrawToolHost::enableDrawToolButton(bool enabled)
+{
+    m_drawToolButton->setEnabled(enabled);
+}
+
+void DrawToolHost::closeTool()
+{
+    if (m_drawTool)
+        m_drawTool->hiddenTool();
+}
+
+void DrawToolHost::setSize(float size)
+{
+    if (m_drawTool)
+        m_drawTool->drawView().setBrushSize(static_cast<qint64>(size));
+}
+
+void DrawToolHost::setOpacity(float opacity)
+{
+    if (m_drawTool)
+        m_drawTool->drawView().setBrushAlpha(opacity);
+}
+
+QRectF DrawToolHost::drawToolViewControllerRequestDrawViewFrame(DrawToolViewController*)
+{
+    const QRectF inDesk(m_drawView->mapTo(m_deskView, QPoint(0, 0)), QSizeF(m_drawView->size()));
+    return SpecGeometry::fromQt(inDesk, m_deskView->height());
+}
+
+QImage DrawToolHost::drawToolViewControllerRequestOriginImage(DrawToolViewController*)
+{
+    return m_drawView->image();
+}
+
+QRectF DrawToolHost::drawToolViewControllerRequestBaseFrame(DrawToolViewController*)
+{
+    return {(m_deskView->width() - kBaseSide) * 0.5, (m_deskView->height() - kBaseSide) * 0.5, kBaseSide, kBaseSide};
+}
+
+std::optional<QColor> DrawToolHost::drawToolViewControllerRequestSelectColor(DrawToolViewController*)
+{
+    return m_drawView->brushColor();
+}
+
+std::optional<float> DrawToolHost::drawToolViewControllerRequestSelectAlpha(DrawToolViewController*)
+{
+    return static_cast<float>(m_drawView->brushAlpha());
+}
+
+void DrawToolHost::drawToolViewControllerStamp(DrawToolViewController*, const QImage& image)
+{
+    if (!image.isNull())
+        m_drawView->pasteImage(image);
+}
+
+void DrawToolHost::drawToolViewControllerCut(DrawToolViewController*, const QImage& image)
+{
+    if (!image.isNull())
+        m_drawView->setImage(image, QRectF(QPointF(0, 0), QSizeF(CanvasGeometry::kDrawingSize)));
+}
+
+std::optional<QRectF> DrawToolHost::drawToolViewControllerShouldMoveFromRect(DrawToolViewController*, const QRectF&,
+                                                                             const QRectF& to)
+{
+    return to;
+}
+
+std::optional<QPointF> DrawToolHost::drawToolViewControllerShouldClose(DrawToolViewController*)
+{
+    const QRectF button(m_drawToolButton->mapTo(m_deskView, QPoint(0, 0)), QSizeF(m_drawToolButton->size()));
+    return SpecGeometry::fromQt(button, m_deskView->height()).center();
+}
+
+void DrawToolHost::drawToolViewControllerDidClose(DrawToolViewController*)
+{
+    enableDrawToolButton(true);
+    // The tool is still inside its closing animation's notice: it goes once that has returned.
+    if (DrawToolViewController* closed = m_drawTool.release())
+        closed->deleteLater();
+}
+
+std::optional<float> DrawToolHost::drawToolViewControllerRequestBrushSizeForRubbing(DrawToolViewController*)
+{
+    return static_cast<float>(m_drawView->brushSize());
+}
+
+std::optional<float> DrawToolHost::drawToolViewControllerRequestBrushAlphaForRubbing(DrawToolViewController*)
+{
+    return static_cast<float>(m_drawView->brushAlpha());
+}
+
+void DrawToolHost::drawToolViewControllerDidFail(DrawToolViewController*, const QString& message)
+{
+    AlertView::alertViewWithTitle(tr("Picture"), message, tr("OK"), QString(), nullptr, {})
+        ->showOverWindow(m_deskView->window());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "canvas/DrawToolViewControllerDataSource.h"
+#include "canvas/DrawToolViewControllerDelegate.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CanvasPreferences;
+class CustomPhotoGalleryDataModel;
+class DrawToolViewController;
+class ImageButton;
+class Quartz2DDrawView;
+class QWidget;
+
+// The desk's side of the clip tool: the draw-tool button that opens it, the open tool, and the answers to
+// its data source and delegate. The box lies in the desk's view, whose bottom-left corner is the origin of
+// the tool's coordinates; stamps and cuts reach the layer through the canvas, so each is one edit, saved
+// and undone like a stroke. Main thread only.
+class DrawToolHost : public QObject, public DrawToolViewControllerDataSource, public DrawToolViewControllerDelegate {
+    Q_OBJECT
+
+public:
+    DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView, std::shared_ptr<CanvasPreferences> preferences,
+                 CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton, QObject* parent = nullptr);
+    ~DrawToolHost() override;
+
+    ImageButton* drawToolButton() const { return m_drawToolButton; }
+    DrawToolViewController* drawTool() const { return m_drawTool.get(); }
+    // The button's action: opens a tool centred in the desk when none is open.
+    void drawToolButtonPressed();
+    void enableDrawToolButton(bool enabled);
+    // Closes the open tool at once (nothing when none is open).
+    void closeTool();
+    // The open tool's canvas follows the desk's brush size and opacity.
+    void setSize(float size);
+    void setOpacity(float opacity);
+    void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
+
+    // Data source.
+    QRectF drawToolViewControllerRequestDrawViewFrame(DrawToolViewController* tool) override;
+    QImage drawToolViewControllerRequestOriginImage(DrawToolViewController* tool) override;
+    QRectF drawToolViewControllerRequestBaseFrame(DrawToolViewController* tool) override;
+    std::optional<QColor> drawToolViewControllerRequestSelectColor(DrawToolViewController* tool) override;
+    std::optional<float> drawToolViewControllerRequestSelectAlpha(DrawToolViewController* tool) override;
+
+    // Delegate.
+    void drawToolViewControllerStamp(DrawToolViewController* tool, const QImage& image) override;
+    void drawToolViewControllerCut(DrawToolViewController* tool, const QImage& image) override;
+    std::optional<QRectF> drawToolViewControllerShouldMoveFromRect(DrawToolViewController* tool, const QRectF& from,
+                                                                   const QRectF& to) override;
+    std::optional<QPointF> drawToolViewControllerShouldClose(DrawToolViewController* tool) override;
+    void drawToolViewControllerDidClose(DrawToolViewController* tool) override;
+    std::optional<float> drawToolViewControllerRequestBrushSizeForRubbing(DrawToolViewController* tool) override;
+    std::optional<float> drawToolViewControllerRequestBrushAlphaForRubbing(DrawToolViewController* tool) override;
+    void drawToolViewControllerDidFail(DrawToolViewController* tool, const QString& message) override;
+
+private:
+    QWidget* m_deskView;
+    Quartz2DDrawView* m_drawView;
+    std::shared_ptr<CanvasPreferences> m_preferences;
+    CustomPhotoGalleryDataModel* m_gallery;
+    ImageButton* m_drawToolButton;
+    std::unique_ptr<DrawToolViewController> m_drawTool;
+    bool m_fullScreen = false;
+};

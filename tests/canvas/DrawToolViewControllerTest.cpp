@@ -1,0 +1,558 @@
+#include "canvas/ClipBoxGeometry.h"
+#include "canvas/ClipContent.h"
+#include "canvas/DrawToolView.h"
+#include "canvas/DrawToolViewController.h"
+#include "canvas/DrawToolViewControllerDataSource.h"
+#include "canvas/DrawToolViewControllerDelegate.h"
+#include "canvas/LocalCanvasPreferences.h"
+#include "model/CustomPhotoGalleryDataModel.h"
+#include "support/TestBrushMasks.h"
+#include "support/WaitUntil.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The desk's side: a canvas shown at `canvasFrame`, whose layer takes stamps and cuts as the desk's canvas
+// does (a stamp composited over the layer, a cut replacing it).
+class FakeDesk : public DrawToolViewControllerDataSource, public DrawToolViewControllerDelegate {
+public:
+    QRectF drawToolViewControllerRequestDrawViewFrame(DrawToolViewController*) override { return canvasFrame; }
+    QImage drawToolViewControllerRequestOriginImage(DrawToolViewController*) override { return layer; }
+    QRectF drawToolViewControllerRequestBaseFrame(DrawToolViewController*) override { return baseFrame; }
+    std::optional<QColor> drawToolViewControllerRequestSelectColor(DrawToolViewController*) override { return color; }
+    std::optional<float> drawToolViewControllerRequestSelectAlpha(DrawToolViewController*) override { return alpha; }
+
+    void drawToolViewControllerStamp(DrawToolViewController*, const QImage& image) override
+    {
+        ++stamps;
+        lastStamp = image;
+        QPainter painter(&layer);
+        painter.drawImage(0, 0, image);
+    }
+    void drawToolViewControllerCut(DrawToolViewController*, const QImage& image) override
+    {
+        ++cuts;
+        layer = image;
+    }
+    std::optional<QRectF> drawToolViewControllerShouldMoveFromRect(DrawToolViewController*, const QRectF& from,
+                                                                   const QRectF& to) override
+    {
+        return stopMoves ? from : to;
+    }
+    void drawToolViewControllerDidMoveFromRect(DrawToolViewController*, const QRectF&, const QRectF&) override
+    {
+        ++didMoves;
+    }
+    std::optional<float> drawToolViewControllerRequestBrushAlphaForRubbing(DrawToolViewController*) override
+    {
+        return rubbingAlpha;
+    }
+    std::optional<float> drawToolViewControllerRequestBrushSizeForRubbing(DrawToolViewController*) override
+    {
+        return 40.9f;
+    }
+    void drawToolViewControllerDidClose(DrawToolViewController*) override { ++closes; }
+
+    QRectF canvasFrame{0, 0, 1280, 960};
+    QRectF baseFrame{650, 350, 300, 300};
+    QImage layer;
+    QImage lastStamp;
+    std::optional<QColor> color;
+    std::optional<float> alpha;
+    float rubbingAlpha = 1;
+    int stamps = 0;
+    int cuts = 0;
+    int didMoves = 0;
+    int closes = 0;
+    bool stopMoves = false;
+};
+
+// Opaque, different at every pixel, so that a pixel in the wrong place shows.
+QImage patternLayer()
+{
+    QImage layer(DrawToolViewController::kLayerSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            row[x] = qRgba(x % 256, y % 256, (x / 256 + 5 * (y / 256)) * 9, 255);
+    }
+    return layer;
+}
+
+int countDifferences(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
+class DrawToolViewControllerTest : public testing::Test {
+protected:
+    DrawToolViewControllerTest()
+        : preferences(std::make_shared<LocalCanvasPreferences>())
+        , gallery(galleryFolder.path())
+        , tool(preferences, &gallery, &host, TestBrushMasks::hardLoader)
+    {
+        host.resize(1600, 1000);
+        gallery.initData();
+        desk.layer = patternLayer();
+        tool.setDataSource(&desk);
+        tool.setDelegate(&desk);
+        tool.setFrame({100, 100, 300, 300});
+        tool.updateMarkPoint();
+    }
+
+    // A press, drags through the points, and a release at the last one.
+    void drag(const QList<QPointF>& points)
+    {
+        tool.mouseDown(points.front());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            tool.mouseDragged(points[i]);
+        tool.mouseUp(points.back());
+    }
+
+    // A window point at a content-area point of the box (y-up from the content area's lower-left corner).
+    QPointF windowAtContent(QPointF contentPoint) const
+    {
+        return ClipBoxGeometry::boxToWindow(tool.frame(), tool.frameCenterRotation())
+            .map(contentPoint + tool.contentRect().topLeft());
+    }
+
+    // What a delegate-free stamp of the box's picture would lay on a clear layer.
+    QImage stampOnClearLayer()
+    {
+        QImage saved = desk.layer;
+        desk.layer = QImage(DrawToolViewController::kLayerSize, QImage::Format_ARGB32_Premultiplied);
+        desk.layer.fill(Qt::transparent);
+        tool.stampWithMask();
+        std::swap(saved, desk.layer);
+        return saved;
+    }
+
+    QWidget host;
+    std::shared_ptr<LocalCanvasPreferences> preferences;
+    QTemporaryDir galleryFolder;
+    CustomPhotoGalleryDataModel gallery;
+    FakeDesk desk;
+    DrawToolViewController tool;
+};
+
+TEST_F(DrawToolViewControllerTest, EachStateShowsEnablesAndFadesItsControls)
+{
+    using C = DrawToolViewController;
+    struct Row {
+        DrawToolState state;
+        bool operatorItems, editItems, moveView, drawView, stampArea, clipView;
+        qreal pictureOpacity;
+        bool operatorsEnabled;
+        qreal operatorsOpacity;
+        bool lassoEnabled;
+        qreal lassoOpacity;
+        bool shapeEnabled;
+        qreal shapeOpacity;
+        bool stampEnabled;
+        qreal stampOpacity;
+        bool shapeActive, lassoActive, rubbingActive;
+    };
+    const Row rows[] = {
+        {DrawToolStateEmpty, true, false, true, false, false, false, 1.0, true, 1.0, true, 1.0, true, 1.0, false, 0.5,
+         false, false, false},
+        {DrawToolStateHolding, false, true, true, false, false, false, 1.0, false, 0.5, true, 1.0, false, 0.5, true,
+         1.0, false, false, false},
+        {DrawToolStateLasso, true, false, false, false, false, true, 1.0, true, 1.0, true, 1.0, false, 0.5, false, 0.5,
+         false, true, false},
+        {DrawToolStateRubbing, false, true, false, true, false, false, 0.6, false, 0.5, true, 1.0, false, 0.5, false,
+         0.5, false, false, true},
+        {DrawToolStateStamps, true, false, false, false, true, false, 1.0, false, 0.5, false, 0.5, true, 1.0, false,
+         0.5, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        // A finished outline is dropped by every state change, also to the same state.
+        tool.setDrawToolState(DrawToolStateLasso);
+        drag({windowAtContent({20, 20}), windowAtContent({120, 30}), windowAtContent({60, 140})});
+        ASSERT_TRUE(tool.clipView().enableClipImage());
+        EXPECT_TRUE(tool.setDrawToolState(row.state));
+        EXPECT_FALSE(tool.clipView().enableClipImage());
+        EXPECT_TRUE(tool.clipView().points().isEmpty());
+        EXPECT_FALSE(tool.clipView().dashesRunning());
+
+        EXPECT_EQ(tool.state(), row.state);
+        for (C::Control c : {C::DupControl, C::CutControl, C::AlbumControl, C::ShapeControl, C::LassoControl})
+            EXPECT_EQ(tool.control(c).shown, row.operatorItems) << c;
+        for (C::Control c : {C::StampControl, C::ClearControl, C::RubbingControl}) {
+            EXPECT_EQ(tool.control(c).shown, row.editItems) << c;
+            if (c != C::StampControl) {
+                EXPECT_TRUE(tool.control(c).enabled) << c;
+            }
+        }
+        EXPECT_EQ(tool.moveViewShown(), row.moveView);
+        EXPECT_EQ(tool.drawViewShown(), row.drawView);
+        EXPECT_EQ(tool.stampContentShown(), row.stampArea);
+        EXPECT_EQ(tool.clipViewShown(), row.clipView);
+        EXPECT_DOUBLE_EQ(tool.pictureOpacity(), row.pictureOpacity);
+        for (C::Control c : {C::DupControl, C::CutControl, C::AlbumControl}) {
+            EXPECT_EQ(tool.control(c).enabled, row.operatorsEnabled) << c;
+            EXPECT_DOUBLE_EQ(tool.control(c).opacity, row.operatorsOpacity) << c;
+        }
+        EXPECT_EQ(tool.control(C::LassoControl).enabled, row.lassoEnabled);
+        EXPECT_DOUBLE_EQ(tool.control(C::LassoControl).opacity, row.lassoOpacity);
+        EXPECT_EQ(tool.control(C::ShapeControl).enabled, row.shapeEnabled);
+        EXPECT_DOUBLE_EQ(tool.control(C::ShapeControl).opacity, row.shapeOpacity);
+        EXPECT_EQ(tool.control(C::StampControl).enabled, row.stampEnabled);
+        EXPECT_DOUBLE_EQ(tool.control(C::StampControl).opacity, row.stampOpacity);
+        EXPECT_EQ(tool.control(C::ShapeControl).active, row.shapeActive);
+        EXPECT_EQ(tool.control(C::LassoControl).active, row.lassoActive);
+        EXPECT_EQ(tool.control(C::RubbingControl).active, row.rubbingActive);
+    }
+}
+
+TEST_F(DrawToolViewControllerTest, ControlsActOnReleaseOverTheSameEnabledControl)
+{
+    const auto centreOf = [this](DrawToolViewController::Control c) {
+        return ClipBoxGeometry::boxToWindow(tool.frame(), tool.frameCenterRotation())
+            .map(tool.controlFrame(c).center());
+    };
+    tool.setFrameCenterRotation(30);  // the controls turn with the box
+    drag({centreOf(DrawToolViewController::LassoControl)});
+    EXPECT_EQ(tool.state(), DrawToolStateLasso);
+    // Released elsewhere: nothing.
+    drag({centreOf(DrawToolViewController::LassoControl), centreOf(DrawToolViewController::DupControl)});
+    EXPECT_EQ(tool.state(), DrawToolStateLasso);
+    EXPECT_EQ(tool.frame(), QRectF(100, 100, 300, 300));
+    // Disabled: nothing.
+    drag({centreOf(DrawToolViewController::ShapeControl)});
+    EXPECT_EQ(tool.state(), DrawToolStateLasso);
+}
+
+TEST_F(DrawToolViewControllerTest, MovingFollowsWhatTheDelegateAllows)
+{
+    drag({{250, 250}, {260, 270}, {300, 240}});
+    EXPECT_EQ(tool.frame(), QRectF(150, 90, 300, 300));
+    EXPECT_EQ(tool.centerPoint(), QPointF(300, 240));
+    EXPECT_EQ(tool.leftBottomPoint(), QPointF(150, 90));
+    EXPECT_EQ(desk.didMoves, 2);
+    EXPECT_FALSE(tool.started());
+
+    // A refused step sends no notice and keeps the gesture's origin, so later steps measure from it.
+    desk.stopMoves = true;
+    tool.beginMoveWithPoint({300, 300});
+    tool.moveToPoint({310, 300});
+    EXPECT_EQ(desk.didMoves, 2);
+    desk.stopMoves = false;
+    tool.moveToPoint({320, 300});
+    EXPECT_EQ(tool.frame().topLeft(), QPointF(170, 90));
+    tool.endMoveWithPoint({320, 300});
+
+    // A drag without a press on the box begins a move where it arrives.
+    tool.mouseDragged({200, 200});
+    tool.mouseDragged({210, 200});
+    tool.mouseUp({210, 200});
+    EXPECT_EQ(tool.frame().topLeft(), QPointF(180, 90));
+}
+
+TEST_F(DrawToolViewControllerTest, ScalingKeepsTheCentreAMinimumAndCreepsTheRightEdgeOut)
+{
+    const QPointF centre = tool.centerPoint();  // (250, 250)
+    const QPointF handle = ClipBoxGeometry::boxToWindow(tool.frame(), 0).map(tool.scaleHandleFrame().center());
+    tool.mouseDown(handle);
+    ASSERT_TRUE(tool.isScale());
+    // Above the centre and less than 280 right of the left edge: the minimum.
+    tool.mouseDragged({200, 300});
+    EXPECT_EQ(tool.frame().size(), QSizeF(300, 300));
+    EXPECT_EQ(tool.frame().center(), centre);
+    // Every point down adds two of height at once; the bottom edge lies 10 below the pointer.
+    tool.mouseDragged({200, 50});
+    EXPECT_DOUBLE_EQ(tool.frame().height(), 420);
+    EXPECT_DOUBLE_EQ(tool.frame().y(), 40);
+    // The width grows by the pointer's move at once and creeps until the right edge is 20 beyond it.
+    tool.mouseDragged({500, 50});
+    EXPECT_DOUBLE_EQ(tool.frame().width(), 420);
+    for (int i = 0; i < 40; ++i)
+        tool.mouseDragged({500, 50});
+    EXPECT_NEAR(tool.frame().x() + tool.frame().width(), 520, 1e-6);
+    EXPECT_EQ(tool.frame().center(), centre);
+    EXPECT_EQ(tool.centerPoint(), centre);
+    tool.mouseUp({500, 50});
+    EXPECT_FALSE(tool.isScale());
+    EXPECT_FALSE(tool.started());
+
+    // Turned a quarter, the box is scaled along its own axes: the pointer's distance below the centre in
+    // the box's axes is its distance to the right on screen.
+    tool.setFrame({100, 100, 300, 300});
+    tool.updateMarkPoint();
+    tool.setFrameCenterRotation(90);
+    tool.beginScaleWithPoint({400, 250});
+    tool.scaleWithPoint({250 + 200, 250});
+    EXPECT_DOUBLE_EQ(tool.frame().height(), 420);
+    EXPECT_DOUBLE_EQ(tool.frameCenterRotation(), 90);
+    tool.endScaleWithPoint({});
+}
+
+TEST_F(DrawToolViewControllerTest, RotationFollowsThePointerAroundTheCentre)
+{
+    const QPointF corner = ClipBoxGeometry::boxToWindow(tool.frame(), 0).map(tool.rotateHandleFrame().center());
+    tool.mouseDown(corner);
+    ASSERT_TRUE(tool.isRotated());
+    tool.mouseDragged({150, 150});  // towards the unrotated lower-left corner
+    EXPECT_NEAR(tool.frameCenterRotation(), 0, 1e-9);
+    tool.mouseDragged({350, 350});  // the opposite direction
+    EXPECT_NEAR(std::abs(tool.frameCenterRotation()), 180, 1e-9);
+    tool.mouseDragged({350, 150});  // the lower-right direction: a quarter turn counterclockwise
+    EXPECT_NEAR(tool.frameCenterRotation(), 90, 1e-9);
+    tool.mouseUp({350, 150});
+    EXPECT_FALSE(tool.isRotated());
+    EXPECT_EQ(tool.frame(), QRectF(100, 100, 300, 300));
+
+    // The handle turned with the box is found where it is shown, and the old place is no handle.
+    const QPointF turnedCorner = ClipBoxGeometry::boxToWindow(tool.frame(), 90).map(tool.rotateHandleFrame().center());
+    EXPECT_TRUE(tool.isRotateWithPoint(turnedCorner));
+    EXPECT_FALSE(tool.isRotateWithPoint(corner));
+    // With the stamp area shown a press on a handle moves the box.
+    tool.setDrawToolState(DrawToolStateStamps);
+    EXPECT_FALSE(tool.isRotateWithPoint(turnedCorner));
+    drag({turnedCorner, turnedCorner + QPointF(5, 0)});
+    EXPECT_EQ(tool.frame().topLeft(), QPointF(105, 100));
+}
+
+TEST_F(DrawToolViewControllerTest, DuplicateThenStampInPlaceLeavesTheLayerUnchanged)
+{
+    const QImage before = desk.layer;
+    tool.dupContext();
+    EXPECT_EQ(tool.state(), DrawToolStateHolding);
+    ASSERT_EQ(tool.picture().size(), QSize(230, 230));
+    // The content area (135, 135) to (365, 365) y-up is layer rows 960 - 365 to 960 - 135.
+    EXPECT_EQ(tool.picture(), before.copy(135, 960 - 365, 230, 230));
+    EXPECT_EQ(gallery.photosCount(), 1);
+    tool.stampWithMask();
+    EXPECT_EQ(desk.stamps, 1);
+    EXPECT_EQ(desk.layer, before);
+    // The stamp is the layer's own pixels at full resolution, also when the canvas is shown smaller.
+    desk.canvasFrame = QRectF(0, 0, 640, 480);
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(stamp.size(), DrawToolViewController::kLayerSize);
+    EXPECT_EQ(stamp.copy(270, 960 - 730, 460, 460).size(), QSize(460, 460));
+}
+
+TEST_F(DrawToolViewControllerTest, DuplicateAtAQuarterTurnStraightensAndStampsBack)
+{
+    tool.setFrameCenterRotation(90);
+    tool.dupContext();
+    // The picture is the layer under the box turned a quarter clockwise (straightened into the box's axes).
+    const QImage under = desk.layer.copy(135, 960 - 365, 230, 230);
+    QImage expected = under.transformed(QTransform().rotate(90));
+    EXPECT_EQ(countDifferences(tool.picture(), expected), 0);
+    // Stamped back at the same turn onto a clear layer, it lands where it was taken.
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(countDifferences(stamp.copy(135, 960 - 365, 230, 230), under), 0);
+    QImage outside = stamp;
+    {
+        QPainter painter(&outside);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(135, 960 - 365, 230, 230, Qt::transparent);
+    }
+    EXPECT_TRUE(ClipContent::isBlank(outside));
+}
+
+TEST_F(DrawToolViewControllerTest, RectangleCutAtFortyFiveDegreesClearsExactlyTheTurnedRectangle)
+{
+    const QImage before = desk.layer;
+    tool.setFrameCenterRotation(45);
+    tool.cutContext();
+    ASSERT_EQ(desk.cuts, 1);
+    EXPECT_EQ(tool.state(), DrawToolStateHolding);
+    const QPolygonF region = ClipBoxGeometry::windowToLayer(desk.canvasFrame, DrawToolViewController::kLayerSize)
+                                 .map(ClipBoxGeometry::boxToWindow(tool.frame(), 45).map(QPolygonF(tool.contentRect())));
+    int cleared = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            const bool inside = region.containsPoint(centre, Qt::WindingFill);
+            const bool onEdge = [&] {
+                for (int i = 0; i < 4; ++i) {
+                    const QLineF edge(region[i], region[(i + 1) % 4]);
+                    const QPointF d = edge.p2() - edge.p1();
+                    const qreal cross = d.x() * (centre.y() - edge.p1().y()) - d.y() * (centre.x() - edge.p1().x());
+                    if (std::abs(cross) / edge.length() < 0.01)
+                        return true;
+                }
+                return false;
+            }();
+            if (onEdge)
+                continue;
+            const QRgb pixel = desk.layer.pixel(x, y);
+            if (inside) {
+                ++cleared;
+                ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
+            } else {
+                ASSERT_EQ(pixel, before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NEAR(cleared, 230 * 230, 230 * 4);
+}
+
+TEST_F(DrawToolViewControllerTest, LassoCutOnASelfCrossingOutlineRemovesExactlyWhatTheBoxHolds)
+{
+    const QImage before = desk.layer;
+    tool.changeLasso();
+    // A five-pointed star drawn in one stroke: its centre is inside by the non-zero rule, outside by even-odd.
+    QList<QPointF> star;
+    for (int i = 0; i <= 5; ++i) {
+        const double angle = (90 + 144.0 * i) * M_PI / 180;
+        star << windowAtContent({115 + 100 * std::cos(angle), 115 + 100 * std::sin(angle)});
+    }
+    drag(star);
+    ASSERT_TRUE(tool.clipView().enableClipImage());
+    EXPECT_EQ(tool.state(), DrawToolStateLasso);  // an empty box keeps the outline
+    tool.cutContext();
+    ASSERT_EQ(desk.cuts, 1);
+    EXPECT_EQ(tool.state(), DrawToolStateHolding);
+    EXPECT_EQ(gallery.photosCount(), 1);
+
+    // What left the layer is what the box stamps back; the two add up to the layer.
+    QImage removed = before;
+    {
+        QPainter painter(&removed);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        painter.drawImage(0, 0, desk.layer);
+    }
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(countDifferences(stamp, removed), 0);
+    // The centre of the star went; a point between two tips stayed.
+    EXPECT_EQ(qAlpha(desk.layer.pixel(250, 960 - 250)), 0);
+    EXPECT_EQ(desk.layer.pixel(135 + 5, 960 - 135 - 5), before.pixel(140, 960 - 140));
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const QRgb left = desk.layer.pixel(x, y);
+            ASSERT_TRUE(qAlpha(left) == 0 ? stamp.pixel(x, y) == before.pixel(x, y) : left == before.pixel(x, y));
+        }
+    }
+}
+
+TEST_F(DrawToolViewControllerTest, NothingTakenAddsNoLibraryEntryAndNoCut)
+{
+    // Duplicate in lasso mode before an outline: the rectangle shows, the mode stays, nothing is kept.
+    tool.changeLasso();
+    tool.dupContext();
+    EXPECT_EQ(tool.state(), DrawToolStateLasso);
+    EXPECT_TRUE(tool.holdsPicture());
+    EXPECT_EQ(gallery.photosCount(), 0);
+
+    // A click-only outline over the held copy cuts out nothing.
+    drag({windowAtContent({50, 50})});
+    EXPECT_EQ(tool.state(), DrawToolStateHolding);
+    EXPECT_TRUE(ClipContent::isBlank(tool.picture()));
+    EXPECT_EQ(gallery.photosCount(), 0);
+
+    // A click-only outline on an empty box, then cut: the layer is left alone.
+    tool.clear();
+    tool.changeLasso();
+    drag({windowAtContent({50, 50})});
+    tool.cutContext();
+    EXPECT_EQ(desk.cuts, 0);
+    EXPECT_EQ(gallery.photosCount(), 0);
+
+    // Without a data source nothing is taken.
+    tool.clear();
+    tool.setDataSource(nullptr);
+    tool.dupContext();
+    EXPECT_FALSE(tool.holdsPicture());
+}
+
+TEST_F(DrawToolViewControllerTest, RubbingStampsThroughAHalfTransparentStroke)
+{
+    tool.dupContext();
+    desk.rubbingAlpha = 0.5f;
+    tool.changeRubbing();
+    ASSERT_EQ(tool.state(), DrawToolStateRubbing);
+    EXPECT_EQ(tool.drawView().brushSize(), 40);
+    // A slow stroke across the middle of the content area (a fast pen stroke thins out).
+    QList<QPointF> stroke;
+    for (int x = 20; x <= 210; ++x)
+        stroke << windowAtContent({qreal(x), 115});
+    drag(stroke);
+    EXPECT_FALSE(preferences->drawTool());
+    EXPECT_EQ(desk.stamps, 0);  // the stamp waits for the stroke to settle
+    const int strokeAlpha = qAlpha(tool.drawView().layer().pixel(640, 480));
+    ASSERT_GT(strokeAlpha, 0);
+    desk.layer.fill(Qt::transparent);
+    ASSERT_TRUE(waitUntil([this] { return desk.stamps == 1; }));
+    EXPECT_EQ(tool.state(), DrawToolStateRubbing);
+    EXPECT_TRUE(ClipContent::isBlank(tool.drawView().layer()));  // the stroke is wiped
+
+    // Along the stroke the picture is stamped with the stroke's coverage; away from it, nothing. The
+    // content area's centre (layer pixel 250, 710) lies under the canvas's centre (640, 480).
+    EXPECT_NEAR(qAlpha(desk.layer.pixel(250, 710)), strokeAlpha, 8);
+    EXPECT_EQ(qAlpha(desk.layer.pixel(250, 960 - 150)), 0);
+
+    // A half-transparent stroke stamps the picture half transparent.
+    QImage halfStroke(DrawToolViewController::kLayerSize, QImage::Format_ARGB32_Premultiplied);
+    halfStroke.fill(QColor(0, 0, 0, 128));
+    desk.layer.fill(Qt::transparent);
+    tool.stampWithMask(halfStroke);
+    const QRgb source = patternLayer().pixel(250, 710);
+    const QRgb stamped = desk.layer.pixel(250, 710);
+    EXPECT_NEAR(qAlpha(stamped), 128, 1);
+    EXPECT_NEAR(qRed(stamped), qRed(source) / 2, 2);
+    EXPECT_NEAR(qGreen(stamped), qGreen(source) / 2, 2);
+
+    // A stroke that ends after the mode was left is wiped without a stamp.
+    drag({windowAtContent({20, 20}), windowAtContent({100, 20})});
+    tool.changeRubbing();
+    tool.drawViewTouchesEnd();
+    EXPECT_EQ(desk.stamps, 2);
+}
+
+TEST_F(DrawToolViewControllerTest, StampAreaBringsTheBoxHomeUnturned)
+{
+    tool.setFrameCenterRotation(30);
+    tool.selectShape();
+    EXPECT_EQ(tool.state(), DrawToolStateStamps);
+    EXPECT_EQ(tool.frame(), desk.baseFrame);
+    EXPECT_EQ(tool.frameCenterRotation(), 0);
+    EXPECT_EQ(tool.centerPoint(), desk.baseFrame.center());
+    tool.selectShape();
+    EXPECT_EQ(tool.state(), DrawToolStateEmpty);
+}
+
+TEST_F(DrawToolViewControllerTest, TheViewTakesThePointerOnlyInsideTheTurnedBox)
+{
+    host.show();
+    tool.view()->show();
+    tool.setFrameCenterRotation(45);
+    DrawToolView* view = tool.view();
+    // Window (250, 250) is the centre: host Qt (250, 750).
+    const QPointF centreInView = view->mapFromParent(QPointF(250, 750));
+    EXPECT_EQ(view->windowPoint(centreInView), QPointF(250, 250));
+    EXPECT_TRUE(view->mask().contains(centreInView.toPoint()));
+    // The bounding rectangle's corner lies outside the turned box.
+    EXPECT_FALSE(view->mask().contains(QPoint(3, 3)));
+    EXPECT_EQ(view->boxToWidget().map(QPointF(150, 150)), centreInView);
+}
+
+TEST_F(DrawToolViewControllerTest, ClosingShrinksTowardsTheTargetThenTellsTheDelegate)
+{
+    host.show();
+    tool.view()->show();
+    EXPECT_TRUE(tool.hiddenTool());
+    EXPECT_TRUE(tool.isClosing());
+    ASSERT_TRUE(waitUntil([this] { return desk.closes == 1; }));
+    EXPECT_FALSE(tool.view()->isVisible());
+    // Presses on a closing box are ignored.
+    tool.mouseDown({250, 250});
+    EXPECT_FALSE(tool.started());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "EditorFixture.h"
+
+#include "canvas/DrawToolView.h"
+#include "canvas/DrawToolViewController.h"
+#include "editor/DrawToolHost.h"
+#include "model/CustomPhotoGalleryDataModel.h"
+#include "panels/ImageButton.h"
+
+namespace {
+
+constexpr QRgb kRed = 0xffff0000;
+
+class EditorClipToolTest : public EditorFixture {
+protected:
+    DrawToolViewController* openTool()
+    {
+        editor->drawToolButton()->click();
+        return editor->drawToolHost()->drawTool();
+    }
+
+    // Waits until the store has taken as many changes as the history holds entries.
+    bool waitForEntries(qsizetype count)
+    {
+        return waitUntil([&] {
+            editor->waitForStores();
+            return undo.undoArray().size() == count;
+        });
+    }
+};
+
+TEST_F(EditorClipToolTest, TheButtonOpensOneCentredToolAndIsDisabledUntilItCloses)
+{
+    bind();
+    DrawToolViewController* tool = openTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(editor->drawToolButton()->isEnabled());
+    EXPECT_EQ(tool->frame(), QRectF(490, 225, 300, 300));
+    EXPECT_EQ(tool->centerPoint(), QPointF(640, 375));
+    EXPECT_EQ(tool->view()->parentWidget(), editor->view());
+    // The canvas lies on the sheet (100, 100, 800, 600) of the 750-high desk: y-up from its bottom.
+    EXPECT_EQ(editor->drawToolHost()->drawToolViewControllerRequestDrawViewFrame(tool), QRectF(100, 50, 800, 600));
+    // The tool's canvas follows the desk's brush size, whole.
+    editor->setSize(17.9f);
+    EXPECT_EQ(tool->drawView().brushSize(), 17);
+
+    editor->drawToolHost()->closeTool();
+    ASSERT_TRUE(waitUntil([&] { return editor->drawToolHost()->drawTool() == nullptr; }));
+    EXPECT_TRUE(editor->drawToolButton()->isEnabled());
+    ASSERT_NE(openTool(), nullptr);
+}
+
+TEST_F(EditorClipToolTest, StampAndCutAreEachOneUndoStepStoredLikeAStroke)
+{
+    bind();
+    // Red under the box's content area: the box (490, 225)-(790, 525) y-up covers canvas points
+    // (525 - 100, 260 - 50) to (755 - 100, 490 - 50), layer pixels x 1.6.
+    stroke(Qt::red, {600, 400, 300, 200});
+    ASSERT_TRUE(waitForEntries(1));
+    DrawToolViewController* tool = openTool();
+    tool->dupContext();
+    ASSERT_EQ(tool->state(), DrawToolStateHolding);
+    EXPECT_EQ(model.photoGallery()->photosCount(), 1);
+
+    // Moved 200 points left and stamped: the red lands 320 layer pixels to the left.
+    tool->beginMoveWithPoint({600, 300});
+    tool->moveToPoint({400, 300});
+    tool->endMoveWithPoint({400, 300});
+    tool->stampWithMask();
+    ASSERT_TRUE(waitForEntries(2));
+    EXPECT_EQ(undo.undoArray()[1].type, UndoTypeDraw);
+    EXPECT_EQ(pixel(canvas()->image(), 700 - 320, 500), kRed);
+    EXPECT_EQ(pixel(read(layPath(1, 2)), 700 - 320, 500), kRed);
+
+    // Moved back and cut: the red under the box leaves the layer in one more step.
+    tool->clear();
+    tool->beginMoveWithPoint({400, 300});
+    tool->moveToPoint({600, 300});
+    tool->endMoveWithPoint({600, 300});
+    tool->cutContext();
+    ASSERT_TRUE(waitForEntries(3));
+    EXPECT_EQ(qAlpha(pixel(canvas()->image(), 700, 500)), 0);
+
+    // Each step undoes on its own.
+    editor->undoRedo(true);
+    editor->waitForStores();
+    ASSERT_TRUE(waitUntil([&] { return pixel(canvas()->image(), 700, 500) == kRed; }));
+    EXPECT_EQ(pixel(canvas()->image(), 700 - 320, 500), kRed);
+}
+
+}  // namespace
