@@ -95,6 +95,10 @@ int main(int argc, char** argv)
         {"stamp_icon_border.png", drawStampTileBorder},
         {"stamp_delete01.png", [] { return drawStampDelete(false); }},
         {"stamp_delete02.png", [] { return drawStampDelete(true); }},
+        {"swatches_list_bg.png", drawPaletteList},
+        {"swatches_border.png", drawPaletteBorder},
+        {"add_swatches.png", drawPaletteAddRow},
+        {"swatches_button.png", drawPaletteButton},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
