@@ -326,6 +326,9 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
         if (m_delegate && !m_delegate->paperViewShouldMove(this))
             return;
         m_beginMove = true;
+        // The owner may have moved the tile into another view, which ends the press's implicit grab: the
+        // rest of the drag must still come here.
+        grabMouse();
         if (m_isTemporary)
             changeToPaperSize();
     }
@@ -343,6 +346,7 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
 
     if (!end)
         return;
+    releaseMouse();
     if (m_delegate)
         m_delegate->paperViewFinishMove(this);
     if (m_isTemporary)
