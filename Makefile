@@ -36,7 +36,7 @@ bench: deps
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELTRA_SANITIZE=ON \
 	  -DPELTRA_FUZZ=ON -DPELTRA_TESTS=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_zip_extractor_run fuzz_project_file_run
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_run
 
 install: build
 	@cmake --install $(BUILD)

@@ -1,11 +1,17 @@
 // Feeds arbitrary bytes to the PNG reader. Besides crashes and sanitizer reports it looks for a decoded
 // picture that is not what the reader promises: premultiplied pixels (no channel above its alpha) at the
 // size the header gives, and never a picture together with a refusal.
+//
+// Nearly every change the fuzzer makes inside a chunk breaks its CRC, and the reader stops there. So an
+// input of even length gets the CRC of every whole chunk put right first and reaches the chunks' meaning;
+// one of odd length is read as it is, which keeps the check itself under test.
 
 #include "model/PngDecoder.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +25,21 @@ namespace {
     std::abort();
 }
 
+// Writes the right CRC after every whole chunk that follows the 8-byte signature.
+void fixChunkChecksums(QByteArray& png)
+{
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (length > quint32(png.size() - at - 12))
+            return;
+        const auto* typeAndData = reinterpret_cast<const Bytef*>(png.constData() + at + 4);
+        const uLong crc = crc32(crc32(0, nullptr, 0), typeAndData, static_cast<uInt>(length + 4));
+        qToBigEndian<quint32>(static_cast<quint32>(crc), png.data() + at + 8 + length);
+        at += 12 + qsizetype(length);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -29,8 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (size % 2 == 0)
+        fixChunkChecksums(bytes);
     const PngDecoder::Result result = PngDecoder::decode(bytes);
     if (result.outcome != PngDecoder::Outcome::Decoded) {
         if (!result.image.isNull())
@@ -42,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage& image = result.image;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         fault("decoded in another format");
-    if (quint32(image.width()) != qFromBigEndian<quint32>(data + 16)
-        || quint32(image.height()) != qFromBigEndian<quint32>(data + 20))
+    if (quint32(image.width()) != qFromBigEndian<quint32>(bytes.constData() + 16)
+        || quint32(image.height()) != qFromBigEndian<quint32>(bytes.constData() + 20))
         fault("decoded at another size than the header's");
     for (int y = 0; y < image.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -207,3 +207,56 @@ QImage drawSwatchMark()
     p.drawEllipse(QPointF(22, 22), 19.5, 19.5);
     return c.finish();
 }
+
+QImage drawPaletteList()
+{
+    return drawWalnutCard(QSizeF(212, 196), 10, 8301);
+}
+
+QImage drawPaletteBorder()
+{
+    ArtCanvas c(QSizeF(148, 28));
+    QPainter& p = c.painter();
+    p.setPen(QPen(QColor(250, 236, 190, 200), 1.0));
+    p.setBrush(QColor(20, 16, 13, 120));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 147, 27), 3, 3);
+    return c.finish();
+}
+
+QImage drawPaletteAddRow()
+{
+    ArtCanvas c(QSizeF(148, 28));
+    QPainter& p = c.painter();
+    p.setPen(QPen(QColor(250, 236, 190, 200), 1.0, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 147, 27), 3, 3);
+    p.setPen(QPen(QColor(250, 236, 190), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(74, 7), QPointF(74, 21));
+    p.drawLine(QPointF(67, 14), QPointF(81, 14));
+    return c.finish();
+}
+
+QImage drawPaletteButton()
+{
+    ArtCanvas c(QSizeF(56, 44));
+    QPainter& p = c.painter();
+    // A painter's palette: a rounded board with a thumb hole and four dabs of colour.
+    QPainterPath board;
+    board.addEllipse(QRectF(3, 5, 50, 34));
+    QPainterPath hole;
+    hole.addEllipse(QRectF(34, 24, 9, 8));
+    QLinearGradient wood(0, 5, 0, 39);
+    wood.setColorAt(0, QColor(226, 196, 150));
+    wood.setColorAt(1, QColor(184, 148, 100));
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(wood);
+    p.drawPath(board.subtracted(hole));
+    p.setPen(Qt::NoPen);
+    const QColor dabs[] = {QColor(214, 48, 40), QColor(246, 196, 40), QColor(52, 140, 70), QColor(40, 90, 190)};
+    const QPointF places[] = {{14, 17}, {24, 12}, {35, 13}, {14, 28}};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(dabs[i]);
+        p.drawEllipse(places[i], 4, 4);
+    }
+    return c.finish();
+}

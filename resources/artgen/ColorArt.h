@@ -24,3 +24,10 @@ QImage drawEyedropperCursor();
 QImage drawSwatchBar(SwatchBarLook look);
 QImage drawSwatchMask();
 QImage drawSwatchMark();
+
+// The palette list's artwork: its walnut card, the border a palette's preview lies in (148 x 28), the add
+// row's picture, and the swatch bar's button that opens the list.
+QImage drawPaletteList();
+QImage drawPaletteBorder();
+QImage drawPaletteAddRow();
+QImage drawPaletteButton();

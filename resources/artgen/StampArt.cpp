@@ -1,5 +1,7 @@
 #include "StampArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -120,4 +122,49 @@ bool drawStamps(const QString& outDir)
     }
     p.end();
     return poster.save(dir.filePath(QStringLiteral("icon_shapes.png")), "PNG") && ok;
+}
+
+QImage drawStampBar()
+{
+    ArtCanvas c(QSizeF(230, 57));
+    QPainter& p = c.painter();
+    QLinearGradient fill(0, 0, 0, 57);
+    fill.setColorAt(0.0, QColor(250, 250, 252));
+    fill.setColorAt(1.0, QColor(222, 226, 232));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(160, 166, 176), 1));
+    p.drawRoundedRect(QRectF(1.5, 2.5, 227, 52), 6, 6);
+    return c.finish();
+}
+
+QImage drawStampOpenMark()
+{
+    ArtCanvas c(QSizeF(43, 35));
+    QPainter& p = c.painter();
+    p.setPen(QPen(QColor(90, 98, 110), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(18, 9), QPointF(27, 17.5), QPointF(18, 26)}));
+    return c.finish();
+}
+
+QImage drawStampTileBorder()
+{
+    ArtCanvas c(QSizeF(76, 76));
+    QPainter& p = c.painter();
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.setPen(QPen(QColor(150, 156, 166), 1.5));
+    p.drawRoundedRect(QRectF(2, 2, 72, 72), 7, 7);
+    return c.finish();
+}
+
+QImage drawStampDelete(bool pressed)
+{
+    ArtCanvas c(QSizeF(11, 11));
+    QPainter& p = c.painter();
+    p.setBrush(pressed ? QColor(150, 30, 24) : QColor(210, 64, 52));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(0.5, 0.5, 10, 10));
+    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(7.5, 7.5));
+    p.drawLine(QPointF(3.5, 7.5), QPointF(7.5, 3.5));
+    return c.finish();
 }

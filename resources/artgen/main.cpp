@@ -10,9 +10,11 @@
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
+#include "ShortcutDocument.h"
 #include "StampArt.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: peltra_artgen OUTPUT_FOLDER\n");
         return 2;
     }
+    // Text needs the font database, which needs an application (run on the offscreen platform).
+    const QGuiApplication application(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists() && !QDir().mkpath(out.path())) {
         std::fprintf(stderr, "peltra_artgen: cannot create %s\n", argv[1]);
@@ -110,6 +114,15 @@ int main(int argc, char** argv)
         {"color_swatches_full_bg.png", [] { return drawSwatchBar(SwatchBarLook::FullScreen); }},
         {"color_swatch.png", drawSwatchMask},
         {"color_swatch_mark.png", drawSwatchMark},
+        {"stamp_library_bar.png", drawStampBar},
+        {"stamp_library_open.png", drawStampOpenMark},
+        {"stamp_icon_border.png", drawStampTileBorder},
+        {"stamp_delete01.png", [] { return drawStampDelete(false); }},
+        {"stamp_delete02.png", [] { return drawStampDelete(true); }},
+        {"swatches_list_bg.png", drawPaletteList},
+        {"swatches_border.png", drawPaletteBorder},
+        {"add_swatches.png", drawPaletteAddRow},
+        {"swatches_button.png", drawPaletteButton},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
@@ -121,5 +134,6 @@ int main(int argc, char** argv)
     }
     failures += drawBackgrounds(out.path()) ? 0 : 1;
     failures += drawStamps(out.path()) ? 0 : 1;
+    failures += drawShortcutDocument(out.filePath(QStringLiteral("Peltra for Mac shortcut.pdf"))) ? 0 : 1;
     return failures == 0 ? 0 : 1;
 }

@@ -12,15 +12,22 @@
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
 
 #include <utility>
 
 namespace {
+
+constexpr const char* kSupportHostSetting = "SupportWebHost";
+// The keyboard-shortcut document among the installed resources.
+const QString kShortcutDocument = QStringLiteral("Peltra for Mac shortcut.pdf");
 
 void onTriggered(QAction* item, QObject* context, const std::function<void()>& action)
 {
@@ -41,8 +48,14 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
                                      QObject* parent)
     : AppNotificationDelegate(model, undoManager, router, parent)
     , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
+    , m_urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     connectMenu();
+    connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
+        for (const ProjectFileOpener::Result& result : results)
+            alertRefusal(result);
+        postFileManagerNeedUpdataNotificaton();
+    });
 }
 
 void AppActionDelegate::applicationDidFinishLaunching()
@@ -91,7 +104,17 @@ void AppActionDelegate::connectMenu()
     });
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
 
+    QAction* supportItem = PTMenuUpdate::menuItemWithTag(MenuTagHelp, 1);
+    onTriggered(supportItem, this, [this] { showHelp(); });
+    if (supportItem)
+        supportItem->setEnabled(!Settings::string(QString::fromLatin1(kSupportHostSetting)).isEmpty());
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagHelp, 2), this, [this] { shortCut(); });
+
     onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 1), this, [this] { m_exportActions.exportVideoTo(); });
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 2), this,
+                [this] { m_exportActions.exportVideoToFacebook(); });
+    onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagExport, 3), this,
+                [this] { m_exportActions.exportVideoToYoutube(); });
 }
 
 void AppActionDelegate::buildZoomItems()
@@ -136,15 +159,12 @@ void AppActionDelegate::openDocument()
     if (dialog->exec() != QDialog::Accepted)
         return;
     mainWindow()->show();
-    // One at a time, in the panel's order: of two new files with one name the first is listed and the second
-    // then skipped like any listed name.
-    for (const QString& path : dialog->selectedFiles()) {
-        const ProjectFileOpener::Result result = opener().append(path);
-        if (result.outcome == ProjectFileOpener::Outcome::RefusedName ||
-            result.outcome == ProjectFileOpener::Outcome::Failed)
-            alert(result.message);
-    }
-    postFileManagerNeedUpdataNotificaton();
+    ansyAddURLs(dialog->selectedFiles());
+}
+
+void AppActionDelegate::ansyAddURLs(const QStringList& paths)
+{
+    opener().append(paths);
 }
 
 void AppActionDelegate::newDocument()
@@ -164,4 +184,25 @@ void AppActionDelegate::saveDocument()
 void AppActionDelegate::saveAsDocument()
 {
     projectSaver()->saveAsDocument();
+}
+
+void AppActionDelegate::showHelp()
+{
+    const QString host = Settings::string(QString::fromLatin1(kSupportHostSetting));
+    if (host.isEmpty())
+        return;
+    QUrl page;
+    page.setScheme(QStringLiteral("https"));
+    page.setHost(host);
+    page.setPath(QStringLiteral("/en/peltra/support.html"));
+    if (!page.isValid() || !m_urlOpener(page))
+        alert(LocalizedString(QStringLiteral("HelpNotOpenedAlert")));
+}
+
+void AppActionDelegate::shortCut()
+{
+    // Opened where it is installed: a copy in the user's documents could open someone else's file of that name.
+    const QString document = Resources::path(kShortcutDocument);
+    if (document.isEmpty() || !m_urlOpener(QUrl::fromLocalFile(document)))
+        alert(LocalizedString(QStringLiteral("HelpNotOpenedAlert")));
 }

@@ -16,6 +16,7 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     , m_router(router)
     , m_opener(model)
 {
+    connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
 }
 
 AppNotificationDelegate::~AppNotificationDelegate()
@@ -45,11 +46,14 @@ void AppNotificationDelegate::applicationDidFinishLaunching()
 
 void AppNotificationDelegate::addURL(const Notification& notice)
 {
-    const QUrl url = notice.userInfo.value(QStringLiteral("url")).toUrl();
-    const ProjectFileOpener::Result result = m_opener.open(url);
+    m_opener.open(notice.userInfo.value(QStringLiteral("url")).toUrl());
+}
+
+void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result)
+{
     if (result.outcome == ProjectFileOpener::Outcome::RefusedName ||
         result.outcome == ProjectFileOpener::Outcome::Failed) {
-        alert(result.message);
+        alertRefusal(result);
         return;
     }
     // The editor stores its pending change and binds the project that is now current.
@@ -78,9 +82,17 @@ void AppNotificationDelegate::windowDidZoom()
     deskViewController()->needUpdateDrawView();
 }
 
-void AppNotificationDelegate::alert(const QString& message)
+void AppNotificationDelegate::alertRefusal(const ProjectFileOpener::Result& result)
 {
-    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")), message,
+    if (result.outcome == ProjectFileOpener::Outcome::RefusedName)
+        alert(result.message, QStringLiteral("Error"));
+    else if (result.outcome == ProjectFileOpener::Outcome::Failed)
+        alert(result.message);
+}
+
+void AppNotificationDelegate::alert(const QString& message, const QString& titleKey)
+{
+    AlertView::alertViewWithTitle(LocalizedString(titleKey), message,
                                   LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
         ->showOverWindow(mainWindow());
 }

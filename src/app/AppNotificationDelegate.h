@@ -25,8 +25,8 @@ public:
     // After the base's launch: registers the observers, then lets the router deliver its queue.
     void applicationDidFinishLaunching() override;
 
-    // "DocumentOpenNotification": makes the file's project current, opening it first when the list lacks it;
-    // a refused name or a file that does not open is told in an alert.
+    // "DocumentOpenNotification": makes the file's project current, opening it first (on a worker) when the
+    // list lacks it; a refused name or a file that does not open is told in an alert.
     void addURL(const Notification& notice);
     // Asks the project manager to reload its cards (from any thread).
     static void postFileManagerNeedUpdataNotificaton();
@@ -38,9 +38,14 @@ public:
 protected:
     ProjectFileOpener& opener() { return m_opener; }
     // Tells the user in the application's alert, over the editor's window.
-    void alert(const QString& message);
+    void alert(const QString& message, const QString& titleKey = QStringLiteral("Warning"));
+    // Tells a refusal, under the title the project strip gives a refused name; nothing for other outcomes.
+    void alertRefusal(const ProjectFileOpener::Result& result);
 
 private:
+    // A file from outside is handled: the editor binds the project now current, the strip reloads.
+    void fileOpened(const ProjectFileOpener::Result& result);
+
     QPointer<DocumentOpenRouter> m_router;
     ProjectFileOpener m_opener;
 };

@@ -8,11 +8,22 @@
 #include "panels/ActivityView.h"
 #include "panels/AlertView.h"
 #include "panels/PTMenuUpdate.h"
+#include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/Settings.h"
+#include "sharing/FBError.h"
+#include "sharing/JxFacebook.h"
+#include "sharing/YouTubeVideoUploadVC.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <utility>
 
@@ -27,7 +38,12 @@ ExportMenuActions::ExportMenuActions(PTDataModel& model, DesktopViewController* 
     connect(&m_encodeTask, &MovieEncodeTask::finished, this, &ExportMenuActions::encodeFinished);
 }
 
-ExportMenuActions::~ExportMenuActions() = default;
+ExportMenuActions::~ExportMenuActions()
+{
+    // The clients answer into this object: they go first.
+    delete m_ytVC;
+    delete m_fb;
+}
 
 std::shared_ptr<ProjectDataModel> ExportMenuActions::exportProject() const
 {
@@ -80,9 +96,123 @@ void ExportMenuActions::exportVideoToPath(const QString& path)
     encode(project, path, [this](const MovieEncodeTask::Result& result) {
         ActivityView::stopAnimation();
         if (!result.ok)
-            alert(QStringLiteral("VideoEncodeErrorAlert"),
-                  LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + result.error);
+            encodeFailed(result.error);
     });
+}
+
+void ExportMenuActions::encodeFailed(const QString& reason)
+{
+    alert(QStringLiteral("VideoEncodeErrorAlert"),
+          LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason);
+}
+
+bool ExportMenuActions::checkVideoSizeFor(const QString& service, bool overMainWindow)
+{
+    if (checkVideoSize())
+        return true;
+    const std::shared_ptr<ProjectDataModel> project = exportProject();
+    const std::shared_ptr<AlertView> warning = AlertView::alertViewWithTitle(
+        LocalizedString(QStringLiteral("Warning")),
+        videoTooShortMessage(project ? project->animationSpeed() : 1.0f, service),
+        LocalizedString(QStringLiteral("OK")), QString(), nullptr, {});
+    if (overMainWindow)
+        warning->showOverWindow(m_mainWindow);
+    else
+        warning->show();
+    return false;
+}
+
+void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path)> then)
+{
+    const std::shared_ptr<ProjectDataModel> project = exportProject();
+    // A folder of its own in the private temporary folder: no other user can see, replace or predict it.
+    m_uploadFolder = std::make_unique<QTemporaryDir>(AppPaths::temporaryDir() + QStringLiteral("/upload-XXXXXX"));
+    if (!project || !m_uploadFolder->isValid() || m_encodeTask.isRunning()) {
+        ActivityView::stopAnimation();
+        encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString());
+        endUploadMovie();
+        then(QString());
+        return;
+    }
+    const QString path = m_uploadFolder->filePath(QStringLiteral("movie.mov"));
+    encode(project, path, [this, path, then = std::move(then)](const MovieEncodeTask::Result& result) {
+        if (result.ok) {
+            then(path);
+            return;
+        }
+        ActivityView::stopAnimation();
+        endUploadMovie();
+        encodeFailed(result.error);
+        then(QString());
+    });
+}
+
+void ExportMenuActions::endUploadMovie()
+{
+    m_uploadFolder.reset();
+}
+
+void ExportMenuActions::exportVideoToYoutube()
+{
+    if (m_encodeTask.isRunning() || !checkVideoSizeFor(QStringLiteral("Youtube"), false))
+        return;
+    if (!m_ytVC) {
+        m_ytVC = new YouTubeVideoUploadVC(this);
+        m_ytVC->setDelegate(this);
+        QWidget* window = m_ytVC->view();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+        }
+    }
+    if (const std::shared_ptr<ProjectDataModel> project = exportProject();
+        project && m_ytVC->titleTF()->text().isEmpty())
+        m_ytVC->titleTF()->setText(project->curProjectName());
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Encoding...")));
+    m_ytVC->view()->show();
+    m_ytVC->view()->raise();
+    m_ytVC->view()->activateWindow();
+}
+
+void ExportMenuActions::youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog)
+{
+    encodeUploadMovie([this, dialog = QPointer<YouTubeVideoUploadVC>(dialog)](const QString& path) {
+        if (path.isEmpty() || !dialog)
+            return;
+        ActivityView::changeAnimationWithTitle(LocalizedString(QStringLiteral("Uploading")));
+        dialog->uploadVideo(path);
+        endUploadMovie();
+    });
+}
+
+void ExportMenuActions::youtubeVCLoginFail(YouTubeVideoUploadVC*)
+{
+    ActivityView::stopAnimation();
+    alert(QStringLiteral("Error"), LocalizedString(QStringLiteral("UserOrPasswordError")));
+}
+
+void ExportMenuActions::youtubeVideoUploadVCProcess(YouTubeVideoUploadVC*, float progress)
+{
+    ActivityView::changeAnimationWithTitle(QStringLiteral("%1(%2%)")
+                                               .arg(LocalizedString(QStringLiteral("Uploading")))
+                                               .arg(static_cast<double>(progress) * 100.0, 0, 'f', 0));
+}
+
+void ExportMenuActions::youtubeVideoUploadVCDidSuccess(YouTubeVideoUploadVC*)
+{
+    ActivityView::stopAnimation();
+    alert(QStringLiteral("VideoUpload"), LocalizedString(QStringLiteral("UploadSuccessfully")));
+}
+
+void ExportMenuActions::youtubeVideoUploadVCDidFail(YouTubeVideoUploadVC*)
+{
+    ActivityView::stopAnimation();
+    alert(QStringLiteral("VideoUpload"), LocalizedString(QStringLiteral("UploadFailure")));
+}
+
+void ExportMenuActions::youtubeVideoUploadVCDidCancel(YouTubeVideoUploadVC*)
+{
+    ActivityView::stopAnimation();
 }
 
 void ExportMenuActions::encode(const std::shared_ptr<ProjectDataModel>& project, const QString& path,
@@ -114,4 +244,69 @@ void ExportMenuActions::alert(const QString& titleKey, const QString& message)
     AlertView::alertViewWithTitle(LocalizedString(titleKey), message, LocalizedString(QStringLiteral("OK")),
                                   QString(), nullptr, {})
         ->showOverWindow(m_mainWindow);
+}
+
+JxFacebook* ExportMenuActions::facebook() const
+{
+    return m_fb;
+}
+
+void ExportMenuActions::exportVideoToFacebook()
+{
+    if (m_encodeTask.isRunning() || !checkVideoSizeFor(QStringLiteral("Facebook"), true))
+        return;
+    delete m_fb;
+    m_fb = new JxFacebook(Settings::string(QString::fromLatin1(JxFacebook::kAppIDSetting)), this, this);
+    m_fb->getAccessTokenForPermissions({QStringLiteral("status_update"), QStringLiteral("export_stream"),
+                                        QStringLiteral("publish_stream"), QStringLiteral("offline_access"),
+                                        QStringLiteral("video_upload")},
+                                       false);
+}
+
+QVariantMap ExportMenuActions::videoPostParameters(const QByteArray& movie, const ProjectDataModel& project)
+{
+    return {{QStringLiteral("video.mov"), movie},
+            {QStringLiteral("contentType"), QStringLiteral("video/quicktime")},
+            {QStringLiteral("title"), project.curProjectName()},
+            {QStringLiteral("description"), project.description().value_or(QString())}};
+}
+
+void ExportMenuActions::facebookLoginDidSuccess(JxFacebook* client)
+{
+    const std::shared_ptr<ProjectDataModel> project = exportProject();
+    if (!project)
+        return;
+    encodeUploadMovie([this, project, client = QPointer<JxFacebook>(client)](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QFile movie(path);
+        if (!client || !movie.open(QIODevice::ReadOnly)) {
+            ActivityView::stopAnimation();
+            endUploadMovie();
+            return;
+        }
+        ActivityView::changeAnimationWithTitle(LocalizedString(QStringLiteral("Uploading...")));
+        const QByteArray bytes = movie.readAll();
+        movie.close();
+        endUploadMovie();
+        client->sendRequest(QStringLiteral("me/videos"), videoPostParameters(bytes, *project));
+    });
+}
+
+void ExportMenuActions::facebookLoginDidFail(JxFacebook*)
+{
+}
+
+void ExportMenuActions::facebookRequestDidFinish(JxFacebook* client, const QVariant&, const FBError* error)
+{
+    ActivityView::stopAnimation();
+    alert(QStringLiteral("VideoUpload"),
+          LocalizedString(error ? QStringLiteral("UploadFailure") : QStringLiteral("UploadSuccessfully")));
+    // The next upload asks for a sign-in again.
+    client->invalidateCachedToken();
+}
+
+void ExportMenuActions::facebookCancel(JxFacebook* client)
+{
+    client->invalidateCachedToken();
 }

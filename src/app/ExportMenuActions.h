@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/MovieEncodeTask.h"
+#include "sharing/JxFacebookDelegate.h"
+#include "sharing/YouTubeVideoUploadVCDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -13,13 +16,17 @@ class DesktopViewController;
 class PTDataModel;
 class PTFileManagerViewController;
 class ProjectDataModel;
+class QTemporaryDir;
 class QWidget;
+class JxFacebook;
+class YouTubeVideoUploadVC;
 
 // The Export menu: a video file of the chosen animation, written by the exporter on a worker thread while
-// the busy indicator runs. The chosen animation is the last one selected in the project manager, else the
-// current one; that one project is encoded and gives the length test, title and description of uploads.
-// Main thread only.
-class ExportMenuActions : public QObject {
+// the busy indicator runs, and the upload to the video service. The chosen animation is the last one
+// selected in the project manager, else the current one; that one project is encoded and gives the length
+// test, title and description of uploads. An upload's movie is rendered into a private folder of its own
+// and removed as soon as the uploader has read it. Main thread only.
+class ExportMenuActions : public QObject, public YouTubeVideoUploadVCDelegate, public JxFacebookDelegate {
     Q_OBJECT
 public:
     ExportMenuActions(PTDataModel& model, DesktopViewController* editor, PTFileManagerViewController* files,
@@ -32,6 +39,28 @@ public:
     // failure it is as it was, and an alert says so.
     void exportVideoToPath(const QString& path);
 
+    // Refuses an animation of one second or less; else shows the upload dialog (made at the first use and
+    // kept with its fields) under the busy indicator.
+    void exportVideoToYoutube();
+
+    // Refuses an animation of one second or less; else signs in to the social network in the browser with a
+    // new client, then renders the movie and posts it with the chosen project's name and description.
+    void exportVideoToFacebook();
+
+    void facebookLoginDidSuccess(JxFacebook* client) override;
+    void facebookLoginDidFail(JxFacebook* client) override;
+    void facebookRequestDidFinish(JxFacebook* client, const QVariant& result, const FBError* error) override;
+    void facebookCancel(JxFacebook* client) override;
+    // The parameters of the video post: the movie's bytes, its type, the project's name and description.
+    static QVariantMap videoPostParameters(const QByteArray& movie, const ProjectDataModel& project);
+
+    void youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVCLoginFail(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCDidSuccess(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCProcess(YouTubeVideoUploadVC* dialog, float progress) override;
+    void youtubeVideoUploadVCDidFail(YouTubeVideoUploadVC* dialog) override;
+    void youtubeVideoUploadVCDidCancel(YouTubeVideoUploadVC* dialog) override;
+
     std::shared_ptr<ProjectDataModel> exportProject() const;
     // Whether the chosen project lasts more than one second at its frames per second.
     bool checkVideoSize() const;
@@ -40,6 +69,8 @@ public:
     static QString videoTooShortMessage(float animationSpeed, const QString& service);
 
     MovieEncodeTask& encodeTask() { return m_encodeTask; }
+    YouTubeVideoUploadVC* youtubeDialog() const { return m_ytVC; }
+    JxFacebook* facebook() const;
 
 private:
     using AfterEncode = std::function<void(const MovieEncodeTask::Result&)>;
@@ -49,6 +80,13 @@ private:
     // the video shows the page as it was last drawn.
     void encode(const std::shared_ptr<ProjectDataModel>& project, const QString& path, AfterEncode then);
     void encodeFinished(const MovieEncodeTask::Result& result);
+    // Renders the chosen project into a fresh private folder; `then` gets the movie's path, or an empty
+    // path after the failure has been told. The folder goes with the next call or endUploadMovie.
+    void encodeUploadMovie(std::function<void(const QString& path)> then);
+    void endUploadMovie();
+    // The too-short warning; true when the chosen project is long enough.
+    bool checkVideoSizeFor(const QString& service, bool overMainWindow);
+    void encodeFailed(const QString& reason);
     void setExportEnabled(bool enabled);
     void alert(const QString& titleKey, const QString& message);
 
@@ -58,4 +96,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     MovieEncodeTask m_encodeTask;
     AfterEncode m_afterEncode;
+    std::unique_ptr<QTemporaryDir> m_uploadFolder;
+    YouTubeVideoUploadVC* m_ytVC = nullptr;  // made at the first upload, a child
+    QPointer<JxFacebook> m_fb;  // the newest client, a child
 };

@@ -54,13 +54,17 @@ const Submenu kMenus[] = {
       {5, "Previous Page", kNoKey},
       {6, "First Page", kNoKey},
       {7, "Last Page", kNoKey}}},
-    {MenuTagExport, "Export", false, {{1, "Export Movie...", kNoKey}}},
+    {MenuTagExport,
+     "Export",
+     false,
+     {{1, "Export Movie...", kNoKey}, {2, "Upload to Facebook...", kNoKey}, {3, "Upload to YouTube...", kNoKey}}},
     {MenuTagWindow,
      "Window",
      true,
      {{101, "Show Project Manager", kNoKey, true},
       {102, "Show Frame Manager", kNoKey, true},
       {103, "Show Background Manager", kNoKey}}},
+    {MenuTagHelp, "Help", false, {{1, "Peltra Help", QKeySequence::HelpContents}, {2, "Keyboard Shortcuts", kNoKey}}},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "platform/LocalizedString.h"
 #include "platform/SafePath.h"
 
 #include <QFileInfo>
@@ -15,12 +16,21 @@ QString canonicalFile(const QString& recorded)
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
+// A project is named after its file, less the last extension ("Walk.v2.pt" is "Walk.v2").
+QString nameOfFile(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
 }  // namespace
 
-ProjectFileOpener::ProjectFileOpener(PTDataModel& model)
-    : m_model(model)
+ProjectFileOpener::ProjectFileOpener(PTDataModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
 {
 }
+
+ProjectFileOpener::~ProjectFileOpener() = default;
 
 qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name) const
 {
@@ -34,52 +44,101 @@ qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name) 
     return -1;
 }
 
-ProjectFileOpener::Result ProjectFileOpener::open(const QUrl& url)
+void ProjectFileOpener::open(const QUrl& url)
 {
-    if (url.isEmpty()) {
-        m_model.createProject(PTDataModel::kDefaultProjectName, std::nullopt);
-        return {Outcome::Created, {}};
-    }
-    const QString path = url.toLocalFile();
-    if (const qint64 index = listedIndex(path, QFileInfo(path).completeBaseName()); !path.isEmpty() && index >= 0) {
-        m_model.setDocumentCurrentIndex(index);
-        return {Outcome::Listed, {}};
-    }
-    Result result{Outcome::Opened, {}};
-    if (const std::shared_ptr<ProjectDataModel> project = load(path, result))
-        m_model.setDocumentCurrentIndex(m_model.indexWithProjectModel(project));
-    return result;
+    m_jobs.push_back({url.isEmpty() ? QString() : url.toLocalFile(), true, nullptr, 0});
+    next();
 }
 
-ProjectFileOpener::Result ProjectFileOpener::append(const QString& path)
+void ProjectFileOpener::append(const QStringList& paths)
 {
-    if (listedIndex(QString(), QFileInfo(path).completeBaseName()) >= 0)
-        return {Outcome::Listed, {}};
-    Result result{Outcome::Opened, {}};
-    load(path, result);
-    return result;
+    auto batch = std::make_shared<Batch>();
+    batch->results.resize(paths.size());
+    // The names listed as the files are chosen: a file of one of them is skipped. Two chosen files of one
+    // new name both come in, the second under a name of its own.
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (listedIndex(QString(), nameOfFile(paths.at(i))) >= 0) {
+            batch->results[i] = {Outcome::Skipped, {}};
+            continue;
+        }
+        ++batch->remaining;
+        m_jobs.push_back({paths.at(i), false, batch, i});
+    }
+    if (batch->remaining == 0) {
+        Q_EMIT appended(batch->results);
+        return;
+    }
+    next();
 }
 
-std::shared_ptr<ProjectDataModel> ProjectFileOpener::load(const QString& path, Result& result)
+void ProjectFileOpener::next()
 {
-    // Only the last extension goes, as the project model names a project after its file.
-    const QString name = QFileInfo(path).completeBaseName();
-    if (path.isEmpty() || !SafePath::isSafeComponent(name)) {
-        result = {Outcome::RefusedName,
-                  QStringLiteral("\"%1\" is not a name a project can have.").arg(QFileInfo(path).fileName())};
-        return nullptr;
+    while (!m_busy && !m_jobs.empty()) {
+        const Job job = m_jobs.front();
+        m_jobs.pop_front();
+        if (job.makeCurrent && job.path.isEmpty()) {
+            m_model.createProject(PTDataModel::kDefaultProjectName, std::nullopt);
+            report(job, {Outcome::Created, {}});
+            continue;
+        }
+        const QString base = nameOfFile(job.path);
+        if (job.makeCurrent) {
+            // Checked now, once the files asked for before are listed: the same file asked for twice in a
+            // row is read once.
+            if (const qint64 index = listedIndex(job.path, base); index >= 0) {
+                m_model.setDocumentCurrentIndex(index);
+                report(job, {Outcome::Listed, {}});
+                continue;
+            }
+        }
+        if (job.path.isEmpty() || !SafePath::isSafeComponent(base)) {
+            QString message = LocalizedString(QStringLiteral("ProjectNameInvalidAlertFormat"));
+            message.replace(QStringLiteral("%@"), QFileInfo(job.path).fileName());
+            report(job, {Outcome::RefusedName, message});
+            continue;
+        }
+        // A name no listed project and no folder has, so nothing is unpacked over another project's files.
+        const QString name = m_model.rightNameWithName(base);
+        m_busy = true;
+        // The opener outlives the job (its worker finishes it before the opener goes); the answer is dropped
+        // when the opener is gone by the time it arrives.
+        m_worker.async([this, job, name] {
+            QString error;
+            const std::shared_ptr<ProjectDataModel> project =
+                ProjectDataModel::initWithPTFilePath(job.path, name, &error);
+            QMetaObject::invokeMethod(
+                this, [this, job, project, name, error] { finish(job, project, name, error); },
+                Qt::QueuedConnection);
+        });
     }
-    QString error;
-    std::shared_ptr<ProjectDataModel> project = ProjectDataModel::initWithPTFilePath(path, &error);
+}
+
+void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
+                               const QString& error)
+{
+    m_busy = false;
+    const QString file = QFileInfo(job.path).fileName();
+    Result result{Outcome::Opened, {}};
     if (!project) {
-        const QString file = QFileInfo(path).fileName();
         result = {Outcome::Failed, QStringLiteral("\"%1\" cannot be opened. %2").arg(file, error)};
-        return nullptr;
-    }
-    if (!m_model.appendProject(project, path)) {
+    } else if (!m_model.appendProject(project, job.path)) {
         result = {Outcome::Failed, QStringLiteral("The project \"%1\" cannot be added to the list.").arg(name)};
-        return nullptr;
+    } else {
+        if (job.makeCurrent)
+            m_model.setDocumentCurrentIndex(m_model.indexWithProjectModel(project));
+        m_model.saveData();
     }
-    m_model.saveData();
-    return project;
+    report(job, result);
+    next();
+}
+
+void ProjectFileOpener::report(const Job& job, const Result& result)
+{
+    if (!job.batch) {
+        Q_EMIT opened(result);
+        return;
+    }
+    job.batch->results[job.slot] = result;
+    if (--job.batch->remaining == 0)
+        Q_EMIT appended(job.batch->results);
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/SerialQueue.h"
+
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <deque>
 #include <memory>
 
 class PTDataModel;
@@ -11,32 +17,66 @@ class ProjectDataModel;
 // The roads of project files into the project list. Opened from outside, a file the list already holds
 // (the same file, or a project of the same name) is only made current; any other is unpacked into a new
 // project that is listed with its file and made current; no file at all makes a new empty project "test".
-// Added from the Project menu, a file is listed without becoming current, and skipped when the list holds
-// it. A file whose name cannot be a project's, or that does not open, changes nothing and is never listed,
-// so a later Save cannot write to it. Main thread; the caller tells the editor and the project manager.
-class ProjectFileOpener {
+// Added from the Project menu, files whose names the list holds when they are chosen are skipped; the
+// others are listed without becoming current, each under a name of its own, so two chosen files of one
+// name come in as two projects with two folders.
+//
+// Files are unpacked and read on a worker, one at a time in the order asked for, while the window stays
+// live; each is listed on the main thread in one step, with its file. A name that cannot be a folder name,
+// or a file that does not open, changes nothing and is never listed, so a later Save cannot write to it.
+// Main thread; the caller tells the editor and the project manager from the signals.
+class ProjectFileOpener : public QObject {
+    Q_OBJECT
 public:
     enum class Outcome {
-        Listed,       // already listed: made current when opened, skipped when added
+        Listed,       // already listed: made current when opened
+        Skipped,      // added from the menu while its name is listed
         Opened,       // unpacked and listed (and current when opened)
         Created,      // no file: a new empty project is current
         RefusedName,  // not a safe project name; nothing read
         Failed,       // not a readable project file; nothing listed
     };
     struct Result {
-        Outcome outcome;
+        Outcome outcome = Outcome::Failed;
         QString message;  // why, for the refusals
     };
 
-    explicit ProjectFileOpener(PTDataModel& model);
+    explicit ProjectFileOpener(PTDataModel& model, QObject* parent = nullptr);
+    ~ProjectFileOpener() override;
 
-    Result open(const QUrl& url);
-    Result append(const QString& path);
+    void open(const QUrl& url);
+    void append(const QStringList& paths);
+    // No file waits or is being read.
+    bool isIdle() const { return !m_busy && m_jobs.empty(); }
+
+Q_SIGNALS:
+    // A file opened from outside is handled (the list and the current index hold what they will hold).
+    void opened(const ProjectFileOpener::Result& result);
+    // Every file of one append is handled; one result per file, in order.
+    void appended(const QList<ProjectFileOpener::Result>& results);
 
 private:
+    struct Batch {
+        QList<Result> results;
+        qsizetype remaining = 0;
+    };
+    struct Job {
+        QString path;
+        bool makeCurrent = false;             // opened from outside
+        std::shared_ptr<Batch> batch;         // added from the menu
+        qsizetype slot = 0;                   // its place among the batch's results
+    };
+
+    void next();
+    // The list's entry for the same file or the same name; -1 when none.
     qint64 listedIndex(const QString& path, const QString& name) const;
-    // Unpacks and lists the file; the project, or null with the refusal in `result`.
-    std::shared_ptr<ProjectDataModel> load(const QString& path, Result& result);
+    void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
+                const QString& error);
+    void report(const Job& job, const Result& result);
 
     PTDataModel& m_model;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    // Last: it finishes the file being read before the rest of the opener goes.
+    SerialQueue m_worker{QStringLiteral("ProjectFileOpener")};
 };

@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
+#include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
 #include "platform/Resources.h"
 
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
     if (router.handOver(files))
         return 0;
-    if (!router.listen()) {
+    const bool alone = router.listen();
+    if (!alone) {
         // Another start may have come up in the meantime: it takes the files.
         if (router.handOver(files))
             return 0;
@@ -70,6 +72,10 @@ int main(int argc, char** argv)
                               QStringLiteral("Peltra cannot create its data folders in %1.").arg(folder));
         return 1;
     }
+    // Project files whose opening was cut short by a kill leave their unpacking behind. Another running
+    // program may be unpacking right now: only the one program that listens clears them.
+    if (alone)
+        SafeZipExtractor::removeLeftovers(AppPaths::projectsDir());
 
     // A termination signal ends the loop like Quit, so the delegate's saving runs.
     TerminationSignals terminations;

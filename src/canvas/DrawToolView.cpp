@@ -92,6 +92,12 @@ void DrawToolView::updateFromController()
         setGeometry(bounds);
     // Only the turned box takes the pointer; the corners around it belong to the canvas below.
     setMask(QRegion(outline.translated(-bounds.topLeft()).toPolygon()));
+    if (QWidget* stamps = m_controller->stampContentView()) {
+        // The stamps state keeps the box unturned, so the stamp area is a plain child over it.
+        const QRectF area = SpecGeometry::toQt(m_controller->stampContentRect(), m_controller->frame().height());
+        stamps->setGeometry(boxToWidget().mapRect(area).toRect());
+        stamps->setVisible(m_controller->stampContentShown() && !m_controller->isClosing());
+    }
     update();
 }
 

@@ -581,6 +581,35 @@ void DrawToolViewController::selectShape()
     }
     resetFrame();
     setDrawToolState(DrawToolStateStamps);
+    Q_EMIT stampsRequested();
+}
+
+void DrawToolViewController::setStampContentView(QWidget* view)
+{
+    m_stampContentView = view;
+    if (view)
+        view->setParent(m_view);
+    Q_EMIT changed();
+}
+
+QRectF DrawToolViewController::stampContentRect() const
+{
+    // Below the controls, over nearly the whole box: room for three columns of tiles and a scroll bar.
+    constexpr qreal margin = 10;
+    return {margin, margin, m_frame.width() - 2 * margin, m_frame.height() - ClipBoxGeometry::kInset - margin};
+}
+
+void DrawToolViewController::customPhotosPickerViewControllerDidSelectedImage(const QImage& image, bool tint)
+{
+    if (!tint) {
+        m_picture = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else if (m_dataSource) {
+        const std::optional<QColor> color = m_dataSource->drawToolViewControllerRequestSelectColor(this);
+        const float alpha = m_dataSource->drawToolViewControllerRequestSelectAlpha(this).value_or(1.0f);
+        if (color && !image.isNull())
+            m_picture = ClipContent::tint(image, *color, alpha);
+    }
+    setDrawToolState(DrawToolStateHolding);
 }
 
 void DrawToolViewController::drawViewTouchesEnd()

@@ -2,6 +2,7 @@
 
 #include "canvas/ArbitraryPathClipView.h"
 #include "canvas/DrawToolState.h"
+#include "canvas/DrawToolView.h"
 #include "canvas/LayerCanvas.h"
 #include "platform/Resources.h"
 
@@ -18,7 +19,6 @@
 
 class CanvasPreferences;
 class CustomPhotoGalleryDataModel;
-class DrawToolView;
 class DrawToolViewControllerDataSource;
 class DrawToolViewControllerDelegate;
 class QVariantAnimation;
@@ -124,6 +124,15 @@ public:
     void changeRubbing();
     void selectShape();
 
+    // The stamp area, shown over the box in the stamps state; the box's view takes it as a child.
+    void setStampContentView(QWidget* view);
+    QWidget* stampContentView() const { return m_stampContentView; }
+    // Box coordinates of the stamp area.
+    QRectF stampContentRect() const;
+    // A picture chosen in the stamp area goes into the box; a "Shapes" stamp (`tint`) becomes its coverage
+    // in the brush colour and opacity.
+    void customPhotosPickerViewControllerDidSelectedImage(const QImage& image, bool tint);
+
     // The picture the box holds (null when it holds none).
     QImage picture() const { return m_picture; }
     bool holdsPicture() const { return !m_picture.isNull(); }
@@ -149,6 +158,8 @@ public:
 Q_SIGNALS:
     // The box's look or geometry changed.
     void changed();
+    // The stamp area has opened: its list is to be built anew.
+    void stampsRequested();
 
 private:
     QRectF requestDrawViewFrame();
@@ -172,6 +183,7 @@ private:
     DrawToolViewControllerDataSource* m_dataSource = nullptr;
     DrawToolViewControllerDelegate* m_delegate = nullptr;
     QPointer<DrawToolView> m_view;
+    QPointer<QWidget> m_stampContentView;
     ArbitraryPathClipView m_clipView;
     LayerCanvas m_drawView;
     std::function<QString()> m_pictureChooser;

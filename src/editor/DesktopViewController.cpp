@@ -218,8 +218,8 @@ void DesktopViewController::buildToolColumn()
     auto* drawToolButton = new ImageButton(m_toolColumn);
     drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
     layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
-    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), dataModel().photoGallery(),
-                                      drawToolButton, this);
+    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
+                                      dataModel().photoGallery(), drawToolButton, this);
     layout->addStretch();
 
     // The tool buttons and the import button reach their commands through the button action.

@@ -5,6 +5,7 @@
 #include "canvas/DrawToolViewController.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "panels/AlertView.h"
+#include "panels/DrawToolStampArea.h"
 #include "panels/ImageButton.h"
 #include "platform/SpecGeometry.h"
 
@@ -15,12 +16,13 @@ constexpr qreal kBaseSide = 300;
 }  // namespace
 
 DrawToolHost::DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView,
-                           std::shared_ptr<CanvasPreferences> preferences, CustomPhotoGalleryDataModel* gallery,
-                           ImageButton* drawToolButton, QObject* parent)
+                           std::shared_ptr<CanvasPreferences> preferences, StampLibrary* stamps,
+                           CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton, QObject* parent)
     : QObject(parent)
     , m_deskView(deskView)
     , m_drawView(drawView)
     , m_preferences(std::move(preferences))
+    , m_stamps(stamps)
     , m_gallery(gallery)
     , m_drawToolButton(drawToolButton)
 {
@@ -36,6 +38,7 @@ void DrawToolHost::drawToolButtonPressed()
         m_drawTool->setDataSource(this);
         m_drawTool->setDelegate(this);
         m_drawTool->setFullScreen(m_fullScreen);
+        new DrawToolStampArea(m_drawTool.get(), m_stamps, m_gallery);
         m_drawTool->setFrame(drawToolViewControllerRequestBaseFrame(m_drawTool.get()));
         m_drawTool->updateMarkPoint();
         m_drawTool->view()->show();

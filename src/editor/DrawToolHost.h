@@ -13,6 +13,7 @@ class DrawToolViewController;
 class ImageButton;
 class Quartz2DDrawView;
 class QWidget;
+class StampLibrary;
 
 // The desk's side of the clip tool: the draw-tool button that opens it, the open tool, and the answers to
 // its data source and delegate. The box lies in the desk's view, whose bottom-left corner is the origin of
@@ -23,7 +24,8 @@ class DrawToolHost : public QObject, public DrawToolViewControllerDataSource, pu
 
 public:
     DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView, std::shared_ptr<CanvasPreferences> preferences,
-                 CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton, QObject* parent = nullptr);
+                 StampLibrary* stamps, CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton,
+                 QObject* parent = nullptr);
     ~DrawToolHost() override;
 
     ImageButton* drawToolButton() const { return m_drawToolButton; }
@@ -60,6 +62,7 @@ private:
     QWidget* m_deskView;
     Quartz2DDrawView* m_drawView;
     std::shared_ptr<CanvasPreferences> m_preferences;
+    StampLibrary* m_stamps;
     CustomPhotoGalleryDataModel* m_gallery;
     ImageButton* m_drawToolButton;
     std::unique_ptr<DrawToolViewController> m_drawTool;

@@ -298,11 +298,11 @@ private:
 
     void addNotification();
     void awakeFromNib();
-    // Background tags: by the mode, or by the background's visibility.
     // The projects that use the background take its image, and the cards are told.
     void backgroundDidFinishEditing(const QString& name);
     // What the header calls the background being edited.
     QString backgroundTitle() const;
+    // Background tags: by the mode, or by the background's visibility.
     void applyBackgroundTagsByMode();
     void applyBackgroundTagsByVisibility(bool backgroundOn);
     // What the canvas edits now, for a store; empty when nothing is bound.

@@ -111,8 +111,10 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
         return;
     if (m_state != EditorStateBackground && target.project == m_prjModel && target.page == m_cuPage
         && target.layPosition == m_dataModel.layPosition()) {
-        m_outlets.fullLayerVC->setLayerImage(
-            image, target.layPosition == LayPositionMiddleGround ? LayTypeMiddleGround : LayTypeForeground);
+        const bool middle = target.layPosition == LayPositionMiddleGround;
+        // A read of the page's files that began before the store would bring the row back to what it was.
+        m_pageLoader->supersede(middle ? PageImageLoader::MiddleGroundRow : PageImageLoader::ForegroundRow);
+        m_outlets.fullLayerVC->setLayerImage(image, middle ? LayTypeMiddleGround : LayTypeForeground);
     }
     center.postNotification(kProjectDataModelDidChangeNotification, nullptr,
                             {{QStringLiteral("ProjectName"), target.project->curProjectName()},

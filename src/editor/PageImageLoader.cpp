@@ -52,3 +52,8 @@ void PageImageLoader::load(const Request& request)
             Qt::QueuedConnection);
     });
 }
+
+void PageImageLoader::supersede(Slot slot)
+{
+    m_latest[slot].store(++m_lastGeneration);
+}

@@ -41,6 +41,9 @@ public:
 
     // Main thread only.
     void load(const Request& request);
+    // The view of `slot` was just given a newer picture than any pending read can bring (a stored change):
+    // what is pending for it is dropped. Main thread only.
+    void supersede(Slot slot);
 
 private:
     Deliver m_deliver;

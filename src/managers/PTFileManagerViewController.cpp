@@ -33,7 +33,7 @@ namespace {
 // The window's width, of which the strip at its right edge stays on screen when it slides aside.
 constexpr int kWindowWidth = 243;
 constexpr int kStripWidth = 25;
-constexpr int kCommandHeight = 56;
+constexpr int kCommandHeight = 76;
 constexpr int kTitleHeight = 40;
 // The carousel leaves this much of its area free at the bottom.
 constexpr int kCarouselBottom = 20;
@@ -173,14 +173,13 @@ void PTFileManagerViewController::layoutView()
     m_fullTitleItem->setGeometry(w, 0, kStripWidth, h);
     m_editBtnsView->setGeometry(0, 0, w, kCommandHeight);
     m_cobView->setGeometry(0, 0, w, kCommandHeight);
-    // Four tiles side by side, the two commands in a column beside them.
-    const int tiles = kMaxCombined * kTileSize;
-    m_combineScrollVC->view()->setGeometry(kCombineMargin, (kCommandHeight - kTileSize) / 2, tiles, kTileSize);
-    const int buttonsX = 2 * kCombineMargin + tiles;
-    const int buttonWidth = std::max(0, w - buttonsX - kCombineMargin);
-    const int buttonHeight = kCommandHeight / 2 - 2;
-    m_cobFileBtn->setGeometry(buttonsX, 1, buttonWidth, buttonHeight);
-    m_cobCancelBtn->setGeometry(buttonsX, kCommandHeight / 2 + 1, buttonWidth, buttonHeight);
+    // Four tiles side by side, the two commands in a row under them.
+    m_combineScrollVC->view()->setGeometry(kCombineMargin, kCombineMargin, kMaxCombined * kTileSize, kTileSize);
+    const int buttonsY = 2 * kCombineMargin + kTileSize;
+    const int buttonWidth = std::max(0, (w - 3 * kCombineMargin) / 2);
+    const int buttonHeight = std::max(0, kCommandHeight - buttonsY - kCombineMargin);
+    m_cobFileBtn->setGeometry(kCombineMargin, buttonsY, buttonWidth, buttonHeight);
+    m_cobCancelBtn->setGeometry(2 * kCombineMargin + buttonWidth, buttonsY, buttonWidth, buttonHeight);
     updateCombineViews();
     m_titleView->setGeometry(0, kCommandHeight, w, kTitleHeight);
     m_projectContextView->setGeometry(0, kCommandHeight, w, std::max(0, h - kCommandHeight));

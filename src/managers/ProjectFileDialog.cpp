@@ -1,11 +1,11 @@
 #include "managers/ProjectFileDialog.h"
 
+#include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -17,7 +17,7 @@ QString projectFilter()
 // The user's documents (or home), not whatever folder the program happened to be started from.
 QString startFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = AppPaths::documentsDir();
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 

@@ -34,9 +34,24 @@ bool FileTree::copy(const QString& source, const QString& destination)
     return ok;
 }
 
+namespace {
+
+FileTree::MoveFault& moveFault()
+{
+    static FileTree::MoveFault fault;
+    return fault;
+}
+
+}  // namespace
+
+void FileTree::setMoveFault(MoveFault fault)
+{
+    moveFault() = std::move(fault);
+}
+
 bool FileTree::move(const QString& source, const QString& destination, const QString& sourceRoot)
 {
-    if (!QFileInfo::exists(source) || QFileInfo::exists(destination))
+    if (!QFileInfo::exists(source) || QFileInfo::exists(destination) || (moveFault() && moveFault()(source)))
         return false;
     if (QDir().rename(source, destination))
         return true;

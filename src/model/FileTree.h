@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Copies and moves of files and whole folders.
 class FileTree {
 public:
@@ -14,4 +16,9 @@ public:
     // file system) copies it and then removes the source, but only when the source lies inside
     // `sourceRoot`. False when the item is not at `destination` afterwards.
     static bool move(const QString& source, const QString& destination, const QString& sourceRoot);
+
+    // For tests, which cannot make a rename fail for root: while set, a move whose source it answers true
+    // for fails and changes nothing. Set and cleared only while no move runs.
+    using MoveFault = std::function<bool(const QString& source)>;
+    static void setMoveFault(MoveFault fault);
 };

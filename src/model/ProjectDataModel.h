@@ -241,6 +241,9 @@ public:
     // file. Null, with the reason in *error and no folder changed, when the name cannot be a folder name
     // or the file is not a readable project file (damaged, wrong password, no readable "Project.plist").
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, QString* error = nullptr);
+    // The same under a name of the caller's choice (one that no listed project and no folder has).
+    static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, const QString& name,
+                                                                QString* error = nullptr);
     // Unpacks the project file over the working folder: files of the same names are replaced, others
     // stay. False, with nothing changed, unless every entry came out whole and "Project.plist" reads.
     bool unzipFile(const QString& path, QString* error = nullptr);

@@ -99,7 +99,12 @@ private:
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, QString* error)
 {
     // Only the last extension goes: "Walk.v2.pt" is the project "Walk.v2".
-    const QString name = QFileInfo(path).completeBaseName();
+    return initWithPTFilePath(path, QFileInfo(path).completeBaseName(), error);
+}
+
+std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
+                                                                       QString* error)
+{
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
         return nullptr;
@@ -123,6 +128,8 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error)
         return failed(error, QStringLiteral("The project has no working folder"));
     SafeZipExtractor extractor(projectFilePassword());
     extractor.setCheck(holdsReadableProject);
+    // What a save would not carry is no part of the project: it is not kept either.
+    extractor.setEntryFilter(isCarried);
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;

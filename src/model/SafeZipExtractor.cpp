@@ -10,15 +10,22 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <unzip.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +37,15 @@ constexpr uLong kFileTypeMask = 0170000;
 constexpr uLong kSymbolicLinkType = 0120000;
 
 using ZipReader = std::unique_ptr<void, int (*)(unzFile)>;
+
+// Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
+const QString kStagingInfix = QStringLiteral("-unpack-");
+
+bool isImageEntry(const QString& name)
+{
+    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return extensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
+}
 
 qint64 positiveSetting(const char* key, qint64 fallback)
 {
@@ -73,13 +89,26 @@ SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(p
     const Limits defaults;
     m_limits.maxEntries = positiveSetting(kMaxEntriesSetting, defaults.maxEntries);
     m_limits.maxTotalBytes = positiveSetting(kMaxTotalBytesSetting, defaults.maxTotalBytes);
+    m_limits.maxImageEntryBytes = positiveSetting(kMaxImageEntryBytesSetting, defaults.maxImageEntryBytes);
 }
 
 bool SafeZipExtractor::extract(const QString& archivePath, const QString& destination)
 {
-    QFile archive(archivePath);
-    if (!archive.open(QIODevice::ReadOnly))
+    // Opened without waiting, so that a FIFO without a writer cannot hold the opening; then only a regular
+    // file is read.
+    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status {};
+    QFile archive;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("%1 is not a regular file").arg(archivePath));
+    }
+    if (!archive.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, archive.errorString()));
+    }
     return extract(archive, destination);
 }
 
@@ -93,11 +122,13 @@ bool SafeZipExtractor::extract(QIODevice& archive, const QString& destination)
     if (!QDir().mkpath(parent))
         return fail(QStringLiteral("Cannot create the folder %1").arg(parent));
     // A sibling, so that moving the unpacked entries into place is a rename on one file system.
-    QTemporaryDir staging(QDir(parent).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral("-unpack-XXXXXX")));
-    if (!staging.isValid())
+    QTemporaryDir staging(QDir(parent).filePath(QLatin1Char('.') + target.fileName() + kStagingInfix + QStringLiteral("XXXXXX")));
+    // The private temporary folder only holds the unpacked one, which is made as any other folder is, so a
+    // project opened from a file gets the same rights as one created here.
+    const QString unpacked = QDir(staging.path()).filePath(QStringLiteral("unpacked"));
+    if (!staging.isValid() || !QDir().mkdir(unpacked))
         return fail(QStringLiteral("Cannot create a temporary folder beside %1").arg(destination));
-    return unpackAll(archive, staging.path()) && passesCheck(staging.path())
-        && moveIntoPlace(staging.path(), target.filePath());
+    return unpackAll(archive, unpacked) && passesCheck(unpacked) && moveIntoPlace(unpacked, target.filePath());
 }
 
 bool SafeZipExtractor::unpackAll(QIODevice& archive, const QString& folder)
@@ -142,8 +173,16 @@ bool SafeZipExtractor::unpackCurrent(unzFile zip, const QString& folder, qint64&
         return fail(QStringLiteral("The archive holds a symbolic link: \"%1\"").arg(name));
 
     const QString path = QDir(folder).filePath(*relative);
-    if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
+    const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+    if (m_entryFilter && (isFolder || !m_entryFilter(*relative)))
+        return true;
+    if (isFolder)
         return QDir().mkpath(path) || fail(QStringLiteral("Cannot create the folder %1").arg(*relative));
+    // Refused before anything is inflated; the output is held to the size the header gives.
+    if (isImageEntry(*relative) && info.uncompressed_size > static_cast<ZPOS64_T>(m_limits.maxImageEntryBytes))
+        return fail(QStringLiteral("\"%1\" is larger than any picture can be (more than %2 bytes)")
+                        .arg(name)
+                        .arg(m_limits.maxImageEntryBytes));
 
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
         return fail(QStringLiteral("\"%1\" uses a compression method that is not supported").arg(name));
@@ -285,6 +324,16 @@ bool SafeZipExtractor::moveIntoPlace(const QString& unpacked, const QString& des
             return fail(QStringLiteral("Cannot move %1 into %2").arg(item, destination));
     }
     return true;
+}
+
+void SafeZipExtractor::removeLeftovers(const QString& folder)
+{
+    static const QRegularExpression staging(QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(kStagingInfix));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
+            SafePath::removeRecursively(folder, entry.filePath());
+    }
 }
 
 bool SafeZipExtractor::fail(const QString& message)

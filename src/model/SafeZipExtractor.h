@@ -21,11 +21,14 @@ public:
     struct Limits {
         qint64 maxEntries = 100000;
         qint64 maxTotalBytes = qint64(4) << 30;
+        // No picture of the program comes near it: a 1280 x 960 PNG stays below 5 MiB even stored.
+        qint64 maxImageEntryBytes = qint64(16) << 20;
     };
 
     // Keys of the settings that override the limits; a missing or non-positive value keeps the default.
     static constexpr const char* kMaxEntriesSetting = "ZipMaxEntryCount";
     static constexpr const char* kMaxTotalBytesSetting = "ZipMaxUnpackedBytes";
+    static constexpr const char* kMaxImageEntryBytesSetting = "ZipMaxImageEntryBytes";
 
     // Limits from the settings. `password` is used for encrypted entries only.
     explicit SafeZipExtractor(QByteArray password = {});
@@ -38,13 +41,22 @@ public:
     // with a message in *error refuses.
     using Check = std::function<bool(const QString& unpackedFolder, QString* error)>;
     void setCheck(Check check) { m_check = std::move(check); }
+    // Entries (by their "/"-separated path) that the filter does not take are skipped unread, folders too.
+    using EntryFilter = std::function<bool(const QString& relativePath)>;
+    void setEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
 
     // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
-    // replaced and other files stay. False, with nothing in `destination` changed, on any failure.
+    // replaced and other files stay; the folders made get the mode of any folder the user creates. False,
+    // with nothing in `destination` changed, on any failure. Only a regular file is opened: a FIFO or a
+    // device would block for ever.
     bool extract(const QString& archivePath, const QString& destination);
     bool extract(QIODevice& archive, const QString& destination);
 
     QString errorString() const { return m_error; }
+
+    // Removes the temporary folders that extractions into `folder` left when the program was killed while
+    // they ran; for a start of the program, before any extraction.
+    static void removeLeftovers(const QString& folder);
 
 private:
     bool unpackAll(QIODevice& archive, const QString& folder);
@@ -57,5 +69,6 @@ private:
     QByteArray m_password;
     Limits m_limits;
     Check m_check;
+    EntryFilter m_entryFilter;
     QString m_error;
 };

@@ -92,21 +92,22 @@ bool AlertView::isShown() const
 void AlertView::loadView()
 {
     using namespace AlertViewLayout;
-    // The view fills the window's content, which is the designed view plus the 22-point band; every part
-    // is placed for that size, the buttons from the bottom and the title from the top.
-    const QSizeF size(kViewSize.width(), kViewSize.height() + kWindowExtraHeight);
+    // The view fills the window's content, which is the view plus the 22-point band; every part is placed
+    // for that size, the buttons from the bottom and the title from the top. A message longer than the
+    // designed view holds makes the view taller, never clipped.
     m_view = new QWidget(m_window.get());
-    m_view->setFixedSize(size.toSize());
-
     auto* background = new ImageView(m_view);
     background->setImage(Resources::image(QStringLiteral("alert_bg.png")));
-    background->setGeometry(m_view->rect());
 
     m_titleTF = makeLabel(m_view, m_titleStr, 15, true);
     m_titleTF->setAlignment(Qt::AlignCenter);
     m_messageTF = makeLabel(m_view, m_message, 12, false);
     m_messageTF->setAlignment(Qt::AlignCenter);
     m_messageTF->setWordWrap(true);
+    const QSizeF fitted = fittedViewSize(m_messageTF->heightForWidth(static_cast<int>(messageWidth())));
+    const QSizeF size(fitted.width(), fitted.height() + kWindowExtraHeight);
+    m_view->setFixedSize(size.toSize());
+    background->setGeometry(m_view->rect());
 
     const QImage buttonImage = Resources::image(QStringLiteral("alert_button.png"));
     const QImage buttonDownImage = Resources::image(QStringLiteral("alert_button_down.png"));
@@ -163,7 +164,8 @@ void AlertView::showInPosition(const QPointF& point)
         m_window->setAttribute(Qt::WA_TranslucentBackground);
         loadView();
         m_window->setFixedSize(m_view->size());
-        m_window->setGeometry(toGlobalQt(AlertViewLayout::windowRect(point, AlertViewLayout::kViewSize)));
+        const QSizeF viewSize(m_view->width(), m_view->height() - AlertViewLayout::kWindowExtraHeight);
+        m_window->setGeometry(toGlobalQt(AlertViewLayout::windowRect(point, viewSize)));
         // Without a compositing window manager the transparent corners would show black; the shape keeps
         // them out either way.
         QPainterPath card;

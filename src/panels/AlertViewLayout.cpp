@@ -1,5 +1,8 @@
 #include "panels/AlertViewLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace AlertViewLayout {
 
 namespace {
@@ -31,6 +34,18 @@ Frames frames(const QSizeF& view, bool hasCancel, bool hasOk)
         f.okButton = centred;
     }
     return f;
+}
+
+double messageWidth()
+{
+    return kViewSize.width() - 2 * kSideMargin;
+}
+
+QSizeF fittedViewSize(double messageHeight)
+{
+    const QSizeF designed(kViewSize.width(), kViewSize.height() + kWindowExtraHeight);
+    const double room = frames(designed, true, true).message.height();
+    return QSizeF(kViewSize.width(), kViewSize.height() + std::max(0.0, std::ceil(messageHeight - room)));
 }
 
 QRectF windowRect(const QPointF& centre, const QSizeF& view)

@@ -21,6 +21,10 @@ struct Frames {
     QRectF okButton;
 };
 
+// The width of the message at the designed size, and the view that fits a message needing `messageHeight`
+// points at that width: the designed view, taller by what the message needs beyond its designed frame.
+double messageWidth();
+QSizeF fittedViewSize(double messageHeight);
 // The frames for a view of the given size. With both buttons, cancel sits left of OK; with one, it is
 // centred at a height equal to its own height.
 Frames frames(const QSizeF& view, bool hasCancel, bool hasOk);

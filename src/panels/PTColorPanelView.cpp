@@ -6,6 +6,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelViewDelegate.h"
+#include "panels/PopUpCursor.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
@@ -24,8 +25,6 @@ constexpr int kHideMilliseconds = 2000;
 constexpr int kPickerDelayMilliseconds = 1000;
 // The pointer keeps the arrow while it is this far inside the panel.
 constexpr double kCursorMargin = 35;
-constexpr double kCursorLockInside = 5.0;
-constexpr double kCursorLockOutside = 0.1;
 const QPointF kWheelCentre(kWheelSize.width() / 2, kWheelSize.height() / 2);
 
 QPointer<PTColorPanelView>& sharedPanel()
@@ -394,14 +393,7 @@ void PTColorPanelView::mouseMoved(QMouseEvent* event)
     // A pointer on its way to the wheel keeps the panel open.
     if (m_removeTimer.isActive())
         restartTimer();
-    PTCursor& cursor = PTCursor::sharedCursor();
-    if (cursor.isEmptyCursor())
-        cursor.resetCursor();
-    const QRectF inner = QRectF(QPointF(0, 0), kPanelSize).adjusted(kCursorMargin, kCursorMargin, -kCursorMargin,
-                                                                    -kCursorMargin);
-    cursor.lockForTimeSeconds(inner.contains(SpecGeometry::fromQt(event->position(), kPanelSize.height()))
-                                  ? kCursorLockInside
-                                  : kCursorLockOutside);
+    PopUpCursor::keepArrow(event->position(), kPanelSize, kCursorMargin);
 }
 
 void PTColorPanelView::colorPickerViewColorChanging(ColorPickerView*, const QColor& color)

@@ -3,9 +3,13 @@
 #include "model/ExtenDataModel.h"
 #include "panels/ColorNotificationNames.h"
 #include "panels/ColorSelectedLayout.h"
+#include "panels/ColorTicketsSelectViewController.h"
+#include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTColorSelectView.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
@@ -15,6 +19,9 @@
 using namespace ColorSelectedLayout;
 
 namespace {
+
+// The desk's list hides by itself a while after it opens.
+constexpr double kTicketsHideSeconds = 5.0;
 
 void place(QWidget* view, const QRectF& frame, qreal parentHeight)
 {
@@ -61,6 +68,11 @@ QWidget* PTColorSelectedViewController::loadView()
         swatch->setColorTag(tag);
         m_swatches[static_cast<std::size_t>(tag)] = swatch;
     }
+    const QImage paletteImage = Resources::image(QStringLiteral("swatches_button.png"));
+    m_swatchesButton = new ImageButton(paletteImage, paletteImage, bar);
+    m_swatchesButton->setObjectName(QStringLiteral("swatchesButton"));
+    m_swatchesButton->setToolTip(tr("Palettes: load saved colours, or save these"));
+    connect(m_swatchesButton, &QAbstractButton::clicked, this, &PTColorSelectedViewController::swatchesStateChange);
     layOut();
     updateColors();
     // The owner takes the current colour as the bar appears, so the brush starts with the saved choice.
@@ -81,6 +93,7 @@ void PTColorSelectedViewController::layOut()
         place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, m_isFullScreen), size.height());
     place(m_markImageView, QRectF(markOrigin(m_selectColorTag, m_isFullScreen), markSize(m_isFullScreen)),
           size.height());
+    place(m_swatchesButton, paletteButtonFrame(m_isFullScreen), size.height());
 }
 
 void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
@@ -191,4 +204,55 @@ void PTColorSelectedViewController::save()
     m_saveTimer.stop();
     if (m_preferences)
         m_preferences->saveData();
+}
+
+void PTColorSelectedViewController::swatchesStateChange()
+{
+    m_ticketsViewShow = !m_ticketsViewShow;
+    if (!m_ticketsViewShow) {
+        // Closed by the button: the list's timer, if it runs, is left to run out.
+        if (m_ticketsVC && m_ticketsVC->isViewLoaded())
+            m_ticketsVC->view()->setParent(nullptr);
+        return;
+    }
+    if (!m_ticketsVC)
+        m_ticketsVC = &ColorTicketsSelectViewController::sharedColorTicketsViewController();
+    m_ticketsVC->setPreferences(m_preferences);
+    m_ticketsVC->setDelegate(this);
+    m_ticketsVC->setIsFullScreen(m_isFullScreen);
+    QWidget* list = m_ticketsVC->view();
+    // The list's own frame is the proposal: y-up, its origin where it stood.
+    QRectF frame = SpecGeometry::fromQt(QRectF(list->geometry()),
+                                        list->parentWidget() ? list->parentWidget()->height() : list->height());
+    QWidget* host = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
+    if (m_delegate) {
+        if (const std::optional<QRectF> answer =
+                m_delegate->colorSelectedViewControllerShouldShowColorTicketsViewRect(this, frame))
+            frame = *answer;
+        if (QWidget* answer = m_delegate->colorSelectedViewControllerShouldShowColorTicketsViewInView(this, host))
+            host = answer;
+    }
+    if (!host) {
+        m_ticketsViewShow = false;
+        return;
+    }
+    list->setParent(host);
+    list->setGeometry(SpecGeometry::toQt(frame, host->height()).toRect());
+    list->show();
+    list->raise();
+    if (!m_isFullScreen)
+        m_ticketsVC->beginTimerWithTimeInterval(kTicketsHideSeconds);
+}
+
+void PTColorSelectedViewController::colorTicketsSelectViewControllerTicketsDidChange(ColorTicketsSelectViewController*)
+{
+    updateColors();
+    NotificationCenter::defaultCenter().postNotification(kColorUpdateNotification, this);
+    if (m_delegate && m_preferences)
+        m_delegate->setDrawViewBrushColor(m_preferences->colorWithColorTag(m_preferences->curColorTag()));
+}
+
+void PTColorSelectedViewController::colorTicketsSelectViewControllerDidDisapper(ColorTicketsSelectViewController*)
+{
+    m_ticketsViewShow = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/ColorTicketsSelectViewControllerDelegate.h"
 #include "panels/PTColorSelectViewDelegate.h"
 #include "panels/PanelViewController.h"
 
@@ -11,18 +12,22 @@
 #include <array>
 
 struct Notification;
+class ColorTicketsSelectViewController;
 class ExtenDataModel;
+class ImageButton;
 class ImageView;
 class PTColorSelectView;
 class PTColorSelectedViewControllerDelegate;
 
 // A swatch bar: the ten current colours of the drawing preferences, one swatch per colour tag, with a mark
 // on the selected one, which the brush takes. A click selects a swatch, a quick second click opens the
-// colour panel on it. Every colour a swatch shows is kept under its tag with the brightness and wheel point
+// colour panel on it; its palette button opens and closes the palette list. Every colour a swatch shows is kept under its tag with the brightness and wheel point
 // it was picked at, and written to the preferences' file at once (edits that come in a burst, as while a
 // wheel is dragged, share one write). All bars follow each other through three notifications. Main thread
 // only.
-class PTColorSelectedViewController : public PanelViewController, public PTColorSelectViewDelegate {
+class PTColorSelectedViewController : public PanelViewController,
+                                      public PTColorSelectViewDelegate,
+                                      public ColorTicketsSelectViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -52,6 +57,11 @@ public:
     // The colour last selected or edited through this bar; invalid until then.
     QColor selectColor() const { return m_selectColor; }
 
+    // The palette button's action: opens the shared palette list beside the bar, or closes it.
+    void swatchesStateChange();
+    bool ticketsViewShow() const { return m_ticketsViewShow; }
+    ImageButton* swatchesButton() const { return m_barView ? m_swatchesButton : nullptr; }
+
     // The swatch of a colour tag (the view is loaded), or null.
     PTColorSelectView* colorSelectView(int tag);
     ImageView* markImageView();
@@ -62,6 +72,11 @@ public:
     bool colorSelectViewShouldSelect(PTColorSelectView* view) override;
     void colorSelectViewDidSelect(PTColorSelectView* view) override;
     QWidget* colorSelectViewShouldShow(PTColorSelectView* view) override;
+
+    // ColorTicketsSelectViewControllerDelegate: a loaded palette reloads every bar and the brush takes the
+    // current tag's new colour.
+    void colorTicketsSelectViewControllerTicketsDidChange(ColorTicketsSelectViewController* list) override;
+    void colorTicketsSelectViewControllerDidDisapper(ColorTicketsSelectViewController* list) override;
 
 protected:
     QWidget* loadView() override;
@@ -81,6 +96,9 @@ private:
     QPointer<QWidget> m_barView;
     ImageView* m_backgroundView = nullptr;
     ImageView* m_markImageView = nullptr;
+    ImageButton* m_swatchesButton = nullptr;
+    ColorTicketsSelectViewController* m_ticketsVC = nullptr;
+    bool m_ticketsViewShow = false;
     QColor m_selectColor;
     QTimer m_saveTimer;
     int m_selectColorTag = 0;

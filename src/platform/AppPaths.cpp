@@ -138,8 +138,8 @@ QString AppPaths::resourcesDir()
 bool AppPaths::ensureFolders()
 {
     bool ok = true;
-    for (const QString& dir : {libraryDir(), projectsDir(), userDataDir(), cachesDir(), photoGalleryDir(),
-                               documentsDir(), configDir()})
+    // The documents folder is the user's: dialogs start there when it exists, and nothing here makes it.
+    for (const QString& dir : {libraryDir(), projectsDir(), userDataDir(), cachesDir(), photoGalleryDir(), configDir()})
         ok = QDir().mkpath(dir) && ok;
     return makePrivateFolder(temporaryPath()) && ok;
 }

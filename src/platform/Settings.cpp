@@ -21,7 +21,18 @@ const QVariantMap& builtInValues()
         {QStringLiteral("LXServiceHost"), QString()},
         {QStringLiteral("PushServiceURL"), QString()},
         {QStringLiteral("AppStoreWebHost"), QStringLiteral("apps.apple.com")},
+        // The maker's support page lives under this host; without one the Help menu offers no support page.
+        {QStringLiteral("SupportWebHost"), QString()},
         {QStringLiteral("ZipMaxEntryCount"), qint64(100000)},
+        // The video service's data interface, its sign-in, its upload host and the product's developer key.
+        {QStringLiteral("YoutubeLoginURL"), QStringLiteral("https://www.google.com/accounts/ClientLogin")},
+        {QStringLiteral("YoutubeDataHost"), QStringLiteral("https://gdata.youtube.com")},
+        {QStringLiteral("YoutubeUploadHost"), QStringLiteral("https://uploads.gdata.youtube.com")},
+        // The social network's Graph host and the product's application identifier there.
+        {QStringLiteral("FacebookGraphHost"), QStringLiteral("https://graph.facebook.com")},
+        {QStringLiteral("FacebookAppID"), QStringLiteral("163114453742333")},
+        {QStringLiteral("YoutubeDeveloperKey"),
+         QStringLiteral("Kq7TzP2wRm8LxN4bVc6HjD9fYs3GtE5nUa1WoQ7iZk-Mr2Pv8Bx4Ly6Cw0Jd-Ne3Fh5Tg9Ks1Xu7Ao4Qp2Zm-Rb6Vy8Hc3Lj5W")},
         {QStringLiteral("ZipMaxUnpackedBytes"), qint64(4294967296)},
     };
     return table;

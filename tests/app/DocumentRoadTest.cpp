@@ -3,9 +3,11 @@
 
 #include "ShellFixture.h"
 
-#include "managers/ProjectFileDialog.h"
 #include "app/ProjectFileOpener.h"
+#include "managers/ProjectFileDialog.h"
+#include "model/ZipArchiveWriter.h"
 #include "platform/NotificationNames.h"
+#include "platform/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +25,41 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The opener's answers, waited for.
+class WaitingOpener {
+public:
+    explicit WaitingOpener(PTDataModel& model) : m_opener(model) {}
+
+    ProjectFileOpener::Result open(const QUrl& url)
+    {
+        std::optional<ProjectFileOpener::Result> answer;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::opened, [&answer](const ProjectFileOpener::Result& r) { answer = r; });
+        m_opener.open(url);
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        QObject::disconnect(connection);
+        return answer.value_or(ProjectFileOpener::Result{});
+    }
+
+    QList<ProjectFileOpener::Result> append(const QStringList& paths)
+    {
+        std::optional<QList<ProjectFileOpener::Result>> answer;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::appended,
+            [&answer](const QList<ProjectFileOpener::Result>& r) { answer = r; });
+        m_opener.append(paths);
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        QObject::disconnect(connection);
+        return answer.value_or(QList<ProjectFileOpener::Result>{});
+    }
+
+private:
+    ProjectFileOpener m_opener;
+};
+
 TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
 {
-    ProjectFileOpener opener(model);
+    WaitingOpener opener(model);
     const QString name = uniqueName(QStringLiteral("Walk"));
     const QString file = projectFile(name);
     const qint64 before = model.projectsNameArray().size();
@@ -50,7 +84,7 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)
 {
-    ProjectFileOpener opener(model);
+    WaitingOpener opener(model);
     const QString damaged = root.filePath(uniqueName(QStringLiteral("Damaged")) + QStringLiteral(".pt"));
     ASSERT_TRUE(writeFile(damaged, QByteArray("PK\x03\x04", 4) + " truncated"));
     const QString valid = projectFile(uniqueName(QStringLiteral("Valid")));
@@ -86,7 +120,7 @@ TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)
 
 TEST_F(DocumentRoadTest, NoFileMakesANewProjectAndTheMenuAddsWithoutChangingTheCurrentOne)
 {
-    ProjectFileOpener opener(model);
+    WaitingOpener opener(model);
     EXPECT_EQ(opener.open(QUrl()).outcome, Outcome::Created);
     EXPECT_TRUE(model.currentProjectName().startsWith(QStringLiteral("test")));
 
@@ -96,10 +130,80 @@ TEST_F(DocumentRoadTest, NoFileMakesANewProjectAndTheMenuAddsWithoutChangingTheC
     QDir(root.path()).mkdir(QStringLiteral("copy"));
     const QString second = root.filePath(QStringLiteral("copy/%1.pt").arg(name));
     ASSERT_TRUE(QFile::copy(first, second));
-    EXPECT_EQ(opener.append(first).outcome, Outcome::Opened);
-    EXPECT_EQ(opener.append(second).outcome, Outcome::Listed) << "a second file of one name is skipped";
+    EXPECT_EQ(opener.append({first}).value(0).outcome, Outcome::Opened);
+    EXPECT_EQ(opener.append({second}).value(0).outcome, Outcome::Skipped) << "a listed name is skipped";
     EXPECT_EQ(model.projectsNameArray().count(name), 1);
     EXPECT_EQ(model.documentCurrentIndex(), current);
+}
+
+// The menu's open action: names listed when the files are chosen are skipped, two new files of one name
+// come in as two projects with folders of their own, names that cannot be folder names are refused with the
+// strip's alert; the current project stays and the project manager reloads once.
+TEST_F(DocumentRoadTest, TheOpenActionSkipsListedNamesAndGivesEveryNewFileAProjectOfItsOwn)
+{
+    launch();
+    const QString listed = uniqueName(QStringLiteral("Listed"));
+    ASSERT_TRUE(model.createProject(listed, std::nullopt));
+    const QString listedFile = root.filePath(listed + QStringLiteral(".pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(listedFile)));
+    const QString twin = uniqueName(QStringLiteral("Twin"));
+    const QString first = projectFile(twin);
+    QDir(root.path()).mkdir(QStringLiteral("other"));
+    const QString second = root.filePath(QStringLiteral("other/%1.pt").arg(twin));
+    ASSERT_TRUE(QFile::copy(first, second));
+    for (const char* unsafe : {"..pt", "...pt"})
+        ASSERT_TRUE(QFile::copy(first, root.filePath(QString::fromLatin1(unsafe))));
+    const QStringList before = model.projectsNameArray();
+    const qint64 current = model.documentCurrentIndex();
+    NoticeSpy reload(kFileManagerNeedUpdataNotification);
+    NoticeSpy bound(kCurrentDataModelUpdateNotification);
+
+    delegate->ansyAddURLs({listedFile, first, root.filePath(QStringLiteral("..pt")), second,
+                           root.filePath(QStringLiteral("...pt"))});
+    EXPECT_EQ(model.projectsNameArray(), before) << "read on a worker";
+    ASSERT_TRUE(waitUntil([&] { return !reload.notices.isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(model.projectsNameArray(), before + QStringList({twin, twin + QStringLiteral("copy1")}));
+    EXPECT_EQ(model.ptFilePathWithIndex(before.size()), first);
+    EXPECT_EQ(model.ptFilePathWithIndex(before.size() + 1), second);
+    const QString firstFolder = model.projectDataModelWithIndex(before.size())->projectDicPath();
+    const QString secondFolder = model.projectDataModelWithIndex(before.size() + 1)->projectDicPath();
+    EXPECT_NE(firstFolder, secondFolder);
+    EXPECT_TRUE(QFileInfo(QDir(secondFolder).filePath(QStringLiteral("Project.plist"))).isFile());
+    EXPECT_EQ(model.documentCurrentIndex(), current);
+    EXPECT_EQ(reload.notices.size(), 1);
+    EXPECT_TRUE(bound.notices.isEmpty());
+    for (const char* unsafe : {"\u201c..pt\u201d", "\u201c...pt\u201d"})
+        EXPECT_TRUE(closeAlertNaming(QString::fromUtf8(unsafe))) << unsafe;
+}
+
+// An archive whose entries climb out of their folder, fed through the open action: it is refused whole
+// and nothing lands outside the project store, nor in it.
+TEST_F(DocumentRoadTest, AHostileArchiveThroughTheOpenActionWritesNothingOutsideItsFolder)
+{
+    launch();
+    const QString name = uniqueName(QStringLiteral("Hostile"));
+    const QString file = root.filePath(name + QStringLiteral(".pt"));
+    const QString plist = QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("Project.plist"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("payload.png")), "payload"));
+    {
+        ZipArchiveWriter writer(file, Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8());
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.addFile(plist, QStringLiteral("Project.plist")));
+        for (const char* entry : {"../Escaped.png", "../../Escaped.png", "../../../Escaped.png", "a/../../Escaped.png"})
+            ASSERT_TRUE(writer.addFile(root.filePath(QStringLiteral("payload.png")), QString::fromLatin1(entry)));
+        ASSERT_TRUE(writer.commit());
+    }
+    const QStringList before = model.projectsNameArray();
+    NoticeSpy reload(kFileManagerNeedUpdataNotification);
+    delegate->ansyAddURLs({file});
+    ASSERT_TRUE(waitUntil([&] { return !reload.notices.isEmpty(); }));
+    EXPECT_EQ(model.projectsNameArray(), before);
+    EXPECT_TRUE(closeAlertNaming(name));
+    const QDir projects = QFileInfo(PTDataModel::projectPathWithProjectName(name)).dir();
+    for (const QString& folder : {projects.path(), projects.filePath(QStringLiteral("..")),
+                                  projects.filePath(QStringLiteral("../..")), projects.filePath(name)})
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Escaped.png")))) << folder.toStdString();
 }
 
 TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
@@ -116,6 +220,27 @@ TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
     ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }));
     EXPECT_EQ(model.currentProjectName(), name);
     EXPECT_TRUE(waitUntil([&] { return !reload.notices.isEmpty(); }));
+}
+
+// A second start makes its paths absolute before it hands them over: a relative one that arrives comes
+// from something else and would be read against this program's folder, so it is not opened.
+TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString relative = uniqueName(QStringLiteral("Relative"));
+    projectFile(relative);
+    const QString absolute = uniqueName(QStringLiteral("Absolute"));
+    const QString file = projectFile(absolute);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    const bool handed = second.handOver({relative + QStringLiteral(".pt"), file});
+    const bool opened = handed && waitUntil([&] { return editor()->prjModel()->curProjectName() == absolute; });
+    waitUntil([] { return false; }, 200);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(model.projectsNameArray().contains(relative));
 }
 
 TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreTold)

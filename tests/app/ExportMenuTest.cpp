@@ -5,15 +5,27 @@
 #include "managers/PTProjectView.h"
 #include "panels/ActivityView.h"
 #include "panels/PTMenuUpdate.h"
+#include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/HttpRequest.h"
+#include "platform/MemorySecretStore.h"
+#include "platform/Settings.h"
+#include "sharing/JxFacebook.h"
+#include "sharing/JxWebViewController.h"
+#include "sharing/YouTubeVideoUploadVC.h"
+#include "sharing/YoutubeServerInterface.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -82,9 +94,55 @@ protected:
 
     void TearDown() override
     {
-        while (closeAlertNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))))
+        while (closeAlertNaming(QString()))
             QApplication::processEvents();
+        Settings::reload();
     }
+
+    // Points the video service at a loopback server that takes every sign-in and upload.
+    void serveYoutube()
+    {
+        ASSERT_TRUE(server.listen());
+        const QString base = server.url(QStringLiteral("/")).toString(QUrl::StripTrailingSlash);
+        Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kLoginUrlSetting),
+                           base + QStringLiteral("/login"));
+        Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kDataHostSetting), base);
+        Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kUploadHostSetting), base);
+        LoopbackHttpServer::Reply signedIn;
+        signedIn.body = "Auth=session\n";
+        server.setReply(QStringLiteral("/login"), signedIn);
+        LoopbackHttpServer::Reply uploaded;
+        uploaded.status = 201;
+        uploaded.body = "<entry xmlns='http://www.w3.org/2005/Atom'><id>v</id>"
+                        "<link rel='alternate' href='https://example.invalid/v'/></entry>";
+        server.setReply(QStringLiteral("/feeds/api/users/default/uploads"), uploaded);
+    }
+
+    // Opens the upload dialog from the menu and presses Upload with an account filled in.
+    YouTubeVideoUploadVC* uploadToYoutube()
+    {
+        PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
+        YouTubeVideoUploadVC* dialog = actions().youtubeDialog();
+        if (!dialog || !dialog->view()->isVisible())
+            return nullptr;
+        dialog->userNameTF()->setText(QStringLiteral("ann"));
+        dialog->passWordTF()->setText(QStringLiteral("pw"));
+        dialog->uploadBtn()->click();
+        return dialog;
+    }
+
+    static bool alertShows(const char* key)
+    {
+        return waitUntil([key] { return alertButtonNaming(LocalizedString(QString::fromLatin1(key))) != nullptr; },
+                         60000);
+    }
+
+    static QStringList uploadFolders()
+    {
+        return QDir(AppPaths::temporaryDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    LoopbackHttpServer server;
 
     ExportMenuActions& actions() { return delegate->exportActions(); }
     static QAction* exportItem() { return PTMenuUpdate::menuItemWithTag(MenuTagExport, 1); }
@@ -203,6 +261,120 @@ TEST_F(ExportMenuTest, QuittingDuringAnExportStopsItAndLeavesNoFile)
     delegate.reset();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("Long*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ExportMenuTest, AnUploadOfOneSecondOrLessIsRefused)
+{
+    setPages(*model.currentProjectDataModel(), 12, Qt::red);
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
+    ASSERT_TRUE(alertShows("Warning"));
+    EXPECT_NE(alertButtonNaming(QStringLiteral("at least 13 frames")), nullptr);
+    EXPECT_NE(alertButtonNaming(QStringLiteral("Youtube")), nullptr);
+    EXPECT_EQ(actions().youtubeDialog(), nullptr);
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+}
+
+TEST_F(ExportMenuTest, AYouTubeUploadSignsInRendersUploadsAndRemovesTheMovie)
+{
+    serveYoutube();
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
+    ASSERT_NE(actions().youtubeDialog(), nullptr);
+    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(actions().youtubeDialog()->titleTF()->text(), model.currentProjectDataModel()->curProjectName());
+    actions().youtubeVideoUploadVCDidCancel(actions().youtubeDialog());
+
+    YouTubeVideoUploadVC* dialog = uploadToYoutube();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(alertShows("UploadSuccessfully"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    const QList<LoopbackHttpServer::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[1].body.contains("ftypqt")) << "a QuickTime movie travels";
+    EXPECT_EQ(requests[1].headers.value("slug"), QByteArray("movie.mov"));
+    EXPECT_TRUE(uploadFolders().isEmpty()) << uploadFolders().join(u' ').toStdString();
+
+    // The progress of the upload is shown in the busy indicator.
+    actions().youtubeVideoUploadVCProcess(dialog, 0.5f);
+    EXPECT_EQ(ActivityView::sharedInstance()->message(), LocalizedString(QStringLiteral("Uploading")) + "(50%)");
+}
+
+TEST_F(ExportMenuTest, AFailedRenderingOfAnUploadIsToldAndNothingIsSent)
+{
+    serveYoutube();
+    // Long enough for the length test, but no exporter takes a speed of 0.
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    model.currentProjectDataModel()->setAnimationSpeed(0.0f);
+    ASSERT_NE(uploadToYoutube(), nullptr);
+    ASSERT_TRUE(alertShows("VideoEncodeErrorAlertInfo"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/feeds/api/users/default/uploads")), 0);
+    EXPECT_TRUE(uploadFolders().isEmpty());
+}
+
+TEST_F(ExportMenuTest, AFailedSignInIsToldAndTheNextUploadReusesTheDialog)
+{
+    serveYoutube();
+    LoopbackHttpServer::Reply refused;
+    refused.status = 403;
+    refused.body = "Error=BadAuthentication\n";
+    server.setReply(QStringLiteral("/login"), refused);
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    YouTubeVideoUploadVC* dialog = uploadToYoutube();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(alertShows("UserOrPasswordError"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_FALSE(dialog->view()->isVisible());
+
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
+    EXPECT_EQ(actions().youtubeDialog(), dialog);
+    EXPECT_TRUE(dialog->view()->isVisible());
+    EXPECT_EQ(dialog->userNameTF()->text(), QStringLiteral("ann"));
+    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    dialog->view()->close();
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+}
+
+TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChosenProject)
+{
+    SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    QList<QUrl> opened;
+    JxWebViewController::setBrowser([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    ASSERT_TRUE(server.listen());
+    Settings::setValue(QString::fromLatin1(JxFacebook::kGraphHostSetting), server.url(QStringLiteral("/")).toString());
+    LoopbackHttpServer::Reply posted;
+    posted.body = "{\"id\": \"10150\"}";
+    server.setReply(QStringLiteral("/me/videos"), posted);
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    model.currentProjectDataModel()->setDescription(std::nullopt);
+
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
+              QStringLiteral("status_update,export_stream,publish_stream,offline_access,video_upload"));
+    const QUrlQuery query(opened[0]);
+    const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    HttpRequest browser(redirect.resolved(QUrl(QStringLiteral("/?access_token=fbtoken&state=%1")
+                                                   .arg(query.queryItemValue(QStringLiteral("state"))))));
+    ASSERT_TRUE(browser.startSynchronous());
+    ASSERT_TRUE(alertShows("UploadSuccessfully"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+
+    const LoopbackHttpServer::Request post = server.requests().constLast();
+    EXPECT_TRUE(post.body.contains("ftypqt"));
+    EXPECT_TRUE(post.body.contains("name=\"title\"\r\n\r\n" + model.currentProjectDataModel()->curProjectName().toUtf8()));
+    EXPECT_TRUE(post.body.contains("name=\"description\"\r\n\r\n\r\n"));  // empty, never "(null)"
+    EXPECT_TRUE(post.body.contains("name=\"access_token\"\r\n\r\nfbtoken\r\n"));
+    EXPECT_TRUE(uploadFolders().isEmpty());
+    // The next upload signs in again.
+    EXPECT_FALSE(SecretStore::shared().readSecret(QString::fromLatin1(JxFacebook::kTokenKey)).has_value());
+    EXPECT_FALSE(actions().facebook()->isSessionValid());
+
+    JxWebViewController::setBrowser({});
+    SecretStore::setShared(nullptr);
 }
 
 }  // namespace

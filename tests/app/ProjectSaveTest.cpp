@@ -120,7 +120,7 @@ TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)
     model.setDocumentCurrentIndex(-1);
     // Were a panel to run, it would be answered with this file.
     const QString file = root.filePath(QStringLiteral("Nothing.pt"));
-    answerNextFileDialog(file);
+    const std::unique_ptr<QTimer> watch(answerNextFileDialog(file));
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     // A panel runs modally within the trigger, and a save it asks for starts the busy indicator at once.

@@ -88,8 +88,9 @@ protected:
     }
 
     // The next file panel that runs is answered with `path` (the folder and the name typed) and accepted;
-    // the files the panel proposed first go into `proposed` when given.
-    static void answerNextFileDialog(const QString& path, QStringList* proposed = nullptr)
+    // the files the panel proposed first go into `proposed` when given. The watch ends with its answer, or
+    // when the caller deletes it.
+    static QTimer* answerNextFileDialog(const QString& path, QStringList* proposed = nullptr)
     {
         auto* poll = new QTimer(qApp);
         poll->setInterval(10);
@@ -107,6 +108,7 @@ protected:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         poll->start();
+        return poll;
     }
 
     // The button of the alert on screen that names `fragment`; null when none shows.

@@ -12,6 +12,8 @@
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "platform/NotificationNames.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
 
 #include <QAction>
 #include <QDir>
@@ -132,6 +134,8 @@ TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
         {MenuTagPlay, 6, "First Page", o.firstFrameBtn},
         {MenuTagPlay, 7, "Last Page", o.lastFrameBtn},
         {MenuTagWindow, 103, "Show Background Manager", nullptr},
+        {MenuTagHelp, 1, "Peltra Help", nullptr},
+        {MenuTagHelp, 2, "Keyboard Shortcuts", nullptr},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.title);
@@ -148,7 +152,6 @@ TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
         EXPECT_EQ(clicks, 1);
     }
     EXPECT_EQ(PTMenuUpdate::playMenuItemWithTag(8), nullptr);
-    EXPECT_EQ(PTMenuUpdate::menuWithTag(MenuTagHelp), nullptr);
 
     // The layer item offers the layer not drawn on, and switches to it.
     QAction* layer = PTMenuUpdate::editMenuItemWithTag(7);
@@ -254,6 +257,36 @@ TEST_F(LaunchTest, QuittingStoresThePendingStrokeThenSavesTheModel)
     ASSERT_FALSE(lay.isNull());
     EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200);
     EXPECT_EQ(contents(), saved) << "the project file is written by Save only";
+}
+
+// The support page opens in the web browser and the shortcut document from where it is installed, both
+// through the desktop's default handler; what that handler cannot open is told.
+TEST_F(LaunchTest, HelpItemsOpenTheSupportPageAndTheInstalledShortcutDocument)
+{
+    Settings::setValue(QStringLiteral("SupportWebHost"), QStringLiteral("support.example.org"));
+    launch();
+    QList<QUrl> opened;
+    delegate->setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QAction* support = PTMenuUpdate::menuItemWithTag(MenuTagHelp, 1);
+    ASSERT_NE(support, nullptr);
+    EXPECT_TRUE(support->isEnabled());
+    support->trigger();
+    PTMenuUpdate::menuItemWithTag(MenuTagHelp, 2)->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://support.example.org/en/peltra/support.html")));
+    ASSERT_TRUE(opened[1].isLocalFile());
+    EXPECT_EQ(opened[1].toLocalFile(), Resources::path(QStringLiteral("Peltra for Mac shortcut.pdf")));
+    QFile document(opened[1].toLocalFile());
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(document.read(5).startsWith("%PDF-"));
+
+    delegate->setUrlOpener([](const QUrl&) { return false; });
+    PTMenuUpdate::menuItemWithTag(MenuTagHelp, 2)->trigger();
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("could not be opened")));
+    Settings::reload();
 }
 
 TEST(TerminationSignalsTest, ASignalBecomesAQuitRequestOnTheMainLoop)

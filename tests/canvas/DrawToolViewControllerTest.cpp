@@ -9,6 +9,8 @@
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -60,6 +62,10 @@ public:
         return 40.9f;
     }
     void drawToolViewControllerDidClose(DrawToolViewController*) override { ++closes; }
+    void drawToolViewControllerDidFail(DrawToolViewController*, const QString& message) override
+    {
+        failures.append(message);
+    }
 
     QRectF canvasFrame{0, 0, 1280, 960};
     QRectF baseFrame{650, 350, 300, 300};
@@ -72,6 +78,7 @@ public:
     int cuts = 0;
     int didMoves = 0;
     int closes = 0;
+    QStringList failures;
     bool stopMoves = false;
 };
 
@@ -513,6 +520,47 @@ TEST_F(DrawToolViewControllerTest, RubbingStampsThroughAHalfTransparentStroke)
     tool.changeRubbing();
     tool.drawViewTouchesEnd();
     EXPECT_EQ(desk.stamps, 2);
+}
+
+TEST_F(DrawToolViewControllerTest, PictureFilesAreReadWithinQtsAllocationLimit)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    const QString text = dir.filePath(QStringLiteral("text.png"));
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(small));
+    ASSERT_TRUE(QImage(1024, 1024, QImage::Format_ARGB32).save(large));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    QString chosen;
+    tool.setPictureChooser([&] { return chosen; });
+    tool.album();  // cancelled
+    EXPECT_EQ(tool.state(), DrawToolStateEmpty);
+
+    chosen = small;
+    tool.album();
+    EXPECT_EQ(tool.state(), DrawToolStateHolding);
+    EXPECT_EQ(tool.picture().size(), QSize(400, 300));
+    EXPECT_EQ(gallery.photosCount(), 1);
+    tool.clear();
+
+    // 4 MiB of pixels against a limit of 1 MiB, and a file that is no picture: refused with a reason.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    chosen = large;
+    tool.album();
+    QImageReader::setAllocationLimit(limit);
+    chosen = text;
+    tool.album();
+    EXPECT_EQ(desk.failures.size(), 2);
+    EXPECT_FALSE(tool.holdsPicture());
+    EXPECT_EQ(tool.state(), DrawToolStateEmpty);
+    EXPECT_EQ(gallery.photosCount(), 1);
 }
 
 TEST_F(DrawToolViewControllerTest, StampAreaBringsTheBoxHomeUnturned)

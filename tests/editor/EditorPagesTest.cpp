@@ -13,6 +13,7 @@
 #include "platform/NotificationNames.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -286,6 +287,33 @@ TEST_F(EditorPagesTest, OnionSkinModesShowTheirNeighboursAndNothingPastTheEnds)
     EXPECT_TRUE(o.nextFrame->image().isNull());
 }
 
+// A stroke still under way (pressed and dragged, not yet released) when the page turns belongs to the page
+// it was drawn on: it is stored there before the turn.
+TEST_F(EditorPagesTest, APageTurnStoresAStrokeUnderWayOnItsOwnPage)
+{
+    growTo(2);
+    bind();
+    editor->gotoPage(1);
+    const auto send = [this](QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas()->mapToGlobal(at), button, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &event);
+    };
+    const QPointF from = QRectF(canvas()->rect()).center();
+    send(QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, from + QPointF(step * 8, step * 3));
+    ASSERT_TRUE(canvas()->isEdit());
+    const QImage underWay = canvas()->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qint64 position = model.layPosition();
+
+    editor->paging(true);
+    editor->waitForStores();
+    ASSERT_EQ(editor->cuPage(), 2);
+    EXPECT_EQ(read(layPath(1, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), underWay);
+    EXPECT_NE(read(layPath(2, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), underWay);
+}
+
 // --- The loader ---
 
 TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
@@ -320,6 +348,24 @@ TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
         {PageImageLoader::NextFrame, 0u},  // unreadable: the view is emptied
     };
     EXPECT_EQ(delivered, expected);
+}
+
+TEST(PageImageLoaderTest, ASupersededSlotGetsNothingFromAReadBegunBefore)
+{
+    QTemporaryDir dir;
+    const QString red = dir.filePath(QStringLiteral("red.png"));
+    filled(QSize(4, 4), 0xffff0000).save(red, "PNG");
+    QList<PageImageLoader::Slot> delivered;
+    PageImageLoader loader([&](PageImageLoader::Slot slot, const QImage&) { delivered.append(slot); });
+    PageImageLoader::Request rows;
+    rows[PageImageLoader::ForegroundRow] = red;
+    rows[PageImageLoader::MiddleGroundRow] = red;
+    loader.load(rows);
+    // A store has just put its picture into the foreground row, while the read is still under way.
+    loader.supersede(PageImageLoader::ForegroundRow);
+    ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty(); }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(delivered, QList<PageImageLoader::Slot>{PageImageLoader::MiddleGroundRow});
 }
 
 }  // namespace

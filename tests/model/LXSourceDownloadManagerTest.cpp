@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestTimeOuts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -206,10 +207,10 @@ TEST_F(LXSourceDownloadManagerTest, EveryFailureReachesTheDelegate)
 
 TEST_F(LXSourceDownloadManagerTest, LookupTimeOutsAreRetriedThreeTimes)
 {
-    DataFetchManager::setTimeOutSeconds(0.2);
+    DataFetchManager::setTimeOutSeconds(TestTimeOuts::seconds());
     servedPack({ZipTestArchive::file("images/one.png", "1")});
     LoopbackHttpServer::Reply slow = reply(200, "[]");
-    slow.delayMsec = 2000;
+    slow.delayMsec = TestTimeOuts::kNeverMsec;
     const struct {
         const char* label;
         int slowReplies;

@@ -1,5 +1,6 @@
 #include "PTDataModelFixture.h"
 
+#include "model/FileTree.h"
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
@@ -311,6 +312,23 @@ TEST_F(PTDataModelProjectsTest, CombineOfTwoProjects)
     start();
     EXPECT_EQ(names(), QStringList({"X", "A"}));
     EXPECT_EQ(pageColors(*model().projectDataModelWithProjectName("A")).size(), 5);
+}
+
+// A file of an absorbed project that cannot be moved keeps that project's folder on disk, so the pages
+// that name it are not left pointing at nothing.
+TEST_F(PTDataModelProjectsTest, CombineKeepsTheFolderOfAProjectWhoseFileCouldNotMove)
+{
+    startWithProjects({"X"});
+    addProjectWithPages("A", 1, Qt::green);
+    addProjectWithPages("B", 2, Qt::red);
+    const QString folder = projectFolder("B");
+    FileTree::setMoveFault([&](const QString& source) { return source.endsWith(QLatin1String("Snapshot.png")); });
+    const bool combined = model().combineProjects({"A", "B"});
+    FileTree::setMoveFault({});
+    EXPECT_TRUE(combined);
+    EXPECT_EQ(names(), QStringList({"X", "A"}));
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << "a folder still holding a file that the pages name stays";
+    EXPECT_FALSE(QDir(folder).entryList({QStringLiteral("*Snapshot.png")}, QDir::Files).isEmpty());
 }
 
 TEST_F(PTDataModelProjectsTest, CombineOfThreeAdjacentProjects)

@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <random>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +105,13 @@ TEST(ProjectCrashSafety, KilledDuringPageOperationsTheProjectReopensWhole)
         environment.insert(QLatin1String(kPictureVariable), picture);
         environment.insert(QLatin1String(kLogVariable), log);
         child.setProcessEnvironment(environment);
+        // The loop runs for a long time: it must not outlive a test run that is stopped or crashes.
+        const pid_t parent = getpid();
+        child.setChildProcessModifier([parent] {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(1);
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=ProjectCrashChild.PageOperationLoop")});
         QByteArray output;

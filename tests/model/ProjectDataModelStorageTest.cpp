@@ -1,10 +1,12 @@
 #include "ProjectInvariants.h"
 #include "ProjectTestSupport.h"
+#include "TestFiles.h"
 
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -330,6 +332,29 @@ TEST(ProjectStorage, SaveDataAnswersAFailedWrite)
 
     ProjectDataModel bare;
     EXPECT_FALSE(bare.saveData());
+}
+
+// The files of a deleted page go only once the list that no longer names them is on disk: a save that
+// fails (a full disk) leaves them for the list that still does.
+TEST(ProjectStorage, FilesOfADeletedPageStayUntilTheListWithoutThemIsWritten)
+{
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    const QString folder = model->projectDicPath();
+    const QString icon = model->iconFullPathAtPage(2, false);
+    const QString snapshot = model->snapshotFullPathAtPage(2, false);
+    ASSERT_TRUE(QFileInfo::exists(icon) && QFileInfo::exists(snapshot));
+    const QByteArray listBefore = TestFiles::read(model->plistFilePath());
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(model->deleteImageAtPage(2, false));
+    }
+    EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
+    EXPECT_TRUE(QFileInfo::exists(icon)) << "the list on disk still names it";
+    EXPECT_TRUE(QFileInfo::exists(snapshot));
+    ASSERT_TRUE(model->saveData());
+    EXPECT_FALSE(QFileInfo::exists(icon));
+    EXPECT_FALSE(QFileInfo::exists(snapshot));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST(ProjectStorage, NamesThatCannotBeFolderNamesAreRefused)

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -145,9 +146,35 @@ TEST_F(ProjectFileTest, AFolderZippedByInfoZipOpensOverAnExistingFolderOfItsName
     ASSERT_TRUE(opened) << error.toStdString();
     EXPECT_EQ(opened->curProjectName(), name);
     EXPECT_EQ(opened->imagesArray(), model->imagesArray());
-    Contents expected = TestFiles::contentsOf(model->projectDicPath());
+    // Info-ZIP took the stray text file too; it is no part of the project and stays out.
+    Contents expected = carried(*model);
     expected.insert(QStringLiteral("keep.png"), "keep");
     EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), expected);
+}
+
+TEST_F(ProjectFileTest, OnlyWhatAProjectFileCarriesIsUnpacked)
+{
+    const auto source = richProject();
+    Contents files = carried(*source);
+    const Contents expected = files;
+    files.insert(QStringLiteral("notes.txt"), "no part of a project");
+    files.insert(QStringLiteral("extra/tool.sh"), "no part of a project");
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString file = path(name + QStringLiteral(".pt"));
+    ASSERT_TRUE(writeArchive(file, files, password()));
+    QString error;
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), expected);
+}
+
+TEST_F(ProjectFileTest, AFifoNamedAsAProjectFileIsRefusedAtOnce)
+{
+    const QString fifo = path(ProjectTestSupport::uniqueProjectName() + QStringLiteral(".pt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(fifo, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("not a regular file"))) << error.toStdString();
 }
 
 TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)

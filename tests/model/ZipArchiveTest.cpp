@@ -18,6 +18,8 @@
 #include <functional>
 #include <unzip.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Contents = TestFiles::Contents;
@@ -318,6 +320,75 @@ TEST_F(ZipArchiveTest, LimitsDefaultToTheSettings)
     EXPECT_EQ(SafeZipExtractor().limits().maxTotalBytes, SafeZipExtractor::Limits().maxTotalBytes);
     Settings::reload();
     EXPECT_EQ(SafeZipExtractor().limits().maxEntries, SafeZipExtractor::Limits().maxEntries);
+}
+
+TEST_F(ZipArchiveTest, AnImageEntryLargerThanAnyPictureIsRefusedUnread)
+{
+    Settings::setValue(QString::fromLatin1(SafeZipExtractor::kMaxImageEntryBytesSetting), 1000);
+    EXPECT_EQ(SafeZipExtractor().limits().maxImageEntryBytes, 1000);
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("big.zip")),
+                                      {ZipTestArchive::file("Project.plist", "p"),
+                                       ZipTestArchive::file("page.PNG", QByteArray(1001, 'x'))}));
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("fits.zip")),
+                                      {ZipTestArchive::file("page.jpg", QByteArray(1000, 'x')),
+                                       ZipTestArchive::file("audio.wav", QByteArray(5000, 'x'))}));
+    SafeZipExtractor extractor;
+    EXPECT_FALSE(extractor.extract(path(QStringLiteral("big.zip")), path(QStringLiteral("out1"))));
+    EXPECT_TRUE(extractor.errorString().contains(QLatin1String("page.PNG"))) << qPrintable(extractor.errorString());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out1"))));
+    EXPECT_TRUE(extractor.extract(path(QStringLiteral("fits.zip")), path(QStringLiteral("out2"))));
+    Settings::reload();
+    EXPECT_EQ(SafeZipExtractor().limits().maxImageEntryBytes, qint64(16) << 20);
+}
+
+TEST_F(ZipArchiveTest, EntriesTheFilterDoesNotTakeAreNotUnpacked)
+{
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")),
+                                      {ZipTestArchive::file("keep.png", "k"), ZipTestArchive::file("skip.txt", "s"),
+                                       ZipTestArchive::file("folder/", ""), ZipTestArchive::file("sub/keep.png", "k2")}));
+    SafeZipExtractor extractor;
+    extractor.setEntryFilter([](const QString& relative) { return relative.endsWith(QLatin1String(".png")); });
+    ASSERT_TRUE(extractor.extract(path(QStringLiteral("a.zip")), path(QStringLiteral("out"))));
+    EXPECT_EQ(TestFiles::contentsOf(path(QStringLiteral("out"))),
+              (Contents{{QStringLiteral("keep.png"), "k"}, {QStringLiteral("sub/keep.png"), "k2"}}));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/folder"))));
+}
+
+TEST_F(ZipArchiveTest, OnlyARegularFileIsOpened)
+{
+    const QString fifo = path(QStringLiteral("fifo.pt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(path(QStringLiteral("folder.pt")));
+    for (const QString& file : {fifo, QStringLiteral("/dev/null"), path(QStringLiteral("folder.pt"))}) {
+        SafeZipExtractor extractor;
+        EXPECT_FALSE(extractor.extract(file, path(QStringLiteral("out")))) << qPrintable(file);
+        EXPECT_TRUE(extractor.errorString().contains(QLatin1String("not a regular file"))) << qPrintable(file);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out"))));
+}
+
+TEST_F(ZipArchiveTest, UnpackedFoldersGetTheRightsOfAnyFolderMadeHere)
+{
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")), {ZipTestArchive::file("sub/x.png", "x")}));
+    ASSERT_TRUE(SafeZipExtractor().extract(path(QStringLiteral("a.zip")), path(QStringLiteral("Walk"))));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("made"))));
+    const QFile::Permissions made = QFileInfo(path(QStringLiteral("made"))).permissions();
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("Walk"))).permissions(), made);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("Walk/sub"))).permissions(), made);
+}
+
+TEST_F(ZipArchiveTest, LeftoversOfExtractionsCutShortAreRemoved)
+{
+    const QString projects = path(QStringLiteral("Projects"));
+    TestFiles::write(projects + QStringLiteral("/.Walk-unpack-Ab12Cd/unpacked/page.png"), "left over");
+    TestFiles::write(projects + QStringLiteral("/Walk/page.png"), "kept");
+    TestFiles::write(projects + QStringLiteral("/.Walk-unpack-short/page.png"), "kept");
+    TestFiles::write(path(QStringLiteral("outside/page.png")), "kept");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), projects + QStringLiteral("/.Run-unpack-Zz99Yy")));
+    SafeZipExtractor::removeLeftovers(projects);
+    EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{QStringLiteral(".Run-unpack-Zz99Yy"), QStringLiteral(".Walk-unpack-short"), QStringLiteral("Walk")}));
+    EXPECT_EQ(TestFiles::read(path(QStringLiteral("outside/page.png"))), QByteArray("kept"));
 }
 
 TEST_F(ZipArchiveTest, ALinkInTheDestinationIsNotFollowed)

@@ -226,6 +226,33 @@ TEST_F(AlertViewTest, TheWindowIsCentredOnTheGivenScreenPoint)
     alert->cancel(nullptr);
 }
 
+TEST_F(AlertViewTest, ALongMessageMakesTheAlertTallerInsteadOfBeingClipped)
+{
+    const QString refusal = QStringLiteral(
+        "\"Walk.pt\" could not be opened. The archive holds an entry that would be written outside its folder: "
+        "\"../../../../home/someone/.config/autostart/a-very-long-name-that-goes-on-and-on.desktop\". Nothing "
+        "was changed; ask whoever sent the file for one made by this program.");
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("Error"), refusal, QStringLiteral("OK"), QString(),
+                                                     nullptr, {});
+    alert->show();
+    const auto labelSaying = [&](const QString& text) -> const QLabel* {
+        for (const QLabel* label : alert->view()->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    };
+    const QLabel* message = labelSaying(refusal);
+    ASSERT_NE(message, nullptr);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the whole text fits";
+    EXPECT_GT(alert->window()->height(), int(AlertViewLayout::kViewSize.height() + AlertViewLayout::kWindowExtraHeight));
+    const QRect title = labelSaying(QStringLiteral("Error"))->geometry();
+    EXPECT_LE(title.bottom(), message->geometry().top()) << "below the title";
+    EXPECT_LE(message->geometry().bottom(), alert->cancelBtn()->geometry().top()) << "above the button";
+    EXPECT_TRUE(alert->window()->rect().contains(message->geometry()));
+    alert->cancel(nullptr);
+}
+
 TEST(LXButtonTest, FiresOnlyWhenAPressIsReleasedInside)
 {
     LXButton button;

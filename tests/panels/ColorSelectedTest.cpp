@@ -2,6 +2,8 @@
 
 #include "model/ExtenDataModel.h"
 #include "panels/ColorSelectedLayout.h"
+#include "panels/ColorTicketsItem.h"
+#include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectView.h"
@@ -47,7 +49,11 @@ protected:
         desk->view();
         full->view();
     }
-    ~ColorSelectedTest() override { PTColorPanelView::sharedColorPanel().removeFromSuperview(); }
+    ~ColorSelectedTest() override
+    {
+        PTColorPanelView::sharedColorPanel().removeFromSuperview();
+        ColorTicketsSelectViewController::sharedColorTicketsViewController().closeSwatches(false);
+    }
 
     // The mark's origin, y-up in its bar.
     static QPointF markOrigin(PTColorSelectedViewController& bar)
@@ -162,6 +168,33 @@ TEST_F(ColorSelectedTest, AnEditReachesTheOtherBarAndIsStoredWholeAtOnce)
     EXPECT_FLOAT_EQ(reread.panelSlideValueWithColorTag(3), 0.25F);
     EXPECT_EQ(reread.panelColorPositionWithColorTag(3), QPointF(100, 120));
     EXPECT_EQ(reread.curColorTag(), 3);
+}
+
+TEST_F(ColorSelectedTest, APaletteLoadedFromTheListReachesEveryBarAndTheBrush)
+{
+    ColorTicketsSelectViewController& list = ColorTicketsSelectViewController::sharedColorTicketsViewController();
+    desk->swatchesStateChange();
+    ASSERT_TRUE(desk->ticketsViewShow());
+    EXPECT_EQ(list.view()->parentWidget(), &host);
+    EXPECT_TRUE(list.hideTimerActive());
+
+    // The current colours become palette 0; a changed colour comes back when it is loaded.
+    const QColor saved = preferences->colorWithColorTag(2);
+    list.colorTicketsDidSelected(list.addItem());
+    desk->colorSelectView(2)->setColor(Qt::green);
+    list.colorTicketsDidSelected(list.ticketsArray().at(0));
+    EXPECT_EQ(preferences->colorWithColorTag(2), saved);
+    EXPECT_EQ(desk->colorSelectView(2)->color(), saved);
+    EXPECT_EQ(full->colorSelectView(2)->color(), saved);
+    EXPECT_EQ(owner.brushColors.back(), saved);
+    EXPECT_EQ(desk->selectColorTag(), 2);
+
+    // The button again closes the list without its report; the list's own timer reports later.
+    desk->swatchesStateChange();
+    EXPECT_FALSE(desk->ticketsViewShow());
+    EXPECT_FALSE(list.isShown());
+    list.disapper();
+    EXPECT_FALSE(desk->ticketsViewShow());
 }
 
 }  // namespace

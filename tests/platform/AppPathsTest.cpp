@@ -82,9 +82,10 @@ TEST_F(AppPathsTest, EverythingFollowsTheOverriddenRoots)
 
     ASSERT_TRUE(AppPaths::ensureFolders());
     for (const QString& dir : {AppPaths::projectsDir(), AppPaths::userDataDir(), AppPaths::cachesDir(),
-                               AppPaths::photoGalleryDir(), AppPaths::temporaryDir(), AppPaths::documentsDir(),
-                               AppPaths::configDir()})
+                               AppPaths::photoGalleryDir(), AppPaths::temporaryDir(), AppPaths::configDir()})
         EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
+    // The user's documents are only read (by the dialogs, when the folder is there): never made.
+    EXPECT_FALSE(QFileInfo::exists(AppPaths::documentsDir()));
 }
 
 TEST_F(AppPathsTest, DefaultsComeFromTheEnvironment)

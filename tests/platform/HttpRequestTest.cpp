@@ -2,6 +2,7 @@
 #include "platform/HttpRequest.h"
 #include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestTimeOuts.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ TEST_F(HttpRequestTest, DestinationIsReplacedOnlyByACompleteBody)
     stalled.stallAfterBytes = 1000;
     server.setReply(QStringLiteral("/stalled"), stalled);
     HttpRequest failing(server.url(QStringLiteral("/stalled")));
-    failing.setTimeOutSeconds(0.2);
+    failing.setTimeOutSeconds(TestTimeOuts::seconds());
     failing.setDownloadDestinationPath(destination);
     Outcome* failure = watch(failing);
     failing.startAsynchronous();
@@ -269,12 +270,12 @@ TEST_F(HttpRequestTest, TimeOutsAreRetriedAsOftenAsAsked)
         SCOPED_TRACE(c.label);
         const QString path = QStringLiteral("/slow%1").arg(++n);
         LoopbackHttpServer::Reply slow = reply(200, "late");
-        slow.delayMsec = 2000;
+        slow.delayMsec = TestTimeOuts::kNeverMsec;
         for (int i = 0; i < c.slowReplies; ++i)
             server.queueReply(path, slow);
         server.setReply(path, reply(200, "in time"));
         HttpRequest request(server.url(path));
-        request.setTimeOutSeconds(0.2);
+        request.setTimeOutSeconds(TestTimeOuts::seconds());
         request.setNumberOfTimesToRetryOnTimeout(3);
         Outcome* outcome = watch(request);
         request.startAsynchronous();
@@ -295,7 +296,7 @@ TEST_F(HttpRequestTest, BytesOfATimedOutAttemptAreTakenBack)
     server.queueReply(QStringLiteral("/body"), stalled);
     server.setReply(QStringLiteral("/body"), reply(200, QByteArray(1000, 'b')));
     HttpRequest request(server.url(QStringLiteral("/body")));
-    request.setTimeOutSeconds(0.3);
+    request.setTimeOutSeconds(TestTimeOuts::seconds());
     request.setNumberOfTimesToRetryOnTimeout(1);
     Outcome* outcome = watch(request);
     request.startAsynchronous();
