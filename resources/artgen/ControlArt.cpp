@@ -121,11 +121,11 @@ QImage drawRollerWheel(RollerWheelArt state)
 
 QImage drawRollerButton(bool forward, bool pressed)
 {
-    ArtCanvas c(QSizeF(32, 20));
+    ArtCanvas c(QSizeF(16, 20));
     QPainter& p = c.painter();
-    const QRectF r(1.5, 1.5, 29, 17);
+    const QRectF r(1.5, 1.5, 13, 17);
     QPainterPath path;
-    path.addRoundedRect(r, 5, 5);
+    path.addRoundedRect(r, 4, 4);
     if (!pressed)
         paintSoftShadow(p, path, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
     QLinearGradient fill(0, r.top(), 0, r.bottom());
@@ -137,9 +137,9 @@ QImage drawRollerButton(bool forward, bool pressed)
     p.drawPath(path);
     QPainterPath arrow;
     const double dir = forward ? 1 : -1;
-    arrow.moveTo(16, 10 + dir * 4.5);
-    arrow.lineTo(11, 10 - dir * 3.5);
-    arrow.lineTo(21, 10 - dir * 3.5);
+    arrow.moveTo(8, 10 + dir * 4.5);
+    arrow.lineTo(4, 10 - dir * 3.5);
+    arrow.lineTo(12, 10 - dir * 3.5);
     arrow.closeSubpath();
     p.fillPath(arrow, QColor(240, 228, 200));
     return c.finish();

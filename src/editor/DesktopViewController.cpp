@@ -132,6 +132,7 @@ void DesktopViewController::buildStrip()
     m_strip->setObjectName(QStringLiteral("deskStrip"));
     auto* layout = new QVBoxLayout(m_strip);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kButtonSpacing);
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
@@ -158,22 +159,20 @@ void DesktopViewController::buildStrip()
         label->show();
         layout->addWidget(label);
     }
-    o.fpsMark->setAlignment(Qt::AlignCenter);
-    o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
-    o.fpsSliderBar->setToolTip(tr("Frames per second"));
     for (const QList<StripEntry>& line : lines) {
-        layout->addLayout(stripLine(m_strip, line));
-        // The speed, its label over its bar, follows the way of playing; the page roller, which steps
-        // through the desk's step buttons, follows the first and last page.
-        QList<QWidget*> after;
+        QHBoxLayout* row = stripLine(m_strip, line);
+        layout->addLayout(row);
+        // The speed follows the way of playing.
         if (line.first().button == o.loopBtn)
-            after = {o.fpsMark, o.fpsSliderBar};
-        else if (line.first().button == o.firstFrameBtn)
-            after = {o.rollView};
-        for (QWidget* widget : after) {
-            widget->setParent(m_strip);
-            widget->show();
-            layout->addWidget(widget);
+            layout->addLayout(speedLine());
+        // The page roller, which steps through the desk's step buttons, stands between the first and the
+        // last page's buttons.
+        if (line.first().button == o.firstFrameBtn) {
+            o.rollView->setParent(m_strip);
+            o.rollView->show();
+            row->insertWidget(1, o.rollView);
+            for (ImageButton* end : {o.firstFrameBtn, o.lastFrameBtn})
+                row->setAlignment(end, Qt::AlignVCenter);
         }
     }
     layout->addStretch();
@@ -194,6 +193,24 @@ void DesktopViewController::buildStrip()
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
     });
+}
+
+QHBoxLayout* DesktopViewController::speedLine()
+{
+    // The speed's label beside its bar, wide enough for the fastest speed.
+    const ModelViewOutlets& o = outlets();
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kButtonSpacing);
+    o.fpsMark->setAlignment(Qt::AlignCenter);
+    o.fpsMark->setFixedWidth(o.fpsMark->fontMetrics().horizontalAdvance(QStringLiteral("88 FPS")) + kButtonSpacing);
+    o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
+    o.fpsSliderBar->setToolTip(tr("Frames per second"));
+    for (QWidget* widget : {static_cast<QWidget*>(o.fpsMark), static_cast<QWidget*>(o.fpsSliderBar)}) {
+        widget->setParent(m_strip);
+        widget->show();
+        row->addWidget(widget);
+    }
+    return row;
 }
 
 void DesktopViewController::buildToolColumn()

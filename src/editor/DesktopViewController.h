@@ -11,6 +11,7 @@ class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
 class PTColorSelectedViewController;
+class QHBoxLayout;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -86,6 +87,7 @@ private:
     // The frame of the screen the desk's window is on (the primary screen before it is shown).
     QRect deskScreen() const;
     void buildStrip();
+    QHBoxLayout* speedLine();
     void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tools, the size and opacity knobs and the picture import, in a column beside the strip.

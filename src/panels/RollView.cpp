@@ -16,6 +16,8 @@ constexpr qreal kDragThreshold = 10;
 constexpr qreal kWheelThreshold = 1;
 // Qt's angle delta of one classic wheel notch.
 constexpr qreal kAnglePerNotch = 120;
+// The step buttons flank the wheel.
+constexpr int kButtonWidth = 16;
 
 QImage image(const char* name)
 {
@@ -38,11 +40,11 @@ RollView::RollView(QWidget* parent)
     m_rollStatusIV->setGeometry((kWidth - 24) / 2, 17, 24, 47);
     m_rollBackBtn = new ImageButton(image("roll_back.png"), image("roll_back_down.png"), this);
     m_rollBackBtn->setObjectName(QStringLiteral("rollBackBtn"));
-    m_rollBackBtn->setGeometry(4, 30, 32, 20);
+    m_rollBackBtn->setGeometry(0, 30, kButtonWidth, 20);
     m_rollBackBtn->setToolTip(tr("Previous page"));
     m_rollForwardBtn = new ImageButton(image("roll_forward.png"), image("roll_forward_down.png"), this);
     m_rollForwardBtn->setObjectName(QStringLiteral("rollForwardBtn"));
-    m_rollForwardBtn->setGeometry(kWidth - 36, 30, 32, 20);
+    m_rollForwardBtn->setGeometry(kWidth - kButtonWidth, 30, kButtonWidth, 20);
     m_rollForwardBtn->setToolTip(tr("Next page"));
     // The buttons show the wheel turning while they are held, and turn the page when let go over them.
     connect(m_rollBackBtn, &QAbstractButton::pressed, this, [this] { updateRollStatus(RollStatusBack); });

@@ -21,7 +21,8 @@ class RollView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 120;
+    // Narrow enough to stand between the desk's first and last page buttons.
+    static constexpr int kWidth = 60;
     static constexpr int kHeight = 64;
 
     explicit RollView(QWidget* parent = nullptr);
