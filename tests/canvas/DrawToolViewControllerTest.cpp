@@ -352,6 +352,31 @@ TEST_F(DrawToolViewControllerTest, DuplicateThenStampInPlaceLeavesTheLayerUnchan
     EXPECT_EQ(stamp.copy(270, 960 - 730, 460, 460).size(), QSize(460, 460));
 }
 
+TEST_F(DrawToolViewControllerTest, AStampWhileZoomedOutLandsOnTheLayerPixelsUnderTheBox)
+{
+    // The canvas is shown at half size, 40 x 20 points from the window's corner: a window point (x, y) is
+    // layer pixel (2 (x - 40), 960 - 2 (y - 20)), so the content area (135, 135) to (365, 365) covers layer
+    // columns 190 to 650 and rows 960 - 690 to 960 - 230.
+    desk.canvasFrame = QRectF(40, 20, 640, 480);
+    const QImage under = desk.layer.copy(190, 960 - 690, 460, 460);
+    tool.dupContext();
+    ASSERT_EQ(tool.picture().size(), QSize(460, 460)) << "taken at the layer's resolution";
+    EXPECT_EQ(countDifferences(tool.picture(), under), 0);
+
+    // Moved by (50, -30) points, it lands 100 pixels right and 60 rows down, each pixel as taken.
+    drag({{250, 250}, {280, 240}, {300, 220}});
+    ASSERT_EQ(tool.frame().topLeft(), QPointF(150, 70));
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(countDifferences(stamp.copy(290, 960 - 630, 460, 460), under), 0);
+    QImage outside = stamp;
+    {
+        QPainter painter(&outside);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(290, 960 - 630, 460, 460, Qt::transparent);
+    }
+    EXPECT_TRUE(ClipContent::isBlank(outside));
+}
+
 TEST_F(DrawToolViewControllerTest, DuplicateAtAQuarterTurnStraightensAndStampsBack)
 {
     tool.setFrameCenterRotation(90);
