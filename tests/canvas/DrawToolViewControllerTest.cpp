@@ -1,4 +1,5 @@
 #include "canvas/ClipBoxGeometry.h"
+#include "canvas/ClipBoxPainter.h"
 #include "canvas/ClipContent.h"
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -613,6 +615,77 @@ TEST_F(DrawToolViewControllerTest, TheViewTakesThePointerOnlyInsideTheTurnedBox)
     // The bounding rectangle's corner lies outside the turned box.
     EXPECT_FALSE(view->mask().contains(QPoint(3, 3)));
     EXPECT_EQ(view->boxToWidget().map(QPointF(150, 150)), centreInView);
+}
+
+// What the box's view shows, and what a painter that has kept nothing paints for the same box, inside the
+// view's mask.
+struct Shown {
+    QImage view;
+    QImage fresh;
+};
+
+Shown shownAndFresh(DrawToolViewController& tool)
+{
+    DrawToolView* view = tool.view();
+    Shown shown{QImage(view->size(), QImage::Format_ARGB32_Premultiplied),
+                QImage(view->size(), QImage::Format_ARGB32_Premultiplied)};
+    shown.view.fill(Qt::transparent);
+    shown.fresh.fill(Qt::transparent);
+    // The view's image starts at its mask's corner.
+    view->render(&shown.view, view->mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
+    {
+        QPainter painter(&shown.fresh);
+        ClipBoxPainter(&tool).paint(painter, view->boxToWidget(), view->size(), 1.0);
+    }
+    const QRegion mask = view->mask();
+    for (int y = 0; y < view->height(); ++y) {
+        for (int x = 0; x < view->width(); ++x) {
+            if (!mask.contains(QPoint(x, y))) {
+                shown.view.setPixel(x, y, 0);
+                shown.fresh.setPixel(x, y, 0);
+            }
+        }
+    }
+    return shown;
+}
+
+TEST_F(DrawToolViewControllerTest, TheViewShowsEveryChangeOfTheBoxAlthoughItKeepsWhatItDrew)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool looksTheSame;  // in the view, which moves with the box
+        bool exact;  // shown as a fresh painter shows it (not while the picture is stretched)
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}, false, true},
+        {"a picture", [&] { tool.dupContext(); }, false, true},
+        {"a turn", [&] { tool.setFrameCenterRotation(30); }, false, true},
+        {"a move by whole points", [&] { drag({{250, 250}, {257, 253}}); }, true, true},
+        {"the rubbing state", [&] { tool.changeRubbing(); }, false, true},
+        {"back to holding", [&] { tool.changeRubbing(); }, false, true},
+        {"another picture alone",
+         [&] { tool.customPhotosPickerViewControllerDidSelectedImage(patternLayer().mirrored(), false); }, false, true},
+        {"a scaling",
+         [&] {
+             tool.beginScaleWithPoint(tool.centerPoint() + QPointF(150, -150));
+             tool.scaleWithPoint(tool.centerPoint() + QPointF(190, -170));
+         },
+         false, false},
+        {"its end", [&] { tool.endScaleWithPoint({}); }, false, true},
+        {"a move by a fraction", [&] { drag({{250, 250}, {250.5, 250.25}}); }, false, true},
+    };
+    QImage before;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const Shown shown = shownAndFresh(tool);
+        EXPECT_EQ(shown.view == before, change.looksTheSame);
+        if (change.exact) {
+            EXPECT_EQ(countDifferences(shown.view, shown.fresh), 0);
+        }
+        before = shown.view;
+    }
 }
 
 TEST_F(DrawToolViewControllerTest, ClosingShrinksTowardsTheTargetThenTellsTheDelegate)
