@@ -58,15 +58,21 @@ void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSi
     const QSizeF boxSize = m_controller->frame().size();
     if (boxSize.isEmpty())
         return;
-    const QImage& box = turned(boxToDevice, deviceSize, ratio);
-    if (!box.isNull()) {
-        painter.drawImage(QPointF(0, 0), box);
-    } else {
+    const QImage& box = body(ratio);
+    if (box.isNull()) {
         // No memory for the kept images: the box is drawn straight through its transform.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(boxToDevice, true);
         paintBody(painter, true);
+        painter.restore();
+    } else if (const QImage& turnedBox = turned(box, boxToDevice, deviceSize, ratio); !turnedBox.isNull()) {
+        painter.drawImage(QPointF(0, 0), turnedBox);
+    } else {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(boxToDevice, true);
+        painter.drawImage(QPointF(0, 0), box);
         painter.restore();
     }
 
@@ -117,13 +123,8 @@ const QImage& ClipBoxPainter::body(qreal ratio)
     return m_body;
 }
 
-const QImage& ClipBoxPainter::turned(const QTransform& boxToDevice, QSize deviceSize, qreal ratio)
+const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToDevice, QSize deviceSize, qreal ratio)
 {
-    const QImage& box = body(ratio);
-    if (box.isNull()) {
-        m_turned = QImage();
-        return m_turned;
-    }
     const TurnedKey key{box.cacheKey(),
                         {boxToDevice.m11(), boxToDevice.m12(), boxToDevice.m21(), boxToDevice.m22()},
                         {std::llround(boxToDevice.dx() * kShiftSteps), std::llround(boxToDevice.dy() * kShiftSteps)},
@@ -131,13 +132,19 @@ const QImage& ClipBoxPainter::turned(const QTransform& boxToDevice, QSize device
                         ratio};
     if (key == m_turnedKey && !m_turned.isNull())
         return m_turned;
-    m_turned = clearImage(deviceSize * ratio, ratio);
+    // A box that turns or changes at every event would be laid twice per event: it is kept only once it
+    // is shown the same way twice running (a move, or a repaint).
+    const bool repeated = key == m_turnedKey;
     m_turnedKey = key;
+    m_turned = QImage();
+    if (!repeated)
+        return m_turned;
+    m_turned = clearImage(deviceSize * ratio, ratio);
     if (!m_turned.isNull()) {
         QPainter painter(&m_turned);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(boxToDevice);
-        painter.drawImage(QRectF(QPointF(0, 0), m_controller->frame().size()), box);
+        painter.drawImage(QPointF(0, 0), box);
     }
     return m_turned;
 }

@@ -11,9 +11,9 @@
 class QPainter;
 
 // Paints the clip box for its view. The box is drawn unturned, at screen resolution, into an image (its
-// band, the picture, the controls and the handles), which is then laid through the box's transform; that
-// turned image is kept as well, so that moving a turned box costs one copy per pointer event and turning it
-// one transformed copy. Each image is made again only when something it shows changes. While the box is
+// band, the picture, the controls and the handles), which is then laid through the box's transform; once
+// shown the same way twice running, the turned image is kept as well, so that moving a turned box costs one
+// copy per pointer event and turning it one transformed copy. Each image is made again only when something it shows changes. While the box is
 // being scaled the picture is stretched from its last screen-sized copy, and scaled exactly again once the
 // gesture ends. The lasso and the rubbing strokes change under the pointer and are painted over it live.
 class ClipBoxPainter {
@@ -51,7 +51,8 @@ private:
 
     BodyKey bodyKey(qreal ratio) const;
     const QImage& body(qreal ratio);
-    const QImage& turned(const QTransform& boxToDevice, QSize deviceSize, qreal ratio);
+    // The box laid through the transform, or null when it is not kept.
+    const QImage& turned(const QImage& box, const QTransform& boxToDevice, QSize deviceSize, qreal ratio);
     void paintBody(QPainter& painter, bool exactPicture);
     void paintControls(QPainter& painter);
     void paintHandles(QPainter& painter);
