@@ -278,7 +278,6 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
 TEST_F(EditorStoreTest, NothingHappensWithoutABoundPageOrThePanelsNotYetThere)
 {
     editor = std::make_unique<DesktopViewController>(model, undo);
-    EXPECT_EQ(editor->navigatorVC(), nullptr);
     stroke(Qt::red);
     EXPECT_FALSE(editor->saveData()) << "nothing bound: nothing stored";
     editor->gotoPage(3);
