@@ -1,5 +1,6 @@
 #include "LayerPanelArt.h"
 
+#include "ArtCanvas.h"
 #include "Noise.h"
 #include "SoftShadow.h"
 
@@ -99,4 +100,56 @@ QImage drawLayerPanelBackdrop(LayerPanelLook look)
 
     addGrain(image, look);
     return image;
+}
+
+QImage drawLayerBar(bool selected)
+{
+    ArtCanvas canvas(QSizeF(176, 56));
+    QPainter& p = canvas.painter();
+    const QRectF r(1, 1, 174, 54);
+    QPainterPath bar;
+    bar.addRoundedRect(r, 6, 6);
+    QLinearGradient fill(0, r.top(), 0, r.bottom());
+    if (selected) {
+        // The chosen row glows in warm brass, like a lit label.
+        fill.setColorAt(0.0, QColor(178, 138, 78));
+        fill.setColorAt(1.0, QColor(134, 98, 52));
+    } else {
+        fill.setColorAt(0.0, QColor(0, 0, 0, 60));
+        fill.setColorAt(1.0, QColor(0, 0, 0, 40));
+    }
+    p.fillPath(bar, fill);
+    p.setPen(QPen(selected ? QColor(236, 204, 140) : QColor(255, 255, 255, 30), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bar);
+    return canvas.finish();
+}
+
+QImage drawLayerVisibleToggle(bool visible)
+{
+    ArtCanvas canvas(QSizeF(38, 42));
+    QPainter& p = canvas.painter();
+    const QPointF c(19, 21);
+    QPainterPath eye;
+    eye.moveTo(c.x() - 11, c.y());
+    eye.quadTo(c.x(), c.y() - 10, c.x() + 11, c.y());
+    eye.quadTo(c.x(), c.y() + 10, c.x() - 11, c.y());
+    const QColor ink = visible ? QColor(240, 226, 196) : QColor(150, 136, 120);
+    p.setPen(QPen(ink, 1.6));
+    p.setBrush(Qt::NoBrush);
+    if (visible) {
+        p.drawPath(eye);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(c, 3.4, 3.4);
+    } else {
+        // A closed lid with lashes.
+        QPainterPath lid;
+        lid.moveTo(c.x() - 11, c.y());
+        lid.quadTo(c.x(), c.y() + 8, c.x() + 11, c.y());
+        p.drawPath(lid);
+        for (int i = -1; i <= 1; ++i)
+            p.drawLine(QPointF(c.x() + 6 * i, c.y() + 4), QPointF(c.x() + 7.5 * i, c.y() + 8));
+    }
+    return canvas.finish();
 }

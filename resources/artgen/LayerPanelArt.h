@@ -8,3 +8,8 @@
 enum class LayerPanelLook { Desk, FullScreen };
 
 QImage drawLayerPanelBackdrop(LayerPanelLook look);
+
+// A row's bar (176 x 56), plain or marked as the selected row.
+QImage drawLayerBar(bool selected);
+// A row's visibility toggle (38 x 42): an open eye when the layer shows, a closed one when it is hidden.
+QImage drawLayerVisibleToggle(bool visible);

@@ -1,10 +1,12 @@
 #include "AppIcon.h"
 #include "BackgroundArt.h"
 #include "BrushArt.h"
+#include "ControlArt.h"
 #include "ColorArt.h"
 #include "CursorArt.h"
 #include "DeskArt.h"
 #include "LayerPanelArt.h"
+#include "NavigatorArt.h"
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
@@ -76,6 +78,28 @@ int main(int argc, char** argv)
         {"file_pause02.png", [] { return drawCardButton(CardButton::Pause); }},
         {"button_delete.png", drawDeleteButton},
         {"icon_background_tag.png", drawBackgroundTag},
+        {"layer_bar01.png", [] { return drawLayerBar(false); }},
+        {"layer_bar02.png", [] { return drawLayerBar(true); }},
+        {"button_layer_visable01.png", [] { return drawLayerVisibleToggle(true); }},
+        {"button_layer_visable02.png", [] { return drawLayerVisibleToggle(false); }},
+        {"navigator_bg.png", drawNavigatorBackdrop},
+        {"navi_zoom_mode.png", [] { return drawNavigatorButton(NavigatorGlyph::ZoomMode, false); }},
+        {"navi_zoom_mode_down.png", [] { return drawNavigatorButton(NavigatorGlyph::ZoomMode, true); }},
+        {"navi_zoom_more.png", [] { return drawNavigatorButton(NavigatorGlyph::Closer, false); }},
+        {"navi_zoom_more_down.png", [] { return drawNavigatorButton(NavigatorGlyph::Closer, true); }},
+        {"navi_zoom_less.png", [] { return drawNavigatorButton(NavigatorGlyph::Further, false); }},
+        {"navi_zoom_less_down.png", [] { return drawNavigatorButton(NavigatorGlyph::Further, true); }},
+        {"slider_line_horizontal.png", [] { return drawSliderTrack(SliderAxisArt::Horizontal); }},
+        {"slider_horizontal.png", [] { return drawSliderKnob(SliderAxisArt::Horizontal); }},
+        {"slider_line_vertical_pure.png", [] { return drawSliderTrack(SliderAxisArt::Vertical); }},
+        {"slider_vertical.png", [] { return drawSliderKnob(SliderAxisArt::Vertical); }},
+        {"rolling01.png", [] { return drawRollerWheel(RollerWheelArt::Standing); }},
+        {"rolling02.png", [] { return drawRollerWheel(RollerWheelArt::Back); }},
+        {"rolling03.png", [] { return drawRollerWheel(RollerWheelArt::Forward); }},
+        {"roll_back.png", [] { return drawRollerButton(false, false); }},
+        {"roll_back_down.png", [] { return drawRollerButton(false, true); }},
+        {"roll_forward.png", [] { return drawRollerButton(true, false); }},
+        {"roll_forward_down.png", [] { return drawRollerButton(true, true); }},
         {"Palette_panel.png", [] { return drawColorPanel(ColorPanelLook::Swatches); }},
         {"Palette_panel_background.png", [] { return drawColorPanel(ColorPanelLook::Background); }},
         {"Palette_color.png", drawColorWheel},

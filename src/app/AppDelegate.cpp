@@ -91,6 +91,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 void AppDelegate::launchCollapseSidePanels()
 {
     setIsFileViewExpression(false);
+    deskViewController()->setIsLayerExpression(false);
 }
 
 void AppDelegate::setIsFileViewExpression(bool expanded)

@@ -33,7 +33,7 @@ public:
 
     // Starts the services library, registers the windows in the window registry (main 1, project manager 3,
     // root 0), binds the current project to the editor, shows the editor's window, and one second later
-    // tucks the project strip away.
+    // tucks the project strip and the layer panel away.
     void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): a save asked for just before is
     // still made, the editor stores its pending change, its store queue is waited for, then the model

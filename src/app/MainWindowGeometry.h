@@ -19,6 +19,8 @@ public:
     // when the design size does not fit, 1 otherwise; the maximum is c.
     static ZoomLimits zoomLimits(const QSize& screen);
     // The window's rectangle at a zoom degree, centred in the screen's usable area (screen coordinates,
-    // origin of that area included, so a second screen left or above the first one is kept).
-    static QRect frame(const QRect& screen, double zoom);
+    // origin of that area included, so a second screen left or above the first one is kept). It is never
+    // smaller than `minimum` (what the window's controls need); on a screen too small even for that, its
+    // top-left corner stays on the screen.
+    static QRect frame(const QRect& screen, double zoom, const QSize& minimum = QSize());
 };

@@ -69,7 +69,7 @@ void PTMainWindow::loadView()
     // The user may still make the window smaller than the screen allows, down to the size where the desk's
     // controls would be cut or lie on each other.
     setMinimumSize(wholeDeskMinimumSize());
-    setGeometry(MainWindowGeometry::frame(area, zoom));
+    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize()));
 }
 
 QSize PTMainWindow::wholeDeskMinimumSize() const
@@ -96,7 +96,7 @@ bool PTMainWindow::setZoomDegree(float degree)
         return false;
     session.setZoomDegree(degree);
     session.setDrawViewZoomDegree(0.5f * degree);
-    setGeometry(MainWindowGeometry::frame(screenArea(), degree));
+    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize()));
     NotificationCenter::defaultCenter().postNotification(kMainwindowDidZoomNotification);
     return true;
 }

@@ -15,14 +15,22 @@
 #include "panels/ColorPickerView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/LayerViewController.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectedViewController.h"
-#include "platform/SpecGeometry.h"
+#include "panels/RollView.h"
+#include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/SpecGeometry.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -35,6 +43,9 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
+constexpr int kSpeedBarHeight = 26;
+constexpr int kLayerSlideMsec = 250;
+constexpr int kNavigatorSlideMsec = 300;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
 // desk's design numbers (the tracks run from 390 to 590, the knobs at 1066 and 1110).
@@ -121,6 +132,7 @@ void DesktopViewController::buildStrip()
     m_strip->setObjectName(QStringLiteral("deskStrip"));
     auto* layout = new QVBoxLayout(m_strip);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kButtonSpacing);
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
@@ -130,7 +142,7 @@ void DesktopViewController::buildStrip()
         {{o.playBtn, tr("Play")}},
         {{o.reseveBtn, tr("Play in Reverse")}},
         {{o.loopBtn, tr("Loop")}},
-        {{o.firstFrameBtn, tr("|<")}, {o.stepBackward, tr("<")}, {o.stepForward, tr(">")}, {o.lastFrameBtn, tr(">|")}},
+        {{o.firstFrameBtn, tr("|<")}, {o.lastFrameBtn, tr(">|")}},
         {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
         {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
         {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
@@ -147,8 +159,22 @@ void DesktopViewController::buildStrip()
         label->show();
         layout->addWidget(label);
     }
-    for (const QList<StripEntry>& line : lines)
-        layout->addLayout(stripLine(m_strip, line));
+    for (const QList<StripEntry>& line : lines) {
+        QHBoxLayout* row = stripLine(m_strip, line);
+        layout->addLayout(row);
+        // The speed follows the way of playing.
+        if (line.first().button == o.loopBtn)
+            layout->addLayout(speedLine());
+        // The page roller, which steps through the desk's step buttons, stands between the first and the
+        // last page's buttons.
+        if (line.first().button == o.firstFrameBtn) {
+            o.rollView->setParent(m_strip);
+            o.rollView->show();
+            row->insertWidget(1, o.rollView);
+            for (ImageButton* end : {o.firstFrameBtn, o.lastFrameBtn})
+                row->setAlignment(end, Qt::AlignVCenter);
+        }
+    }
     layout->addStretch();
 
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
@@ -167,6 +193,24 @@ void DesktopViewController::buildStrip()
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
     });
+}
+
+QHBoxLayout* DesktopViewController::speedLine()
+{
+    // The speed's label beside its bar, wide enough for the fastest speed.
+    const ModelViewOutlets& o = outlets();
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kButtonSpacing);
+    o.fpsMark->setAlignment(Qt::AlignCenter);
+    o.fpsMark->setFixedWidth(o.fpsMark->fontMetrics().horizontalAdvance(QStringLiteral("88 FPS")) + kButtonSpacing);
+    o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
+    o.fpsSliderBar->setToolTip(tr("Frames per second"));
+    for (QWidget* widget : {static_cast<QWidget*>(o.fpsMark), static_cast<QWidget*>(o.fpsSliderBar)}) {
+        widget->setParent(m_strip);
+        widget->show();
+        row->addWidget(widget);
+    }
+    return row;
 }
 
 void DesktopViewController::buildToolColumn()
@@ -341,4 +385,73 @@ void DesktopViewController::selectBackground()
         manager->editBackground(name);
     else
         manager->createEmptyBackgroundForUsed(true);
+}
+
+void DesktopViewController::setIsLayerExpression(bool shown)
+{
+    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexLayer);
+    if (!window)
+        return;
+    ModelViewController::setIsLayerExpression(shown);
+    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen()), kLayerSlideMsec);
+    LayerViewController* panel = outlets().fullLayerVC;
+    panel->setIsFullScreen(isFullScreen());
+    panel->setSelectType(selectLayerType());
+    panel->setVisableType(visabledLayerType());
+}
+
+void DesktopViewController::setIsNavigatorExpression(bool shown)
+{
+    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexNavigator);
+    if (!window)
+        return;
+    ModelViewController::setIsNavigatorExpression(shown);
+    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    navigatorVC()->setIsFullScreen(isFullScreen());
+}
+
+bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected,
+                                                                         int layType)
+{
+    if (layType == LayTypeBackground) {
+        selectBackground();
+        return false;
+    }
+    return ModelViewController::layerViewControllerShouldUpdateSelectStatus(panel, selected, layType);
+}
+
+QRect DesktopViewController::deskScreen() const
+{
+    const QScreen* display = view()->window()->screen();
+    if (!display)
+        display = QGuiApplication::primaryScreen();
+    return display ? display->geometry() : QRect();
+}
+
+void DesktopViewController::placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec)
+{
+    // Over the desk's window, so that it stays above it; the registry's main window is the desk's.
+    QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
+    if (mainWindow && window->parentWidget() != mainWindow) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        window->setParent(mainWindow, flags);
+    }
+    const QRect screen = deskScreen();
+    const QRect target = SpecGeometry::toQt(frameOnScreen, screen.height()).translated(screen.topLeft()).toRect();
+    // A new placement stops the slide under way, so an old slide never carries the window off again.
+    const QLatin1String slideName("sideWindowSlide");
+    delete window->findChild<QPropertyAnimation*>(slideName, Qt::FindDirectChildrenOnly);
+    if (window->isVisible() && window->geometry() != target) {
+        auto* slide = new QPropertyAnimation(window, "geometry", window);
+        slide->setObjectName(slideName);
+        slide->setDuration(slideMsec);
+        slide->setEndValue(target);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        window->setGeometry(target);
+    }
+    window->show();
+    window->raise();
+    if (mainWindow)
+        mainWindow->activateWindow();
 }

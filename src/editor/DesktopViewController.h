@@ -11,6 +11,7 @@ class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
 class PTColorSelectedViewController;
+class QHBoxLayout;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -58,6 +59,16 @@ public:
     QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController* bar,
                                                                          QWidget* proposed) override;
 
+    // Slides the layer panel's window (the registry's layer slot; nothing while it holds none) in at the
+    // right edge of the screen, or out until only its tab shows, and hands the panel the desk's look and
+    // the layer masks.
+    void setIsLayerExpression(bool shown) override;
+    // Slides the navigator's window (the registry's navigator slot; nothing while it holds none) in at the
+    // left edge of the screen, or out until only its tab shows.
+    void setIsNavigatorExpression(bool shown) override;
+    // The background row opens the background manager instead of being selected.
+    bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
+
     // Opens the clip tool; disabled while it is open.
     ImageButton* drawToolButton() const;
     DrawToolHost* drawToolHost() const { return m_drawToolHost; }
@@ -70,7 +81,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
+    // it there when it is already shown.
+    void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
+    // The frame of the screen the desk's window is on (the primary screen before it is shown).
+    QRect deskScreen() const;
     void buildStrip();
+    QHBoxLayout* speedLine();
     void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tools, the size and opacity knobs and the picture import, in a column beside the strip.

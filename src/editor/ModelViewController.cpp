@@ -9,6 +9,8 @@
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "panels/LayerViewController.h"
+#include "panels/RollView.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -36,8 +38,11 @@ ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& 
     m_brushKnobs = new BrushKnobPanel(m_view);
     m_brushKnobs->hide();
     m_outlets.drawView->setDelegate(this);
+    m_navigatorVC = new NavigatorViewController(m_session, dataModel, this);
+    m_navigatorVC->setDelegate(this);
     addNotification();
     awakeFromNib();
+    m_navigatorVC->view();
 }
 
 ModelViewController::~ModelViewController()
@@ -48,6 +53,9 @@ ModelViewController::~ModelViewController()
     m_outlets.playView->setDelegate(nullptr);
     if (m_zoomView)
         m_zoomView->setDelegate(nullptr);
+    m_outlets.fullLayerVC->setDelegate(nullptr);
+    if (m_navigatorVC)
+        m_navigatorVC->setDelegate(nullptr);
     delete m_view;
 }
 
@@ -73,6 +81,9 @@ void ModelViewController::awakeFromNib()
 {
     m_outlets.fpsSliderBar->setMinValue(kMinimumFramesPerSecond);
     m_outlets.fpsSliderBar->setMaxValue(kMaximumFramesPerSecond);
+    m_outlets.rollView->setDelegate(this);
+    m_outlets.fullRollView->setDelegate(this);
+    m_outlets.fullLayerVC->setDelegate(this);
     loopPressed();
     restackCanvas();
 }

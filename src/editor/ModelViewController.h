@@ -12,7 +12,10 @@
 #include "model/EditorSession.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/DeleteAlertViewDelegate.h"
+#include "panels/LayerViewControllerDelegate.h"
 #include "panels/NavigatorViewController.h"
+#include "panels/NavigatorViewControllerDelegate.h"
+#include "panels/RollViewDelegate.h"
 #include "panels/SliderDelegate.h"
 
 #include <QImage>
@@ -55,7 +58,10 @@ class ModelViewController : public QObject,
                             public PTZoomViewDelegate,
                             public PTPlayViewDelegate,
                             public DeleteAlertViewDelegate,
-                            public SliderDelegate {
+                            public SliderDelegate,
+                            public RollViewDelegate,
+                            public LayerViewControllerDelegate,
+                            public NavigatorViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -97,6 +103,17 @@ public:
     // The LayType mask of the visibility toggles that are on.
     int visabledLayerType() const;
     void setVisabledLayerType(int mask);
+    // The layer panel's answers: its tab shows or tucks it away; a row's toggle switches that layer's
+    // visibility as its desk button would, and a row's click edits that layer (the background's is the
+    // desk's); the panel then has the masks back.
+    void layerViewControllerDidReceivedUpdateHiddenAction(LayerViewController* panel) override;
+    void layerViewControllerDidUpdateVisableStatus(LayerViewController* panel, bool visible, int layType) override;
+    bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
+    void layerViewControllerDidUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
+    std::optional<int> layerViewControllerSelectType(LayerViewController* panel) override;
+    // Shows the layer panel's window at the screen's right edge, or tucks it away; the desk places it.
+    virtual void setIsLayerExpression(bool shown) { m_isLayerExpression = shown; }
+    bool isLayerExpression() const { return m_isLayerExpression; }
     // The layer buttons after a switch; true when the middle ground is edited.
     void updateLayState(bool middleGround);
     // Edits another layer position (LayPosition), or leaves background editing for it.
@@ -115,7 +132,19 @@ public:
     void zoomMax();
 
     NavigatorViewController* navigatorVC() const { return m_navigatorVC; }
-    void setNavigatorVC(NavigatorViewController* navigator) { m_navigatorVC = navigator; }
+    // The navigator's answers: it shows the current page; its zoom-mode toggle turns the zoom tool; its
+    // mark pans the canvas, and a finished zoom fits the marked part of the page to the viewport; its tab
+    // shows or tucks it away.
+    void navigatorViewControllerDidFinishLaunching(NavigatorViewController* navigator) override;
+    void navigatorViewControllerDidChangeZoomState(NavigatorViewController* navigator, int zoomState) override;
+    void navigatorViewControllerDidChangeWithMarkRect(NavigatorViewController* navigator, const QRectF& markRect,
+                                                      const QRectF& originRect) override;
+    void navigatorViewControllerDidZoomWithMarkRect(NavigatorViewController* navigator, const QRectF& markRect,
+                                                    const QRectF& originRect) override;
+    void navigatorViewControllerDidReceiveCloseAction(NavigatorViewController* navigator) override;
+    // Shows the navigator's window at the screen's left edge, or tucks it away; the desk places it.
+    virtual void setIsNavigatorExpression(bool shown) { m_isNavigatorExpression = shown; }
+    bool isNavigatorExpression() const { return m_isNavigatorExpression; }
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
@@ -197,6 +226,9 @@ public:
     void sliderDidBeginSlider(Slider* slider, float value) override;
     void sliderValueDidChanged(Slider* slider, float value) override;
     void sliderDidFinishSlider(Slider* slider, float value) override;
+    // A roller's turn presses the step button of its direction, as a click would (not while the mode
+    // disables it); nothing while the roller counts no pages.
+    void rollViewDidRoll(RollView* roller, RollStatus status, quint64 pageCount) override;
 
     // --- Notification handlers ---
 
@@ -332,6 +364,8 @@ private:
     std::shared_ptr<ProjectDataModel> m_prjModel;
     QPointer<BackgroundManagerVC> m_backgroundManager;
     bool m_isFullScreen = false;
+    bool m_isLayerExpression = false;
+    bool m_isNavigatorExpression = false;
     bool m_needSafeFrame = false;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;

@@ -11,6 +11,7 @@
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
 #include "panels/ImageView.h"
+#include "panels/NavigatorGeometry.h"
 #include "panels/NavigatorViewController.h"
 #include "platform/SpecGeometry.h"
 
@@ -48,6 +49,9 @@ void ModelViewController::followCanvasFrame(const QRectF& frame)
         view->setGeometry(geometry);
     if (m_zoomView)
         m_zoomView->setFrame(frame);
+    // The navigator's mark follows the canvas, however it moved.
+    if (NavigatorViewController* navigator = m_navigatorVC.data())
+        navigator->setDrawViewRect(frame, viewportFrame(m_outlets.drawRectView));
 }
 
 QSizeF ModelViewController::zoomViewShouldMove(QWidget*, QSizeF delta)
@@ -58,8 +62,6 @@ QSizeF ModelViewController::zoomViewShouldMove(QWidget*, QSizeF delta)
 void ModelViewController::zoomViewDidMove(QWidget*, QSizeF delta)
 {
     m_outlets.drawView->setFrameOrigin(m_outlets.drawView->frame().topLeft() + QPointF(delta.width(), delta.height()));
-    if (NavigatorViewController* navigator = m_navigatorVC.data())
-        navigator->setDrawViewRect(m_outlets.drawView->frame(), viewportFrame(m_outlets.drawRectView));
 }
 
 double ModelViewController::zoomViewShouldZoom(QWidget*, double step)
@@ -70,8 +72,6 @@ double ModelViewController::zoomViewShouldZoom(QWidget*, double step)
 void ModelViewController::zoomViewDidZoom(QWidget*, const QRectF& frame)
 {
     m_outlets.drawView->setFrame(ZoomLimits::coveringFrame(frame, m_outlets.drawRectView->size()));
-    if (NavigatorViewController* navigator = m_navigatorVC.data())
-        navigator->setDrawViewRect(m_outlets.drawView->frame(), viewportFrame(m_outlets.drawRectView));
 }
 
 bool ModelViewController::drawViewShouldSetFrameTo(const QRectF&)
@@ -88,4 +88,39 @@ void ModelViewController::drawViewDidSetFrameTo(const QRectF& frame)
 void ModelViewController::drawViewDidSetFrameOrigin(QPointF origin)
 {
     followCanvasFrame(QRectF(origin, m_outlets.drawView->frame().size()));
+}
+
+// --- Navigator ---
+
+void ModelViewController::navigatorViewControllerDidFinishLaunching(NavigatorViewController* navigator)
+{
+    navigator->setPage(m_cuPage);
+}
+
+void ModelViewController::navigatorViewControllerDidChangeZoomState(NavigatorViewController*, int zoomState)
+{
+    setZoomState(zoomState);
+}
+
+void ModelViewController::navigatorViewControllerDidChangeWithMarkRect(NavigatorViewController*, const QRectF& markRect,
+                                                                      const QRectF&)
+{
+    const std::optional<QPointF> origin =
+        NavigatorGeometry::canvasOriginForMark(markRect, m_outlets.drawRectView->size());
+    if (origin)
+        m_outlets.drawView->setFrameOrigin(*origin);
+}
+
+void ModelViewController::navigatorViewControllerDidZoomWithMarkRect(NavigatorViewController*, const QRectF& markRect,
+                                                                    const QRectF& originRect)
+{
+    const std::optional<QRectF> frame =
+        NavigatorGeometry::canvasFrameForMark(markRect, originRect, m_outlets.drawRectView->size());
+    if (frame)
+        m_outlets.drawView->setFrame(*frame);
+}
+
+void ModelViewController::navigatorViewControllerDidReceiveCloseAction(NavigatorViewController*)
+{
+    setIsNavigatorExpression(!m_isNavigatorExpression);
 }

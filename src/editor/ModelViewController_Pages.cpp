@@ -75,6 +75,18 @@ void ModelViewController::gotoPage(qint64 page)
     }
 }
 
+void ModelViewController::rollViewDidRoll(RollView*, RollStatus status, quint64 pageCount)
+{
+    if (pageCount == 0)
+        return;
+    ImageButton* step = status == RollStatusForward ? m_outlets.stepForward
+                        : status == RollStatusBack  ? m_outlets.stepBackward
+                                                    : nullptr;
+    // As a click: a step button that the mode disables (while playing) takes none.
+    if (step && step->isEnabled())
+        buttonPressed(step);
+}
+
 void ModelViewController::saveAndGotoPage(qint64 page)
 {
     saveData();

@@ -26,10 +26,11 @@ void ModelViewController::sliderDidFinishSlider(Slider*, float value)
 
 void ModelViewController::setFramesPerSecond(float framesPerSecond, bool save)
 {
-    constexpr float kFramesPerSpeedUnit = 12.0f;
-    m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(framesPerSecond)));
+    // Without a project there is no speed to set, nor one to show.
     if (!m_prjModel)
         return;
+    constexpr float kFramesPerSpeedUnit = 12.0f;
+    m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(framesPerSecond)));
     m_prjModel->setAnimationSpeed(framesPerSecond / kFramesPerSpeedUnit);
     if (save)
         m_prjModel->saveData();

@@ -233,6 +233,44 @@ void ModelViewController::setVisabledLayerType(int mask)
     applyBackgroundTagsByVisibility(mask & LayTypeBackground);
 }
 
+void ModelViewController::layerViewControllerDidReceivedUpdateHiddenAction(LayerViewController*)
+{
+    setIsLayerExpression(!m_isLayerExpression);
+}
+
+void ModelViewController::layerViewControllerDidUpdateVisableStatus(LayerViewController*, bool, int layType)
+{
+    const ModelViewOutlets& o = m_outlets;
+    ImageButton* toggle = layType == LayTypeForeground     ? o.openForeGroundBtn
+                          : layType == LayTypeMiddleGround ? o.openMiddleGroundBtn
+                          : layType == LayTypeBackground   ? o.openBackgroundBtn
+                                                           : nullptr;
+    if (toggle) {
+        toggle->setChecked(!toggle->isChecked());
+        buttonPressed(toggle);
+    }
+    setVisabledLayerType(visabledLayerType());
+    setSelectLayerType(selectLayerType());
+}
+
+bool ModelViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController*, bool, int)
+{
+    return true;
+}
+
+void ModelViewController::layerViewControllerDidUpdateSelectStatus(LayerViewController*, bool, int layType)
+{
+    if (layType == LayTypeMiddleGround)
+        setLayPosition(LayPositionMiddleGround);
+    else if (layType == LayTypeForeground)
+        setLayPosition(LayPositionForeground);
+}
+
+std::optional<int> ModelViewController::layerViewControllerSelectType(LayerViewController*)
+{
+    return selectLayerType();
+}
+
 void ModelViewController::updateLayState(bool middleGround)
 {
     const LayerButtonStates states = LayerChoice::statesFor(middleGround, m_dataModel.editBackground());

@@ -7,8 +7,8 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayerViewController.h"
+#include "panels/HorizontalSlider.h"
 #include "panels/RollView.h"
-#include "panels/Slider.h"
 
 #include <QLabel>
 
@@ -46,7 +46,7 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
 
     o.pageMark = hidden(new QLabel(root), "pageMark");
     o.fpsMark = hidden(new QLabel(root), "fpsMark");
-    o.fpsSliderBar = hidden(new Slider(root), "fpsSliderBar");
+    o.fpsSliderBar = hidden(new HorizontalSlider(root), "fpsSliderBar");
     o.jobNameTF = hidden(new ElidedLabel(root), "jobNameTF");
 
     o.undoBtn = button(root, "undoBtn");

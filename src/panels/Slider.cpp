@@ -1,5 +1,7 @@
 #include "panels/Slider.h"
 
+#include <algorithm>
+
 Slider::Slider(QWidget* parent)
     : QWidget(parent)
 {
@@ -18,4 +20,16 @@ void Slider::setMaxValue(float value)
 void Slider::setValue(float value)
 {
     m_value = value;
+}
+
+void Slider::updateValue(float value, float minValue, float maxValue)
+{
+    m_minValue = minValue;
+    m_maxValue = std::max(minValue, maxValue);
+    m_value = std::max(minValue, std::min(value, maxValue));
+}
+
+void Slider::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
 }

@@ -4,9 +4,13 @@
 
 class SliderDelegate;
 
-// A value slider's common part: a float value in a float range, a dragging flag and the delegate. It draws
-// nothing and handles no events; its horizontal and vertical forms, which do, are the slider family's own.
-// Enabling is the widget's.
+// A value slider's common part: a float value in a float range, its own enabled flag, a dragging flag and
+// the delegate. It draws nothing and handles no events; its horizontal and vertical forms, which do, are
+// the slider family's own. The plain setters store as they are; the drawn forms clamp every setter through
+// updateValue.
+//
+// The enabled flag is the slider's, not the widget's: a disabled slider still takes presses and reports
+// the drag (with its value unchanged), which its owner reads through isChanging.
 class Slider : public QWidget {
     Q_OBJECT
 
@@ -19,7 +23,13 @@ public:
     virtual void setMaxValue(float value);
     float value() const { return m_value; }
     virtual void setValue(float value);
-    // True while the knob is being dragged.
+    // All three at once: the range collapses to the minimum when the maximum lies below it, and the value
+    // is held inside the range.
+    virtual void updateValue(float value, float minValue, float maxValue);
+
+    bool enabled() const { return m_enabled; }
+    virtual void setEnabled(bool enabled);
+    // True from the press to the release of a drag.
     bool isChanging() const { return m_isChanging; }
     void setIsChanging(bool changing) { m_isChanging = changing; }
 
@@ -30,7 +40,8 @@ public:
 private:
     SliderDelegate* m_delegate = nullptr;
     float m_minValue = 0;
-    float m_maxValue = 1;
+    float m_maxValue = 0;
     float m_value = 0;
+    bool m_enabled = false;
     bool m_isChanging = false;
 };

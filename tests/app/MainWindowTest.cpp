@@ -32,8 +32,11 @@ class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() { window.show(); }
 
+    // The window never goes below the size that holds the desk's controls whole, however they grow: a size
+    // under it is asked for as the minimum.
     void resizeTo(QSize size)
     {
+        size = size.expandedTo(window.minimumSize());
         window.resize(size);
         ASSERT_TRUE(waitUntil([&] { return window.size() == size; }));
         QApplication::processEvents();
@@ -44,7 +47,7 @@ protected:
 
 TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySize)
 {
-    for (const QSize size : {QSize(1280, 860), window.minimumSize(), QSize(1700, 700)}) {
+    for (const QSize size : {QSize(1280, 860), window.minimumSize(), QSize(1700, window.minimumHeight())}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         resizeTo(size);
         const DeskBackdrop* desk = window.desk();
@@ -90,6 +93,15 @@ TEST_F(MainWindowTest, AtItsMinimumSizeEveryControlOfTheDeskIsWholeAndApart)
         EXPECT_TRUE(desk->rect().contains(rectIn(strip, desk))) << name;
     }
     EXPECT_GT(controls.size(), 20);
+}
+
+// A common laptop screen, less a desktop panel and the window's title bar, holds the whole desk.
+TEST_F(MainWindowTest, TheWholeDeskFitsALaptopScreen)
+{
+    constexpr QSize kLaptopScreen(1366, 768);
+    constexpr int kPanelAndTitleBar = 40 + 30;
+    EXPECT_LE(window.minimumWidth(), kLaptopScreen.width());
+    EXPECT_LE(window.minimumHeight(), kLaptopScreen.height() - kPanelAndTitleBar);
 }
 
 TEST_F(MainWindowTest, StrokeLandsUnderThePointerWithTheBundledPen)

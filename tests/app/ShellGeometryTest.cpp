@@ -32,6 +32,25 @@ TEST(MainWindowGeometryTest, TheScreenSetsTheLimitsAndTheWindowStartsCentredAtTh
     EXPECT_EQ(MainWindowGeometry::frame({0, 0, 1440, 880}, 1.1).size(), QSize(1408, 825));
 }
 
+// The controls' minimum size widens the window about the screen's centre, never off its top-left corner.
+TEST(MainWindowGeometryTest, TheWindowGrowsToItsMinimumAndStaysOnTheScreen)
+{
+    const struct {
+        QRect screen;
+        QSize minimum;
+        QRect frame;
+    } cases[] = {
+        {{0, 0, 1366, 736}, {1336, 650}, {15, 0, 1336, 736}},         // a laptop screen less its panel
+        {{0, 0, 1440, 880}, {1000, 600}, {80, 65, 1280, 750}},        // the design size is already larger
+        {{100, 20, 1024, 600}, {1336, 650}, {100, 20, 1336, 650}},   // too small: the corner stays on it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height());
+        const float zoom = MainWindowGeometry::zoomLimits(c.screen.size()).min;
+        EXPECT_EQ(MainWindowGeometry::frame(c.screen, zoom, c.minimum), c.frame);
+    }
+}
+
 TEST(ZoomMenuItemsTest, OneItemPerTenthBetweenTheLimits)
 {
     const struct {

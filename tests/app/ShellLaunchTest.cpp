@@ -95,7 +95,9 @@ TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
     QAction* item110 = PTMenuUpdate::menuWithTag(MenuTagWindow)->actions().at(1);
     item110->trigger();
     EXPECT_FLOAT_EQ(session().zoomDegree(), 1.1f);
-    EXPECT_EQ(delegate->mainWindow()->geometry().size(), QSize(1408, 825));
+    // The frame of that degree, unless the desk's controls need more.
+    EXPECT_EQ(delegate->mainWindow()->geometry().size(),
+              QSize(1408, 825).expandedTo(delegate->mainWindow()->minimumSize()));
     item110->trigger();  // the degree it has already
     EXPECT_EQ(zoomed.notices.size(), 1);
     EXPECT_FALSE(delegate->mainWindow()->setZoomDegree(1.31f)) << "beyond the limit";

@@ -7,6 +7,7 @@
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/RollView.h"
 #include "panels/Slider.h"
 #include "panels/SliderDelegate.h"
 #include "platform/LocalizedString.h"
@@ -221,6 +222,67 @@ TEST_F(EditorCommandsTest, TheSpeedSliderSetsTheSpeedAndTheEndOfADragSavesIt)
         slider->delegate()->sliderDidFinishSlider(slider, c.framesPerSecond);
         EXPECT_FLOAT_EQ(reread()->animationSpeed(), c.speed) << c.label;
     }
+}
+
+TEST_F(EditorCommandsTest, TheDesksSpeedBarSetsTheSpeedByDragAndNothingWithoutAProject)
+{
+    growTo(1);
+    bind();
+    Slider* bar = editor->outlets().fpsSliderBar;
+    ASSERT_TRUE(bar->isVisibleTo(editor->view())) << "the desk shows its speed bar";
+    EXPECT_FLOAT_EQ(bar->value(), project->animationSpeed() * 12);
+    const auto drag = [](Slider* slider, qreal x) {
+        const QPointF at(x, slider->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(slider, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(slider, &release);
+    };
+    drag(bar, bar->width());
+    EXPECT_FLOAT_EQ(project->animationSpeed(), 2.0f);
+    EXPECT_EQ(editor->outlets().fpsMark->text(), QStringLiteral("24 FPS"));
+    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 2.0f);
+    drag(bar, 0);
+    EXPECT_FLOAT_EQ(project->animationSpeed(), 1.0f / 12);
+
+    // An editor with no project moves its bar but writes no speed and shows none.
+    DesktopViewController bare(model, undo);
+    Slider* unbound = bare.outlets().fpsSliderBar;
+    unbound->resize(120, 26);
+    unbound->setEnabled(true);
+    const QString before = bare.outlets().fpsMark->text();
+    drag(unbound, 60);
+    EXPECT_EQ(bare.outlets().fpsMark->text(), before);
+    EXPECT_FLOAT_EQ(project->animationSpeed(), 1.0f / 12);
+}
+
+TEST_F(EditorCommandsTest, TheDesksRollerStepsThroughTheStepButtons)
+{
+    growTo(3);
+    bind();
+    RollView* roller = editor->outlets().rollView;
+    ASSERT_TRUE(roller->isVisibleTo(editor->view())) << "the desk shows its roller";
+    ASSERT_EQ(roller->delegate(), editor.get());
+    ASSERT_EQ(editor->outlets().fullRollView->delegate(), editor.get());
+    editor->gotoPage(1);
+    EXPECT_EQ(roller->labelText(), QStringLiteral("001/003"));
+    roller->rollForward();
+    roller->rollForward();
+    EXPECT_EQ(editor->cuPage(), 3);
+    EXPECT_EQ(roller->labelText(), QStringLiteral("003/003"));
+    roller->rollBack();
+    EXPECT_EQ(editor->cuPage(), 2);
+
+    // A roller that counts no pages, or a standing one, turns nothing; nor does a turn while its step
+    // button takes no clicks.
+    editor->rollViewDidRoll(roller, RollStatusForward, 0);
+    editor->rollViewDidRoll(roller, RollStatusIdle, 1);
+    EXPECT_EQ(editor->cuPage(), 2);
+    editor->outlets().stepForward->setEnabled(false);
+    roller->rollForward();
+    EXPECT_EQ(editor->cuPage(), 2);
 }
 
 TEST_F(EditorCommandsTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart)

@@ -99,7 +99,7 @@ TEST_F(EditorStateTest, TheModeDecidesWhatTheDeskAndTheMenusOffer)
     beginBackgroundEditing();
     EXPECT_FALSE(o.frameNewBtn->isEnabled());
     EXPECT_FALSE(o.firstFrameBtn->isEnabled());
-    EXPECT_FALSE(o.fpsSliderBar->isEnabled());
+    EXPECT_FALSE(o.fpsSliderBar->enabled());
     EXPECT_FALSE(o.openMiddleGroundBtn->isEnabled());
     EXPECT_FALSE(o.openForeGroundBtn->isChecked());
     EXPECT_TRUE(o.frameClearBtn->isEnabled());

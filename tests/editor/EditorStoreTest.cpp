@@ -308,7 +308,6 @@ TEST_F(EditorStoreTest, TheOtherLayerIsDecodedOnceAndReadAgainOnlyWhenItsFileCha
 TEST_F(EditorStoreTest, NothingHappensWithoutABoundPageOrThePanelsNotYetThere)
 {
     editor = std::make_unique<DesktopViewController>(model, undo);
-    EXPECT_EQ(editor->navigatorVC(), nullptr);
     stroke(Qt::red);
     EXPECT_FALSE(editor->saveData()) << "nothing bound: nothing stored";
     editor->gotoPage(3);

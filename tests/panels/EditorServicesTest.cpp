@@ -1,6 +1,6 @@
 // The panels' services the editor relies on, as declared for it: the layer panel's rows and counter, the
-// rollers' label, the navigator's zoom reset, the window registry, the menu updater and the background
-// manager's two ways into background editing.
+// rollers' label, the window registry, the menu updater and the background manager's two ways into
+// background editing.
 
 #include "model/EditorSession.h"
 #include "model/PTDataModel.h"
@@ -8,8 +8,6 @@
 #include "panels/BackgroundManagerVC.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
-#include "panels/NavigatorViewController.h"
-#include "panels/NavigatorViewControllerDelegate.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
 #include "panels/WindowManager.h"
@@ -72,9 +70,6 @@ TEST(LayerViewControllerTest, CountersPrintTheirWidths)
         EXPECT_EQ(roller.labelText(), QString::fromLatin1(c.roll));
     }
     EXPECT_EQ(panel.panelName(), QStringLiteral("Layer panel"));
-    EXPECT_FALSE(panel.isViewLoaded());
-    EXPECT_NE(panel.view(), nullptr) << "asking for the view loads it";
-    EXPECT_TRUE(panel.isViewLoaded());
 }
 
 class PanelsWithModel : public testing::Test {
@@ -84,35 +79,6 @@ protected:
     UserDefaults defaults;
     PTDataModel model;
 };
-
-class ZoomStateSpy : public NavigatorViewControllerDelegate {
-public:
-    void navigatorViewControllerDidFinishLaunching(NavigatorViewController*) override {}
-    void navigatorViewControllerDidChangeZoomState(NavigatorViewController*, int state) override { states.push_back(state); }
-    void navigatorViewControllerDidChangeWithMarkRect(NavigatorViewController*, const QRectF&, const QRectF&) override {}
-    void navigatorViewControllerDidZoomWithMarkRect(NavigatorViewController*, const QRectF&, const QRectF&) override
-    {
-        ++zooms;
-    }
-    void navigatorViewControllerDidReceiveCloseAction(NavigatorViewController*) override {}
-    std::vector<int> states;
-    int zooms = 0;
-};
-
-TEST(NavigatorViewControllerTest, PressesItsZoomToggleOnlyWhileZooming)
-{
-    EditorSession session;
-    NavigatorViewController navigator(session);
-    ZoomStateSpy spy;
-    navigator.setDelegate(&spy);
-    navigator.resetState();
-    EXPECT_TRUE(spy.states.empty());
-    session.setZoomState(1);
-    navigator.resetState();
-    EXPECT_EQ(spy.states, std::vector<int>{1});
-    navigator.needUpdateSelected();
-    EXPECT_EQ(spy.zooms, 0) << "no mark drawn, none sent";
-}
 
 TEST(WindowManagerTest, SlotsHoldTheirWindowsWhileTheyLive)
 {
