@@ -5,6 +5,7 @@
 #include "ColorArt.h"
 #include "CursorArt.h"
 #include "DeskArt.h"
+#include "GalleryArt.h"
 #include "LayerPanelArt.h"
 #include "NavigatorArt.h"
 #include "PageTileArt.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
         {"swatches_border.png", drawPaletteBorder},
         {"add_swatches.png", drawPaletteAddRow},
         {"swatches_button.png", drawPaletteButton},
+        {"clipyard_bage01.png", [] { return drawGalleryBadge(GalleryBadge::Community); }},
+        {"clipyard_bage02.png", [] { return drawGalleryBadge(GalleryBadge::Collection); }},
         {"frame_thumbnail01.png", [] { return drawTileMat(TileMat::Fresh); }},
         {"Thumbnail02.png", [] { return drawTileMat(TileMat::Selected); }},
         {"Thumbnail03.png", [] { return drawTileMat(TileMat::Opened); }},

@@ -35,6 +35,8 @@ void AppNotificationDelegate::applicationDidFinishLaunching()
     center.addObserver(kShowPicManagerNotification, this, [this](const Notification&) { changePicManager(); });
     center.addObserver(kMainwindowDidZoomNotification, this,
                        [this](const Notification&) { windowDidZoom(); });
+    center.addObserver(kShowYoutubeManagerNotification, this,
+                       [this](const Notification&) { changeYoutubeManager(); });
     if (m_router) {
         // A later start of the program brings this one's window forward.
         connect(m_router, &DocumentOpenRouter::activationRequested, this, [this] {
@@ -76,6 +78,22 @@ void AppNotificationDelegate::changeFileManager()
     setIsFileViewExpression(show);
     NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification,
                                                          nullptr, {{QStringLiteral("visable"), show}});
+}
+
+void AppNotificationDelegate::changeYoutubeManager()
+{
+    const bool shown = deskViewController()->session().youtubeVisable();
+    if (!m_youtubeWindow)
+        m_youtubeWindow = new YoutubeWindow(mainWindow());
+    m_youtubeWindow->setIsVisible(!shown);
+    if (shown) {
+        mainWindow()->activateWindow();
+    } else {
+        m_youtubeWindow->raise();
+        m_youtubeWindow->activateWindow();
+    }
+    NotificationCenter::defaultCenter().postNotification(kUpdateYoutubeManagerMenuNotification, nullptr,
+                                                         {{QStringLiteral("visable"), !shown}});
 }
 
 void AppNotificationDelegate::changePicManager()

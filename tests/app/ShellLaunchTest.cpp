@@ -16,13 +16,17 @@
 #include "panels/WindowManager.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
+#include "platform/MemorySecretStore.h"
 #include "platform/Settings.h"
+#include "sharing/YoutubeManagerVC.h"
+#include "sharing/YoutubeWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include <csignal>
@@ -225,6 +229,32 @@ TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tick->isChecked()) << "the tick follows the window, not the click";
     model.setEditBackground(false);
+}
+
+TEST_F(LaunchTest, TheGalleryTogglesWithItsMenuTickAndItsOwnClose)
+{
+    SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    launch();
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(104);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(delegate->youtubeWindow(), nullptr) << "made when first wanted";
+    tick->trigger();
+    YoutubeWindow* gallery = delegate->youtubeWindow();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_TRUE(gallery->isVisible());
+    EXPECT_TRUE(session().youtubeVisable());
+    EXPECT_TRUE(tick->isChecked());
+
+    gallery->viewController()->closeBtn()->click();
+    EXPECT_FALSE(gallery->isVisible());
+    EXPECT_FALSE(session().youtubeVisable());
+    EXPECT_FALSE(tick->isChecked());
+    tick->trigger();
+    EXPECT_TRUE(gallery->isVisible());
+    tick->trigger();
+    EXPECT_FALSE(gallery->isVisible());
+    EXPECT_FALSE(tick->isChecked());
+    SecretStore::setShared(nullptr);
 }
 
 // The delegate takes its windows down before its QObject base would end its observations; a notice posted
