@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -58,18 +59,54 @@ QRect PTMainWindow::screenArea() const
 
 void PTMainWindow::loadView()
 {
+    // The user may still make the window smaller than the screen allows, down to the size where the desk's
+    // controls would be cut or lie on each other.
+    setMinimumSize(wholeDeskMinimumSize());
+    fitToScreen();
+}
+
+void PTMainWindow::fitToScreen()
+{
     const QRect area = screenArea();
-    const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size());
+    const QMargins margins = windowFrameMargins();
+    const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size(), margins);
     EditorSession& session = m_editor->session();
     session.setZoomDegreeMin(limits.min);
     session.setZoomDegreeMax(limits.max);
     const float zoom = limits.min;
     session.setDrawViewZoomDegree(0.5f * zoom);
     session.setZoomDegree(zoom);
-    // The user may still make the window smaller than the screen allows, down to the size where the desk's
-    // controls would be cut or lie on each other.
-    setMinimumSize(wholeDeskMinimumSize());
-    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize()));
+    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize(), margins));
+}
+
+QMargins PTMainWindow::windowFrameMargins() const
+{
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+bool PTMainWindow::event(QEvent* event)
+{
+    // On X11 the title bar and borders are known only once the window manager has framed the shown window;
+    // the first show, move or resize after that fits the framed window once. Later ones are the user's.
+    const bool result = QMainWindow::event(event);
+    if (!m_fittedToFrame) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (!windowFrameMargins().isNull()) {
+                m_fittedToFrame = true;
+                fitToScreen();
+                emit zoomLimitsChanged();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
 }
 
 QSize PTMainWindow::wholeDeskMinimumSize() const
@@ -96,7 +133,7 @@ bool PTMainWindow::setZoomDegree(float degree)
         return false;
     session.setZoomDegree(degree);
     session.setDrawViewZoomDegree(0.5f * degree);
-    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize()));
+    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize(), windowFrameMargins()));
     NotificationCenter::defaultCenter().postNotification(kMainwindowDidZoomNotification);
     return true;
 }
