@@ -99,7 +99,7 @@ bool PTMainWindow::event(QEvent* event)
             if (!windowFrameMargins().isNull()) {
                 m_fittedToFrame = true;
                 fitToScreen();
-                emit zoomLimitsChanged();
+                Q_EMIT zoomLimitsChanged();
             }
             break;
         default:

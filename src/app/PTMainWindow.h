@@ -30,7 +30,7 @@ public:
     // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
     bool setZoomDegree(float degree);
 
-signals:
+Q_SIGNALS:
     // Once the window manager's frame is known the limits are taken again from what the client can have.
     void zoomLimitsChanged();
 

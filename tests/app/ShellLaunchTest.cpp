@@ -110,7 +110,7 @@ TEST_F(LaunchTest, NewZoomLimitsRebuildTheZoomItems)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.max);
         session().setZoomDegreeMax(step.max);
-        emit delegate->mainWindow()->zoomLimitsChanged();
+        Q_EMIT delegate->mainWindow()->zoomLimitsChanged();
         const qsizetype separators = step.zoomItems.isEmpty() ? 0 : 1;
         EXPECT_EQ(menu->actions().size(), windowItems + step.zoomItems.size() + separators);
         if (step.zoomItems.isEmpty())
