@@ -62,13 +62,16 @@ void PTMainWindow::loadView()
     // The user may still make the window smaller than the screen allows, down to the size where the desk's
     // controls would be cut or lie on each other.
     setMinimumSize(wholeDeskMinimumSize());
-    fitToScreen();
+    // Made now, the window tells its frame where the platform knows it before showing; on X11 that is only
+    // once the window manager has framed it, and the window fits itself again then.
+    create();
+    m_fittedMargins = windowFrameMargins();
+    fitToScreen(m_fittedMargins);
 }
 
-void PTMainWindow::fitToScreen()
+void PTMainWindow::fitToScreen(const QMargins& margins)
 {
     const QRect area = screenArea();
-    const QMargins margins = windowFrameMargins();
     const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size(), margins);
     EditorSession& session = m_editor->session();
     session.setZoomDegreeMin(limits.min);
@@ -87,18 +90,19 @@ QMargins PTMainWindow::windowFrameMargins() const
 
 bool PTMainWindow::event(QEvent* event)
 {
-    // On X11 the title bar and borders are known only once the window manager has framed the shown window;
-    // the first show, move or resize after that fits the framed window once. Later ones are the user's.
+    // The first show, move or resize that finds a frame the window was not fitted with fits it once more;
+    // the frame does not change after that, so later moves and resizes, the user's, are left alone.
     const bool result = QMainWindow::event(event);
-    if (!m_fittedToFrame) {
+    if (!m_refitted) {
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-            if (!windowFrameMargins().isNull()) {
-                m_fittedToFrame = true;
-                fitToScreen();
+            if (const QMargins margins = windowFrameMargins(); margins != m_fittedMargins) {
+                m_refitted = true;
+                m_fittedMargins = margins;
+                fitToScreen(margins);
                 Q_EMIT zoomLimitsChanged();
             }
             break;

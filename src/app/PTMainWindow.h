@@ -39,9 +39,9 @@ protected:
 
 private:
     void loadView();
-    // Takes the zoom limits from the screen less the window's frame, the smallest degree, and centres the
+    // Takes the zoom limits from the screen less the window's frame (`margins`), the smallest degree, and centres the
     // framed window.
-    void fitToScreen();
+    void fitToScreen(const QMargins& margins);
     // The window manager's title bar and borders around the client area; none until it has framed the window.
     QMargins windowFrameMargins() const;
     void loadNotifications();
@@ -54,5 +54,6 @@ private:
 
     DeskBackdrop* m_desk = nullptr;
     std::unique_ptr<DesktopViewController> m_editor;
-    bool m_fittedToFrame = false;
+    QMargins m_fittedMargins;
+    bool m_refitted = false;
 };
