@@ -8,6 +8,7 @@
 #include "GalleryArt.h"
 #include "LayerPanelArt.h"
 #include "NavigatorArt.h"
+#include "PageTileArt.h"
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
@@ -126,6 +127,12 @@ int main(int argc, char** argv)
         {"swatches_button.png", drawPaletteButton},
         {"clipyard_bage01.png", [] { return drawGalleryBadge(GalleryBadge::Community); }},
         {"clipyard_bage02.png", [] { return drawGalleryBadge(GalleryBadge::Collection); }},
+        {"frame_thumbnail01.png", [] { return drawTileMat(TileMat::Fresh); }},
+        {"Thumbnail02.png", [] { return drawTileMat(TileMat::Selected); }},
+        {"Thumbnail03.png", [] { return drawTileMat(TileMat::Opened); }},
+        {"Thumbnails.png", [] { return drawTileMat(TileMat::Stack); }},
+        {"repeat01.png", [] { return drawRepeatBadge(RepeatBadge::Single); }},
+        {"repeat02.png", [] { return drawRepeatBadge(RepeatBadge::Repeated); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

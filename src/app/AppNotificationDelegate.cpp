@@ -32,6 +32,7 @@ void AppNotificationDelegate::applicationDidFinishLaunching()
                        [this](const Notification& notice) { addURL(notice); });
     center.addObserver(kShowFileManagerNotification, this,
                        [this](const Notification&) { changeFileManager(); });
+    center.addObserver(kShowPicManagerNotification, this, [this](const Notification&) { changePicManager(); });
     center.addObserver(kMainwindowDidZoomNotification, this,
                        [this](const Notification&) { windowDidZoom(); });
     center.addObserver(kShowYoutubeManagerNotification, this,
@@ -93,6 +94,18 @@ void AppNotificationDelegate::changeYoutubeManager()
     }
     NotificationCenter::defaultCenter().postNotification(kUpdateYoutubeManagerMenuNotification, nullptr,
                                                          {{QStringLiteral("visable"), !shown}});
+}
+
+void AppNotificationDelegate::changePicManager()
+{
+    EditorSession& session = deskViewController()->session();
+    if (dataModel().editBackground() && !session.picVisable())
+        return;
+    // The editor has no full-screen layout for the frame manager yet: it is a panel in either mode.
+    const bool show = !session.picVisable();
+    setIsPicManagerShown(show);
+    NotificationCenter::defaultCenter().postNotification(kUpdatePicManagerMenuNotification, nullptr,
+                                                         {{QStringLiteral("visable"), show}});
 }
 
 void AppNotificationDelegate::windowDidZoom()

@@ -33,6 +33,9 @@ public:
     static void postFileManagerNeedUpdataNotificaton();
     // "ShowFileManagerNotification": shows or tucks away the project strip and posts the new flag.
     void changeFileManager();
+    // "ShowPicManagerNotification": shows or hides the frame manager and posts the new flag; while a background
+    // is edited the frame manager only closes.
+    void changePicManager();
     // "MainwindowDidZoomNotification": the navigator redraws its mark for the new canvas size.
     void windowDidZoom();
     // "ShowYoutubeManagerNotification": shows or hides the gallery (made at its first showing, so that the
