@@ -4,6 +4,7 @@
 #include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PenPressure.h"
+#include "canvas/PTCursor.h"
 #include "model/MyTools.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -12,11 +13,16 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QSurfaceFormat>
 #include <QTabletEvent>
 
 namespace {
 
 constexpr qint64 kInitialBrushSize = 32;
+constexpr int kSamples = 2;
+// Space alone holds, and the keys go on to whoever has the focus.
+constexpr SpacePanZoom::Keys kSpaceKeys{Qt::NoModifier, false, Qt::ControlModifier | Qt::AltModifier,
+                                        Qt::ControlModifier | Qt::AltModifier};
 
 }  // namespace
 
@@ -26,7 +32,18 @@ OpenGLDrawView::OpenGLDrawView(std::shared_ptr<CanvasPreferences> preferences, Q
     , m_preferences(std::move(preferences))
     , m_engine(std::move(maskLoader))
     , m_painter(CanvasGeometry::kDrawingSize)
+    , m_frame(this)
+    , m_panZoom(this, kSpaceKeys, [this](QPointF viewPoint, double step) { zoomWithPoint(viewPoint, step); })
 {
+    // The view's own framebuffer is multisampled; where the driver cannot, Qt makes it without samples.
+    QSurfaceFormat surface = format();
+    surface.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    surface.setDepthBufferSize(24);
+    surface.setAlphaBufferSize(8);
+    surface.setSamples(kSamples);
+    setFormat(surface);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TabletTracking);
     m_engine.setBrushType(BrushTypePen);
     m_engine.setBrushColor(QColor(0, 0, 0));
     m_engine.setBrushAlpha(1.0f);
@@ -39,6 +56,12 @@ OpenGLDrawView::~OpenGLDrawView()
     // The base class destroys the context after this class is gone.
     disconnect(m_contextGoes);
     releaseGL(false);
+}
+
+void OpenGLDrawView::setDelegate(OpenGLDrawViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_panZoom.setDelegate(delegate);
 }
 
 void OpenGLDrawView::releaseGL(bool keepLayer)
@@ -191,72 +214,110 @@ void OpenGLDrawView::finishChanging()
     });
 }
 
-QPointF OpenGLDrawView::canvasPoint(QPointF localPosition) const
+OpenGLDrawView::Pointer OpenGLDrawView::pointerFrom(const QPointerEvent* event, QPointF localPosition) const
 {
-    return CanvasGeometry::canvasPointFromViewPoint(SpecGeometry::fromQt(localPosition, height()), QSizeF(size()));
+    return {SpecGeometry::fromQt(localPosition, height()), event->modifiers(), PenPressure::of(event)};
+}
+
+QPointF OpenGLDrawView::canvasPoint(QPointF viewPoint) const
+{
+    return CanvasGeometry::canvasPointFromViewPoint(viewPoint, QSizeF(size()));
 }
 
 void OpenGLDrawView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        mouseDown(canvasPoint(event->position()), PenPressure::of(event));
+        mouseDown(pointerFrom(event, event->position()));
 }
 
 void OpenGLDrawView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
-        mouseDragged(canvasPoint(event->position()), PenPressure::of(event));
+        mouseDragged(pointerFrom(event, event->position()));
+    else
+        mouseMoved(pointerFrom(event, event->position()));
 }
 
 void OpenGLDrawView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        mouseUp(canvasPoint(event->position()), PenPressure::of(event));
+        mouseUp(pointerFrom(event, event->position()));
 }
 
 void OpenGLDrawView::tabletEvent(QTabletEvent* event)
 {
     // Taken here rather than through the mouse events Qt would make of it, which carry no pressure.
-    const QPointF point = canvasPoint(event->position());
-    const float pressure = PenPressure::of(event);
+    const Pointer pointer = pointerFrom(event, event->position());
     if (event->type() == QEvent::TabletPress && event->button() == Qt::LeftButton)
-        mouseDown(point, pressure);
+        mouseDown(pointer);
     else if (event->type() == QEvent::TabletMove && (event->buttons() & Qt::LeftButton))
-        mouseDragged(point, pressure);
+        mouseDragged(pointer);
+    else if (event->type() == QEvent::TabletMove)
+        mouseMoved(pointer);
     else if (event->type() == QEvent::TabletRelease && event->button() == Qt::LeftButton)
-        mouseUp(point, pressure);
+        mouseUp(pointer);
     event->accept();
 }
 
-void OpenGLDrawView::mouseDown(QPointF point, float pressure)
+void OpenGLDrawView::leaveEvent(QEvent* event)
 {
-    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
-    m_pressed = true;
-    m_pressure = pressure;
-    m_cuLine.beginOneNewQuardCurveLineWithBrushMaxSize(static_cast<float>(m_engine.brushSize()), 1.0f,
-                                                       m_engine.anti());
-    m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(point, false, false);
+    m_panZoom.leave();
+    QOpenGLWidget::leaveEvent(event);
 }
 
-void OpenGLDrawView::mouseDragged(QPointF point, float pressure)
+void OpenGLDrawView::mouseDown(const Pointer& pointer)
 {
-    if (!m_pressed)
-        mouseDown(point, pressure);
-    if (!m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(point, false, false))
+    if (m_panZoom.isHeld()) {
+        m_panZoom.press(pointer.viewPoint);
         return;
-    m_pressure = pressure;
+    }
+    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
+    m_pressed = true;
+    m_pressure = pointer.pressure;
+    m_cuLine.beginOneNewQuardCurveLineWithBrushMaxSize(static_cast<float>(m_engine.brushSize()), 1.0f,
+                                                       m_engine.anti());
+    m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(canvasPoint(pointer.viewPoint), false, false);
+}
+
+void OpenGLDrawView::mouseDragged(const Pointer& pointer)
+{
+    if (m_panZoom.isHeld()) {
+        m_pressed = false;
+        m_panZoom.drag(pointer.viewPoint, pointer.modifiers);
+        return;
+    }
+    if (!m_pressed)
+        mouseDown(pointer);
+    if (!m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(canvasPoint(pointer.viewPoint), false, false))
+        return;
+    m_pressure = pointer.pressure;
     drawPiece();
 }
 
-void OpenGLDrawView::mouseUp(QPointF point, float pressure)
+void OpenGLDrawView::mouseUp(const Pointer& pointer)
 {
+    if (m_panZoom.isHeld()) {
+        m_panZoom.release(pointer.viewPoint, pointer.modifiers);
+        m_pressed = false;
+        return;
+    }
     if (!m_pressed)
-        mouseDown(point, pressure);
+        mouseDown(pointer);
     // The last piece keeps the pressure of the last drag: a lifting pen reports next to none.
-    if (m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(point, true, false))
+    if (m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(canvasPoint(pointer.viewPoint), true, false))
         drawPiece();
     m_pressed = false;
     finishChanging();
+}
+
+// The arrow comes back for a cursor the hold left behind.
+void OpenGLDrawView::mouseMoved(const Pointer& pointer)
+{
+    PTCursor& cursor = PTCursor::sharedCursor();
+    if (m_panZoom.isHeld())
+        m_panZoom.move(pointer.modifiers);
+    else if (cursor.isCustomCursor())
+        cursor.resetCursor();
 }
 
 void OpenGLDrawView::drawPiece()
@@ -270,31 +331,17 @@ void OpenGLDrawView::drawPiece()
 
 QRectF OpenGLDrawView::frame() const
 {
-    const qreal parentHeight = parentWidget() ? parentWidget()->height() : height();
-    return SpecGeometry::fromQt(QRectF(geometry()), parentHeight);
+    return m_frame.frame();
 }
 
 void OpenGLDrawView::setFrame(const QRectF& frame)
 {
-    // A frame change asked for from within a frame change is dropped.
-    if (m_zooming)
-        return;
-    m_zooming = true;
-    if (!m_delegate || m_delegate->drawViewShouldSetFrameTo(frame)) {
-        const qreal parentHeight = parentWidget() ? parentWidget()->height() : frame.height();
-        const QRectF qt = SpecGeometry::toQt(frame, parentHeight);
-        setGeometry(qRound(qt.x()), qRound(qt.y()), qRound(qt.width()), qRound(qt.height()));
-        if (m_delegate)
-            m_delegate->drawViewDidSetFrameTo(frame);
-    }
-    m_zooming = false;
+    m_frame.setFrame(frame, m_delegate);
 }
 
 void OpenGLDrawView::setFrameOrigin(QPointF origin)
 {
-    const qreal parentHeight = parentWidget() ? parentWidget()->height() : height();
-    const QPointF qt = SpecGeometry::toQt(QPointF(origin.x(), origin.y() + height()), parentHeight);
-    move(qRound(qt.x()), qRound(qt.y()));
+    m_frame.setOrigin(origin);
     if (m_delegate)
         m_delegate->drawViewDidSetFrameTo(frame());
 }

@@ -3,8 +3,10 @@
 #include "canvas/BrushEngine.h"
 #include "canvas/CanvasPreferences.h"
 #include "canvas/Dab.h"
+#include "canvas/DrawViewFrame.h"
 #include "canvas/OpenGLDabPainter.h"
 #include "canvas/PointsArrayOfQuardCurveLine.h"
+#include "canvas/SpacePanZoom.h"
 #include "platform/Resources.h"
 
 #include <QImage>
@@ -18,14 +20,17 @@
 #include <vector>
 
 class OpenGLDrawViewDelegate;
+class QPointerEvent;
 
 // A layer canvas drawn with OpenGL: brush dabs go as textured quads into a framebuffer object of the
 // layer's 1280 x 960 pixels, whatever the view's size, and the view shows that framebuffer scaled to its
 // frame. Strokes are made as on the layer canvas (the stroke smoother, the brush engine's dabs, the pen's
 // pressure), so both canvases draw the same pixels for the same input; the finished image of each ended
 // change is read back from the framebuffer and handed to the delegate. Resizing the view leaves the layer
-// untouched. There is no paste, fill, brush ring or clip-tool mode; the fountain pen draws through the
-// smoother like the other brushes.
+// untouched. While the space key is held the pointer pans and click-zooms the view instead of drawing. There
+// is no paste, fill, brush ring or clip-tool mode; the fountain pen draws through the smoother like the
+// other brushes. The view is shown with 2 samples per pixel where the system offers them, and without where
+// it does not.
 //
 // Drawing needs the view's OpenGL context, which exists once the view has been shown: changes made
 // before that wait and are drawn, in order, when it comes.
@@ -70,7 +75,7 @@ public:
     // The dabs the last stroke piece placed.
     const std::vector<Dab>& lastDabs() const { return m_dabs; }
 
-    void setDelegate(OpenGLDrawViewDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(OpenGLDrawViewDelegate* delegate);
     OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
 
     // The view's frame, y-up in its container. A frame change asks the delegate first and reports the new
@@ -81,6 +86,8 @@ public:
     void setFrameOrigin(QPointF origin);
     // One click-zoom step about a view point (y-up): the clicked point keeps its place. Answers true.
     bool zoomWithPoint(QPointF viewPoint, double degree);
+    // Space is held: the pointer pans and click-zooms instead of drawing.
+    bool holdSpace() const { return m_panZoom.isHeld(); }
 
 protected:
     void initializeGL() override;
@@ -89,14 +96,23 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     using GLWork = std::function<void(OpenGLDabPainter&)>;
 
-    QPointF canvasPoint(QPointF localPosition) const;
-    void mouseDown(QPointF canvasPoint, float pressure);
-    void mouseDragged(QPointF canvasPoint, float pressure);
-    void mouseUp(QPointF canvasPoint, float pressure);
+    struct Pointer {
+        QPointF viewPoint;  // y-up
+        Qt::KeyboardModifiers modifiers;
+        float pressure = 1;
+    };
+
+    Pointer pointerFrom(const QPointerEvent* event, QPointF localPosition) const;
+    QPointF canvasPoint(QPointF viewPoint) const;
+    void mouseDown(const Pointer& pointer);
+    void mouseDragged(const Pointer& pointer);
+    void mouseUp(const Pointer& pointer);
+    void mouseMoved(const Pointer& pointer);
     void drawPiece();
     void loadLayer(const QImage& image, const QRectF& rect);
     std::array<QImage, 8> maskCopies() const;
@@ -116,6 +132,8 @@ private:
     QImage m_currentImage;
     QImage m_keptLayer;
     OpenGLDrawViewDelegate* m_delegate = nullptr;
+    DrawViewFrame m_frame;
+    SpacePanZoom m_panZoom;
     QString m_error;
     QMetaObject::Connection m_contextGoes;
     quint64 m_changeNumber = 0;
@@ -123,5 +141,4 @@ private:
     bool m_ready = false;
     bool m_pressed = false;
     bool m_didEdit = false;
-    bool m_zooming = false;
 };

@@ -11,8 +11,6 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,25 +24,15 @@ namespace {
 
 bool g_canvasMouseDown = false;
 
-constexpr double kZoomStep = 0.1;
 constexpr double kTouchesEndDelay = 0.2;
 // The ring is sized against a 1920-point-wide view.
 constexpr qreal kRingReferenceWidth = 1920;
 constexpr int kHiddenRingOrigin = -1000;
-constexpr Qt::KeyboardModifiers kPanModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 constexpr Qt::KeyboardModifiers kHoldModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-// The canvas's zoom cursor state from Command (Ctrl) and Option (Alt) alone: 1 zoom in, 2 zoom out.
-int zoomCursorState(Qt::KeyboardModifiers modifiers)
-{
-    const Qt::KeyboardModifiers keys = modifiers & (Qt::ControlModifier | Qt::AltModifier);
-    if (keys == Qt::ControlModifier)
-        return 1;
-    if (keys == Qt::AltModifier)
-        return 2;
-    return 0;
-}
+// Space alone is the play key: the hold needs a modifier, and takes the keys that make it.
+constexpr SpacePanZoom::Keys kSpaceKeys{kHoldModifiers, true,
+                                        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, kHoldModifiers};
 
 }  // namespace
 
@@ -53,6 +41,8 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
     : QWidget(parent)
     , m_preferences(preferences)
     , m_canvas(std::move(preferences), std::move(maskLoader))
+    , m_frame(this)
+    , m_panZoom(this, kSpaceKeys, [this](QPointF viewPoint, double step) { zoomWithPoint(viewPoint, step); })
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_TabletTracking);
@@ -65,15 +55,14 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
         if (m_delegate)
             m_delegate->drawViewFinishChanging(change);
     });
-    m_holdEndTimer.setSingleShot(true);
-    m_holdEndTimer.setInterval(kHoldEndDelayMs);
-    connect(&m_holdEndTimer, &QTimer::timeout, this, [this] { m_holdSpace = false; });
-    qApp->installEventFilter(this);
 }
 
-Quartz2DDrawView::~Quartz2DDrawView()
+Quartz2DDrawView::~Quartz2DDrawView() = default;
+
+void Quartz2DDrawView::setDelegate(OpenGLDrawViewDelegate* delegate)
 {
-    qApp->removeEventFilter(this);
+    m_delegate = delegate;
+    m_panZoom.setDelegate(delegate);
 }
 
 bool Quartz2DDrawView::canvasMouseDown()
@@ -89,7 +78,7 @@ void Quartz2DDrawView::setImage(const QImage& image)
 
 void Quartz2DDrawView::setImage(const QImage& image, const QRectF& rect)
 {
-    m_canvas.setImage(image, rect, !m_zooming);
+    m_canvas.setImage(image, rect, !m_frame.isChanging());
     update();
 }
 
@@ -139,7 +128,7 @@ void Quartz2DDrawView::setDrawTool(bool drawTool)
 {
     m_drawTool = drawTool;
     if (drawTool)
-        qApp->removeEventFilter(this);
+        m_panZoom.stopWatching();
 }
 
 bool Quartz2DDrawView::zoomWithPoint(QPointF viewPoint, double degree)
@@ -155,34 +144,21 @@ bool Quartz2DDrawView::zoomWithPoint(QPointF viewPoint, double degree)
 
 QRectF Quartz2DDrawView::frame() const
 {
-    const qreal parentHeight = parentWidget() ? parentWidget()->height() : height();
-    return SpecGeometry::fromQt(QRectF(geometry()), parentHeight);
+    return m_frame.frame();
 }
 
 void Quartz2DDrawView::setFrame(const QRectF& frame)
 {
-    // A frame change asked for from within a frame change is dropped.
-    if (m_zooming)
-        return;
-    m_zooming = true;
-    if (!m_delegate || m_delegate->drawViewShouldSetFrameTo(frame)) {
-        const qreal parentHeight = parentWidget() ? parentWidget()->height() : frame.height();
-        const QRectF qt = SpecGeometry::toQt(frame, parentHeight);
-        setGeometry(qRound(qt.x()), qRound(qt.y()), qRound(qt.width()), qRound(qt.height()));
+    m_frame.setFrame(frame, m_delegate, [this] {
         // The ring shows the brush at the canvas's scale, so a zoom resizes a ring that is showing.
         if (!markViewHidden())
             updateMarkView();
-        if (m_delegate)
-            m_delegate->drawViewDidSetFrameTo(frame);
-    }
-    m_zooming = false;
+    });
 }
 
 void Quartz2DDrawView::setFrameOrigin(QPointF origin)
 {
-    const qreal parentHeight = parentWidget() ? parentWidget()->height() : height();
-    const QPointF qt = SpecGeometry::toQt(QPointF(origin.x(), origin.y() + height()), parentHeight);
-    move(qRound(qt.x()), qRound(qt.y()));
+    m_frame.setOrigin(origin);
     if (m_delegate)
         m_delegate->drawViewDidSetFrameOrigin(origin);
 }
@@ -318,37 +294,9 @@ void Quartz2DDrawView::tabletEvent(QTabletEvent* event)
 
 void Quartz2DDrawView::leaveEvent(QEvent* event)
 {
-    PTCursor::sharedCursor().resetCursor();
-    m_state = 0;
+    m_panZoom.leave();
     setMarkViewHidden(true);
     QWidget::leaveEvent(event);
-}
-
-bool Quartz2DDrawView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space)
-        return false;
-    // X11 repeats a held key as release and press pairs. Qt marks a repeat's release only when the press
-    // has already arrived, which under load it sometimes has not: a release therefore ends the hold only when
-    // no press follows at once, and every press during the hold is one of its repeats, not the play key.
-    if (event->type() == QEvent::KeyRelease) {
-        if (m_holdSpace && !key->isAutoRepeat())
-            m_holdEndTimer.start();
-        return true;
-    }
-    if (m_holdSpace) {
-        m_holdEndTimer.stop();
-        return true;
-    }
-    // Space alone is the play key; with a modifier it starts the hold.
-    if (key->modifiers() & kHoldModifiers) {
-        m_holdSpace = true;
-        return true;
-    }
-    return false;
 }
 
 void Quartz2DDrawView::ringUpdate(QPointF viewPoint)
@@ -381,8 +329,8 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
     else if (m_preferences->drawTool())
         return;
     ringUpdate(pointer.viewPoint);
-    if (m_holdSpace) {
-        m_oldPoint = pointer.viewPoint;
+    if (m_panZoom.isHeld()) {
+        m_panZoom.press(pointer.viewPoint);
         return;
     }
     if (isFillTool())
@@ -392,17 +340,6 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
     m_canvas.beginStroke(canvasPoint(pointer.viewPoint), pointer.pressure);
 }
 
-void Quartz2DDrawView::panBy(QPointF viewPoint)
-{
-    const QPointF proposed = viewPoint - m_oldPoint;
-    QSizeF delta(proposed.x(), proposed.y());
-    if (m_delegate) {
-        delta = m_delegate->zoomViewShouldMove(this, delta);
-        m_delegate->zoomViewDidMove(this, delta);
-    }
-    m_oldPoint = viewPoint - QPointF(delta.width(), delta.height());
-}
-
 void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
 {
     if (!m_enabled)
@@ -410,20 +347,9 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
     if (!m_drawTool && m_preferences->drawTool())
         return;
     ringUpdate(pointer.viewPoint);
-    if (m_holdSpace) {
-        m_isMoved = true;
+    if (m_panZoom.isHeld()) {
         g_canvasMouseDown = false;
-        if (pointer.modifiers & kPanModifiers)
-            return;
-        if (m_oldPoint.isNull()) {
-            m_oldPoint = pointer.viewPoint;
-            return;
-        }
-        // The anchor stays: the delegate moves the view by the delta, so the grabbed point stays under
-        // the pointer.
-        const QPointF anchor = m_oldPoint;
-        panBy(pointer.viewPoint);
-        m_oldPoint = anchor;
+        m_panZoom.drag(pointer.viewPoint, pointer.modifiers);
         return;
     }
     if (isFillTool())
@@ -442,19 +368,8 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         return;
     }
     ringUpdate(pointer.viewPoint);
-    if (m_holdSpace) {
-        const Qt::KeyboardModifiers modifiers = pointer.modifiers & kHoldModifiers;
-        if (modifiers) {
-            if (!m_isMoved && modifiers == Qt::AltModifier)
-                zoomWithPoint(pointer.viewPoint, -kZoomStep);
-            else if (!m_isMoved && modifiers == Qt::ControlModifier)
-                zoomWithPoint(pointer.viewPoint, kZoomStep);
-        } else if (m_oldPoint.isNull()) {
-            m_oldPoint = pointer.viewPoint;
-        } else {
-            panBy(pointer.viewPoint);
-        }
-        m_isMoved = false;
+    if (m_panZoom.isHeld()) {
+        m_panZoom.release(pointer.viewPoint, pointer.modifiers);
         g_canvasMouseDown = false;
         return;
     }
@@ -486,14 +401,9 @@ void Quartz2DDrawView::mouseMoved(const Pointer& pointer)
     if (!m_enabled)
         return;
     PTCursor& cursor = PTCursor::sharedCursor();
-    if (m_holdSpace) {
-        const int state = zoomCursorState(pointer.modifiers);
-        if (state != m_state) {
-            m_state = state;
-            cursor.setCursorWithImage(Resources::image(state == 2 ? QStringLiteral("zoom_out01.png")
-                                                                  : QStringLiteral("zoom_in01.png")));
+    if (m_panZoom.isHeld()) {
+        if (m_panZoom.move(pointer.modifiers))
             setMarkViewHidden(true);
-        }
         return;
     }
     if (m_preferences->zoomState() != 0)

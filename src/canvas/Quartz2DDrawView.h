@@ -2,13 +2,14 @@
 
 #include "canvas/BrushEngine.h"
 #include "canvas/CanvasPreferences.h"
+#include "canvas/DrawViewFrame.h"
 #include "canvas/LayerCanvas.h"
+#include "canvas/SpacePanZoom.h"
 #include "platform/Resources.h"
 
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -67,13 +68,11 @@ public:
     // zooms.
     void setDrawTool(bool drawTool);
     bool drawTool() const { return m_drawTool; }
-    void setDelegate(OpenGLDrawViewDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(OpenGLDrawViewDelegate* delegate);
     OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
     void setDrawToolDelegate(Quartz2DDrawViewDelegate* delegate) { m_drawToolDelegate = delegate; }
-    // Shift (or Ctrl, Alt, Meta) + Space is held: the pointer pans and click-zooms instead of drawing. The
-    // hold ends this long after the space key's release, unless a press follows (a repeat of the held key).
-    static constexpr int kHoldEndDelayMs = 50;
-    bool holdSpace() const { return m_holdSpace; }
+    // Shift (or Ctrl, Alt, Meta) + Space is held: the pointer pans and click-zooms instead of drawing.
+    bool holdSpace() const { return m_panZoom.isHeld(); }
     // Shared by every canvas: a stroke has started and not ended.
     static bool canvasMouseDown();
 
@@ -99,7 +98,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Pointer {
@@ -116,7 +114,6 @@ private:
     void mouseDragged(const Pointer& pointer);
     void mouseUp(const Pointer& pointer);
     void mouseMoved(const Pointer& pointer);
-    void panBy(QPointF viewPoint);
     void ringUpdate(QPointF viewPoint);
     void refreshCanvasRect(const QRectF& canvasRect);
     bool isFillTool() const;
@@ -127,13 +124,9 @@ private:
     Quartz2DDrawViewDelegate* m_drawToolDelegate = nullptr;
     QWidget* m_markContentView = nullptr;
     QLabel* m_markView = nullptr;
-    QTimer m_holdEndTimer;
+    DrawViewFrame m_frame;
+    SpacePanZoom m_panZoom;
     qreal m_ringOpacity = 0;
-    QPointF m_oldPoint;
-    int m_state = 0;
     bool m_enabled = true;
     bool m_drawTool = false;
-    bool m_holdSpace = false;
-    bool m_isMoved = false;
-    bool m_zooming = false;
 };

@@ -37,6 +37,12 @@ inline void release(QWidget* w, QPointF p, Qt::KeyboardModifiers m = Qt::NoModif
     mouse(w, QEvent::MouseButtonRelease, p, Qt::NoButton, m);
 }
 
+// A move with no button held.
+inline void hover(QWidget* w, QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    mouse(w, QEvent::MouseMove, p, Qt::NoButton, m);
+}
+
 // Owned by the application, so that it goes before the application does.
 inline const QPointingDevice* stylus()
 {

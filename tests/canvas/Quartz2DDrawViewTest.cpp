@@ -5,6 +5,7 @@
 #include "canvas/PTCursor.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "canvas/Quartz2DDrawViewDelegate.h"
+#include "canvas/SpacePanZoom.h"
 #include "CanvasTestEvents.h"
 #include "EventSpy.h"
 #include "platform/NotificationCenter.h"
@@ -142,7 +143,7 @@ TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)
             EXPECT_EQ(view->holdSpace(), holdBefore);
         }
         if (step.settle && step.holdAfter)
-            waitMs(Quartz2DDrawView::kHoldEndDelayMs * 2);
+            waitMs(SpacePanZoom::kHoldEndDelayMs * 2);
         else if (step.settle)
             waitUntil([this] { return !view->holdSpace(); });
         EXPECT_EQ(view->holdSpace(), step.holdAfter);

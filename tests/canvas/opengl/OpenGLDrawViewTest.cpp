@@ -5,10 +5,15 @@
 #include "canvas/LocalCanvasPreferences.h"
 #include "canvas/OpenGLDrawView.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
+#include "canvas/PTCursor.h"
+#include "canvas/EventSpy.h"
 #include "model/MyTools.h"
+#include "platform/Resources.h"
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -31,17 +36,21 @@ QPointF canvasOf(QPointF viewPosition)
 class RecordingDelegate : public OpenGLDrawViewDelegate {
 public:
     QSizeF zoomViewShouldMove(QWidget*, QSizeF delta) override { return delta; }
-    void zoomViewDidMove(QWidget*, QSizeF) override {}
-    double zoomViewShouldZoom(QWidget*, double step) override { return step; }
-    void zoomViewDidZoom(QWidget*, const QRectF& frame) override { zoomedTo = frame; }
-    bool drawViewShouldSetFrameTo(const QRectF&) override { return true; }
+    void zoomViewDidMove(QWidget*, QSizeF delta) override { moves.push_back(delta); }
+    double zoomViewShouldZoom(QWidget*, double step) override { return step * stepFactor; }
+    void zoomViewDidZoom(QWidget*, const QRectF& frame) override { zooms.push_back(frame); }
+    bool drawViewShouldSetFrameTo(const QRectF&) override { return allowFrames; }
     void drawViewDidSetFrameTo(const QRectF& frame) override { framesSet.push_back(frame); }
-    void drawViewDidSetFrameOrigin(QPointF) override {}
+    void drawViewDidSetFrameOrigin(QPointF) override { ++originsSet; }
     void drawViewFinishChanging(const FinishedChange& change) override { changes.push_back(change); }
 
     std::vector<FinishedChange> changes;
     std::vector<QRectF> framesSet;
-    QRectF zoomedTo;
+    std::vector<QSizeF> moves;
+    std::vector<QRectF> zooms;
+    double stepFactor = 1;
+    bool allowFrames = true;
+    int originsSet = 0;
 };
 
 // The largest difference of any channel of any pixel: the raster engine and the GPU round their blends a
@@ -84,6 +93,7 @@ protected:
         view.resize(kViewWidth, kViewHeight);
         view.setBrushSize(24);
     }
+    ~OpenGLDrawViewTest() override { PTCursor::sharedCursor().resetCursor(); }
 
     void SetUp() override
     {
@@ -281,6 +291,149 @@ TEST_F(OpenGLDrawViewTest, OwnerOperationsEndOneChangeEach)
     ASSERT_EQ(delegate.changes.size(), 3u);
     EXPECT_TRUE(delegate.changes[2].isEdit);
     EXPECT_EQ(delegate.changes[2].image, picture);
+}
+
+TEST_F(OpenGLDrawViewTest, FrameChangesGoThroughTheDelegate)
+{
+    view.setFrame(QRectF(0, 0, 320, 240));
+    ASSERT_EQ(delegate.framesSet.size(), 1u);
+    delegate.allowFrames = false;
+    view.setFrame(QRectF(0, 0, 1000, 750));
+    EXPECT_EQ(view.size(), QSize(320, 240)) << "refused";
+    EXPECT_EQ(delegate.framesSet.size(), 1u);
+
+    // A move reports the whole frame, never the origin alone.
+    view.setFrameOrigin(QPointF(40, 30));
+    EXPECT_EQ(view.frame(), QRectF(40, 30, 320, 240));
+    ASSERT_EQ(delegate.framesSet.size(), 2u);
+    EXPECT_EQ(delegate.framesSet[1], QRectF(40, 30, 320, 240));
+    EXPECT_EQ(delegate.originsSet, 0);
+}
+
+TEST_F(OpenGLDrawViewTest, AClickZoomKeepsTheClickedPointInPlace)
+{
+    const struct {
+        QPointF viewPoint;  // y-up
+        double step;
+        double stepFactor;  // the delegate's change of the step
+        float zoomDegree;
+    } rows[] = {
+        {{320, 240}, 0.1, 1, 1.0f},
+        {{0, 0}, 0.1, 1, 1.0f},
+        {{600, 50}, -0.1, 1, 1.0f},
+        {{100, 400}, 0.1, 3, 1.0f},
+        {{100, 400}, 0.1, 1, 2.5f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.viewPoint.x() + row.stepFactor + row.zoomDegree);
+        delegate.stepFactor = row.stepFactor;
+        preferences->setZoomDegree(row.zoomDegree);
+        const QRectF frame = view.frame();
+        EXPECT_TRUE(view.zoomWithPoint(row.viewPoint, row.step));
+        ASSERT_FALSE(delegate.zooms.empty());
+        const QRectF zoomed = delegate.zooms.back();
+        const double growth = 640 * row.step * row.stepFactor * row.zoomDegree;
+        EXPECT_NEAR(zoomed.width(), frame.width() + growth, 1e-9);
+        EXPECT_NEAR(zoomed.height(), zoomed.width() * 0.75, 1e-9);
+        // The clicked point, as a share of the frame, is where it was in the container.
+        const double scale = zoomed.width() / frame.width();
+        EXPECT_NEAR(zoomed.x() + row.viewPoint.x() * scale, frame.x() + row.viewPoint.x(), 1e-3);
+        EXPECT_NEAR(zoomed.y() + row.viewPoint.y() * scale, frame.y() + row.viewPoint.y(), 1e-3);
+        EXPECT_EQ(view.frame(), frame) << "the delegate applies the frame";
+    }
+}
+
+TEST_F(OpenGLDrawViewTest, HoldingSpacePansAndClickZoomsWithoutDrawing)
+{
+    EventSpy keys(&view, QEvent::KeyPress);
+    key(&view, QEvent::KeyPress, Qt::NoModifier);
+    ASSERT_TRUE(view.holdSpace()) << "space alone holds";
+    EXPECT_EQ(keys.count(), 1) << "the key goes on";
+    const QRectF frame = view.frame();
+
+    // Ctrl alone zooms in, Alt alone out, both nothing; the point is y-up.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::ControlModifier | Qt::AltModifier}) {
+        press(&view, {320, 120}, modifiers);
+        release(&view, {320, 120}, modifiers);
+    }
+    ASSERT_EQ(delegate.zooms.size(), 2u);
+    EXPECT_EQ(delegate.zooms[0], CanvasGeometry::overlayZoomFrame(frame, {320, 360}, 0.1, 1.0f));
+    EXPECT_EQ(delegate.zooms[1], CanvasGeometry::overlayZoomFrame(frame, {320, 360}, -0.1, 1.0f));
+
+    // A drag with Ctrl does not pan, and its release does not zoom.
+    press(&view, {100, 100}, Qt::ControlModifier);
+    drag(&view, {120, 110}, Qt::ControlModifier);
+    release(&view, {120, 110}, Qt::ControlModifier);
+    EXPECT_TRUE(delegate.moves.empty());
+    EXPECT_EQ(delegate.zooms.size(), 2u);
+
+    // A plain drag pans by the pointer's motion, y-up; Shift does not stop it; the release takes a last step.
+    press(&view, {100, 100});
+    drag(&view, {130, 90}, Qt::ShiftModifier);
+    ASSERT_EQ(delegate.moves.size(), 1u);
+    EXPECT_EQ(delegate.moves[0], QSizeF(30, 10));
+    release(&view, {130, 90});
+    EXPECT_EQ(delegate.moves.size(), 2u);
+
+    EXPECT_TRUE(delegate.changes.empty());
+    EXPECT_EQ(countPainted(view.image()), 0);
+
+    // Once the space is up, a drag draws.
+    key(&view, QEvent::KeyRelease, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([this] { return !view.holdSpace(); }));
+    mouseStroke(zigZag());
+    EXPECT_EQ(delegate.changes.size(), 1u);
+    EXPECT_GT(countPainted(view.image()), 1000);
+}
+
+TEST_F(OpenGLDrawViewTest, TheZoomCursorFollowsTheKeysWhileSpaceIsHeld)
+{
+    PTCursor& cursor = PTCursor::sharedCursor();
+    hover(&view, {10, 10}, Qt::ControlModifier);
+    EXPECT_FALSE(cursor.isCustomCursor()) << "no cursor without the hold";
+    key(&view, QEvent::KeyPress, Qt::NoModifier);
+    ASSERT_TRUE(view.holdSpace());
+
+    const QImage zoomIn = Resources::image(QStringLiteral("zoom_in01.png"));
+    const QImage zoomOut = Resources::image(QStringLiteral("zoom_out01.png"));
+    ASSERT_NE(zoomIn, zoomOut);
+    hover(&view, {10, 10}, Qt::ControlModifier);
+    ASSERT_TRUE(cursor.isCustomCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(zoomIn.format()), zoomIn);
+    hover(&view, {10, 10}, Qt::AltModifier);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(zoomOut.format()), zoomOut);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(cursor.isCustomCursor());
+    // Leaving forgot the cursor: the next move with Alt shows it again.
+    hover(&view, {10, 10}, Qt::AltModifier);
+    EXPECT_TRUE(cursor.isCustomCursor());
+
+    key(&view, QEvent::KeyRelease, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([this] { return !view.holdSpace(); }));
+    hover(&view, {10, 10});
+    EXPECT_FALSE(cursor.isCustomCursor()) << "a move without the hold brings the arrow back";
+}
+
+TEST_F(OpenGLDrawViewTest, TheViewIsMultisampledAndShowsTheLayerScaled)
+{
+    // The framebuffer the view paints into (Mesa offers 2 samples or more).
+    view.makeCurrent();
+    GLint samples = 0;
+    view.context()->functions()->glGetIntegerv(GL_SAMPLES, &samples);
+    view.doneCurrent();
+    EXPECT_GE(samples, 2);
+    // The lower-left quarter of the layer (canvas pixels, y up) shows in the view's lower-left quarter.
+    QImage quarter(CanvasGeometry::kDrawingSize, MyTools::kLayerFormat);
+    quarter.fill(QColor(255, 0, 0));
+    view.setImage(quarter, QRectF(0, 0, 640, 480));
+    const QImage shown = view.grabFramebuffer();
+    ASSERT_EQ(shown.size(), view.size() * view.devicePixelRatio());
+    EXPECT_EQ(shown.pixelColor(100, 400), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(500, 100).alpha(), 0);
 }
 
 TEST(OpenGLDrawViewStartTest, ChangesBeforeTheFirstShowAreDrawnWhenOpenGLComesUp)
