@@ -12,6 +12,7 @@
 #include "ProjectCardArt.h"
 #include "ShortcutDocument.h"
 #include "StampArt.h"
+#include "ToolPaletteArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -123,6 +124,16 @@ int main(int argc, char** argv)
         {"swatches_border.png", drawPaletteBorder},
         {"add_swatches.png", drawPaletteAddRow},
         {"swatches_button.png", drawPaletteButton},
+        {"eraser01.png", [] { return drawBrushTile(BrushMask::Eraser); }},
+        {"brush01.png", [] { return drawBrushTile(BrushMask::Pen); }},
+        {"brush02.png", [] { return drawBrushTile(BrushMask::SoftBrush); }},
+        {"brush03.png", [] { return drawBrushTile(BrushMask::Airbrush); }},
+        {"brush04.png", [] { return drawBrushTile(BrushMask::Chalk); }},
+        {"brush05.png", [] { return drawBrushTile(BrushMask::FlatBrush); }},
+        {"brush06.png", [] { return drawBrushTile(BrushMask::FountainPen); }},
+        {"fill_tool01.png", drawFillTile},
+        {"pressure_off.png", [] { return drawPressureToggle(false); }},
+        {"pressure_on.png", [] { return drawPressureToggle(true); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {
