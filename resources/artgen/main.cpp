@@ -14,6 +14,7 @@
 #include "ProjectCardArt.h"
 #include "ShortcutDocument.h"
 #include "StampArt.h"
+#include "ToolPaletteArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -133,6 +134,16 @@ int main(int argc, char** argv)
         {"Thumbnails.png", [] { return drawTileMat(TileMat::Stack); }},
         {"repeat01.png", [] { return drawRepeatBadge(RepeatBadge::Single); }},
         {"repeat02.png", [] { return drawRepeatBadge(RepeatBadge::Repeated); }},
+        {"eraser01.png", [] { return drawBrushTile(BrushMask::Eraser); }},
+        {"brush01.png", [] { return drawBrushTile(BrushMask::Pen); }},
+        {"brush02.png", [] { return drawBrushTile(BrushMask::SoftBrush); }},
+        {"brush03.png", [] { return drawBrushTile(BrushMask::Airbrush); }},
+        {"brush04.png", [] { return drawBrushTile(BrushMask::Chalk); }},
+        {"brush05.png", [] { return drawBrushTile(BrushMask::FlatBrush); }},
+        {"brush06.png", [] { return drawBrushTile(BrushMask::FountainPen); }},
+        {"fill_tool01.png", drawFillTile},
+        {"pressure_off.png", [] { return drawPressureToggle(false); }},
+        {"pressure_on.png", [] { return drawPressureToggle(true); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

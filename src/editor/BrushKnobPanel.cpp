@@ -6,7 +6,6 @@
 #include "platform/SpecGeometry.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -14,8 +13,7 @@ namespace {
 constexpr QSize kKnobSize(26, 14);
 constexpr qreal kLabelHeight = 20;
 constexpr qreal kLabelGap = 4;
-constexpr qreal kTrackWidth = 6;
-// A press this far beside a track still takes its knob.
+// The labels reach this far beside a track.
 constexpr qreal kGrabMargin = 8;
 
 QImage knobImage()
@@ -114,54 +112,4 @@ void BrushKnobPanel::placeLabels()
                                   kLabelHeight)
                                .toRect());
     }
-}
-
-void BrushKnobPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const struct {
-        const QWidget* bar;
-        QString caption;
-    } tracks[] = {{m_sizeBar, tr("Size")}, {m_opacityBar, tr("Opacity")}};
-    for (const auto& track : tracks) {
-        const QRectF rect = trackRect(track.bar);
-        const QRectF groove(rect.center().x() - kTrackWidth / 2, rect.top(), kTrackWidth, rect.height());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(80, 56, 34, 150));
-        painter.drawRoundedRect(groove, kTrackWidth / 2, kTrackWidth / 2);
-        painter.setPen(QColor(60, 40, 24));
-        const qreal width = rect.width() + 4 * kGrabMargin;
-        painter.drawText(QRectF(rect.center().x() - width / 2, rect.bottom() + kLabelGap, width, kLabelHeight),
-                         Qt::AlignCenter, track.caption);
-    }
-}
-
-void BrushKnobPanel::mousePressEvent(QMouseEvent* event)
-{
-    const QPointF position = event->position();
-    for (const auto& [which, bar] : {std::pair{SizeKnob, m_sizeBar}, std::pair{OpacityKnob, m_opacityBar}}) {
-        if (!trackRect(bar).adjusted(-kGrabMargin, -kGrabMargin, kGrabMargin, kGrabMargin).contains(position))
-            continue;
-        m_dragging = true;
-        m_draggedKnob = which;
-        Q_EMIT dragStarted(which);
-        Q_EMIT dragged(which, deskPoint(position));
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void BrushKnobPanel::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging)
-        Q_EMIT dragged(m_draggedKnob, deskPoint(event->position()));
-}
-
-void BrushKnobPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_dragging)
-        return;
-    m_dragging = false;
-    Q_EMIT dragEnded(m_draggedKnob, deskPoint(event->position()));
 }

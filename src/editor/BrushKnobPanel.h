@@ -9,14 +9,12 @@ class QLabel;
 
 // The size and opacity knobs with their labels and the two pressure toggles. The knobs are placed in the
 // desk's y-up numbers; the panel stands for the part of the desk whose bottom-left corner is its design
-// origin, so a desk point is converted once here into the panel's own coordinates. Dragging a knob along its
-// track reports the desk point under the pointer, which the editor turns into a value.
+// origin, so a desk point is converted once here into the panel's own coordinates. The desk shows the tool
+// palette's sliders and toggles in its place: the editor keeps the knobs in step and works the toggles.
 class BrushKnobPanel : public QWidget {
     Q_OBJECT
 
 public:
-    enum Knob { SizeKnob, OpacityKnob };
-
     explicit BrushKnobPanel(QWidget* parent = nullptr);
 
     // The desk point at the panel's bottom-left corner and the desk's scale.
@@ -34,17 +32,6 @@ public:
     ImageButton* ecPressureBtn() const { return m_ecPressureBtn; }
     ImageButton* eoPressureBtn() const { return m_eoPressureBtn; }
 
-Q_SIGNALS:
-    void dragStarted(BrushKnobPanel::Knob knob);
-    void dragged(BrushKnobPanel::Knob knob, QPointF deskPoint);
-    void dragEnded(BrushKnobPanel::Knob knob, QPointF deskPoint);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     // The track a knob runs on, in the panel's own coordinates.
     QRectF trackRect(const QWidget* knob) const;
@@ -58,6 +45,4 @@ private:
     ImageView* m_opacityBar = nullptr;
     ImageButton* m_ecPressureBtn = nullptr;
     ImageButton* m_eoPressureBtn = nullptr;
-    bool m_dragging = false;
-    Knob m_draggedKnob = SizeKnob;
 };

@@ -13,6 +13,7 @@
 #include "panels/ActivityView.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ColorPickerView.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayerViewController.h"
@@ -220,48 +221,22 @@ void DesktopViewController::buildToolColumn()
     m_toolColumn->setObjectName(QStringLiteral("deskToolColumn"));
     auto* layout = new QVBoxLayout(m_toolColumn);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QList<QList<StripEntry>> tools = {
-        {{o.penBtn, tr("Pen")}, {o.eraseBtn, tr("Eraser")}},
-        {{o.brush1Btn, tr("1")}, {o.brush2Btn, tr("2")}, {o.brush3Btn, tr("3")}},
-        {{o.brush4Btn, tr("4")}, {o.brush5Btn, tr("5")}, {o.fillToolBtn, tr("Fill")}},
-    };
-    for (const QList<StripEntry>& line : tools)
-        layout->addLayout(stripLine(m_toolColumn, line));
-    BrushKnobPanel* knobs = brushKnobs();
-    knobs->setParent(m_toolColumn);
-    knobs->show();
-    layout->addWidget(knobs);
+    DrawToolsViewController* palette = o.fullToolsVC;
+    palette->view()->setParent(m_toolColumn);
+    palette->view()->show();
+    layout->addWidget(palette->view(), 1);
     layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
-    auto* drawToolButton = new ImageButton(m_toolColumn);
+    // The palette's clip-tool button stands for the desk's, which opens the tool and marks where the
+    // closing tool goes: it lies out of sight within the palette's.
+    ImageButton* graphToolBtn = palette->graphToolBtn();
+    auto* drawToolButton = new ImageButton(graphToolBtn);
     drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
-    layout->addLayout(stripLine(m_toolColumn, {{drawToolButton, tr("Clip Tool")}}));
+    drawToolButton->hide();
     m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
                                       dataModel().photoGallery(), drawToolButton, this);
-    layout->addStretch();
-
-    // The tool buttons and the import button reach their commands through the button action.
-    connect(knobs, &BrushKnobPanel::dragStarted, this, [this](BrushKnobPanel::Knob knob) {
-        if (knob == BrushKnobPanel::SizeKnob)
-            setSizeBarMove(true);
-        else
-            setOpacityBarMove(true);
-    });
-    connect(knobs, &BrushKnobPanel::dragged, this, [this](BrushKnobPanel::Knob knob, QPointF point) {
-        if (knob == BrushKnobPanel::SizeKnob)
-            setSizeBarPosition(point);
-        else
-            setOpacityBarPosition(point);
-    });
-    // The release applies the final place once more, now that the canvas takes it.
-    connect(knobs, &BrushKnobPanel::dragEnded, this, [this](BrushKnobPanel::Knob knob, QPointF point) {
-        if (knob == BrushKnobPanel::SizeKnob) {
-            setSizeBarMove(false);
-            setSizeBarPosition(point);
-        } else {
-            setOpacityBarMove(false);
-            setOpacityBarPosition(point);
-        }
-    });
+    palette->setEnableSizePresses(session().sizeEnablePressure());
+    palette->setEnableOpacityPresses(session().opacityEnablePressure());
+    palette->setDelegate(this);
 }
 
 void DesktopViewController::setDrawViewBrushColor(const QColor& color)
@@ -362,6 +337,8 @@ void DesktopViewController::placeStrip(const QRect& sheet)
     m_strip->raise();
     m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
     m_toolColumn->raise();
+    m_toolColumn->layout()->activate();
+    drawToolButton()->setGeometry(outlets().fullToolsVC->graphToolBtn()->rect());
     QWidget* bar = m_colorSelectVC->view();
     bar->move(x + 2 * (kColumnWidth + kColumnGap), sheet.top());
     bar->raise();

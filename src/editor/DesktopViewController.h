@@ -2,6 +2,7 @@
 
 #include "editor/ModelViewController.h"
 #include "panels/ColorSelectedLayout.h"
+#include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
 
 #include <QRect>
@@ -16,12 +17,14 @@ class QHBoxLayout;
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
 // clear), the onion skin, the layer choice (middle ground, foreground, background), undo and redo and the
-// zoom tool in a strip beside the paper, the tools, their size and opacity knobs and the picture import in a
-// column beside it, and the swatch bar beside that; a press on the playing player stops it, and the busy indicator lies
-// over the desk while it runs. The rest of the desk comes with its own controls. The background button edits
-// the project's own user background, or gives the project a new one to edit, until the background manager's
-// menu offers the choice.
-class DesktopViewController : public ModelViewController, public PTColorSelectedViewControllerDelegate {
+// zoom tool in a strip beside the paper, the tool palette (brushes, size and opacity with their pressure
+// toggles, the clip tool) and the picture import in a column beside it, and the swatch bar beside that; a
+// press on the playing player stops it, and the busy indicator lies over the desk while it runs. The rest of
+// the desk comes with its own controls. The background button edits the project's own user background, or
+// gives the project a new one to edit, until the background manager's menu offers the choice.
+class DesktopViewController : public ModelViewController,
+                              public PTColorSelectedViewControllerDelegate,
+                              public DrawToolsViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -77,6 +80,20 @@ public:
     void setSize(float size) override;
     void setOpacity(float opacity) override;
 
+    // The tool palette beside the strip: brushes, size and opacity go to the canvas; its pressure toggles
+    // work the desk's pressure buttons; its clip-tool button opens the clip tool or closes the open one.
+    void drawToolsViewControllerDidSelectBrush(DrawToolsViewController* palette, quint64 brushType) override;
+    void drawToolsViewControllerDidBeginChange(DrawToolsViewController* palette, float value,
+                                               DrawToolsSliderType type) override;
+    void drawToolsViewControllerDidChange(DrawToolsViewController* palette, float value,
+                                          DrawToolsSliderType type) override;
+    void drawToolsViewControllerDidFinishChange(DrawToolsViewController* palette, float value,
+                                                DrawToolsSliderType type) override;
+    void drawToolsViewControllerDidUpdateEffect(DrawToolsViewController* palette, bool enabled,
+                                                DrawToolsSliderType type) override;
+    bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
+    void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,7 +107,7 @@ private:
     QHBoxLayout* speedLine();
     void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
-    // The tools, the size and opacity knobs and the picture import, in a column beside the strip.
+    // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
     // The knobs follow the desk's scale.
     void placeKnobs();

@@ -14,6 +14,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/NavigatorViewController.h"
+#include "panels/PropertySliderView.h"
 
 #include <QLabel>
 
@@ -47,6 +48,8 @@ void ModelViewController::brushSelected(int number)
     const bool pressureSwitches = !BrushTraits::of(brushType).fountainPen;
     m_brushKnobs->ecPressureBtn()->setEnabled(pressureSwitches);
     m_brushKnobs->eoPressureBtn()->setEnabled(pressureSwitches);
+    for (PropertySliderView* slider : {m_outlets.fullToolsVC->sizeSlider(), m_outlets.fullToolsVC->opacitySlider()})
+        slider->effectEnabledBtn()->setEnabled(pressureSwitches);
     const auto size = static_cast<float>(preferences->brushSize(brushType));
     const float opacity = preferences->brushOpacity(brushType);
     setSize(size);

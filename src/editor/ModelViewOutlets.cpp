@@ -110,6 +110,8 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
     o.fullRollView = hidden(new RollView(root), "fullRollView");
     o.fullBorderView = hidden(new QWidget(root), "fullBorderView");
     o.fullToolsVC = new DrawToolsViewController(owner);
+    // Awake before its owner listens, so where it starts reaches nobody: the editor hands it the brush.
+    o.fullToolsVC->awakeFromNib();
     o.fullLayerVC = new LayerViewController(owner);
     return o;
 }

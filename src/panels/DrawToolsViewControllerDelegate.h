@@ -2,7 +2,7 @@
 
 #include "panels/DrawToolsSliderType.h"
 
-#include <QColor>
+#include <QtGlobal>
 
 class DrawToolsViewController;
 
@@ -21,7 +21,6 @@ public:
     // A pressure switch was turned on or off.
     virtual void drawToolsViewControllerDidUpdateEffect(DrawToolsViewController* palette, bool enabled,
                                                         DrawToolsSliderType type) = 0;
-    virtual void drawToolsViewControllerBrushColorDidChange(DrawToolsViewController* palette, const QColor& color) = 0;
     virtual bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) = 0;
     virtual void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) = 0;
 };

@@ -9,9 +9,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -150,45 +148,6 @@ TEST_F(EditorBrushTest, TheOpacityKnobSpansItsTrackAndTheCanvasWaitsForTheReleas
     editor->setOpacityBarMove(false);
     editor->setOpacityBarPosition(QPointF(0, 10000));
     EXPECT_NEAR(canvas()->brushAlpha(), 1.0, 1e-5);
-}
-
-void mouse(QWidget* widget, QEvent::Type type, QPointF position)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-TEST_F(EditorBrushTest, DraggingAKnobOnTheDeskSetsItsValueAndTheCanvasTakesTheOpacityAtTheRelease)
-{
-    bind();
-    editor->brushSelected(BrushTypeBrush1);
-    editor->setOpacity(0.5f);
-    BrushKnobPanel& panel = knobs();
-    // A point of the panel at a desk height, on a knob's track.
-    const auto onTrack = [&panel](const QWidget* knob, double deskY) {
-        const double localY = deskY - panel.designOrigin().y();
-        return QPointF(knob->x() + knob->width() / 2.0, panel.height() - localY);
-    };
-
-    mouse(&panel, QEvent::MouseButtonPress, onTrack(panel.opacityBar(), 490));
-    EXPECT_TRUE(editor->opacityBarMove());
-    mouse(&panel, QEvent::MouseMove, onTrack(panel.opacityBar(), 700));
-    EXPECT_EQ(panel.opacityLbl()->text(), QStringLiteral("1.0"));
-    EXPECT_NEAR(canvas()->brushAlpha(), 0.5, 1e-5) << "the canvas waits for the release";
-    EXPECT_NEAR(knobOrigin(panel.opacityBar()).y() + panel.opacityBar()->height(), 590 * k, 0.5);
-    mouse(&panel, QEvent::MouseButtonRelease, onTrack(panel.opacityBar(), 700));
-    EXPECT_FALSE(editor->opacityBarMove());
-    EXPECT_NEAR(canvas()->brushAlpha(), 1.0, 1e-5);
-
-    mouse(&panel, QEvent::MouseButtonPress, onTrack(panel.sizeBar(), 500));
-    EXPECT_TRUE(editor->sizeBarMove());
-    mouse(&panel, QEvent::MouseMove, onTrack(panel.sizeBar(), 300));
-    mouse(&panel, QEvent::MouseButtonRelease, onTrack(panel.sizeBar(), 300));
-    EXPECT_FALSE(editor->sizeBarMove());
-    EXPECT_EQ(canvas()->brushSize(), 5);
-    EXPECT_EQ(preferences().brushSize(BrushTypeBrush1), 5);
 }
 
 TEST(BrushKnobTrackTest, ATrackFitsItsKnobAtEveryScale)
