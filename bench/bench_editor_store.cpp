@@ -1,5 +1,6 @@
 // Storing one finished change: the store worker's whole job (the lay PNG, the 800 x 600 snapshot composed
-// with the page's other lay, the 133 x 93 icon, the undo record and the three writes; goal: under 60 ms), the
+// with the page's other lay, the 133 x 93 icon, the undo record and the three writes; goal: under 60 ms) for
+// a stroke after the first on a page (the other lay already decoded), the
 // main thread's part of a finished change (fixing its target and queueing it; goal: under 1 ms). The PNG
 // writer's settings are measured in bench_png_encoder.cpp.
 
@@ -45,8 +46,9 @@ void storeOnWorker(benchmark::State& state)
     undo.resetWithJobName(project->curProjectName(), project);
     const QImage lay = drawnLay(2);
     const StoreTarget target = StoreTarget::onPage(project, 1, 2);
+    LayImageCache lays;
     for (auto _ : state) {
-        if (!ChangeStore::storeNow(undo, target, lay))
+        if (!ChangeStore::storeNow(undo, lays, target, lay))
             state.SkipWithError("not stored");
     }
 }

@@ -2,10 +2,9 @@
 // (133 x 93). Goals: snapshot plus icon under 15 ms; layer, snapshot and icon of one change well inside the
 // 60 ms a stored change may take. Compares QImageWriter with PngEncoder, and tabulates PngEncoder's filters
 // and deflate settings on one thread (time against the "bytes" counter) to show why the defaults were chosen.
-// Reading back: opening a page decodes its layers, QImageReader (premultiplied afterwards, as the editor
-// needs) against PngDecoder on the files PngEncoder writes.
+// Reading back: opening a page decodes its layers with QImageReader (premultiplied afterwards, as the editor
+// needs) from the files PngEncoder writes.
 
-#include "model/PngDecoder.h"
 #include "model/PngEncoder.h"
 
 #include <QBuffer>
@@ -172,14 +171,6 @@ void qtReader(benchmark::State& state)
     state.SetLabel(pictureName(static_cast<int>(state.range(0))));
 }
 
-void pngDecoder(benchmark::State& state)
-{
-    const QByteArray data = PngEncoder::encode(picture(static_cast<int>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PngDecoder::decode(data));
-    state.SetLabel(pictureName(static_cast<int>(state.range(0))));
-}
-
 // Arguments: picture, filter, level (0 for run-length matching), on one thread.
 void settingsTable(benchmark::State& state)
 {
@@ -224,6 +215,5 @@ BENCHMARK(pngEncoder)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(qtReader)->Arg(Layer)->Arg(Snapshot)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
-BENCHMARK(pngDecoder)->Arg(Layer)->Arg(Snapshot)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(snapshotAndIcon)->ComputeStatistics("min", fastest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(settingsTable)->Apply(settingsArguments)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);

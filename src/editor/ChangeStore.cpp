@@ -40,7 +40,7 @@ std::optional<QList<ChangeStore::File>> renderBackground(const StoreTarget& targ
     return QList<ChangeStore::File>{{target.backgroundPath, imageData.result()}, {target.backgroundIconPath, iconData}};
 }
 
-std::optional<QList<ChangeStore::File>> renderPage(const StoreTarget& target, const QImage& image)
+std::optional<QList<ChangeStore::File>> renderPage(LayImageCache& lays, const StoreTarget& target, const QImage& image)
 {
     if (!target.project)
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<QList<ChangeStore::File>> renderPage(const StoreTarget& target, co
         return std::nullopt;
     // The layer's PNG is the largest piece of work; it is encoded beside the snapshot's.
     QFuture<QByteArray> layData = QtConcurrent::run([image] { return ImageData::dataOfPNGFile(image); });
-    const QImage snapshot = ChangeStore::snapshotOf(project, target.page, target.layPosition, image);
+    const QImage snapshot = ChangeStore::snapshotOf(lays, project, target.page, target.layPosition, image);
     const QByteArray snapshotData = ImageData::dataOfPNGFile(snapshot);
     const QByteArray iconData = ImageData::dataOfPNGFile(ChangeStore::iconOf(snapshot));
     if (layData.result().isEmpty() || snapshotData.isEmpty() || iconData.isEmpty())
@@ -76,7 +76,7 @@ ChangeStore::~ChangeStore()
 void ChangeStore::store(const StoreTarget& target, const QImage& image, Done done)
 {
     m_queue.async([this, target, image, done = std::move(done)] {
-        const bool stored = storeNow(m_undoManager, target, image);
+        const bool stored = storeNow(m_undoManager, m_lays, target, image);
         if (done)
             done(stored);
     });
@@ -87,9 +87,10 @@ void ChangeStore::waitForIdle()
     m_queue.waitForIdle();
 }
 
-bool ChangeStore::storeNow(PTUndoManager& undoManager, const StoreTarget& target, const QImage& image)
+bool ChangeStore::storeNow(PTUndoManager& undoManager, LayImageCache& lays, const StoreTarget& target,
+                           const QImage& image)
 {
-    const std::optional<QList<File>> files = render(target, image);
+    const std::optional<QList<File>> files = render(lays, target, image);
     if (!files) {
         qWarning("A finished change could not be prepared for storing; the earlier files stay.");
         return false;
@@ -105,22 +106,30 @@ bool ChangeStore::storeNow(PTUndoManager& undoManager, const StoreTarget& target
     return true;
 }
 
-std::optional<QList<ChangeStore::File>> ChangeStore::render(const StoreTarget& target, const QImage& image)
+std::optional<QList<ChangeStore::File>> ChangeStore::render(LayImageCache& lays, const StoreTarget& target,
+                                                            const QImage& image)
 {
     if (image.isNull())
         return std::nullopt;
-    return target.isBackground() ? renderBackground(target, image) : renderPage(target, image);
+    return target.isBackground() ? renderBackground(target, image) : renderPage(lays, target, image);
 }
 
-QImage ChangeStore::snapshotOf(const ProjectDataModel& project, qint64 page, qint64 layPosition, const QImage& image)
+QImage ChangeStore::snapshotOf(LayImageCache& lays, const ProjectDataModel& project, qint64 page, qint64 layPosition,
+                               const QImage& image)
 {
-    QList<QImage> lays;
+    QList<QImage> pictures;
+    QStringList otherPaths;
     for (qint64 position = 1; position <= project.frameLayCount(); ++position) {
-        lays.append(position == layPosition
-                        ? image
-                        : ImageData::imageWithContentsOfFile(project.layFullPathAtPage(page, false, position)));
+        if (position == layPosition) {
+            pictures.append(image);
+            continue;
+        }
+        const QString path = project.layFullPathAtPage(page, false, position);
+        pictures.append(path.isEmpty() ? QImage() : lays.imageOfFile(path));
+        otherPaths.append(path);
     }
-    return composed(kPageSnapshotSize, lays);
+    lays.keepOnly(otherPaths);
+    return composed(kPageSnapshotSize, pictures);
 }
 
 QImage ChangeStore::iconOf(const QImage& picture)

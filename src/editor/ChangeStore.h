@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LayImageCache.h"
 #include "editor/StoreTarget.h"
 #include "platform/SerialQueue.h"
 
@@ -17,7 +18,8 @@ class PTUndoManager;
 // every file in memory first (the edited layer's PNG, the page's 800 x 600 snapshot of all its layer
 // positions, shown or hidden, and its 133 x 93 icon; or the background's image and icon), then records the
 // undo entry for the target, then writes the files, each to a temporary sibling that is renamed into place
-// only once all of them are whole. A failure before the renames leaves every old file as it was.
+// only once all of them are whole. A failure before the renames leaves every old file as it was. The page's
+// other layers stay decoded between stores (LayImageCache), so a stroke does not read them from disk again.
 //
 // Whoever is about to read or change what a store writes (a page load, undo, redo, a page-list change, a
 // project switch, quitting) waits for the queue first.
@@ -41,13 +43,16 @@ public:
     // Returns once every store queued so far is over.
     void waitForIdle();
 
-    // One whole store on the calling thread: render, record, write.
-    static bool storeNow(PTUndoManager& undoManager, const StoreTarget& target, const QImage& image);
+    // One whole store on the calling thread: render, record, write. `lays` holds the page's other layers.
+    static bool storeNow(PTUndoManager& undoManager, LayImageCache& lays, const StoreTarget& target,
+                         const QImage& image);
     // The files of a store, in memory; empty when the target has no such page or a bitmap or an encoding
     // could not be made.
-    static std::optional<QList<File>> render(const StoreTarget& target, const QImage& image);
-    // The page snapshot: every layer position drawn scaled in order, `image` standing in for `layPosition`.
-    static QImage snapshotOf(const ProjectDataModel& project, qint64 page, qint64 layPosition, const QImage& image);
+    static std::optional<QList<File>> render(LayImageCache& lays, const StoreTarget& target, const QImage& image);
+    // The page snapshot: every layer position drawn scaled in order, `image` standing in for `layPosition`
+    // and the others taken from `lays`, which then keeps only those.
+    static QImage snapshotOf(LayImageCache& lays, const ProjectDataModel& project, qint64 page, qint64 layPosition,
+                             const QImage& image);
     // A picture drawn scaled into a cleared 133 x 93 bitmap.
     static QImage iconOf(const QImage& picture);
     // All the files or none: nothing is renamed into place until every file is whole beside its target.
@@ -55,5 +60,7 @@ public:
 
 private:
     PTUndoManager& m_undoManager;
+    // Worker only.
+    LayImageCache m_lays;
     SerialQueue m_queue;
 };

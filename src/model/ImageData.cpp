@@ -1,7 +1,6 @@
 #include "model/ImageData.h"
 
 #include "model/MyTools.h"
-#include "model/PngDecoder.h"
 #include "model/PngEncoder.h"
 
 #include <QBuffer>
@@ -117,17 +116,10 @@ QByteArray ImageData::dataOfJPEGFile(const QImage& image)
 
 QImage ImageData::imageWithData(const QByteArray& data, QString* error)
 {
-    // The layouts our own writer uses are read by PngDecoder; a PNG it finds broken is broken for Qt too.
-    PngDecoder::Result png = PngDecoder::decode(data);
-    if (png.outcome == PngDecoder::Outcome::Decoded)
-        return png.image;
-    if (png.outcome == PngDecoder::Outcome::Failed) {
-        setError(error, QStringLiteral("Cannot read the picture: %1").arg(png.reason));
-        return {};
-    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    // Qt's reader refuses a picture whose pixels would pass its allocation limit before decoding it.
     QImageReader reader(&buffer);
     // Known only until the reader has read.
     const QByteArray format = reader.format();

@@ -252,8 +252,9 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
 
     // The disk fills up one byte short of the smallest file of a stroke's store (each well below Qt's
     // 16 KiB write buffer): the layer, snapshot and icon all stay as they were.
+    LayImageCache lays;
     const std::optional<QList<ChangeStore::File>> files =
-        ChangeStore::render(StoreTarget::onPage(project, 1, 2), patch(Qt::blue, {0, 0, 10, 10}));
+        ChangeStore::render(lays, StoreTarget::onPage(project, 1, 2), patch(Qt::blue, {0, 0, 10, 10}));
     ASSERT_TRUE(files);
     ASSERT_EQ(files->size(), 3);
     qint64 smallest = std::numeric_limits<qint64>::max();
@@ -270,9 +271,38 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
 
     // A page the project does not have is neither recorded nor written.
     undo.resetWithJobName(projectName, project);
-    EXPECT_FALSE(ChangeStore::storeNow(undo, StoreTarget::onPage(project, 7, 2), patch(Qt::blue, {0, 0, 10, 10})));
-    EXPECT_FALSE(ChangeStore::storeNow(undo, StoreTarget::onPage(project, 1, 2), QImage()));
+    EXPECT_FALSE(ChangeStore::storeNow(undo, lays, StoreTarget::onPage(project, 7, 2), patch(Qt::blue, {0, 0, 10, 10})));
+    EXPECT_FALSE(ChangeStore::storeNow(undo, lays, StoreTarget::onPage(project, 1, 2), QImage()));
     EXPECT_FALSE(undo.canUndo());
+}
+
+// Strokes on one page compose their snapshots from the other layer decoded once; whatever replaces that
+// layer's file meanwhile (undo, a page-list change) is read again, and a missing file counts as empty.
+TEST_F(EditorStoreTest, TheOtherLayerIsDecodedOnceAndReadAgainOnlyWhenItsFileChanges)
+{
+    const QString middle = layPath(1, 1);
+    ASSERT_TRUE(ChangeStore::writeAll({{middle, ImageData::dataOfPNGFile(patch(Qt::red, {0, 0, 640, 960}))}}));
+    LayImageCache lays;
+    const QImage first = lays.imageOfFile(middle);
+    EXPECT_EQ(pixel(first, 100, 100), kRed);
+    EXPECT_EQ(lays.imageOfFile(middle).cacheKey(), first.cacheKey()) << "the same decoded picture, not read again";
+
+    const StoreTarget foreground = StoreTarget::onPage(project, 1, 2);
+    const auto snapshotAfterStroke = [&] {
+        EXPECT_TRUE(ChangeStore::storeNow(undo, lays, foreground, patch(Qt::blue, {900, 100, 200, 200})));
+        return read(project->snapshotFullPathAtPage(1, false));
+    };
+    EXPECT_EQ(pixel(snapshotAfterStroke(), 100, 300), kRed);
+    EXPECT_EQ(lays.imageOfFile(middle).cacheKey(), first.cacheKey());
+
+    ASSERT_TRUE(ChangeStore::writeAll({{middle, ImageData::dataOfPNGFile(patch(Qt::green, {0, 0, 640, 960}))}}));
+    const QImage snapshot = snapshotAfterStroke();
+    EXPECT_EQ(pixel(snapshot, 100, 300), kGreen) << "a replaced layer file is read again";
+    EXPECT_EQ(pixel(snapshot, 625, 125), kBlue);
+
+    ASSERT_TRUE(QFile::remove(middle));
+    EXPECT_EQ(pixel(snapshotAfterStroke(), 100, 300), 0u) << "a removed layer file is no longer drawn";
+    EXPECT_TRUE(lays.imageOfFile(middle).isNull());
 }
 
 TEST_F(EditorStoreTest, NothingHappensWithoutABoundPageOrThePanelsNotYetThere)

@@ -4,13 +4,16 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -132,20 +135,36 @@ TEST(ImageData, BrokenDataGivesNullWithAReason)
     }
 }
 
-// Qt's reader passes over an ancillary chunk whose CRC is wrong; our PNG reader refuses the file, and that
-// refusal is the answer rather than a second try with Qt's reader.
-TEST(ImageData, PngRefusedAsDamagedIsNotReadAgainByQt)
+// A PNG that is nothing but a header, an empty image data chunk and the end chunk.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
 {
-    QByteArray png = ImageData::dataOfPNGFile(samplePicture());
-    const qsizetype afterHeader = 8 + 12 + 13;
-    png.insert(afterHeader, QByteArray("\0\0\0\1tEXtx\0\0\0\0", 13));
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::ReadOnly);
-    ASSERT_FALSE(QImageReader(&buffer).read().isNull());
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), bytes.data());
+        const QByteArray body = type + data;
+        QByteArray crc(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                                         static_cast<uInt>(body.size()))),
+                              crc.data());
+        return bytes + body + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
+}
 
-    QString error;
-    EXPECT_TRUE(ImageData::imageWithData(png, &error).isNull());
-    EXPECT_TRUE(error.contains(QStringLiteral("CRC"))) << error.toStdString();
+// Pictures come inside project files from anyone: a header that asks for more pixels than Qt allows a
+// decoded picture is refused before any memory is taken for them.
+TEST(ImageData, APictureOverQtsAllocationLimitIsRefused)
+{
+    for (const auto& [width, height] : {std::pair<quint32, quint32>{30000, 30000}, {0x7fffffff, 0x7fffffff}, {1, 0x7fffffff}}) {
+        QString error;
+        EXPECT_TRUE(ImageData::imageWithData(pngHeaderOnly(width, height), &error).isNull()) << width << "x" << height;
+        EXPECT_FALSE(error.isEmpty()) << width << "x" << height;
+    }
 }
 
 TEST(ImageData, ReadsFilesAndReportsMissingOrTruncatedOnes)

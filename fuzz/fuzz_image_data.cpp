@@ -1,12 +1,14 @@
-// Feeds arbitrary bytes to the PNG reader. Besides crashes and sanitizer reports it looks for a decoded
-// picture that is not what the reader promises: premultiplied pixels (no channel above its alpha) at the
-// size the header gives, and never a picture together with a refusal.
+// Feeds arbitrary bytes to the reader of pictures that arrive in project files and packs (Qt's readers and
+// our check that a JPEG reaches its end). Besides crashes and sanitizer reports it looks for an answer that
+// is not what the reader promises: a picture in the layer format with premultiplied pixels (no channel above
+// its alpha), or a null picture with a reason, never both and never neither.
 //
-// Nearly every change the fuzzer makes inside a chunk breaks its CRC, and the reader stops there. So an
-// input of even length gets the CRC of every whole chunk put right first and reaches the chunks' meaning;
-// one of odd length is read as it is, which keeps the check itself under test.
+// Nearly every change the fuzzer makes inside a PNG chunk breaks its CRC, and the reader stops there. So a
+// PNG input of even length gets the CRC of every whole chunk put right first and reaches the chunks'
+// meaning; one of odd length is read as it is, which keeps the check itself under test.
 
-#include "model/PngDecoder.h"
+#include "model/ImageData.h"
+#include "model/MyTools.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -51,22 +53,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (size % 2 == 0)
+    if (size % 2 == 0 && bytes.startsWith("\x89PNG"))
         fixChunkChecksums(bytes);
-    const PngDecoder::Result result = PngDecoder::decode(bytes);
-    if (result.outcome != PngDecoder::Outcome::Decoded) {
-        if (!result.image.isNull())
-            fault("a picture came with a refusal");
-        if (result.outcome == PngDecoder::Outcome::Failed && result.reason.isEmpty())
+    QString reason;
+    const QImage image = ImageData::imageWithData(bytes, &reason);
+    if (image.isNull()) {
+        if (reason.isEmpty())
             fault("a refusal without a reason");
         return 0;
     }
-    const QImage& image = result.image;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (!reason.isEmpty())
+        fault("a picture came with a refusal");
+    if (image.format() != MyTools::kLayerFormat)
         fault("decoded in another format");
-    if (quint32(image.width()) != qFromBigEndian<quint32>(bytes.constData() + 16)
-        || quint32(image.height()) != qFromBigEndian<quint32>(bytes.constData() + 20))
-        fault("decoded at another size than the header's");
     for (int y = 0; y < image.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
