@@ -150,6 +150,7 @@ void AppDelegate::setIsPicManagerShown(bool shown)
 void AppDelegate::applicationWillTerminate()
 {
     m_projectSaver->runPendingSave();
+    m_projectSaver->waitForSaves();
     DesktopViewController* editor = deskViewController();
     editor->applicationWillTerminate();
     editor->waitForStores();

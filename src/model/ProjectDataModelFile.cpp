@@ -103,7 +103,8 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 }
 
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
-                                                                       QString* error)
+                                                                       QString* error,
+                                                                       const std::function<void(double)>& progress)
 {
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
@@ -112,7 +113,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     const NameTurn turn(name);
     auto model = std::make_shared<ProjectDataModel>();
     model->changeNameToString(name);
-    if (!model->unzipFile(path, error))
+    if (!model->unzipFile(path, error, progress))
         return nullptr;
     if (model->setCurProjectName(name) != LoadResult::Read) {
         failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
@@ -121,7 +122,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     return model;
 }
 
-bool ProjectDataModel::unzipFile(const QString& path, QString* error)
+bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty())
@@ -130,12 +131,13 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error)
     extractor.setCheck(holdsReadableProject);
     // What a save would not carry is no part of the project: it is not kept either.
     extractor.setEntryFilter(isCarried);
+    extractor.setProgress(progress);
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;
 }
 
-bool ProjectDataModel::saveToFile(const QString& path, QString* error)
+bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std::function<void(double)>& progress)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -144,6 +146,7 @@ bool ProjectDataModel::saveToFile(const QString& path, QString* error)
     // read, so the archive's property list and the files it names come from one moment.
     const std::lock_guard<std::mutex> writing(m_writeMutex);
     ZipArchiveWriter writer(path, projectFilePassword());
+    writer.setProgress(progress);
     if (!writer.open() || !writer.addFolder(folder, isCarried))
         return failed(error, writer.errorString());
     // Without its property list an archive is no project: writing it would replace the user's file with

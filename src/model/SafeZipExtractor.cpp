@@ -167,6 +167,8 @@ bool SafeZipExtractor::unpackAll(zip_t* archive, const QString& folder)
     for (zip_int64_t index = 0; index < count; ++index) {
         if (!unpackEntry(archive, static_cast<quint64>(index), folder, totalBytes))
             return false;
+        if (m_progress)
+            m_progress(static_cast<double>(index + 1) / static_cast<double>(count));
     }
     return true;
 }

@@ -47,6 +47,9 @@ public:
     // Entries (by their "/"-separated path) that the filter does not take are skipped unread, folders too.
     using EntryFilter = std::function<bool(const QString& relativePath)>;
     void setEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
+    // How much of the archive is unpacked, from 0 to 1; called on the thread that extracts.
+    using Progress = std::function<void(double fraction)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
     // replaced and other files stay; the folders made get the mode of any folder the user creates. False,
@@ -77,5 +80,6 @@ private:
     Limits m_limits;
     Check m_check;
     EntryFilter m_entryFilter;
+    Progress m_progress;
     QString m_error;
 };

@@ -129,6 +129,11 @@ bool ZipArchiveWriter::commit()
         m_zip = nullptr;
         return writeEmptyArchive();
     }
+    if (m_progress) {
+        zip_register_progress_callback_with_state(
+            m_zip, 0.01, [](zip_t*, double fraction, void* progress) { (*static_cast<Progress*>(progress))(fraction); },
+            nullptr, &m_progress);
+    }
     // Every entry's data is read, deflated, encrypted and written here; libzip throws its temporary file
     // away when any of it fails, the last buffered bytes included.
     if (zip_close(m_zip) != 0) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // libzip's archive handle (zip_t), so that the users of this class need not see libzip's header.
 struct zip;
@@ -15,6 +16,9 @@ struct zip;
 // it renamed over the target, so an interrupted or failed save leaves the earlier file as it was.
 class ZipArchiveWriter {
 public:
+    // How much of the archive is written, from 0 to 1; called on the thread that commits.
+    using Progress = std::function<void(double fraction)>;
+
     // An empty password writes unencrypted entries.
     ZipArchiveWriter(QString targetPath, QByteArray password);
     ~ZipArchiveWriter();
@@ -33,6 +37,8 @@ public:
     // path relative to the folder), under that relative path. Symbolic links are never followed or added.
     // True when every accepted file went in (also when there was none).
     bool addFolder(const QString& folder, const std::function<bool(const QString& relativePath)>& accept);
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Writes the archive and renames it over the target. False, with the target untouched, when any byte
     // of it cannot be written (a full disk among the causes), an entry's file cannot be read whole, or the
@@ -54,4 +60,5 @@ private:
     struct zip* m_zip = nullptr;
     QStringList m_entryNames;
     QString m_error;
+    Progress m_progress;
 };
