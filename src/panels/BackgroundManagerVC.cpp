@@ -327,6 +327,8 @@ void BackgroundManagerVC::showInView(QWidget* superview, QPointF position)
     closeViews();
     reloadChoice();
     QWidget* menu = view();
+    // Only a background of the user's own can be opened for drawing.
+    m_editMenuBtn->setEnabled(m_backgroundType == BackgroundLibrary::kUserStatic);
     menu->setParent(superview);
     const QRectF frame(position, QSizeF(menu->size()));
     menu->move(SpecGeometry::toQt(frame, superview->height()).topLeft().toPoint());

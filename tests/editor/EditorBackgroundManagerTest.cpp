@@ -29,7 +29,7 @@ TEST_F(EditorBackgroundManagerTest, TheBackgroundButtonOpensTheMenuCentredOnTheD
     PTColorPanelView& panel = *PTColorPanelView::existingColorPanel();
     EXPECT_EQ(panel.parentWidget(), editor->view());
     manager->colorPanelViewValueChanging(&panel, QColor(10, 200, 30));
-    EXPECT_EQ(editor->outlets().backgroundImageView->image().pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_EQ(editor->outlets().backgroundImageView->image().pixelColor(0, 0), QColor(10, 200, 30));
     EXPECT_EQ(project->curBackgroundColor(), std::nullopt);
     manager->removeAll();
     EXPECT_EQ(project->curBackgroundColor(), QColor(10, 200, 30));

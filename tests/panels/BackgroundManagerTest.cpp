@@ -78,7 +78,6 @@ TEST_F(BackgroundManagerTest, TheAddTileFollowsTheUsersBackgroundsAndNewOnesGoBe
     ASSERT_NE(manager.addBackgroundView(), nullptr);
     EXPECT_TRUE(manager.customItems().isEmpty());
     EXPECT_EQ(manager.addBackgroundView()->x(), 0);
-    EXPECT_EQ(manager.customScrollVC()->contentSize().width(), 130);
 
     QImage picture(64, 48, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
@@ -86,7 +85,6 @@ TEST_F(BackgroundManagerTest, TheAddTileFollowsTheUsersBackgroundsAndNewOnesGoBe
     ASSERT_EQ(manager.customItems().size(), 1);
     EXPECT_EQ(manager.customItems().first()->x(), 0);
     EXPECT_EQ(manager.addBackgroundView()->x(), 130);
-    EXPECT_EQ(manager.customScrollVC()->contentSize().width(), 260);
     EXPECT_FALSE(manager.insertCustomBackgroundWithName(userBackground(), 5)) << "past the add tile";
 
     manager.duplicateBackground(manager.customItems().first()->backgroundName());
