@@ -11,7 +11,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -130,15 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (size % 2 == 0)
         fixEntryChecksums(bytes);
-    QBuffer archive(&bytes);
-    archive.open(QIODevice::ReadOnly);
 
     const QString area = g_work->filePath(QStringLiteral("area"));
     const QString destination = area + QStringLiteral("/a/b/out");
     QDir().mkpath(area + QStringLiteral("/a/b"));
     SafeZipExtractor extractor(Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8());
     extractor.setLimits({1000, 64 * 1024 * 1024});
-    extractor.extract(archive, destination);
+    extractor.extractData(bytes, destination);
 
     QDirIterator it(area, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);

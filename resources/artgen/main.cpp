@@ -5,8 +5,10 @@
 #include "ColorArt.h"
 #include "CursorArt.h"
 #include "DeskArt.h"
+#include "GalleryArt.h"
 #include "LayerPanelArt.h"
 #include "NavigatorArt.h"
+#include "PageTileArt.h"
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
@@ -139,6 +141,14 @@ int main(int argc, char** argv)
         {"background_library_bg.png", [] { return drawBackgroundBoard(QSizeF(560, 460)); }},
         {"background_selection.png", drawBackgroundSelection},
         {"background_explorer.png", drawBackgroundExplorer},
+        {"clipyard_bage01.png", [] { return drawGalleryBadge(GalleryBadge::Community); }},
+        {"clipyard_bage02.png", [] { return drawGalleryBadge(GalleryBadge::Collection); }},
+        {"frame_thumbnail01.png", [] { return drawTileMat(TileMat::Fresh); }},
+        {"Thumbnail02.png", [] { return drawTileMat(TileMat::Selected); }},
+        {"Thumbnail03.png", [] { return drawTileMat(TileMat::Opened); }},
+        {"Thumbnails.png", [] { return drawTileMat(TileMat::Stack); }},
+        {"repeat01.png", [] { return drawRepeatBadge(RepeatBadge::Single); }},
+        {"repeat02.png", [] { return drawRepeatBadge(RepeatBadge::Repeated); }},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

@@ -103,6 +103,11 @@ void AppActionDelegate::connectMenu()
         showPicBar();
     });
     onTriggered(PTMenuUpdate::windowMenuItemWithTag(103), this, [this] { deskViewController()->selectBackground(); });
+    QAction* galleryItem = PTMenuUpdate::windowMenuItemWithTag(104);
+    onTriggered(galleryItem, this, [this, galleryItem] {
+        galleryItem->setChecked(deskViewController()->session().youtubeVisable());
+        youtube();
+    });
 
     QAction* supportItem = PTMenuUpdate::menuItemWithTag(MenuTagHelp, 1);
     onTriggered(supportItem, this, [this] { showHelp(); });
@@ -151,6 +156,11 @@ void AppActionDelegate::showFileBar()
 void AppActionDelegate::showPicBar()
 {
     NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
+}
+
+void AppActionDelegate::youtube()
+{
+    NotificationCenter::defaultCenter().postNotification(kShowYoutubeManagerNotification);
 }
 
 void AppActionDelegate::openDocument()

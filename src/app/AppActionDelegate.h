@@ -31,6 +31,8 @@ public:
     // Window menu.
     void showFileBar();
     void showPicBar();
+    // Shows or hides the gallery.
+    void youtube();
     // The sender is a zoom item: the editor's window takes the degree its title names.
     void windowZoom(const QAction* sender);
     // Help menu: the maker's support page in the web browser, and the installed shortcut document in the

@@ -3,12 +3,14 @@
 #include "app/FileStripLayout.h"
 #include "app/NullPushChannel.h"
 #include "app/PTFileManagerWindow.h"
+#include "app/PTPicManagerWindow.h"
 #include "app/PTMainWindow.h"
 #include "app/WriteFailureReporter.h"
 #include "editor/DesktopViewController.h"
 #include "LXSystem-sdk/LXNotificationNames.h"
 #include "LXSystem-sdk/LXSystemManager.h"
 #include "managers/PTFileManagerViewController.h"
+#include "managers/PTPicManagerViewcontroller.h"
 #include "managers/ProjectSaver.h"
 #include "model/PTDataModel.h"
 #include "panels/WindowIndex.h"
@@ -32,6 +34,9 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
     , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
     , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow))
+    , m_picWindow(new PTPicManagerWindow(m_mainWindow.get()))
+    , m_picViewController(
+          new PTPicManagerViewcontroller(model, undoManager, m_mainWindow->editor()->session(), m_picWindow))
     , m_projectSaver(new ProjectSaver(model, this))
     , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
 {
@@ -41,6 +46,7 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_projectSaver->setFailureShown([this] { return m_writeFailures->isShowing(); });
     m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
+    m_picWindow->setViewcontroller(m_picViewController);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this,
@@ -65,6 +71,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel())
         deskViewController()->setPrjModel(project);
     registry.setWindow(m_fileWindow, WindowIndexFileManager);
+    registry.setWindow(m_picWindow, WindowIndexPicManager);
 
     // The root window stays unmapped: a 1 x 1 window has no faithful form under X11 window managers. It only
     // anchors what the registry hands out as slot 0.
@@ -113,6 +120,31 @@ void AppDelegate::setIsFileViewExpression(bool expanded)
     m_fileViewController->loadView();
     m_fileWindow->raise();
     (expanded ? static_cast<QWidget*>(m_fileWindow) : m_mainWindow.get())->activateWindow();
+}
+
+void AppDelegate::setIsPicManagerShown(bool shown)
+{
+    if (!shown) {
+        m_mainWindow->activateWindow();
+        m_picWindow->setIsVisible(false);
+        return;
+    }
+    // Centred along the bottom of the screen that holds the editor's window, 25 points above its edge; where
+    // no screen holds it, the panel opens where it was last.
+    const QPoint centre = m_mainWindow->geometry().center();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        if (!area.contains(centre))
+            continue;
+        m_picWindow->move(area.x() + area.width() / 2 - m_picWindow->width() / 2,
+                          area.y() + area.height() - 25 - m_picWindow->height());
+        break;
+    }
+    m_picWindow->setIsVisible(true);
+    m_picWindow->raise();
+    m_picWindow->activateWindow();
+    // The edited layer is written before the frame manager shows the pages.
+    deskViewController()->saveData();
 }
 
 void AppDelegate::applicationWillTerminate()

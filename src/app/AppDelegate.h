@@ -8,6 +8,8 @@ class DesktopViewController;
 class PTDataModel;
 class PTFileManagerViewController;
 class PTFileManagerWindow;
+class PTPicManagerViewcontroller;
+class PTPicManagerWindow;
 class PTMainWindow;
 class ProjectSaver;
 class PTUndoManager;
@@ -45,6 +47,8 @@ public:
     DesktopViewController* deskViewController() const;
     PTFileManagerWindow* fileWindow() const { return m_fileWindow; }
     PTFileManagerViewController* fileViewController() const { return m_fileViewController; }
+    PTPicManagerWindow* picWindow() const { return m_picWindow; }
+    PTPicManagerViewcontroller* picViewController() const { return m_picViewController; }
     QWidget* rootWindow() const { return m_rootWindow.get(); }
     // Saves projects into project files for the Project menu and the project strip alike.
     ProjectSaver* projectSaver() const { return m_projectSaver; }
@@ -52,6 +56,9 @@ public:
     // Shows the project strip at the left edge of the editor's screen, or tucks it away so that only its
     // right edge stays on screen; the strip stays visible either way.
     void setIsFileViewExpression(bool expanded);
+    // Shows the frame manager centred along the bottom of the screen that holds the editor's window (the
+    // editor's pending change is stored first), or hides it and gives the editor's window the focus.
+    void setIsPicManagerShown(bool shown);
 
 protected:
     PTDataModel& dataModel() const { return m_model; }
@@ -65,6 +72,8 @@ private:
     std::unique_ptr<PTMainWindow> m_mainWindow;
     PTFileManagerWindow* m_fileWindow = nullptr;  // a tool window of the main window, which owns it
     PTFileManagerViewController* m_fileViewController = nullptr;  // owned by its window
+    PTPicManagerWindow* m_picWindow = nullptr;  // a tool window of the main window, which owns it
+    PTPicManagerViewcontroller* m_picViewController = nullptr;  // owned by its window
     ProjectSaver* m_projectSaver = nullptr;  // a child of the delegate
     std::unique_ptr<QWidget> m_rootWindow;
     std::unique_ptr<WriteFailureReporter> m_writeFailures;

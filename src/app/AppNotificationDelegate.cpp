@@ -32,8 +32,11 @@ void AppNotificationDelegate::applicationDidFinishLaunching()
                        [this](const Notification& notice) { addURL(notice); });
     center.addObserver(kShowFileManagerNotification, this,
                        [this](const Notification&) { changeFileManager(); });
+    center.addObserver(kShowPicManagerNotification, this, [this](const Notification&) { changePicManager(); });
     center.addObserver(kMainwindowDidZoomNotification, this,
                        [this](const Notification&) { windowDidZoom(); });
+    center.addObserver(kShowYoutubeManagerNotification, this,
+                       [this](const Notification&) { changeYoutubeManager(); });
     if (m_router) {
         // A later start of the program brings this one's window forward.
         connect(m_router, &DocumentOpenRouter::activationRequested, this, [this] {
@@ -75,6 +78,34 @@ void AppNotificationDelegate::changeFileManager()
     setIsFileViewExpression(show);
     NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification,
                                                          nullptr, {{QStringLiteral("visable"), show}});
+}
+
+void AppNotificationDelegate::changeYoutubeManager()
+{
+    const bool shown = deskViewController()->session().youtubeVisable();
+    if (!m_youtubeWindow)
+        m_youtubeWindow = new YoutubeWindow(mainWindow());
+    m_youtubeWindow->setIsVisible(!shown);
+    if (shown) {
+        mainWindow()->activateWindow();
+    } else {
+        m_youtubeWindow->raise();
+        m_youtubeWindow->activateWindow();
+    }
+    NotificationCenter::defaultCenter().postNotification(kUpdateYoutubeManagerMenuNotification, nullptr,
+                                                         {{QStringLiteral("visable"), !shown}});
+}
+
+void AppNotificationDelegate::changePicManager()
+{
+    EditorSession& session = deskViewController()->session();
+    if (dataModel().editBackground() && !session.picVisable())
+        return;
+    // The editor has no full-screen layout for the frame manager yet: it is a panel in either mode.
+    const bool show = !session.picVisable();
+    setIsPicManagerShown(show);
+    NotificationCenter::defaultCenter().postNotification(kUpdatePicManagerMenuNotification, nullptr,
+                                                         {{QStringLiteral("visable"), show}});
 }
 
 void AppNotificationDelegate::windowDidZoom()

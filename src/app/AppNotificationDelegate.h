@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ProjectFileOpener.h"
+#include "sharing/YoutubeWindow.h"
 
 #include <QPointer>
 
@@ -32,8 +33,16 @@ public:
     static void postFileManagerNeedUpdataNotificaton();
     // "ShowFileManagerNotification": shows or tucks away the project strip and posts the new flag.
     void changeFileManager();
+    // "ShowPicManagerNotification": shows or hides the frame manager and posts the new flag; while a background
+    // is edited the frame manager only closes.
+    void changePicManager();
     // "MainwindowDidZoomNotification": the navigator redraws its mark for the new canvas size.
     void windowDidZoom();
+    // "ShowYoutubeManagerNotification": shows or hides the gallery (made at its first showing, so that the
+    // keyring is read only when the gallery is wanted) and posts the new flag.
+    void changeYoutubeManager();
+    // Null until the gallery is first shown.
+    YoutubeWindow* youtubeWindow() const { return m_youtubeWindow; }
 
 protected:
     ProjectFileOpener& opener() { return m_opener; }
@@ -47,5 +56,6 @@ private:
     void fileOpened(const ProjectFileOpener::Result& result);
 
     QPointer<DocumentOpenRouter> m_router;
+    QPointer<YoutubeWindow> m_youtubeWindow;  // a tool window of the main window, which owns it
     ProjectFileOpener m_opener;
 };

@@ -63,7 +63,8 @@ const Submenu kMenus[] = {
      true,
      {{101, "Show Project Manager", kNoKey, true},
       {102, "Show Frame Manager", kNoKey, true},
-      {103, "Show Background Manager", kNoKey}}},
+      {103, "Show Background Manager", kNoKey},
+      {104, "Show Gallery", kNoKey, true}}},
     {MenuTagHelp, "Help", false, {{1, "Peltra Help", QKeySequence::HelpContents}, {2, "Keyboard Shortcuts", kNoKey}}},
 };
 

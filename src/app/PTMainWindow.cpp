@@ -124,6 +124,11 @@ void PTMainWindow::loadNotifications()
         session.setPicVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
         tickWindowItem(102, session.picVisable());
     });
+    center.addObserver(kUpdateYoutubeManagerMenuNotification, this, [this](const Notification& notice) {
+        EditorSession& session = m_editor->session();
+        session.setYoutubeVisable(notice.userInfo.value(QStringLiteral("visable")).toBool());
+        tickWindowItem(104, session.youtubeVisable());
+    });
 }
 
 void PTMainWindow::tickWindowItem(qint64 tag, bool shown)

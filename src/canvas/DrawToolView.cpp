@@ -1,59 +1,25 @@
 #include "canvas/DrawToolView.h"
 
 #include "canvas/ClipBoxGeometry.h"
+#include "canvas/ClipBoxPainter.h"
 #include "canvas/DrawToolViewController.h"
 #include "platform/SpecGeometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
-
-namespace {
-
-const QColor kBoxColor(40, 44, 52, 200);
-const QColor kControlColor(235, 238, 242);
-const QColor kActiveColor(255, 196, 64);
-
-QString controlTitle(DrawToolViewController::Control control)
-{
-    switch (control) {
-    case DrawToolViewController::DupControl:
-        return DrawToolView::tr("Copy");
-    case DrawToolViewController::CutControl:
-        return DrawToolView::tr("Cut");
-    case DrawToolViewController::AlbumControl:
-        return DrawToolView::tr("Picture");
-    case DrawToolViewController::ShapeControl:
-        return DrawToolView::tr("Stamps");
-    case DrawToolViewController::LassoControl:
-        return DrawToolView::tr("Lasso");
-    case DrawToolViewController::StampControl:
-        return DrawToolView::tr("Stamp");
-    case DrawToolViewController::ClearControl:
-        return DrawToolView::tr("Clear");
-    case DrawToolViewController::RubbingControl:
-        return DrawToolView::tr("Rub In");
-    case DrawToolViewController::CloseControl:
-        return QStringLiteral("\u00d7");
-    case DrawToolViewController::ControlCount:
-        break;
-    }
-    return {};
-}
-
-}  // namespace
 
 DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     : QWidget(host)
     , m_controller(controller)
+    , m_painter(std::make_unique<ClipBoxPainter>(controller))
 {
     setObjectName(QStringLiteral("drawToolView"));
     setMouseTracking(true);
     hide();
     connect(controller, &DrawToolViewController::changed, this, &DrawToolView::updateFromController);
 }
+
+DrawToolView::~DrawToolView() = default;
 
 QTransform DrawToolView::boxToHost() const
 {
@@ -101,101 +67,12 @@ void DrawToolView::updateFromController()
     update();
 }
 
-const QImage& DrawToolView::displayPicture(QSize size)
-{
-    const QImage& picture = m_controller->picture();
-    const qint64 key = picture.cacheKey();
-    if (picture.width() <= size.width() || picture.height() <= size.height())
-        return picture;
-    if (key != m_displayKey || m_displayPicture.size() != size) {
-        m_displayPicture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_displayKey = key;
-    }
-    return m_displayPicture;
-}
-
 void DrawToolView::paintEvent(QPaintEvent*)
 {
-    if (m_controller->frame().isEmpty())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(boxToWidget());
     if (m_controller->isClosing())
         painter.setOpacity(1 - 0.7 * m_controller->closingProgress());
-    const QSizeF boxSize = m_controller->frame().size();
-    const qreal boxHeight = boxSize.height();
-    const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxHeight);
-
-    // The band around the content area, and the content area's edge.
-    QPainterPath band;
-    band.addRect(QRectF(QPointF(0, 0), boxSize));
-    band.addRect(content);
-    painter.fillPath(band, kBoxColor);
-    painter.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DashLine));
-    painter.drawRect(content);
-
-    if (m_controller->holdsPicture()) {
-        const qreal opacity = painter.opacity();
-        painter.setOpacity(opacity * m_controller->pictureOpacity());
-        const QSize shown = painter.transform().mapRect(content).size().toSize();
-        painter.drawImage(content, displayPicture(shown));
-        painter.setOpacity(opacity);
-    }
-    if (m_controller->drawViewShown())
-        painter.drawImage(content, m_controller->drawView().layer());
-    if (m_controller->clipViewShown()) {
-        painter.save();
-        painter.translate(content.topLeft());
-        m_controller->clipView().draw(painter);
-        painter.restore();
-    }
-    paintControls(painter);
-    if (m_controller->moveViewShown())
-        paintHandles(painter);
-}
-
-void DrawToolView::paintControls(QPainter& painter)
-{
-    const qreal boxHeight = m_controller->frame().height();
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    for (int c = 0; c < DrawToolViewController::ControlCount; ++c) {
-        const auto control = DrawToolViewController::Control(c);
-        const DrawToolViewController::ControlLook look = m_controller->control(control);
-        if (!look.shown)
-            continue;
-        const QRectF rect = SpecGeometry::toQt(m_controller->controlFrame(control), boxHeight);
-        painter.save();
-        painter.setOpacity(painter.opacity() * look.opacity);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(look.active ? kActiveColor : QColor(255, 255, 255, 40));
-        painter.drawRoundedRect(rect, 4, 4);
-        painter.setPen(look.active ? Qt::black : kControlColor);
-        painter.drawText(rect, Qt::AlignCenter, controlTitle(control));
-        painter.restore();
-    }
-}
-
-void DrawToolView::paintHandles(QPainter& painter)
-{
-    const qreal boxHeight = m_controller->frame().height();
-    painter.save();
-    painter.setPen(QPen(kControlColor, 2));
-    painter.setBrush(Qt::NoBrush);
-    // Rotation: a circular arrow in the lower-left corner.
-    const QRectF rotate = SpecGeometry::toQt(m_controller->rotateHandleFrame(), boxHeight).adjusted(9, 9, -9, -9);
-    painter.drawArc(rotate, 30 * 16, 280 * 16);
-    painter.drawLine(QLineF(rotate.center() + QPointF(rotate.width() / 2 * std::cos(0.52),
-                                                      -rotate.height() / 2 * std::sin(0.52)),
-                            rotate.topRight() + QPointF(0, 2)));
-    // Scaling: a diagonal arrow in the lower-right corner.
-    const QRectF scale = SpecGeometry::toQt(m_controller->scaleHandleFrame(), boxHeight).adjusted(10, 10, -10, -10);
-    painter.drawLine(scale.topLeft(), scale.bottomRight());
-    painter.drawLine(scale.bottomRight(), scale.bottomRight() - QPointF(7, 0));
-    painter.drawLine(scale.bottomRight(), scale.bottomRight() - QPointF(0, 7));
-    painter.restore();
+    m_painter->paint(painter, boxToWidget(), size(), devicePixelRatioF());
 }
 
 void DrawToolView::mousePressEvent(QMouseEvent* event)

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
 #include <QTransform>
 #include <QWidget>
 
+#include <memory>
+
+class ClipBoxPainter;
 class DrawToolViewController;
 
 // The clip box on screen. Widgets cannot be turned, so the view covers the box's bounding rectangle inside
@@ -15,6 +16,7 @@ class DrawToolView : public QWidget {
 
 public:
     DrawToolView(DrawToolViewController* controller, QWidget* host);
+    ~DrawToolView() override;
 
     // Box coordinates, y-down from the box's top-left corner, to the host's and to this widget's
     // coordinates (a closing box shrinks towards the controller's closing target).
@@ -32,12 +34,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void paintControls(QPainter& painter);
-    void paintHandles(QPainter& painter);
-    // The picture at the size it is shown, kept while neither changes.
-    const QImage& displayPicture(QSize size);
-
     DrawToolViewController* m_controller;
-    QImage m_displayPicture;
-    qint64 m_displayKey = 0;
+    std::unique_ptr<ClipBoxPainter> m_painter;
 };

@@ -236,6 +236,8 @@ void DrawToolViewController::endScaleWithPoint(QPointF)
 {
     m_originPoint = {};
     m_isScale = false;
+    // The picture, stretched while the box was scaled, is shown exactly again.
+    Q_EMIT changed();
 }
 
 void DrawToolViewController::beginMoveWithPoint(QPointF point)

@@ -46,6 +46,7 @@ public:
         qreal opacity = 1;
         // The mode the control switches is on (the control's second image).
         bool active = false;
+        bool operator==(const ControlLook&) const = default;
     };
     static constexpr QSize kLayerSize{1280, 960};
     // The time between the end of a rubbing stroke and its stamp.

@@ -238,7 +238,8 @@ public:
     void picManagerNeedUpdateNotification();
     // The project's background changed.
     void backgroundNeedUpdateNotification();
-    // The frame manager changed pages ("PicManagerUpdateInfo"): the editor follows the page it showed.
+    // The frame manager changed pages ("PicManagerUpdateInfo"): the editor follows the page it showed, and
+    // offers the frame manager's step to undo.
     void picManagerDidUpdateNotification(const QVariantMap& info);
     // A picture import's progress ("StateString").
     void loadFramesStateChanged(const QVariantMap& info);

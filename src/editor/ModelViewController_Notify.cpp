@@ -137,8 +137,9 @@ void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& inf
         beginStep();
         m_undoManager.addTempWithPageSet(m_cuPage, *change.openedPage);
         saveAndGotoPage(*change.openedPage);
-        refreshUndoButtons();
     }
     gotoPage(PageMath::clampedPage(m_cuPage, m_toPage));
     current->saveData();
+    // Every change of the frame manager is a step of the history, which the undo button offers at once.
+    refreshUndoButtons();
 }

@@ -1,11 +1,9 @@
 #include "model/SafeZipExtractor.h"
 
-#include "model/ZipCrypto.h"
-#include "model/ZipDate.h"
-#include "model/ZipDeviceIo.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,8 +12,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include <unzip.h>
-#include <zlib.h>
+#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,13 +27,11 @@
 namespace {
 
 constexpr qint64 kChunkSize = 256 * 1024;
-constexpr uLong kEncryptedFlag = 0x0001;
-constexpr uLong kDataDescriptorFlag = 0x0008;
-constexpr uLong kStrongEncryptionFlag = 0x0040;
-constexpr uLong kFileTypeMask = 0170000;
-constexpr uLong kSymbolicLinkType = 0120000;
+constexpr zip_uint32_t kFileTypeMask = 0170000;
+constexpr zip_uint32_t kSymbolicLinkType = 0120000;
 
-using ZipReader = std::unique_ptr<void, int (*)(unzFile)>;
+using Archive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 
 // Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
 const QString kStagingInfix = QStringLiteral("-unpack-");
@@ -94,27 +89,57 @@ SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(p
 
 bool SafeZipExtractor::extract(const QString& archivePath, const QString& destination)
 {
+    m_error.clear();
     // Opened without waiting, so that a FIFO without a writer cannot hold the opening; then only a regular
     // file is read.
     const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat status {};
-    QFile archive;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return fail(QStringLiteral("%1 is not a regular file").arg(archivePath));
     }
-    if (!archive.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
         ::close(fd);
-        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, archive.errorString()));
+        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    return extract(archive, destination);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+    zip_error_fini(&error);
+    if (!source) {
+        std::fclose(file);
+        return fail(QStringLiteral("Cannot open %1").arg(archivePath));
+    }
+    return extractSource(source, destination);
 }
 
-bool SafeZipExtractor::extract(QIODevice& archive, const QString& destination)
+bool SafeZipExtractor::extractData(const QByteArray& archive, const QString& destination)
 {
     m_error.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive.constData(), static_cast<zip_uint64_t>(archive.size()), 0, &error);
+    zip_error_fini(&error);
+    if (!source)
+        return fail(QStringLiteral("Out of memory while opening the archive"));
+    return extractSource(source, destination);
+}
+
+bool SafeZipExtractor::extractSource(zip_source_t* source, const QString& destination)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    // The stricter checks compare every local header with its entry in the central directory.
+    const Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        return fail(QStringLiteral("The file is not a ZIP archive or is damaged"));
+    }
+
     const QFileInfo target(QFileInfo(destination).absoluteFilePath());
     if (target.exists() && !target.isDir())
         return fail(QStringLiteral("%1 is not a folder").arg(destination));
@@ -128,48 +153,42 @@ bool SafeZipExtractor::extract(QIODevice& archive, const QString& destination)
     const QString unpacked = QDir(staging.path()).filePath(QStringLiteral("unpacked"));
     if (!staging.isValid() || !QDir().mkdir(unpacked))
         return fail(QStringLiteral("Cannot create a temporary folder beside %1").arg(destination));
-    return unpackAll(archive, unpacked) && passesCheck(unpacked) && moveIntoPlace(unpacked, target.filePath());
+    return unpackAll(archive.get(), unpacked) && passesCheck(unpacked) && moveIntoPlace(unpacked, target.filePath());
 }
 
-bool SafeZipExtractor::unpackAll(QIODevice& archive, const QString& folder)
+bool SafeZipExtractor::unpackAll(zip_t* archive, const QString& folder)
 {
-    zlib_filefunc64_def io = ZipDeviceIo::functions(&archive);
-    const ZipReader zip(unzOpen2_64("archive", &io), unzClose);
-    if (!zip)
-        return fail(QStringLiteral("The file is not a ZIP archive or is damaged"));
-    unz_global_info64 global{};
-    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0)
         return fail(QStringLiteral("The archive is damaged"));
-    if (global.number_entry > static_cast<ZPOS64_T>(m_limits.maxEntries))
+    if (count > m_limits.maxEntries)
         return fail(QStringLiteral("The archive holds more than %1 entries").arg(m_limits.maxEntries));
-    if (global.number_entry == 0)
-        return true;
     qint64 totalBytes = 0;
-    int step = unzGoToFirstFile(zip.get());
-    while (step == UNZ_OK) {
-        if (!unpackCurrent(zip.get(), folder, totalBytes))
+    for (zip_int64_t index = 0; index < count; ++index) {
+        if (!unpackEntry(archive, static_cast<quint64>(index), folder, totalBytes))
             return false;
-        step = unzGoToNextFile(zip.get());
     }
-    return step == UNZ_END_OF_LIST_OF_FILE || fail(QStringLiteral("The archive's directory is damaged"));
+    return true;
 }
 
-bool SafeZipExtractor::unpackCurrent(unzFile zip, const QString& folder, qint64& totalBytes)
+bool SafeZipExtractor::unpackEntry(zip_t* archive, quint64 index, const QString& folder, qint64& totalBytes)
 {
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    zip_stat_t info;
+    zip_stat_init(&info);
+    // The raw name: the program's archives hold UTF-8, but one that is not is taken byte for byte.
+    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if (!rawName || zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &info) != 0 || (info.valid & kNeeded) != kNeeded)
         return fail(QStringLiteral("The archive's directory is damaged"));
-    QByteArray rawName(static_cast<qsizetype>(info.size_filename) + 1, '\0');
-    if (unzGetCurrentFileInfo64(zip, &info, rawName.data(), static_cast<uLong>(rawName.size()), nullptr, 0,
-                                nullptr, 0)
-        != UNZ_OK)
-        return fail(QStringLiteral("The archive's directory is damaged"));
-    rawName.chop(1);
-    const QString name = decodeName(rawName);
-    const std::optional<QString> relative = rawName.contains('\0') ? std::nullopt : safeRelativePath(name);
+    const QString name = decodeName(QByteArray(rawName));
+    const std::optional<QString> relative = safeRelativePath(name);
     if (!relative)
         return fail(QStringLiteral("The archive holds an entry that would be written outside its folder: \"%1\"").arg(name));
-    if (((info.external_fa >> 16) & kFileTypeMask) == kSymbolicLinkType)
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return fail(QStringLiteral("The archive's directory is damaged"));
+    if (((attributes >> 16) & kFileTypeMask) == kSymbolicLinkType)
         return fail(QStringLiteral("The archive holds a symbolic link: \"%1\"").arg(name));
 
     const QString path = QDir(folder).filePath(*relative);
@@ -179,19 +198,19 @@ bool SafeZipExtractor::unpackCurrent(unzFile zip, const QString& folder, qint64&
     if (isFolder)
         return QDir().mkpath(path) || fail(QStringLiteral("Cannot create the folder %1").arg(*relative));
     // Refused before anything is inflated; the output is held to the size the header gives.
-    if (isImageEntry(*relative) && info.uncompressed_size > static_cast<ZPOS64_T>(m_limits.maxImageEntryBytes))
+    if (isImageEntry(*relative) && info.size > static_cast<zip_uint64_t>(m_limits.maxImageEntryBytes))
         return fail(QStringLiteral("\"%1\" is larger than any picture can be (more than %2 bytes)")
                         .arg(name)
                         .arg(m_limits.maxImageEntryBytes));
 
-    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+    if (info.comp_method != ZIP_CM_STORE && info.comp_method != ZIP_CM_DEFLATE)
         return fail(QStringLiteral("\"%1\" uses a compression method that is not supported").arg(name));
-    const bool encrypted = (info.flag & kEncryptedFlag) != 0;
-    if (encrypted && (info.flag & kStrongEncryptionFlag))
+    const bool encrypted = info.encryption_method != ZIP_EM_NONE;
+    if (encrypted && info.encryption_method != ZIP_EM_TRAD_PKWARE)
         return fail(QStringLiteral("\"%1\" uses an encryption that is not supported").arg(name));
     if (encrypted && m_password.isEmpty())
         return fail(QStringLiteral("\"%1\" is encrypted").arg(name));
-    if (info.uncompressed_size > static_cast<ZPOS64_T>(m_limits.maxTotalBytes - totalBytes))
+    if (info.size > static_cast<zip_uint64_t>(m_limits.maxTotalBytes - totalBytes))
         return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(m_limits.maxTotalBytes));
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -199,84 +218,40 @@ bool SafeZipExtractor::unpackCurrent(unzFile zip, const QString& folder, qint64&
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(QStringLiteral("Cannot write %1: %2").arg(*relative, out.errorString()));
-    if (!copyCurrentData(zip, info, name, out, totalBytes))
+    if (!copyEntryData(archive, index, static_cast<qint64>(info.size), encrypted, name, out, totalBytes))
         return false;
-    const QDateTime modified = ZipDate::timeFromField(static_cast<uint32_t>(info.dosDate));
-    if (modified.isValid() && out.flush())
-        out.setFileTime(modified, QFileDevice::FileModificationTime);
+    if ((info.valid & ZIP_STAT_MTIME) && out.flush())
+        out.setFileTime(QDateTime::fromSecsSinceEpoch(info.mtime), QFileDevice::FileModificationTime);
     out.close();
     return out.error() == QFileDevice::NoError || fail(QStringLiteral("Cannot write %1").arg(*relative));
 }
 
-bool SafeZipExtractor::copyCurrentData(unzFile zip, const unz_file_info64& info, const QString& name, QFile& out,
-                                       qint64& totalBytes)
+bool SafeZipExtractor::copyEntryData(zip_t* archive, quint64 index, qint64 declaredSize, bool encrypted,
+                                     const QString& name, QFile& out, qint64& totalBytes)
 {
-    // Raw mode hands over the stored bytes as they are; decryption, inflation and the checks are ours.
-    int method = 0;
-    int level = 0;
-    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
-        return fail(QStringLiteral("\"%1\" is damaged").arg(name));
-    const std::unique_ptr<void, int (*)(unzFile)> entry(zip, unzCloseCurrentFile);
-
-    QByteArray input(kChunkSize, Qt::Uninitialized);
-    const bool encrypted = (info.flag & kEncryptedFlag) != 0;
-    std::optional<ZipCrypto> cipher;
-    if (encrypted) {
-        cipher.emplace(m_password);
-        // With a data descriptor the CRC was not known when the header was made; writers then check
-        // against the high byte of the DOS time instead.
-        const auto check = static_cast<uint8_t>((info.flag & kDataDescriptorFlag) ? (info.dosDate >> 8) & 0xffu
-                                                                                   : (info.crc >> 24) & 0xffu);
-        if (unzReadCurrentFile(zip, input.data(), ZipCrypto::kHeaderSize) != ZipCrypto::kHeaderSize)
-            return fail(QStringLiteral("\"%1\" is damaged").arg(name));
-        if (!cipher->decryptHeader(input.data(), check))
-            return fail(QStringLiteral("Wrong password for \"%1\"").arg(name));
+    const Entry entry(zip_fopen_index_encrypted(archive, index, 0, encrypted ? m_password.constData() : nullptr),
+                      zip_fclose);
+    if (!entry) {
+        const bool wrongPassword = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_WRONGPASSWD;
+        return fail(wrongPassword ? QStringLiteral("Wrong password for \"%1\"").arg(name)
+                                  : QStringLiteral("\"%1\" is damaged").arg(name));
     }
-
-    const bool deflated = info.compression_method == Z_DEFLATED;
-    z_stream stream{};
-    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return fail(QStringLiteral("Out of memory while unpacking \"%1\"").arg(name));
-    const std::unique_ptr<z_stream, int (*)(z_streamp)> inflater(deflated ? &stream : nullptr, inflateEnd);
-
-    QByteArray output(kChunkSize, Qt::Uninitialized);
-    uLong crc = crc32(0, nullptr, 0);
+    QByteArray buffer(kChunkSize, Qt::Uninitialized);
     qint64 produced = 0;
-    bool ended = !deflated;
-    bool sound = true;
-    // Sizes are counted as the data comes out: the sizes in the archive's headers may lie.
-    const auto take = [&](const char* data, qint64 count) {
-        produced += count;
-        totalBytes += count;
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(count));
-        sound = sound && produced <= static_cast<qint64>(info.uncompressed_size) && totalBytes <= m_limits.maxTotalBytes
-            && out.write(data, count) == count;
-    };
-    while (sound && !(deflated && ended)) {
-        const int got = unzReadCurrentFile(zip, input.data(), static_cast<unsigned>(kChunkSize));
-        sound = got >= 0;
-        if (got <= 0)
+    // Sizes are counted as the data comes out: the sizes in the archive's headers may lie. libzip checks
+    // the CRC when it reaches the end of the data and fails that last read on a mismatch.
+    zip_int64_t got = 0;
+    while ((got = zip_fread(entry.get(), buffer.data(), static_cast<zip_uint64_t>(kChunkSize))) > 0) {
+        produced += got;
+        totalBytes += got;
+        if (totalBytes > m_limits.maxTotalBytes)
+            return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(m_limits.maxTotalBytes));
+        if (produced > declaredSize)
             break;
-        if (cipher)
-            cipher->decrypt(input.data(), got);
-        if (!deflated) {
-            take(input.constData(), got);
-            continue;
-        }
-        stream.next_in = reinterpret_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(got);
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(output.data());
-            stream.avail_out = static_cast<uInt>(kChunkSize);
-            const int status = inflate(&stream, Z_NO_FLUSH);
-            sound = status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
-            ended = status == Z_STREAM_END;
-            take(output.constData(), kChunkSize - stream.avail_out);
-        } while (sound && !ended && stream.avail_out == 0);
+        if (out.write(buffer.constData(), got) != got)
+            return fail(QStringLiteral("Cannot write %1: %2").arg(name, out.errorString()));
     }
-    if (totalBytes > m_limits.maxTotalBytes)
-        return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(m_limits.maxTotalBytes));
-    if (!sound || !ended || produced != static_cast<qint64>(info.uncompressed_size) || crc != info.crc)
+    if (got < 0 || produced != declaredSize)
         return fail(encrypted ? QStringLiteral("\"%1\" is damaged or the password is wrong").arg(name)
                               : QStringLiteral("\"%1\" is damaged").arg(name));
     return true;

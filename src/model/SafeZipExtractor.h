@@ -3,19 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
-#include <unzip.h>
-
 #include <functional>
 #include <utility>
 
 class QFile;
-class QIODevice;
+
+// libzip's archive and source handles (zip_t, zip_source_t), so that the users of this class need not see
+// libzip's header.
+struct zip;
+struct zip_source;
 
 // The one extractor for every archive that comes from outside: project files, content packs, background
-// archives. Entry names are read with "\\" as "/"; absolute names, drive prefixes, ".." components and
-// symbolic links are refused, as are archives with too many entries or too much data. Entries are unpacked
-// into a temporary sibling of the destination and move into place only when every one of them came out
-// whole (CRC checked), so a damaged archive or a wrong password changes no existing file.
+// archives. libzip reads the archive, decrypts and inflates; the rules are ours. Entry names are read with
+// "\\" as "/"; absolute names, drive prefixes, ".." components and symbolic links are refused, as are
+// archives with too many entries or too much data, whatever their headers claim. Entries are unpacked into
+// a temporary sibling of the destination and move into place only when every one of them came out whole
+// (CRC checked), so a damaged archive or a wrong password changes no existing file.
 class SafeZipExtractor {
 public:
     struct Limits {
@@ -50,7 +53,8 @@ public:
     // with nothing in `destination` changed, on any failure. Only a regular file is opened: a FIFO or a
     // device would block for ever.
     bool extract(const QString& archivePath, const QString& destination);
-    bool extract(QIODevice& archive, const QString& destination);
+    // The same for an archive held in memory.
+    bool extractData(const QByteArray& archive, const QString& destination);
 
     QString errorString() const { return m_error; }
 
@@ -59,9 +63,12 @@ public:
     static void removeLeftovers(const QString& folder);
 
 private:
-    bool unpackAll(QIODevice& archive, const QString& folder);
-    bool unpackCurrent(unzFile zip, const QString& folder, qint64& totalBytes);
-    bool copyCurrentData(unzFile zip, const unz_file_info64& info, const QString& name, QFile& out, qint64& totalBytes);
+    // Takes the source over, whatever the outcome.
+    bool extractSource(struct zip_source* source, const QString& destination);
+    bool unpackAll(struct zip* archive, const QString& folder);
+    bool unpackEntry(struct zip* archive, quint64 index, const QString& folder, qint64& totalBytes);
+    bool copyEntryData(struct zip* archive, quint64 index, qint64 declaredSize, bool encrypted, const QString& name,
+                       QFile& out, qint64& totalBytes);
     bool passesCheck(const QString& unpacked);
     bool moveIntoPlace(const QString& unpacked, const QString& destination);
     bool fail(const QString& message);

@@ -1,26 +1,40 @@
 #include "model/ZipArchiveWriter.h"
 
-#include "model/ZipCrypto.h"
-#include "model/ZipDate.h"
-#include "model/ZipDeviceIo.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#include <zlib.h>
+#include <zip.h>
 
-#include <optional>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
-constexpr qint64 kChunkSize = 256 * 1024;
-constexpr int kMemLevel = 8;
-// "Made by" MS-DOS with no extra attributes, as the program's archives always were.
-constexpr int kVersionMadeBy = 0;
-constexpr int kEncryptedFlag = 1;
+// zlib's default level. libzip's own default is the slowest, best one, which saves little on pictures that
+// are deflated already.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+// What libzip leaves of an archive without entries: nothing. An empty archive is this end record alone.
+const QByteArray kEmptyArchive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+
+// A hidden sibling of the target, so that the final rename stays on one file system.
+QString stagingPathFor(const QString& targetPath)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix.append(QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]));
+    const QFileInfo target(targetPath);
+    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral("-save-") + suffix);
+}
 
 }  // namespace
 
@@ -31,20 +45,24 @@ ZipArchiveWriter::ZipArchiveWriter(QString targetPath, QByteArray password)
 
 ZipArchiveWriter::~ZipArchiveWriter()
 {
-    // Without a commit the temporary archive is thrown away and the target never changes.
+    // Without a commit nothing is written, and the target never changes.
     if (m_zip)
-        zipClose(m_zip, nullptr);
+        zip_discard(m_zip);
 }
 
 bool ZipArchiveWriter::open()
 {
-    m_file = std::make_unique<AtomicFile>(m_targetPath);
-    if (!m_file->open())
-        return fail(QStringLiteral("Cannot create %1: %2").arg(m_targetPath, m_file->errorString()));
-    m_io = ZipDeviceIo::functions(m_file->device());
-    m_zip = zipOpen2_64(QFile::encodeName(m_targetPath).constData(), APPEND_STATUS_CREATE, nullptr, &m_io);
-    if (!m_zip)
-        return fail(QStringLiteral("Cannot start the archive %1").arg(m_targetPath));
+    m_stagingPath = stagingPathFor(m_targetPath);
+    int error = 0;
+    // libzip creates the file only when the archive is written, under a temporary name of its own.
+    m_zip = zip_open(QFile::encodeName(m_stagingPath).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    if (!m_zip) {
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        fail(QStringLiteral("Cannot create %1: %2").arg(m_targetPath, QString::fromLocal8Bit(zip_error_strerror(&reason))));
+        zip_error_fini(&reason);
+        return false;
+    }
     return true;
 }
 
@@ -55,11 +73,26 @@ bool ZipArchiveWriter::addFile(const QString& filePath, const QString& entryName
     if (entryName.isEmpty() || entryName.startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("Invalid entry name \"%1\"").arg(entryName));
     QFile file(filePath);
-    const QFileInfo info(filePath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot read %1").arg(filePath));
-    if (!writeEntry(file, entryName, info.lastModified()))
-        return false;
+    file.close();
+
+    zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
+    if (!source)
+        return failWithArchiveError(QStringLiteral("Cannot read %1").arg(filePath));
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index = zip_file_add(m_zip, name.constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return failWithArchiveError(QStringLiteral("Cannot add %1 to the archive").arg(entryName));
+    }
+    const auto entry = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(m_zip, entry, ZIP_CM_DEFLATE, kDeflateLevel) != 0
+        || (!m_password.isEmpty()
+            && zip_file_set_encryption(m_zip, entry, ZIP_EM_TRAD_PKWARE, m_password.constData()) != 0)) {
+        zip_delete(m_zip, entry);
+        return failWithArchiveError(QStringLiteral("Cannot add %1 to the archive").arg(entryName));
+    }
     m_entryNames.append(entryName);
     return true;
 }
@@ -91,16 +124,24 @@ bool ZipArchiveWriter::commit()
 {
     if (!m_zip)
         return fail(QStringLiteral("The archive is not open"));
-    const int closed = zipClose(m_zip, nullptr);
-    m_zip = nullptr;
-    if (closed != ZIP_OK || m_damaged) {
-        m_file->cancel();
-        return fail(m_damaged ? QStringLiteral("An entry could not be written whole; %1 was left as it was").arg(m_targetPath)
-                              : QStringLiteral("Cannot finish the archive %1").arg(m_targetPath));
+    if (m_entryNames.isEmpty()) {
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        return writeEmptyArchive();
     }
-    if (!m_file->commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, m_file->errorString()));
-    return true;
+    // Every entry's data is read, deflated, encrypted and written here; libzip throws its temporary file
+    // away when any of it fails, the last buffered bytes included.
+    if (zip_close(m_zip) != 0) {
+        failWithArchiveError(QStringLiteral("Cannot write %1").arg(m_targetPath));
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        return false;
+    }
+    m_zip = nullptr;
+    const bool moved = moveIntoPlace();
+    if (!moved)
+        QFile::remove(m_stagingPath);
+    return moved;
 }
 
 bool ZipArchiveWriter::fail(const QString& message)
@@ -109,81 +150,33 @@ bool ZipArchiveWriter::fail(const QString& message)
     return false;
 }
 
-bool ZipArchiveWriter::writeEntry(QFile& file, const QString& entryName, const QDateTime& modified)
+bool ZipArchiveWriter::failWithArchiveError(const QString& what)
 {
-    // The encryption header carries the data's CRC, so the data is read once for it before it is written.
-    QByteArray input(kChunkSize, Qt::Uninitialized);
-    uLong crc = crc32(0, nullptr, 0);
-    qint64 size = 0;
-    qint64 got = 0;
-    while ((got = file.read(input.data(), kChunkSize)) > 0) {
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(input.constData()), static_cast<z_size_t>(got));
-        size += got;
-    }
-    if (got < 0 || !file.seek(0))
-        return fail(QStringLiteral("Cannot read %1").arg(file.fileName()));
+    return fail(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(zip_strerror(m_zip))));
+}
 
-    zip_fileinfo info{};
-    info.dosDate = ZipDate::fieldFromTime(modified);
-    // minizip falls back to this calendar date when the field is 0; make that a valid DOS date.
-    info.tmz_date.tm_year = 1980;
-    info.tmz_date.tm_mday = 1;
-    const bool encrypted = !m_password.isEmpty();
-    const QByteArray name = entryName.toUtf8();
-    if (zipOpenNewFileInZip4_64(m_zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                kVersionMadeBy, encrypted ? kEncryptedFlag : 0, size >= 0xffffffffLL ? 1 : 0)
-        != ZIP_OK) {
-        m_damaged = true;
-        return fail(QStringLiteral("Cannot add %1 to the archive").arg(entryName));
-    }
+bool ZipArchiveWriter::writeEmptyArchive()
+{
+    AtomicFile file(m_targetPath);
+    if (!file.open() || !file.write(kEmptyArchive) || !file.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, file.errorString()));
+    return true;
+}
 
-    bool written = true;
-    std::optional<ZipCrypto> cipher;
-    if (encrypted) {
-        cipher.emplace(m_password);
-        const QByteArray header = cipher->encryptedHeader(static_cast<uint32_t>(crc));
-        written = zipWriteInFileInZip(m_zip, header.constData(), ZipCrypto::kHeaderSize) == ZIP_OK;
-    }
-    const auto put = [&](QByteArray& bytes, int count) {
-        if (cipher)
-            cipher->encrypt(bytes.data(), count);
-        written = written && zipWriteInFileInZip(m_zip, bytes.constData(), static_cast<unsigned>(count)) == ZIP_OK;
-    };
-
-    z_stream stream{};
-    written = written && deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, kMemLevel,
-                                      Z_DEFAULT_STRATEGY) == Z_OK;
-    QByteArray output(kChunkSize, Qt::Uninitialized);
-    uLong recheck = crc32(0, nullptr, 0);
-    qint64 reread = 0;
-    int status = Z_OK;
-    while (written && status != Z_STREAM_END) {
-        got = file.read(input.data(), kChunkSize);
-        if (got < 0) {
-            written = false;
-            break;
-        }
-        recheck = crc32_z(recheck, reinterpret_cast<const Bytef*>(input.constData()), static_cast<z_size_t>(got));
-        reread += got;
-        stream.next_in = reinterpret_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(got);
-        const int flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(output.data());
-            stream.avail_out = static_cast<uInt>(kChunkSize);
-            status = deflate(&stream, flush);
-            put(output, static_cast<int>(kChunkSize - stream.avail_out));
-        } while (written && stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-
-    // A file that changed between the two readings would leave an entry whose CRC does not match its data.
-    written = written && recheck == crc && reread == size;
-    const bool closed = zipCloseFileInZipRaw64(m_zip, static_cast<ZPOS64_T>(size), crc) == ZIP_OK;
-    if (!written || !closed) {
-        m_damaged = true;
-        return fail(QStringLiteral("Cannot write %1 into the archive whole").arg(entryName));
-    }
+bool ZipArchiveWriter::moveIntoPlace()
+{
+    // libzip closes its file without syncing it: the data must be on the disk before the rename makes it
+    // the target, or a crash could leave a short project file where the whole earlier one was.
+    QFile staged(m_stagingPath);
+    if (!staged.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, staged.errorString()));
+    if (::fsync(staged.handle()) != 0)
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, QString::fromLocal8Bit(std::strerror(errno))));
+    staged.close();
+    // A file replaced keeps its permissions, as files saved over are expected to.
+    if (QFileInfo::exists(m_targetPath))
+        QFile::setPermissions(m_stagingPath, QFile::permissions(m_targetPath));
+    if (std::rename(QFile::encodeName(m_stagingPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
+        return fail(QStringLiteral("Cannot replace %1").arg(m_targetPath));
     return true;
 }

@@ -4,19 +4,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <zip.h>
-
 #include <functional>
-#include <memory>
 
-class QDateTime;
-class QFile;
-class AtomicFile;
+// libzip's archive handle (zip_t), so that the users of this class need not see libzip's header.
+struct zip;
 
-// Writes a ZIP archive whose entries are deflated at the default level and, with a password, encrypted with
-// traditional PKWARE encryption. Each entry's date field holds its file's modification time as ZipDate
-// describes. The archive is written to a temporary sibling of the target and renamed over it only by a
-// successful commit(), so an interrupted or failed save leaves the earlier file as it was.
+// Writes a ZIP archive through libzip: entries deflated at the default level and, with a password, encrypted
+// with traditional PKWARE encryption, each dated with its file's modification time. libzip writes the whole
+// archive when commit() runs, into a hidden sibling of the target; only once that is complete and on disk is
+// it renamed over the target, so an interrupted or failed save leaves the earlier file as it was.
 class ZipArchiveWriter {
 public:
     // An empty password writes unencrypted entries.
@@ -25,11 +21,12 @@ public:
     ZipArchiveWriter(const ZipArchiveWriter&) = delete;
     ZipArchiveWriter& operator=(const ZipArchiveWriter&) = delete;
 
-    // Starts the temporary archive; false when it cannot be created.
+    // Starts the archive; false when it cannot be created beside the target.
     bool open();
 
-    // Adds the file's whole data under `entryName` ("/"-separated, stored as UTF-8). A file that cannot be
-    // read is left out and answers false; the archive stays usable for further entries.
+    // Adds the file's whole data under `entryName` ("/"-separated, stored as UTF-8). The data is read by
+    // commit(). A file that cannot be read now is left out and answers false; the archive stays usable for
+    // further entries.
     bool addFile(const QString& filePath, const QString& entryName);
 
     // Adds every regular file below `folder`, at any depth and in name order, that `accept` takes (given the
@@ -37,8 +34,9 @@ public:
     // True when every accepted file went in (also when there was none).
     bool addFolder(const QString& folder, const std::function<bool(const QString& relativePath)>& accept);
 
-    // Closes the archive and renames it over the target. False, with the target untouched, when closing or
-    // renaming fails or an entry was left half-written.
+    // Writes the archive and renames it over the target. False, with the target untouched, when any byte
+    // of it cannot be written (a full disk among the causes), an entry's file cannot be read whole, or the
+    // rename fails.
     bool commit();
 
     QStringList entryNames() const { return m_entryNames; }
@@ -46,14 +44,14 @@ public:
 
 private:
     bool fail(const QString& message);
-    bool writeEntry(QFile& file, const QString& entryName, const QDateTime& modified);
+    bool failWithArchiveError(const QString& what);
+    bool writeEmptyArchive();
+    bool moveIntoPlace();
 
     QString m_targetPath;
     QByteArray m_password;
-    std::unique_ptr<AtomicFile> m_file;
-    zlib_filefunc64_def m_io{};
-    zipFile m_zip = nullptr;
-    bool m_damaged = false;
+    QString m_stagingPath;
+    struct zip* m_zip = nullptr;
     QStringList m_entryNames;
     QString m_error;
 };

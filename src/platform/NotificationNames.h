@@ -68,6 +68,10 @@ inline const QString kUpdateFileManagerMenuNotification = QStringLiteral("Update
 // with the frame manager's window.
 inline const QString kShowPicManagerNotification = QStringLiteral("ShowPicManagerNotification");
 inline const QString kUpdatePicManagerMenuNotification = QStringLiteral("UpdatePicManagerMenuNotification");
+// Toggle the gallery, and its answer with the flag it leaves behind ("visable"); the gallery also posts the
+// answer when it closes itself. The main window ticks its Window menu item from the answer.
+inline const QString kShowYoutubeManagerNotification = QStringLiteral("ShowYoutubeManagerNotification");
+inline const QString kUpdateYoutubeManagerMenuNotification = QStringLiteral("UpdateYoutubeManagerMenuNotification");
 // A side panel asks to be hidden (the object is the panel's window as a QWidget pointer): the window
 // registry hides it. Posted by the close button of the side panels' windows, which come with the layer
 // panel and the zoom navigator.

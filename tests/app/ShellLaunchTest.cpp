@@ -3,9 +3,12 @@
 #include "ShellFixture.h"
 
 #include "app/PTFileManagerWindow.h"
+#include "app/PTPicManagerWindow.h"
 #include "app/TerminationSignals.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/ModelViewOutlets.h"
+#include "managers/PTPaperView.h"
+#include "managers/PTPicManagerViewcontroller.h"
 #include "model/ImageData.h"
 #include "panels/ImageButton.h"
 #include "panels/PTMenuUpdate.h"
@@ -13,13 +16,17 @@
 #include "panels/WindowManager.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
+#include "platform/MemorySecretStore.h"
 #include "platform/Settings.h"
+#include "sharing/YoutubeManagerVC.h"
+#include "sharing/YoutubeWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include <csignal>
@@ -190,10 +197,64 @@ TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfter
     EXPECT_FALSE(session().fileVisable());
     EXPECT_FALSE(tick->isChecked());
     EXPECT_EQ(strip->width(), 243);
+}
 
-    QAction* frames = PTMenuUpdate::windowMenuItemWithTag(102);
-    frames->trigger();
-    EXPECT_FALSE(frames->isChecked()) << "the tick follows a window, not the click";
+TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
+{
+    launch();
+    PTPicManagerWindow* panel = delegate->picWindow();
+    EXPECT_EQ(WindowManager::sharedWindowManager().windowAtIndex(WindowIndexPicManager), panel);
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(102);
+    const QRect screen = delegate->mainWindow()->screen()->geometry();
+
+    tick->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(session().picVisable());
+    EXPECT_TRUE(tick->isChecked());
+    // Centred along the bottom of the editor's screen, 25 points above its edge.
+    EXPECT_EQ(panel->geometry().bottom() + 1, screen.bottom() + 1 - 25);
+    EXPECT_LE(std::abs(panel->geometry().center().x() - screen.center().x()), 1);
+    // Shown, it shows the current project's pages.
+    PTPicManagerViewcontroller* frames = delegate->picViewController();
+    ASSERT_TRUE(waitUntil([&] { return frames->paperArray().size() == editor()->prjModel()->imageCount(); }));
+
+    panel->closeWindow();  // the panel's own close toggles through the same notice
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(session().picVisable());
+    EXPECT_FALSE(tick->isChecked());
+
+    // While a background is edited the frame manager does not open, and the tick stays as it was.
+    model.setEditBackground(true);
+    tick->trigger();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tick->isChecked()) << "the tick follows the window, not the click";
+    model.setEditBackground(false);
+}
+
+TEST_F(LaunchTest, TheGalleryTogglesWithItsMenuTickAndItsOwnClose)
+{
+    SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    launch();
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(104);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(delegate->youtubeWindow(), nullptr) << "made when first wanted";
+    tick->trigger();
+    YoutubeWindow* gallery = delegate->youtubeWindow();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_TRUE(gallery->isVisible());
+    EXPECT_TRUE(session().youtubeVisable());
+    EXPECT_TRUE(tick->isChecked());
+
+    gallery->viewController()->closeBtn()->click();
+    EXPECT_FALSE(gallery->isVisible());
+    EXPECT_FALSE(session().youtubeVisable());
+    EXPECT_FALSE(tick->isChecked());
+    tick->trigger();
+    EXPECT_TRUE(gallery->isVisible());
+    tick->trigger();
+    EXPECT_FALSE(gallery->isVisible());
+    EXPECT_FALSE(tick->isChecked());
+    SecretStore::setShared(nullptr);
 }
 
 // The delegate takes its windows down before its QObject base would end its observations; a notice posted

@@ -1,4 +1,5 @@
 #include "canvas/ClipBoxGeometry.h"
+#include "canvas/ClipBoxPainter.h"
 #include "canvas/ClipContent.h"
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -352,6 +354,31 @@ TEST_F(DrawToolViewControllerTest, DuplicateThenStampInPlaceLeavesTheLayerUnchan
     EXPECT_EQ(stamp.copy(270, 960 - 730, 460, 460).size(), QSize(460, 460));
 }
 
+TEST_F(DrawToolViewControllerTest, AStampWhileZoomedOutLandsOnTheLayerPixelsUnderTheBox)
+{
+    // The canvas is shown at half size, 40 x 20 points from the window's corner: a window point (x, y) is
+    // layer pixel (2 (x - 40), 960 - 2 (y - 20)), so the content area (135, 135) to (365, 365) covers layer
+    // columns 190 to 650 and rows 960 - 690 to 960 - 230.
+    desk.canvasFrame = QRectF(40, 20, 640, 480);
+    const QImage under = desk.layer.copy(190, 960 - 690, 460, 460);
+    tool.dupContext();
+    ASSERT_EQ(tool.picture().size(), QSize(460, 460)) << "taken at the layer's resolution";
+    EXPECT_EQ(countDifferences(tool.picture(), under), 0);
+
+    // Moved by (50, -30) points, it lands 100 pixels right and 60 rows down, each pixel as taken.
+    drag({{250, 250}, {280, 240}, {300, 220}});
+    ASSERT_EQ(tool.frame().topLeft(), QPointF(150, 70));
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(countDifferences(stamp.copy(290, 960 - 630, 460, 460), under), 0);
+    QImage outside = stamp;
+    {
+        QPainter painter(&outside);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(290, 960 - 630, 460, 460, Qt::transparent);
+    }
+    EXPECT_TRUE(ClipContent::isBlank(outside));
+}
+
 TEST_F(DrawToolViewControllerTest, DuplicateAtAQuarterTurnStraightensAndStampsBack)
 {
     tool.setFrameCenterRotation(90);
@@ -588,6 +615,84 @@ TEST_F(DrawToolViewControllerTest, TheViewTakesThePointerOnlyInsideTheTurnedBox)
     // The bounding rectangle's corner lies outside the turned box.
     EXPECT_FALSE(view->mask().contains(QPoint(3, 3)));
     EXPECT_EQ(view->boxToWidget().map(QPointF(150, 150)), centreInView);
+}
+
+// What the box's view shows, and what a painter that has kept nothing paints for the same box, inside the
+// view's mask.
+struct Shown {
+    QImage view;
+    QImage fresh;
+};
+
+Shown shownAndFresh(DrawToolViewController& tool)
+{
+    DrawToolView* view = tool.view();
+    Shown shown{QImage(view->size(), QImage::Format_ARGB32_Premultiplied),
+                QImage(view->size(), QImage::Format_ARGB32_Premultiplied)};
+    shown.view.fill(Qt::transparent);
+    shown.fresh.fill(Qt::transparent);
+    // The view's image starts at its mask's corner.
+    view->render(&shown.view, view->mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
+    {
+        QPainter painter(&shown.fresh);
+        ClipBoxPainter(&tool).paint(painter, view->boxToWidget(), view->size(), 1.0);
+    }
+    const QRegion mask = view->mask();
+    for (int y = 0; y < view->height(); ++y) {
+        for (int x = 0; x < view->width(); ++x) {
+            if (!mask.contains(QPoint(x, y))) {
+                shown.view.setPixel(x, y, 0);
+                shown.fresh.setPixel(x, y, 0);
+            }
+        }
+    }
+    return shown;
+}
+
+TEST_F(DrawToolViewControllerTest, TheViewShowsEveryChangeOfTheBoxAlthoughItKeepsWhatItDrew)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool looksTheSame;  // in the view, which moves with the box
+        bool exact;  // shown as a fresh painter shows it (not while the picture is stretched)
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}, false, true},
+        {"a picture", [&] { tool.dupContext(); }, false, true},
+        {"a turn", [&] { tool.setFrameCenterRotation(30); }, false, true},
+        {"a move by whole points", [&] { drag({{250, 250}, {257, 253}}); }, true, true},
+        {"the rubbing state", [&] { tool.changeRubbing(); }, false, true},
+        {"back to holding", [&] { tool.changeRubbing(); }, false, true},
+        {"another picture alone",
+         [&] { tool.customPhotosPickerViewControllerDidSelectedImage(patternLayer().mirrored(), false); }, false, true},
+        {"a scaling",
+         [&] {
+             tool.beginScaleWithPoint(tool.centerPoint() + QPointF(150, -150));
+             tool.scaleWithPoint(tool.centerPoint() + QPointF(190, -170));
+         },
+         false, false},
+        {"its end", [&] { tool.endScaleWithPoint({}); }, false, true},
+        {"a move by a fraction", [&] { drag({{250, 250}, {250.5, 250.25}}); }, false, true},
+    };
+    // Laying the box through a turn rounds a few edge pixels differently by where it goes on the way (the
+    // view's kept image, or straight onto the view, at another offset). What is left out of date differs
+    // in thousands.
+    constexpr int kRoundedPixels = 16;
+    QImage before = QImage(tool.view()->size(), QImage::Format_ARGB32_Premultiplied);
+    before.fill(Qt::transparent);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const Shown shown = shownAndFresh(tool);
+        if (shown.view.size() == before.size()) {
+            EXPECT_EQ(countDifferences(shown.view, before) <= kRoundedPixels, change.looksTheSame);
+        }
+        if (change.exact) {
+            EXPECT_LE(countDifferences(shown.view, shown.fresh), kRoundedPixels);
+        }
+        before = shown.view;
+    }
 }
 
 TEST_F(DrawToolViewControllerTest, ClosingShrinksTowardsTheTargetThenTellsTheDelegate)

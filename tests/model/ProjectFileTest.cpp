@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,37 @@ TEST_F(ProjectFileTest, AFolderZippedByInfoZipOpensOverAnExistingFolderOfItsName
     Contents expected = carried(*model);
     expected.insert(QStringLiteral("keep.png"), "keep");
     EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), expected);
+}
+
+// A three-page project (the middle ground of page 2 hidden, a red background, speed 0.5, "about", a sound)
+// saved by the program's earlier writer (entry dates as counts of seconds, encryption of its own) and by
+// today's on libzip: both open whole, with what Info-ZIP finds in them.
+TEST_F(ProjectFileTest, ProjectFilesOfTheEarlierAndOfTodaysWriterOpen)
+{
+    for (const char* fixture : {"OldWriter.pt", "LibzipWriter.pt"}) {
+        SCOPED_TRACE(fixture);
+        const QString file = path(ProjectTestSupport::uniqueProjectName() + QStringLiteral(".pt"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELTRA_TEST_DATA_DIR "/project-files/") + QString::fromLatin1(fixture), file));
+        QString error;
+        const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+        ASSERT_TRUE(opened) << error.toStdString();
+        EXPECT_EQ(opened->imageCount(), 3);
+        EXPECT_FALSE(opened->isOpenWithPage(2, 2));
+        EXPECT_TRUE(opened->isOpenWithPage(2, 1));
+        ASSERT_TRUE(opened->curBackgroundColor());
+        EXPECT_EQ(opened->curBackgroundColor()->rgba(), QColor(255, 0, 0).rgba());
+        EXPECT_EQ(opened->animationSpeed(), 0.5f);
+        EXPECT_EQ(opened->description(), QStringLiteral("about"));
+        EXPECT_EQ(QFileInfo(opened->audioPath()).fileName(), QStringLiteral("audio.WAV"));
+        EXPECT_EQ(QImage(opened->layFullPathAtPage(3, false, 1)).pixel(100, 300), QColor(Qt::blue).rgba());
+        if (!TestFiles::haveInfoZip())
+            continue;
+        const QString unpacked = path(QStringLiteral("infozip-") + QString::fromLatin1(fixture));
+        ASSERT_EQ(TestFiles::runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-P"),
+                                                               QString::fromLatin1(password()), file, QStringLiteral("-d"), unpacked}),
+                  0);
+        EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), TestFiles::contentsOf(unpacked));
+    }
 }
 
 TEST_F(ProjectFileTest, OnlyWhatAProjectFileCarriesIsUnpacked)

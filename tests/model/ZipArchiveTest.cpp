@@ -3,7 +3,6 @@
 
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
-#include "model/ZipDate.h"
 #include "platform/Settings.h"
 #include "support/ChildProcess.h"
 
@@ -15,8 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <functional>
-#include <unzip.h>
 
 #include <sys/stat.h>
 
@@ -24,21 +24,31 @@ namespace {
 
 using Contents = TestFiles::Contents;
 
-struct LocalHeader {
-    quint16 flag;
-    quint16 method;
+struct EntryHeaders {
+    quint16 localFlag;
+    quint16 localMethod;
+    quint16 centralFlag;
+    quint16 centralMethod;
 };
 
-// The local headers as they lie in the file, one after another.
-QList<LocalHeader> localHeaders(const QByteArray& archive)
+// The flags and methods of every entry, in its central directory record and in the local header that record
+// points to (entries with a data descriptor give no size in their local header to walk by). The archive has
+// no comment.
+QList<EntryHeaders> entryHeaders(const QByteArray& archive)
 {
-    QList<LocalHeader> headers;
-    qsizetype at = 0;
-    while (at + 30 <= archive.size() && qFromLittleEndian<quint32>(archive.constData() + at) == 0x04034b50u) {
-        const char* h = archive.constData() + at;
-        headers.append({qFromLittleEndian<quint16>(h + 6), qFromLittleEndian<quint16>(h + 8)});
-        at += 30 + qFromLittleEndian<quint16>(h + 26) + qFromLittleEndian<quint16>(h + 28)
-            + qFromLittleEndian<quint32>(h + 18);
+    const auto u16 = [&archive](qsizetype at) { return qFromLittleEndian<quint16>(archive.constData() + at); };
+    const auto u32 = [&archive](qsizetype at) { return qFromLittleEndian<quint32>(archive.constData() + at); };
+    QList<EntryHeaders> headers;
+    const qsizetype end = archive.size() - 22;
+    if (end < 0 || u32(end) != 0x06054b50u)
+        return headers;
+    qsizetype at = u32(end + 16);
+    for (int entry = 0; entry < u16(end + 10) && at + 46 <= end && u32(at) == 0x02014b50u; ++entry) {
+        const qsizetype local = u32(at + 42);
+        if (local + 30 > archive.size() || u32(local) != 0x04034b50u)
+            break;
+        headers.append({u16(local + 6), u16(local + 8), u16(at + 8), u16(at + 10)});
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
     }
     return headers;
 }
@@ -110,21 +120,16 @@ TEST_F(ZipArchiveTest, WrittenArchiveOpensInInfoZipWithThePasswordOnly)
     EXPECT_NE(TestFiles::contentsOf(path(QStringLiteral("bad"))), source);
 
     // Every entry deflated and encrypted, in its local header as in the central directory.
-    const QList<LocalHeader> headers = localHeaders(TestFiles::read(path(QStringLiteral("Walk.pt"))));
+    const QList<EntryHeaders> headers = entryHeaders(TestFiles::read(path(QStringLiteral("Walk.pt"))));
     ASSERT_EQ(headers.size(), source.size());
-    for (const LocalHeader& header : headers) {
-        EXPECT_EQ(header.method, Z_DEFLATED);
-        EXPECT_TRUE(header.flag & 1);
+    for (const EntryHeaders& header : headers) {
+        EXPECT_EQ(header.localMethod, Z_DEFLATED);
+        EXPECT_EQ(header.centralMethod, Z_DEFLATED);
+        EXPECT_TRUE(header.localFlag & 1);
+        EXPECT_TRUE(header.centralFlag & 1);
     }
-    unzFile zip = unzOpen64(QFile::encodeName(path(QStringLiteral("Walk.pt"))).constData());
-    ASSERT_NE(zip, nullptr);
-    ASSERT_EQ(unzLocateFile(zip, "Project.plist", 1), UNZ_OK);
-    unz_file_info64 info{};
-    ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
-    EXPECT_EQ(info.dosDate, ZipDate::fieldFromTime(modified));
-    EXPECT_EQ(info.compression_method, static_cast<uLong>(Z_DEFLATED));
-    EXPECT_TRUE(info.flag & 1);
-    unzClose(zip);
+    // The date fields are DOS dates and times, which Info-ZIP gives back to the files it unpacks.
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("good/Project.plist"))).lastModified(), modified);
 }
 
 TEST_F(ZipArchiveTest, InfoZipArchivesExtract)
@@ -476,22 +481,6 @@ TEST_F(ZipArchiveTest, ARelativeFolderIsWalkedLikeAnAbsoluteOne)
     QDir::setCurrent(previous);
     EXPECT_TRUE(saved) << writer.errorString().toStdString();
     EXPECT_EQ(writer.entryNames(), QStringList{QStringLiteral("sub/a.png")});
-}
-
-TEST(ZipDateTest, SecondsSince1980LocalTimeWithDosDatesRecognised)
-{
-    const QDateTime epoch(QDate(1980, 1, 1), QTime(0, 0), Qt::LocalTime);
-    const QDateTime now(QDate(2026, 12, 12), QTime(18, 0), Qt::LocalTime);
-    EXPECT_EQ(ZipDate::fieldFromTime(epoch.addSecs(1000)), 1000u);
-    EXPECT_EQ(ZipDate::fieldFromTime(epoch.addSecs(-5)), 0u);
-    EXPECT_EQ(ZipDate::timeFromField(1000, now), epoch.addSecs(1000));
-    EXPECT_FALSE(ZipDate::timeFromField(0, now).isValid());
-
-    const QDateTime recent = now.addDays(-3);
-    EXPECT_EQ(ZipDate::timeFromField(ZipDate::fieldFromTime(recent), now), recent);
-    // Another tool's DOS date and time of 2025-06-01 12:34:56 would be a count far in the future.
-    const uint32_t dos = ((2025u - 1980u) << 25) | (6u << 21) | (1u << 16) | (12u << 11) | (34u << 5) | (56u / 2);
-    EXPECT_EQ(ZipDate::timeFromField(dos, now), QDateTime(QDate(2025, 6, 1), QTime(12, 34, 56), Qt::LocalTime));
 }
 
 }  // namespace

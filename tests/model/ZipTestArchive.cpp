@@ -1,11 +1,18 @@
 #include "ZipTestArchive.h"
 
 #include <QFile>
+#include <QtEndian>
 
-#include <zip.h>
 #include <zlib.h>
 
 namespace {
+
+constexpr quint32 kLocalSignature = 0x04034b50;
+constexpr quint32 kCentralSignature = 0x02014b50;
+constexpr quint32 kEndSignature = 0x06054b50;
+constexpr quint16 kVersionNeeded = 20;
+// 1 January 2020, as a DOS date.
+constexpr quint16 kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
 
 QByteArray rawDeflate(const QByteArray& data)
 {
@@ -22,6 +29,14 @@ QByteArray rawDeflate(const QByteArray& data)
     return out;
 }
 
+template <typename T>
+void put(QByteArray& out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
 }  // namespace
 
 ZipTestArchive::Entry ZipTestArchive::file(const QByteArray& name, const QByteArray& data)
@@ -34,26 +49,51 @@ ZipTestArchive::Entry ZipTestArchive::file(const QByteArray& name, const QByteAr
 
 bool ZipTestArchive::write(const QString& path, const QList<Entry>& entries)
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    bool ok = true;
+    QByteArray archive;
+    QByteArray directory;
     for (const Entry& entry : entries) {
-        zip_fileinfo info{};
-        info.external_fa = entry.externalAttributes;
-        info.tmz_date.tm_year = 2020;
-        info.tmz_date.tm_mday = 1;
         const QByteArray payload = entry.stored ? entry.data : rawDeflate(entry.data);
-        const uLong crc = entry.crc.value_or(
-            crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), static_cast<uInt>(entry.data.size())));
-        ok = ok
-            && zipOpenNewFileInZip4_64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                       entry.stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8,
-                                       Z_DEFAULT_STRATEGY, nullptr, 0, entry.versionMadeBy, 0, 0)
-                == ZIP_OK
-            && zipWriteInFileInZip(zip, payload.constData(), static_cast<unsigned>(payload.size())) == ZIP_OK
-            && zipCloseFileInZipRaw64(zip, entry.declaredSize.value_or(static_cast<uint64_t>(entry.data.size())), crc)
-                == ZIP_OK;
+        const auto crc = entry.crc.value_or(static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), static_cast<uInt>(entry.data.size()))));
+        const auto size = entry.declaredSize.value_or(static_cast<uint32_t>(entry.data.size()));
+        const auto offset = static_cast<quint32>(archive.size());
+        // The fields from "version needed" to the extra field's length, alike in both headers.
+        QByteArray common;
+        put<quint16>(common, kVersionNeeded);
+        put<quint16>(common, 0);  // flags
+        put<quint16>(common, entry.stored ? 0 : Z_DEFLATED);
+        put<quint16>(common, 0);  // time
+        put<quint16>(common, kDosDate);
+        put<quint32>(common, crc);
+        put<quint32>(common, static_cast<quint32>(payload.size()));
+        put<quint32>(common, size);
+        put<quint16>(common, static_cast<quint16>(entry.name.size()));
+        put<quint16>(common, 0);  // extra field
+
+        put<quint32>(archive, kLocalSignature);
+        archive += common + entry.name + payload;
+
+        put<quint32>(directory, kCentralSignature);
+        put<quint16>(directory, static_cast<quint16>(entry.versionMadeBy | kVersionNeeded));
+        directory += common;
+        put<quint16>(directory, 0);  // comment
+        put<quint16>(directory, 0);  // disk
+        put<quint16>(directory, 0);  // internal attributes
+        put<quint32>(directory, entry.externalAttributes);
+        put<quint32>(directory, offset);
+        directory += entry.name;
     }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    const auto directoryOffset = static_cast<quint32>(archive.size());
+    archive += directory;
+    put<quint32>(archive, kEndSignature);
+    put<quint16>(archive, 0);
+    put<quint16>(archive, 0);
+    put<quint16>(archive, static_cast<quint16>(entries.size()));
+    put<quint16>(archive, static_cast<quint16>(entries.size()));
+    put<quint32>(archive, static_cast<quint32>(directory.size()));
+    put<quint32>(archive, directoryOffset);
+    put<quint16>(archive, 0);  // comment
+
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size() && file.flush();
 }

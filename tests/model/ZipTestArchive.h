@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-// Hand-made archives for extractor tests, written with plain minizip so that they can hold what no sound
-// writer produces: hostile names, link entries, wrong CRCs and sizes.
+// Hand-made archives for extractor tests, laid out byte by byte so that they can hold what no sound writer
+// produces: hostile names, link entries, wrong CRCs and sizes.
 class ZipTestArchive {
 public:
     struct Entry {
@@ -18,7 +18,7 @@ public:
         uint32_t externalAttributes = 0;     // upper 16 bits: Unix mode
         int versionMadeBy = 0;               // upper byte 3: Unix
         std::optional<uint32_t> crc;         // written in place of the real CRC
-        std::optional<uint64_t> declaredSize;  // written in place of the real size
+        std::optional<uint32_t> declaredSize;  // written in place of the real size
     };
 
     static bool write(const QString& path, const QList<Entry>& entries);

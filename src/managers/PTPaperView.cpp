@@ -1,0 +1,378 @@
+#include "managers/PTPaperView.h"
+
+#include "managers/PTPaperViewDelegate.h"
+#include "managers/PaperImageLoader.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "panels/ImageButton.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/Resources.h"
+#include "platform/SpecGeometry.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+
+#include <algorithm>
+
+namespace {
+
+// The parts of a tile at kPaperSize, y-up from its lower left; they scale with the tile.
+constexpr QRectF kPictureFrame(13, 20, 133, 93);
+constexpr QRectF kRepeatNewFrame(119, 83, 36, 36);
+constexpr QRectF kRepeatAddFrame(122, 5, 37, 113);
+// The page number keeps its size; its margins share out the tile's growth.
+constexpr QRectF kPageFieldFrame(5, 103, 40, 15);
+constexpr int kPageFontPixels = 12;
+constexpr qreal kCopyAlpha = 0.5;
+
+// Dynamic backgrounds (types 3 to 6) have an icon for every page.
+constexpr int kFirstDynamicBackground = 3;
+constexpr int kLastDynamicBackground = 6;
+
+QString matName(bool opened, bool selected)
+{
+    return QStringLiteral("Thumbnail%1.png").arg(opened ? 3 : selected ? 2 : 1, 2, 10, QLatin1Char('0'));
+}
+
+// The artwork is read once; each size it is drawn at is scaled once.
+QPixmap artAt(const QString& name, const QSize& size)
+{
+    const QString key = QStringLiteral("PTPaperView:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    static QHash<QString, QImage> originals;
+    auto it = originals.find(name);
+    if (it == originals.end())
+        it = originals.insert(name, Resources::image(name));
+    if (it->isNull() || size.isEmpty())
+        return pixmap;
+    pixmap = QPixmap::fromImage(it->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+// A part of the tile in Qt coordinates at the tile's present size.
+QRectF scaledFrame(const QRectF& frame, const QSize& size)
+{
+    const qreal sx = size.width() / qreal(PTPaperView::kPaperSize.width());
+    const qreal sy = size.height() / qreal(PTPaperView::kPaperSize.height());
+    const QRectF full = SpecGeometry::toQt(frame, PTPaperView::kPaperSize.height());
+    return QRectF(full.x() * sx, full.y() * sy, full.width() * sx, full.height() * sy);
+}
+
+// The number's field keeps its size; the room around it grows in proportion to the tile.
+QRectF pageFieldFrame(const QSize& size)
+{
+    const QRectF full = SpecGeometry::toQt(kPageFieldFrame, PTPaperView::kPaperSize.height());
+    const qreal freeX = PTPaperView::kPaperSize.width() - full.width();
+    const qreal freeY = PTPaperView::kPaperSize.height() - full.height();
+    return QRectF(full.x() * (size.width() - full.width()) / freeX, full.y() * (size.height() - full.height()) / freeY,
+                  full.width(), full.height());
+}
+
+}  // namespace
+
+PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint64 page, bool isTemporary,
+                         QWidget* parent)
+    : QWidget(parent), m_dataModel(dataModel), m_loader(loader), m_isTemporary(isTemporary)
+{
+    resize(kPaperSize);
+    m_bgImageName = QStringLiteral("frame_thumbnail01.png");
+    m_loadTimer.setSingleShot(true);
+    m_loadTimer.setInterval(kLoadDelayMs);
+    connect(&m_loadTimer, &QTimer::timeout, this, &PTPaperView::loadData);
+    setPage(page);
+}
+
+void PTPaperView::setPage(qint64 page)
+{
+    m_page = page;
+    const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
+    m_isKeyFrame = project && project->keyFrameWithPage(page, m_isTemporary);
+    m_alpha = m_isKeyFrame ? 1.0 : kCopyAlpha;
+    m_loadTimer.start();
+    QWidget::update();
+}
+
+QString PTPaperView::pageText() const
+{
+    return QStringLiteral("%1").arg(m_page, 3, 10, QLatin1Char('0'));
+}
+
+void PTPaperView::setSelected(bool selected)
+{
+    m_selected = selected;
+    setBackdrop(matName(m_opened, m_selected));
+}
+
+void PTPaperView::setOpened(bool opened)
+{
+    m_opened = opened;
+    setBackdrop(matName(m_opened, m_selected));
+}
+
+void PTPaperView::showMoreBg()
+{
+    setBackdrop(QStringLiteral("Thumbnails.png"));
+}
+
+void PTPaperView::setBackdrop(const QString& name)
+{
+    m_bgImageName = name;
+    QWidget::update();
+}
+
+void PTPaperView::update()
+{
+    requestPictures(false);
+}
+
+void PTPaperView::loadData()
+{
+    requestPictures(true);
+}
+
+void PTPaperView::requestPictures(bool withBackground)
+{
+    m_loadTimer.stop();
+    const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
+    if (!project)
+        return;
+    const qint64 count = m_isTemporary ? 0 : project->keyFrameDupCountWithPage(m_page);
+    const bool stripKeyFrame = !m_isTemporary && m_isKeyFrame;
+    showRepeatButtons(stripKeyFrame && count <= 1, stripKeyFrame && count >= 2);
+
+    std::optional<QString> background;
+    if (withBackground) {
+        if (!project->isOpenOfBackground()) {
+            background = QString();
+        } else if (const int type = project->backgroundType();
+                   type >= kFirstDynamicBackground && type <= kLastDynamicBackground) {
+            background = m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(
+                project->curBackgroundName().value_or(QString()), m_page);
+        } else {
+            background = project->backgroundIconFullPath();
+        }
+    }
+    if (!m_loader)
+        return;
+    const quint64 generation = ++m_generation;
+    const QPointer<PTPaperView> self(this);
+    m_loader->load(this, project->iconFullPathAtPage(m_page, m_isTemporary), background,
+                   [self, generation](const PaperImageLoader::Pictures& pictures) {
+                       if (!self || self->m_generation != generation)
+                           return;
+                       self->m_paperImage = pictures.paper;
+                       if (pictures.background)
+                           self->m_paperBgImage = *pictures.background;
+                       self->QWidget::update();
+                   });
+}
+
+void PTPaperView::showRepeatButtons(bool single, bool repeated)
+{
+    if (single && !m_repeatCountBtnNew)
+        m_repeatCountBtnNew = makeRepeatButton(QStringLiteral("repeat01.png"));
+    if (repeated && !m_repeatCountBtnAdd)
+        m_repeatCountBtnAdd = makeRepeatButton(QStringLiteral("repeat02.png"));
+    if (m_repeatCountBtnNew)
+        m_repeatCountBtnNew->setVisible(single);
+    if (m_repeatCountBtnAdd)
+        m_repeatCountBtnAdd->setVisible(repeated);
+    placeRepeatButtons();
+}
+
+ImageButton* PTPaperView::makeRepeatButton(const QString& imageName)
+{
+    const QImage image = Resources::image(imageName);
+    auto* button = new ImageButton(image, image, this);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &ImageButton::clicked, this, &PTPaperView::showRepeatView);
+    return button;
+}
+
+void PTPaperView::placeRepeatButtons()
+{
+    if (m_repeatCountBtnNew)
+        m_repeatCountBtnNew->setGeometry(scaledFrame(kRepeatNewFrame, size()).toRect());
+    if (m_repeatCountBtnAdd)
+        m_repeatCountBtnAdd->setGeometry(scaledFrame(kRepeatAddFrame, size()).toRect());
+}
+
+void PTPaperView::showRepeatView()
+{
+    if (m_isTemporary || !m_delegate)
+        return;
+    const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
+    if (!project)
+        return;
+    m_delegate->paperViewNeedShowRepeatCountView(this, project->keyFrameDupCountWithPage(m_page, m_isTemporary));
+}
+
+// --- Geometry ---
+
+QPointF PTPaperView::center() const
+{
+    return QRectF(geometry()).center();
+}
+
+void PTPaperView::changeSizeWithCenter(const QPointF& center, const QSize& size)
+{
+    setGeometry(qRound(center.x() - size.width() / 2.0), qRound(center.y() - size.height() / 2.0), size.width(),
+                size.height());
+}
+
+void PTPaperView::changeToPaperSize()
+{
+    changeSizeWithCenter(center(), kPaperSize);
+}
+
+void PTPaperView::changeToTempSize()
+{
+    changeSizeWithCenter(center(), kTempSize);
+}
+
+void PTPaperView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeRepeatButtons();
+}
+
+void PTPaperView::removeFromSuperview()
+{
+    m_loadTimer.stop();
+    ++m_generation;
+    hide();
+}
+
+// --- Pointer ---
+
+void PTPaperView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_oldPoint = event->scenePosition();
+    m_pressPoint = m_oldPoint;
+    m_moveBegin = true;
+}
+
+void PTPaperView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_moveBegin)
+        return;
+    const QPointF point = event->scenePosition();
+    if (!m_oldPoint) {
+        m_oldPoint = point;
+        return;
+    }
+    // A hand that shakes a little while clicking clicks; it does not drag the page.
+    if (!m_isMoved && m_pressPoint
+        && (point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    paperMove(false, point - *m_oldPoint);
+    m_oldPoint = point;
+    m_isMoved = true;
+}
+
+void PTPaperView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_moveBegin) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_isMoved) {
+        if (m_oldPoint)
+            paperMove(true, event->scenePosition() - *m_oldPoint);
+        else
+            QWidget::mouseReleaseEvent(event);
+    } else {
+        click(event->modifiers());
+    }
+    m_isMoved = false;
+    m_moveBegin = false;
+    m_oldPoint.reset();
+    m_pressPoint.reset();
+}
+
+void PTPaperView::click(Qt::KeyboardModifiers modifiers)
+{
+    const int type = modifiers.testFlag(Qt::ControlModifier) ? 2 : modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
+    if (m_delegate && !m_delegate->paperViewShouldSelected(this, type))
+        return;
+    if (type != 0 || m_isTemporary) {
+        setSelected(!m_selected);
+        return;
+    }
+    setOpened(true);
+    const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
+    if (!project)
+        return;
+    NotificationCenter::defaultCenter().postNotification(
+        kPicManagerDidUpdateNotification, nullptr,
+        {{QStringLiteral("PicManagerUpdateTypeKey"), 3},
+         {QStringLiteral("page"), static_cast<qint32>(project->keyFramePageWithPage(m_page))}});
+}
+
+void PTPaperView::paperMove(bool end, const QPointF& delta)
+{
+    if (!m_beginMove) {
+        if (m_delegate && !m_delegate->paperViewShouldMove(this))
+            return;
+        m_beginMove = true;
+        // The owner may have moved the tile into another view, which ends the press's implicit grab: the
+        // rest of the drag must still come here.
+        grabMouse();
+        if (m_isTemporary)
+            changeToPaperSize();
+    }
+    if (m_delegate)
+        m_delegate->paperViewMove(this);
+
+    // Kept inside the window's content: the lower bounds first, then the upper ones.
+    QPoint origin = pos() + delta.toPoint();
+    if (QWidget* container = parentWidget()) {
+        const QRect content(container->mapFrom(window(), QPoint(0, 0)), window()->size());
+        origin.setX(std::min(std::max(origin.x(), content.left()), content.left() + content.width() - width()));
+        origin.setY(std::min(std::max(origin.y(), content.top()), content.top() + content.height() - height()));
+    }
+    move(origin);
+
+    if (!end)
+        return;
+    releaseMouse();
+    if (m_delegate)
+        m_delegate->paperViewFinishMove(this);
+    if (m_isTemporary)
+        changeToTempSize();
+    m_beginMove = false;
+    setSelected(m_selected);
+}
+
+// --- Drawing ---
+
+void PTPaperView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setOpacity(m_alpha);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap mat = artAt(m_bgImageName, size());
+    if (!mat.isNull())
+        painter.drawPixmap(0, 0, mat);
+    const QRectF picture = scaledFrame(kPictureFrame, size());
+    if (!m_paperBgImage.isNull())
+        painter.drawImage(picture, m_paperBgImage);
+    if (!m_paperImage.isNull())
+        painter.drawImage(picture, m_paperImage);
+    QFont font = painter.font();
+    font.setPixelSize(kPageFontPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pageFieldFrame(size()), Qt::AlignLeft | Qt::AlignVCenter, pageText());
+}

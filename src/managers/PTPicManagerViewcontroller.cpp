@@ -1,0 +1,972 @@
+#include "managers/PTPicManagerViewcontroller.h"
+
+#include "managers/PTPaperView.h"
+#include "managers/PaperImageLoader.h"
+#include "model/EditorSession.h"
+#include "model/ExtenDataModel.h"
+#include "model/PTDataModel.h"
+#include "model/PTUndoManager.h"
+#include "model/ProjectDataModel.h"
+#include "panels/AlertView.h"
+#include "panels/FrameRepeatView.h"
+#include "panels/FrameRepeatViewLayout.h"
+#include "panels/HorizontalSlider.h"
+#include "panels/ImageView.h"
+#include "panels/ScrollVC.h"
+#include "platform/LocalizedString.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/SpecGeometry.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kReloadDelayMs = 10;
+// The panel's parts around the strip: a tool bar above it, the set-aside row below it, and margins beside
+// it that hold the resize handles; together they make the strip's inset.
+constexpr int kSideMargin = PTPicManagerViewcontroller::kStripInsetWidth / 2;
+constexpr int kToolBarHeight = 44;
+constexpr int kRowHeight = PTPicManagerViewcontroller::kStripInsetHeight - kToolBarHeight;
+constexpr int kHandleSize = 18;
+constexpr int kSliderWidth = 160;
+constexpr int kSliderHeight = 24;
+const QColor kPanelColor(70, 62, 56);
+const QColor kStripColor(232, 226, 214);
+const QColor kRowColor(196, 186, 168);
+const QColor kTitleColor(240, 232, 216);
+
+QVariantList numberList(const QList<qint64>& pages)
+{
+    QVariantList list;
+    list.reserve(pages.size());
+    for (qint64 page : pages)
+        list.append(static_cast<qint32>(page));
+    return list;
+}
+
+// Three short diagonal ridges in a corner, the usual sign of a handle that resizes.
+QImage gripImage(bool left)
+{
+    QImage image(kHandleSize, kHandleSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kTitleColor, 1.5));
+    for (int i = 1; i <= 3; ++i) {
+        const int d = 5 * i;
+        painter.drawLine(QPointF(kHandleSize - 2 - d, kHandleSize - 2), QPointF(kHandleSize - 2, kHandleSize - 2 - d));
+    }
+    painter.end();
+    return left ? image.mirrored(true, false) : image;
+}
+
+QWidget* filledView(QWidget* parent, const QColor& color)
+{
+    auto* view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    return view;
+}
+
+}  // namespace
+
+PTPicManagerViewcontroller::PTPicManagerViewcontroller(PTDataModel& dataModel, PTUndoManager& undoManager,
+                                                       const EditorSession& session, QObject* parent)
+    : QObject(parent)
+    , m_dataModel(dataModel)
+    , m_undoManager(undoManager)
+    , m_session(session)
+    , m_loader(new PaperImageLoader({}, this))
+{
+    buildView();
+}
+
+PTPicManagerViewcontroller::~PTPicManagerViewcontroller()
+{
+    if (!m_view)
+        return;
+    // The view may live on in its window: nothing in it may call back into this controller.
+    for (PTPaperView* tile : m_view->findChildren<PTPaperView*>())
+        tile->setDelegate(nullptr);
+    m_zoomSlider->setDelegate(nullptr);
+    m_frameRepeatView->setDelegate(nullptr);
+    if (!m_view->parent())
+        delete m_view;
+}
+
+// --- The panel ---
+
+void PTPicManagerViewcontroller::buildView()
+{
+    m_view = filledView(nullptr, kPanelColor);
+    m_view->setObjectName(QStringLiteral("PTPicManagerView"));
+    m_view->installEventFilter(this);
+
+    m_toolBar = new QWidget(m_view);
+    auto* title = new QLabel(LocalizedString(QStringLiteral("FrameManagerTitle")), m_toolBar);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, kTitleColor);
+    title->setPalette(titlePalette);
+    title->setObjectName(QStringLiteral("title"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->adjustSize();
+
+    m_zoomSlider = new HorizontalSlider(m_toolBar);
+    m_zoomSlider->setMinValue(FrameStripLayout::kMinZoom);
+    m_zoomSlider->setMaxValue(FrameStripLayout::kMaxZoom);
+    m_zoomSlider->setValue(FrameStripLayout::kMinZoom);
+    m_zoomSlider->setDelegate(this);
+
+    m_duplicateBtn = new QPushButton(LocalizedString(QStringLiteral("Duplicate")), m_toolBar);
+    connect(m_duplicateBtn, &QPushButton::clicked, this, &PTPicManagerViewcontroller::paperDuplicate);
+    m_deleteBtn = new QPushButton(LocalizedString(QStringLiteral("Delete")), m_toolBar);
+    connect(m_deleteBtn, &QPushButton::clicked, this, &PTPicManagerViewcontroller::paperDelete);
+    m_fullScreenBtn = new QPushButton(LocalizedString(QStringLiteral("Max")), m_toolBar);
+    connect(m_fullScreenBtn, &QPushButton::clicked, this, &PTPicManagerViewcontroller::fullScreen);
+    m_closeBtn = new QPushButton(LocalizedString(QStringLiteral("Close")), m_toolBar);
+    connect(m_closeBtn, &QPushButton::clicked, this,
+            [] { NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification); });
+    for (QPushButton* button : {m_duplicateBtn, m_deleteBtn, m_fullScreenBtn, m_closeBtn})
+        button->setFocusPolicy(Qt::NoFocus);
+
+    m_paperContextView = filledView(m_view, kStripColor);
+    m_picView = m_paperContextView;
+    m_scrollVC = new ScrollVC(this);
+    m_scrollVC->view()->setParent(m_paperContextView);
+
+    m_temporaryView = filledView(m_view, kRowColor);
+    m_temporaryHint = new QLabel(LocalizedString(QStringLiteral("SetAsideTitle")), m_temporaryView);
+    m_temporaryHint->setAlignment(Qt::AlignCenter);
+    QPalette hintPalette = m_temporaryHint->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(120, 108, 92));
+    m_temporaryHint->setPalette(hintPalette);
+    m_temporaryHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_temporaryContextView = new QWidget(m_temporaryView);
+
+    // The handles only show where to press: the panel's view takes the press and tells them apart.
+    m_leftScaleView = new ImageView(m_view);
+    m_leftScaleView->setImage(gripImage(true));
+    m_rightScaleView = new ImageView(m_view);
+    m_rightScaleView->setImage(gripImage(false));
+    for (ImageView* view : {m_leftScaleView, m_rightScaleView})
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_frameRepeatView = new FrameRepeatView(m_view);
+    m_frameRepeatView->setDelegate(this);
+    m_frameRepeatView->hide();
+
+    m_eventView = new QWidget(m_view);
+    m_eventView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_eventView->hide();
+
+    m_view->resize(kDefaultSize);
+    layoutView();
+}
+
+void PTPicManagerViewcontroller::layoutView()
+{
+    const int w = m_view->width();
+    const int h = m_view->height();
+    m_toolBar->setGeometry(kSideMargin, 0, std::max(0, w - 2 * kSideMargin), kToolBarHeight);
+    const int barW = m_toolBar->width();
+    int x = 0;
+    if (auto* title = m_toolBar->findChild<QLabel*>(QStringLiteral("title"))) {
+        title->move(0, (kToolBarHeight - title->height()) / 2);
+        x = title->width() + 16;
+    }
+    m_zoomSlider->setGeometry(x, (kToolBarHeight - kSliderHeight) / 2, kSliderWidth, kSliderHeight);
+    x += kSliderWidth + 16;
+    for (QPushButton* button : {m_duplicateBtn, m_deleteBtn}) {
+        button->adjustSize();
+        button->move(x, (kToolBarHeight - button->height()) / 2);
+        x += button->width() + 6;
+    }
+    int right = barW;
+    for (QPushButton* button : {m_closeBtn, m_fullScreenBtn}) {
+        button->adjustSize();
+        right -= button->width();
+        button->move(right, (kToolBarHeight - button->height()) / 2);
+        right -= 6;
+    }
+
+    // The strip's frame is (0, 0, w - 92, h - 120) inside its context; the context sits between the bars.
+    const int stripW = std::max(0, w - kStripInsetWidth);
+    const int stripH = std::max(0, h - kStripInsetHeight);
+    m_paperContextView->setGeometry(kSideMargin, kToolBarHeight, stripW, stripH);
+    m_temporaryView->setGeometry(kSideMargin, kToolBarHeight + stripH + 4, stripW, kRowHeight - 8);
+    const int rowW = static_cast<int>(FrameStripLayout::kTemporaryPitch * kMaxTemporaryPages);
+    const int rowH = static_cast<int>(FrameStripLayout::kTemporaryTile.height());
+    m_temporaryContextView->setGeometry(6, (m_temporaryView->height() - rowH) / 2, rowW, rowH);
+    m_temporaryHint->setGeometry(m_temporaryView->rect());
+    m_leftScaleView->setGeometry(0, h - kHandleSize, kHandleSize, kHandleSize);
+    m_rightScaleView->setGeometry(w - kHandleSize, h - kHandleSize, kHandleSize, kHandleSize);
+    const QSize repeat = FrameRepeatViewLayout::kViewSize.toSize();
+    m_frameRepeatView->setGeometry((w - repeat.width()) / 2, (h - repeat.height()) / 2, repeat.width(),
+                                   repeat.height());
+    m_eventView->setGeometry(m_view->rect());
+    m_scrollVC->view()->setGeometry(m_paperContextView->rect());
+    updateFrameView();
+    updateTemporaryView();
+}
+
+bool PTPicManagerViewcontroller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        layoutView();
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            panelMouseDown(mouse->position(), mouse->globalPosition());
+        return true;
+    }
+    case QEvent::MouseMove:
+        panelMouseDragged(static_cast<QMouseEvent*>(event)->globalPosition());
+        return true;
+    case QEvent::MouseButtonRelease:
+        panelMouseUp(static_cast<QMouseEvent*>(event)->globalPosition());
+        return true;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PTPicManagerViewcontroller::loadView()
+{
+    if (!m_observing) {
+        m_observing = true;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.addObserver(kCurrentDataModelUpdateNotification, this, [this](const Notification&) { reloadData(); });
+        center.addObserver(kProjectDataModelDidChangeNotification, this,
+                           [this](const Notification& n) { projectDataModelDidEditNotification(n.userInfo); });
+    }
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(kReloadDelayMs, this, [this] {
+        m_reloadPending = false;
+        reloadData();
+    });
+}
+
+std::shared_ptr<ProjectDataModel> PTPicManagerViewcontroller::project() const
+{
+    return m_dataModel.currentProjectDataModel();
+}
+
+PTPaperView* PTPicManagerViewcontroller::makeTile(qint64 page, bool temporary)
+{
+    QWidget* parent = temporary ? m_temporaryContextView : m_scrollVC->contentView();
+    auto* tile = new PTPaperView(m_dataModel, m_loader, page, temporary, parent);
+    tile->setDelegate(this);
+    if (temporary)
+        tile->resize(FrameStripLayout::kTemporaryTile.toSize());
+    tile->show();
+    return tile;
+}
+
+void PTPicManagerViewcontroller::clearTiles(QList<PTPaperView*>& tiles, QList<PTPaperView*>& selection)
+{
+    for (PTPaperView* tile : std::as_const(tiles)) {
+        tile->removeFromSuperview();
+        delete tile;
+    }
+    tiles.clear();
+    selection.clear();
+}
+
+void PTPicManagerViewcontroller::reloadData()
+{
+    if (m_dataModel.editBackground() && m_view->window()->isVisible()) {
+        NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
+        return;
+    }
+    const std::shared_ptr<ProjectDataModel> current = project();
+    clearTiles(m_paperArray, m_paperSelectedArray);
+    PTPaperView* opened = nullptr;
+    const qint64 count = current ? current->imageCount() : 0;
+    m_paperArray.reserve(count);
+    for (qint64 page = 1; page <= count; ++page) {
+        PTPaperView* tile = makeTile(page, false);
+        m_paperArray.append(tile);
+        if (page == m_session.cuPage()) {
+            m_paperSelectedArray.append(tile);
+            tile->setOpened(true);
+            opened = tile;
+        }
+    }
+    if (opened)
+        selectDupPaperWithPaper(opened);
+    updateFrameView();
+    m_scrollVC->setScrollValue(0);
+
+    clearTiles(m_temporaryArray, m_temporarySelectedArray);
+    const qint64 aside = current ? std::min(current->temporaryCount(), kMaxTemporaryPages) : 0;
+    for (qint64 page = 1; page <= aside; ++page)
+        m_temporaryArray.append(makeTile(page, true));
+    updateTemporaryView();
+}
+
+// --- Layout ---
+
+QSizeF PTPicManagerViewcontroller::curSize() const
+{
+    return FrameStripLayout::tileSize(m_zoomSlider->value());
+}
+
+void PTPicManagerViewcontroller::updateScrollViewContentSizeWithCount(qsizetype count)
+{
+    const QWidget* scrollView = m_scrollVC->view();
+    m_strip = FrameStripLayout::strip(scrollView->width(), m_scrollVC->boundsView()->height(), curSize(), count);
+    m_scrollVC->setContentSize(m_strip.contentSize);
+}
+
+void PTPicManagerViewcontroller::updateFrameViewWithFrames(const QList<PTPaperView*>& tiles,
+                                                           std::optional<qsizetype> emptyIndex)
+{
+    const QSizeF tile = curSize();
+    const QList<QRectF> frames = FrameStripLayout::frames(tiles.size(), emptyIndex, m_strip, tile);
+    const qreal height = m_strip.contentSize.height();
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        tiles[i]->setGeometry(SpecGeometry::toQt(frames[i], height).toRect());
+}
+
+void PTPicManagerViewcontroller::updateFrameView()
+{
+    updateScrollViewContentSizeWithCount(m_paperArray.size());
+    updateFrameViewWithFrames(m_paperArray, std::nullopt);
+    for (qsizetype i = 0; i < m_paperArray.size(); ++i) {
+        if (m_paperArray[i]->page() != i + 1)
+            m_paperArray[i]->setPage(i + 1);
+    }
+}
+
+void PTPicManagerViewcontroller::updateTemporaryViewWithFrames(const QList<PTPaperView*>& tiles)
+{
+    const qreal height = m_temporaryContextView->height();
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        tiles[i]->setGeometry(SpecGeometry::toQt(FrameStripLayout::temporaryFrame(i), height).toRect());
+}
+
+void PTPicManagerViewcontroller::updateTemporaryView()
+{
+    updateTemporaryViewWithFrames(m_temporaryArray);
+    m_temporaryHint->setVisible(m_temporaryArray.isEmpty());
+    for (qsizetype i = 0; i < m_temporaryArray.size(); ++i) {
+        PTPaperView* tile = m_temporaryArray[i];
+        if (tile->opened()) {
+            tile->setOpened(false);
+            tile->setSelected(true);
+        }
+        if (tile->page() != i + 1)
+            tile->setPage(i + 1);
+    }
+}
+
+void PTPicManagerViewcontroller::updateFrameIndex()
+{
+    // A tile follows its page through every change, so only a tile whose number or list changed reads its
+    // page again.
+    const auto number = [](const QList<PTPaperView*>& tiles, bool temporary) {
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            PTPaperView* tile = tiles[i];
+            if (tile->page() == i + 1 && tile->isTemporary() == temporary)
+                continue;
+            tile->setIsTemporary(temporary);
+            tile->setPage(i + 1);
+        }
+    };
+    number(m_paperArray, false);
+    number(m_temporaryArray, true);
+}
+
+float PTPicManagerViewcontroller::scrollValue() const
+{
+    return m_scrollVC->scrollValue();
+}
+
+void PTPicManagerViewcontroller::setScrollValue(float value)
+{
+    m_scrollVC->setScrollValue(value);
+}
+
+void PTPicManagerViewcontroller::setEventType(int type)
+{
+    m_eventType = type;
+    m_eventView->setVisible(type != 0);
+    if (type != 0)
+        m_eventView->raise();
+}
+
+void PTPicManagerViewcontroller::sliderDidBeginSlider(Slider* /*slider*/, float /*value*/) {}
+
+void PTPicManagerViewcontroller::sliderValueDidChanged(Slider* /*slider*/, float /*value*/)
+{
+    updateFrameView();
+}
+
+void PTPicManagerViewcontroller::sliderDidFinishSlider(Slider* /*slider*/, float /*value*/) {}
+
+void PTPicManagerViewcontroller::waitForPictures()
+{
+    m_loader->waitForDone();
+}
+
+// --- Selection ---
+
+bool PTPicManagerViewcontroller::paperViewShouldSelected(PTPaperView* view, int type)
+{
+    if (view->isTemporary()) {
+        if (view->selected())
+            m_temporarySelectedArray.removeAll(view);
+        else if (!m_temporarySelectedArray.contains(view))
+            m_temporarySelectedArray.append(view);
+        return true;
+    }
+    if (type == 0) {
+        for (PTPaperView* tile : std::as_const(m_paperSelectedArray)) {
+            tile->setSelected(false);
+            tile->setOpened(false);
+        }
+        m_paperSelectedArray.clear();
+    } else if (type == 1) {
+        if (!view->isKeyFrame())
+            return false;
+        const qint64 last = m_paperSelectedArray.isEmpty() ? 0 : m_paperSelectedArray.constLast()->page();
+        const qint64 clicked = view->page();
+        if (last == clicked)
+            return false;
+        const qint64 step = clicked > last ? 1 : -1;
+        for (qint64 page = last + step; page != clicked; page += step) {
+            if (page < 1 || page > m_paperArray.size())
+                continue;
+            PTPaperView* tile = m_paperArray[page - 1];
+            if (!tile->selected()) {
+                m_paperSelectedArray.append(tile);
+                tile->setSelected(true);
+            }
+        }
+    }
+    if (view->selected()) {
+        m_paperSelectedArray.removeAll(view);
+        removeDupPaperWithPaper(view);
+    } else {
+        m_paperSelectedArray.append(view);
+        selectDupPaperWithPaper(view);
+    }
+    return true;
+}
+
+void PTPicManagerViewcontroller::selectDupPaperWithPaper(PTPaperView* tile)
+{
+    const qsizetype at = m_paperArray.indexOf(tile);
+    if (at < 0)
+        return;
+    const auto join = [this](PTPaperView* mate) {
+        if (!mate->selected())
+            m_paperSelectedArray.append(mate);
+        mate->setSelected(true);
+    };
+    for (qsizetype i = at; i > 0 && !m_paperArray[i]->isKeyFrame(); --i)
+        join(m_paperArray[i - 1]);
+    for (qsizetype i = at + 1; i < m_paperArray.size() && !m_paperArray[i]->isKeyFrame(); ++i)
+        join(m_paperArray[i]);
+}
+
+void PTPicManagerViewcontroller::removeDupPaperWithPaper(PTPaperView* tile)
+{
+    const qsizetype at = m_paperArray.indexOf(tile);
+    if (at < 0)
+        return;
+    const auto leave = [this](PTPaperView* mate) {
+        if (mate->selected()) {
+            mate->setSelected(false);
+            m_paperSelectedArray.removeAll(mate);
+        }
+    };
+    for (qsizetype i = at; i > 0 && !m_paperArray[i]->isKeyFrame(); --i)
+        leave(m_paperArray[i - 1]);
+    for (qsizetype i = at + 1; i < m_paperArray.size() && !m_paperArray[i]->isKeyFrame(); ++i)
+        leave(m_paperArray[i]);
+}
+
+// --- Commands ---
+
+void PTPicManagerViewcontroller::beginChange()
+{
+    // The editor stores its pending change and waits for its store queue, so no stroke lands on a page
+    // that is about to move.
+    NotificationCenter::defaultCenter().postNotification(kPicManagerNeedUpdateNotification);
+    m_undoManager.setCuPage(m_session.cuPage());
+}
+
+void PTPicManagerViewcontroller::postUpdate(int type, const QVariantMap& fields)
+{
+    QVariantMap info = fields;
+    info.insert(QStringLiteral("PicManagerUpdateTypeKey"), type);
+    NotificationCenter::defaultCenter().postNotification(kPicManagerDidUpdateNotification, nullptr, info);
+}
+
+void PTPicManagerViewcontroller::paperDuplicate()
+{
+    const std::shared_ptr<ProjectDataModel> current = project();
+    if (!current)
+        return;
+    QList<qint64> lastPages;
+    for (const PTPaperView* tile : std::as_const(m_paperSelectedArray)) {
+        if (tile->isKeyFrame())
+            lastPages.append(tile->page() + current->keyFrameDupCountWithPage(tile->page()) - 1);
+    }
+    // Nothing selected in the strip: nothing to copy, and no step for the history.
+    if (lastPages.isEmpty())
+        return;
+    beginChange();
+    m_undoManager.addTempWithPagesCopy(lastPages);
+    const QList<qint64> copied = current->copyImageAtPages(lastPages);
+    for (auto it = copied.crbegin(); it != copied.crend(); ++it) {
+        const qint64 page = *it;
+        m_paperArray.insert(std::min<qsizetype>(page, m_paperArray.size()), makeTile(page + 1, false));
+    }
+    updateFrameIndex();
+    updateFrameView();
+    current->saveData();
+    postUpdate(1, {{QStringLiteral("pages"), numberList(copied)}});
+}
+
+void PTPicManagerViewcontroller::paperDelete()
+{
+    if (!m_alertView) {
+        m_alertView = AlertView::alertViewWithTitle(
+            LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("DeleteAlert")),
+            LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
+            [this](AlertView&) { deleteSelectPapers(); });
+    }
+    m_alertView->showOverWindow(m_view->window());
+}
+
+void PTPicManagerViewcontroller::deleteSelectPapers()
+{
+    m_alertView.reset();
+    const std::shared_ptr<ProjectDataModel> current = project();
+    if (!current || (m_paperSelectedArray.isEmpty() && m_temporarySelectedArray.isEmpty()))
+        return;
+    beginChange();
+    const auto take = [&current](QList<PTPaperView*>& selection, QList<PTPaperView*>& tiles, bool mark) {
+        QList<qint64> pages;
+        for (PTPaperView* tile : std::as_const(selection)) {
+            if (current->keyFrameWithPage(tile->page(), mark))
+                pages.append(tile->page());
+            tiles.removeAll(tile);
+            tile->removeFromSuperview();
+            tile->deleteLater();
+        }
+        selection.clear();
+        return pages;
+    };
+    const QList<qint64> pages = take(m_paperSelectedArray, m_paperArray, false);
+    const QList<qint64> tempPages = take(m_temporarySelectedArray, m_temporaryArray, true);
+    m_undoManager.addTempWithPagesDelete(pages, tempPages);
+    current->deleteImageAtPages(pages, false);
+    current->deleteImageAtPages(tempPages, true);
+    if (m_paperArray.isEmpty()) {
+        PTPaperView* tile = makeTile(1, false);
+        m_paperArray.append(tile);
+        m_paperSelectedArray.append(tile);
+        tile->setOpened(true);
+    }
+    updateFrameIndex();
+    updateFrameView();
+    updateTemporaryView();
+    current->saveData();
+    postUpdate(0, {{QStringLiteral("pages"), numberList(pages)}});
+}
+
+void PTPicManagerViewcontroller::paperViewNeedShowRepeatCountView(PTPaperView* view, qint64 originCount)
+{
+    m_repeatViewShowPage = view->page();
+    m_originCount = originCount;
+    m_frameRepeatView->raise();
+    m_frameRepeatView->showRepeatViewWithOriginCount(static_cast<quint64>(std::max<qint64>(originCount, 0)));
+}
+
+void PTPicManagerViewcontroller::frameRepeatViewDidFinished(FrameRepeatView* view)
+{
+    const auto count = static_cast<qint64>(view->repeatCount());
+    const std::shared_ptr<ProjectDataModel> current = project();
+    if (count == m_originCount || !current)
+        return;
+    beginChange();
+    m_undoManager.addTempWithKeyFrameDupCountChange(count, m_repeatViewShowPage);
+    current->setKeyFrameDupCount(count, m_repeatViewShowPage);
+    current->saveData();
+    reloadData();
+    postUpdate(5, {{QStringLiteral("page"), static_cast<qint32>(m_repeatViewShowPage)}});
+}
+
+// --- Changes made elsewhere ---
+
+void PTPicManagerViewcontroller::projectDataModelDidEditNotification(const QVariantMap& info)
+{
+    const std::shared_ptr<ProjectDataModel> current = project();
+    if (!current || info.value(QStringLiteral("ProjectName")).toString() != current->curProjectName())
+        return;
+    if (info.value(QStringLiteral("Type")).toString() == QLatin1String("PageEdit")
+        && !info.value(QStringLiteral("Undo")).toBool()) {
+        updatePaper(info.value(QStringLiteral("Page")).toLongLong());
+        return;
+    }
+    // A hidden panel rebuilds when it is next shown.
+    if (m_view->isVisible())
+        reloadData();
+}
+
+void PTPicManagerViewcontroller::updatePaper(qint64 page)
+{
+    if (page < 1 || page > m_paperArray.size())
+        return;
+    const std::shared_ptr<ProjectDataModel> current = project();
+    const qint64 key = current->keyFramePageWithPage(page);
+    const qint64 count = current->keyFrameDupCountWithPage(page);
+    for (qint64 p = key; p < key + count && p <= m_paperArray.size(); ++p)
+        m_paperArray[p - 1]->update();
+}
+
+// --- Moving pages ---
+
+bool PTPicManagerViewcontroller::needMoveAll(const PTPaperView* view) const
+{
+    return view->selected() || view->opened();
+}
+
+qsizetype PTPicManagerViewcontroller::moveCount(PTPaperView* view) const
+{
+    return carriedTiles(view).size();
+}
+
+QList<PTPaperView*> PTPicManagerViewcontroller::carriedTiles(PTPaperView* view) const
+{
+    const bool temporary = view->isTemporary();
+    if (needMoveAll(view)) {
+        QList<PTPaperView*> selection = temporary ? m_temporarySelectedArray : m_paperSelectedArray;
+        if (!selection.contains(view))
+            selection.append(view);
+        return selection;
+    }
+    const QList<PTPaperView*>& tiles = temporary ? m_temporaryArray : m_paperArray;
+    const std::shared_ptr<ProjectDataModel> current = project();
+    const qsizetype at = tiles.indexOf(view);
+    if (!current || at < 0)
+        return {view};
+    QList<PTPaperView*> group;
+    for (qsizetype i = at; i > 0 && !current->keyFrameWithPage(tiles[i]->page(), temporary); --i)
+        group.append(tiles[i - 1]);
+    group.append(view);
+    for (qsizetype i = at + 1; i < tiles.size() && !current->keyFrameWithPage(tiles[i]->page(), temporary); ++i)
+        group.append(tiles[i]);
+    return group;
+}
+
+QPointF PTPicManagerViewcontroller::dragCentre(const PTPaperView* view) const
+{
+    return view->parentWidget() == m_view ? view->center()
+                                          : QPointF(view->parentWidget()->mapTo(m_view, view->center().toPoint()));
+}
+
+bool PTPicManagerViewcontroller::isOverStrip(const PTPaperView* view) const
+{
+    return QRectF(m_picView->geometry()).contains(dragCentre(view));
+}
+
+qsizetype PTPicManagerViewcontroller::dropIndexOf(const PTPaperView* view) const
+{
+    const QWidget* content = m_scrollVC->contentView();
+    const QPointF inContent = content->mapFrom(m_view, dragCentre(view).toPoint());
+    const QPointF centre = SpecGeometry::fromQt(inContent, m_strip.contentSize.height());
+    QList<qint64> pages;
+    pages.reserve(m_paperRemainArray.size());
+    for (const PTPaperView* tile : m_paperRemainArray)
+        pages.append(tile->page());
+    const std::shared_ptr<ProjectDataModel> current = project();
+    return FrameStripLayout::dropIndex(centre, m_strip, curSize(), pages, [&current](qint64 page) {
+        return current ? current->keyFramePageWithPage(page) : page;
+    });
+}
+
+bool PTPicManagerViewcontroller::paperViewShouldMove(PTPaperView* view)
+{
+    // The editor stores the layer it edits and waits for its store queue: no stroke may land on a page
+    // after it has moved away.
+    NotificationCenter::defaultCenter().postNotification(kPicManagerNeedUpdateNotification);
+    const QPoint origin = view->parentWidget()->mapTo(m_view, view->pos());
+    view->setParent(m_view);
+    view->move(origin);
+    view->show();
+    view->raise();
+
+    m_movingSelection = needMoveAll(view);
+    m_moveArray = carriedTiles(view);
+    for (PTPaperView* tile : std::as_const(m_moveArray)) {
+        if (tile != view)
+            tile->removeFromSuperview();
+    }
+    if (m_moveArray.size() > 1)
+        view->showMoreBg();
+    m_paperRemainArray.clear();
+    for (PTPaperView* tile : std::as_const(m_paperArray)) {
+        if (!m_moveArray.contains(tile))
+            m_paperRemainArray.append(tile);
+    }
+    m_tempRemainArray.clear();
+    for (PTPaperView* tile : std::as_const(m_temporaryArray)) {
+        if (!m_moveArray.contains(tile))
+            m_tempRemainArray.append(tile);
+    }
+    return true;
+}
+
+void PTPicManagerViewcontroller::paperViewMove(PTPaperView* view)
+{
+    const qsizetype strip = m_paperArray.size();
+    const qsizetype fromStrip = view->isTemporary() ? 0 : m_moveArray.size();
+    if (isOverStrip(view)) {
+        updateScrollViewContentSizeWithCount(strip + 1 - fromStrip);
+        // Near the strip's lower edge the view scrolls on, near its upper edge back, one step for each
+        // movement of the pointer.
+        const qreal third = curSize().height() / 3;
+        const QWidget* clip = m_scrollVC->boundsView();
+        const qreal y = clip->mapFrom(m_view, dragCentre(view).toPoint()).y();
+        float value = scrollValue();
+        if (y > clip->height() - third)
+            value += 0.05f;
+        else if (y < third)
+            value -= 0.05f;
+        setScrollValue(value);
+        updateFrameViewWithFrames(m_paperRemainArray, dropIndexOf(view));
+    } else {
+        updateScrollViewContentSizeWithCount(strip - fromStrip);
+        updateFrameViewWithFrames(m_paperRemainArray, std::nullopt);
+    }
+    updateTemporaryViewWithFrames(m_tempRemainArray);
+}
+
+void PTPicManagerViewcontroller::placeCarried(bool temporary)
+{
+    QWidget* parent = temporary ? m_temporaryContextView : m_scrollVC->contentView();
+    for (PTPaperView* tile : std::as_const(m_moveArray)) {
+        const QPoint at = parent->mapFromGlobal(tile->mapToGlobal(QPoint(0, 0)));
+        tile->setParent(parent);
+        tile->move(at);
+        tile->setIsTemporary(temporary);
+        tile->resize(temporary ? FrameStripLayout::kTemporaryTile.toSize() : curSize().toSize());
+        tile->show();
+    }
+}
+
+void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
+{
+    const std::shared_ptr<ProjectDataModel> current = project();
+    const bool fromTemporary = view->isTemporary();
+    // The model keeps a moved block in page order; the tiles join their list in that order too, so each tile
+    // keeps standing for its page.
+    std::sort(m_moveArray.begin(), m_moveArray.end(),
+              [](const PTPaperView* a, const PTPaperView* b) { return a->page() < b->page(); });
+    QList<qint64> pages;
+    for (const PTPaperView* tile : std::as_const(m_moveArray))
+        pages.append(tile->page());
+    const auto before = [&current] {
+        return current ? std::make_pair(current->imagesArray(), current->temporarysArray())
+                       : std::make_pair(QList<PageInfo>(), QList<PageInfo>());
+    };
+    const auto listsBefore = before();
+
+    QList<qint64> results;
+    qsizetype e = -1;
+    if (current && isOverStrip(view)) {
+        e = dropIndexOf(view);
+        if (!fromTemporary)
+            e = std::min<qsizetype>(e, m_paperArray.size() - m_moveArray.size());
+        placeCarried(false);
+        for (PTPaperView* tile : std::as_const(m_moveArray)) {
+            m_paperArray.removeAll(tile);
+            m_temporaryArray.removeAll(tile);
+        }
+        for (qsizetype i = 0; i < m_moveArray.size(); ++i)
+            m_paperArray.insert(e + i, m_moveArray[i]);
+        if (fromTemporary) {
+            if (m_movingSelection) {
+                m_paperSelectedArray.append(m_moveArray);
+                m_temporarySelectedArray.clear();
+            }
+            results = current->moveTemporaryAtpages(pages, e + 1);
+        } else {
+            results = current->moveImagesFrom(pages, e + 1);
+        }
+    } else if (current && !fromTemporary
+               && m_temporaryArray.size() + m_moveArray.size() <= kMaxTemporaryPages) {
+        placeCarried(true);
+        for (PTPaperView* tile : std::as_const(m_moveArray)) {
+            m_paperArray.removeAll(tile);
+            m_temporaryArray.append(tile);
+            if (m_movingSelection && !m_temporarySelectedArray.contains(tile))
+                m_temporarySelectedArray.append(tile);
+        }
+        if (m_movingSelection)
+            m_paperSelectedArray.clear();
+        results = current->moveImagesToTemporaryWithPages(pages).value_or(QList<qint64>());
+    } else {
+        // No room in the row, or a set-aside page dropped beside the strip: the pages go back.
+        placeCarried(fromTemporary);
+    }
+
+    updateFrameIndex();
+    updateFrameView();
+    updateTemporaryView();
+    for (PTPaperView* tile : std::as_const(m_moveArray))
+        tile->setSelected(tile->selected());
+    view->setSelected(view->selected());
+    m_moveArray.clear();
+    m_paperRemainArray.clear();
+    m_tempRemainArray.clear();
+
+    // A drop that changed nothing (no room, or the pages put back where they were) is no step of the
+    // history and no news for the editor.
+    if (!current || results.isEmpty() || before() == listsBefore)
+        return;
+    const bool toTemporary = e == -1;
+    const qint64 toPage = toTemporary ? current->temporaryCount() - results.size() + 1 : e + 1;
+    m_undoManager.setCuPage(m_session.cuPage());
+    m_undoManager.addTempWithMovePages(results, fromTemporary, toPage, toTemporary);
+    current->saveData();
+    postUpdate(2, {{QStringLiteral("fromPage"), fromTemporary ? -1 : static_cast<qint32>(results.size())},
+                   {QStringLiteral("toPage"), static_cast<qint32>(e)},
+                   {QStringLiteral("pages"), numberList(results)}});
+}
+
+// --- Panel placement and gestures ---
+
+void PTPicManagerViewcontroller::setIsFullScreen(bool fullScreen)
+{
+    m_isFullScreen = fullScreen;
+    for (QWidget* part : {static_cast<QWidget*>(m_closeBtn), static_cast<QWidget*>(m_leftScaleView),
+                          static_cast<QWidget*>(m_rightScaleView)})
+        part->setHidden(fullScreen);
+}
+
+void PTPicManagerViewcontroller::updateFrameWindowWithFrame(const QRectF& frame, bool animated)
+{
+    updateFrameWindowWithFrame(frame, QRectF(0, 0, frame.width() - kStripInsetWidth, frame.height() - kStripInsetHeight),
+                               animated);
+}
+
+void PTPicManagerViewcontroller::updateFrameWindowWithFrame(const QRectF& frame, const QRectF& /*stripFrame*/,
+                                                            bool /*animated*/)
+{
+    // The strip always fills its context, which the panel's layout sizes with the inset; the scroll position
+    // saved at the gesture's start comes back after the new layout.
+    QWidget* window = m_view->window();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect screen = primary ? primary->geometry() : QRect();
+    const QRect qtFrame = SpecGeometry::toQt(frame, screen.height()).translated(screen.topLeft()).toRect();
+    window->setGeometry(qtFrame);
+    if (window != m_view)
+        m_view->resize(qtFrame.size());
+    setScrollValue(m_scrollValue);
+}
+
+void PTPicManagerViewcontroller::panelMouseDown(const QPointF& point, const QPointF& globalPoint)
+{
+    if (m_dataModel.extenDataModel() && m_dataModel.extenDataModel()->isFullScreen())
+        return;
+    m_moveOldPoint = globalPoint;
+    m_scrollValue = scrollValue();
+    m_leftScale = m_leftScaleView->geometry().contains(point.toPoint());
+    m_rightScale = !m_leftScale && m_rightScaleView->geometry().contains(point.toPoint());
+    setEventType(m_leftScale || m_rightScale ? 2 : 1);
+}
+
+void PTPicManagerViewcontroller::panelMouseDragged(const QPointF& globalPoint)
+{
+    if (!m_moveOldPoint)
+        return;
+    const QPointF delta = globalPoint - *m_moveOldPoint;
+    if (m_leftScale || m_rightScale)
+        windowScaleWithOffset(delta, m_leftScale);
+    else
+        windowShouldMove(delta);
+    m_moveOldPoint = globalPoint;
+}
+
+void PTPicManagerViewcontroller::panelMouseUp(const QPointF& globalPoint)
+{
+    panelMouseDragged(globalPoint);
+    m_leftScale = false;
+    m_rightScale = false;
+    m_moveOldPoint.reset();
+    setEventType(0);
+}
+
+void PTPicManagerViewcontroller::windowShouldMove(const QPointF& delta)
+{
+    QWidget* window = m_view->window();
+    window->move(window->pos() + delta.toPoint());
+}
+
+void PTPicManagerViewcontroller::windowScaleWithOffset(const QPointF& delta, bool isLeftBottom)
+{
+    // Measured on the screen, y down: the top edge stays, the bottom edge follows the pointer; the left
+    // handle moves the left edge, the right one the right edge.
+    QWidget* window = m_view->window();
+    QRect frame = window->geometry();
+    const int height = std::max(frame.height() + qRound(delta.y()), kMinimumSize.height());
+    if (isLeftBottom) {
+        const int width = std::max(frame.width() - qRound(delta.x()), kMinimumSize.width());
+        frame.setLeft(frame.right() + 1 - width);
+    } else {
+        frame.setWidth(std::max(frame.width() + qRound(delta.x()), kMinimumSize.width()));
+    }
+    frame.setHeight(height);
+    window->setGeometry(frame);
+    if (window != m_view)
+        m_view->resize(frame.size());
+    setScrollValue(m_scrollValue);
+}
+
+void PTPicManagerViewcontroller::fullScreen()
+{
+    QWidget* window = m_view->window();
+    const QScreen* screen = QGuiApplication::screenAt(window->mapToGlobal(m_fullScreenBtn->mapTo(window, QPoint(0, 0))));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect target = screen->availableGeometry();
+    if (window->geometry() == target && m_oldRect) {
+        window->setGeometry(*m_oldRect);
+    } else {
+        m_oldRect = window->geometry();
+        window->setGeometry(target);
+    }
+    if (window != m_view)
+        m_view->resize(window->size());
+}

@@ -1,0 +1,106 @@
+#include "managers/FrameStripLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace FrameStripLayout;
+
+TEST(FrameStripLayout, TilesPerRowAndSpread)
+{
+    const QSizeF tile = tileSize(kMinZoom);
+    ASSERT_EQ(tile, QSizeF(159, 123));
+    const struct {
+        qreal scrollWidth;
+        float zoom;
+        qsizetype count;
+        qsizetype numPerRow;
+        float spread;
+    } rows[] = {
+        {1000, kMinZoom, 20, 6, (980.0f - 906.0f) / 6.0f},  // W = 980, N = trunc(980 / 151)
+        {1000, kMinZoom, 6, 6, 0},                          // a row's worth or less: no spread
+        {1000, kMinZoom, 3, 6, 0},
+        {1000, kMaxZoom, 20, 4, (980.0f - 4 * (240.0f - 8)) / 4.0f},
+        {100, kMinZoom, 5, 1, (80.0f - 151.0f)},  // narrower than a tile: still one a row
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.scrollWidth << " wide, zoom " << row.zoom << ", " << row.count);
+        const Strip s = strip(row.scrollWidth, 300, tileSize(row.zoom), row.count);
+        EXPECT_EQ(s.numPerRow, row.numPerRow);
+        EXPECT_FLOAT_EQ(s.offsetBetwFrames, row.spread);
+    }
+    EXPECT_NEAR(strip(1000, 300, tile, 20).offsetBetwFrames, 12.33, 0.01);
+}
+
+TEST(FrameStripLayout, SliderRangeScalesTheTileInSinglePrecision)
+{
+    const QSizeF large = tileSize(kMaxZoom);
+    EXPECT_FLOAT_EQ(static_cast<float>(large.width()), 240.0f);
+    EXPECT_EQ(large.height(), static_cast<qreal>(123.0f * (240.0f / 159.0f)));
+    EXPECT_NEAR(large.height(), 185.66, 0.01);
+}
+
+TEST(FrameStripLayout, ContentAndSlots)
+{
+    const QSizeF tile = tileSize(kMinZoom);
+    // 20 tiles, 6 a row: 4 rows of 133 points, more than the 300 visible.
+    const Strip s = strip(1000, 300, tile, 20);
+    EXPECT_EQ(s.contentSize, QSizeF(980, 4 * 133));
+    // Few pages: the content fills the visible area, and row 0 still sits at its top.
+    const Strip few = strip(1000, 300, tile, 2);
+    EXPECT_EQ(few.contentSize.height(), 300);
+    EXPECT_EQ(slotFrame(0, few, tile), QRectF(-5, 300 - 133 + 5, 159, 123));
+
+    const float pitch = 159.0f - 8.0f + s.offsetBetwFrames;
+    const QRectF seventh = slotFrame(7, s, tile);  // row 1, column 1
+    EXPECT_FLOAT_EQ(static_cast<float>(seventh.x()), s.offsetBetwFrames / 2 + pitch - 5);
+    EXPECT_EQ(seventh.y(), 532 - 2 * 133 + 5);
+
+    // A gap at slot 2: the tiles from it on move one slot on.
+    const QList<QRectF> gap = frames(4, 2, s, tile);
+    EXPECT_EQ(gap[1], slotFrame(1, s, tile));
+    EXPECT_EQ(gap[2], slotFrame(3, s, tile));
+    EXPECT_EQ(gap[3], slotFrame(4, s, tile));
+    EXPECT_EQ(frames(4, std::nullopt, s, tile)[2], slotFrame(2, s, tile));
+
+    EXPECT_EQ(temporaryFrame(0), QRectF(1, 0, 72, 57));
+    EXPECT_EQ(temporaryFrame(11), QRectF(74 * 11 + 1, 0, 72, 57));
+}
+
+TEST(FrameStripLayout, DropIndexFromCentrePoints)
+{
+    const QSizeF tile = tileSize(kMinZoom);
+    const Strip s = strip(1000, 300, tile, 20);  // 6 a row, 532 high
+    const qreal H = s.contentSize.height();
+    const qreal column = 159 + s.offsetBetwFrames;  // the drop's column pitch
+    // Remaining pages 1 .. 14 with a group 3 to 5 and a group 9 to 10.
+    QList<qint64> pages;
+    for (qint64 page = 1; page <= 14; ++page)
+        pages.append(page);
+    const auto keyFrame = [](qint64 page) -> qint64 {
+        if (page >= 3 && page <= 5)
+            return 3;
+        if (page >= 9 && page <= 10)
+            return 9;
+        return page;
+    };
+    const struct {
+        const char* what;
+        QPointF centre;
+        qsizetype index;
+    } rows[] = {
+        {"top left", {10, H - 10}, 0},
+        {"above and left of the content: 0", {-50, H + 80}, 0},
+        {"row 0, column 1", {s.offsetBetwFrames / 2 + column * 1.5, H - 60}, 1},
+        {"row 0, column 3: a copy snaps to its key frame", {s.offsetBetwFrames / 2 + column * 3.5, H - 60}, 2},
+        {"row 0, column 4: the group's last copy", {s.offsetBetwFrames / 2 + column * 4.5, H - 60}, 2},
+        {"row 1, column 3: page 10 snaps to 9", {s.offsetBetwFrames / 2 + column * 3.5, H - 133 - 60}, 8},
+        {"row 1, column 0", {10, H - 133 - 60}, 6},
+        {"row 2, column 5: past the remaining tiles", {s.offsetBetwFrames / 2 + column * 5.5, H - 2 * 133 - 60}, 14},
+        {"far below: clamped", {10, -1000}, 14},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(dropIndex(row.centre, s, tile, pages, keyFrame), row.index) << row.what;
+}
+
+}  // namespace
