@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         {"pressure_off.png", [] { return drawPressureToggle(false); }},
         {"pressure_on.png", [] { return drawPressureToggle(true); }},
         {"background_menu_bg.png", [] { return drawBackgroundBoard(QSizeF(200, 196)); }},
-        {"background_library_bg.png", [] { return drawBackgroundBoard(QSizeF(560, 460)); }},
+        {"background_library_bg.png", [] { return drawBackgroundBoard(QSizeF(560, 480)); }},
         {"background_selection.png", drawBackgroundSelection},
         {"background_explorer.png", drawBackgroundExplorer},
         {"clipyard_bage01.png", [] { return drawGalleryBadge(GalleryBadge::Community); }},

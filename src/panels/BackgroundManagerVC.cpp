@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kColorType = 7;
 constexpr QSize kMenuSize(200, 196);
-constexpr QSize kLibrarySize(560, 460);
+constexpr QSize kLibrarySize(560, 480);
 constexpr QSize kMenuButtonSize(168, 36);
 constexpr int kStripHeight = PTBackgroundView::kHeight + 20;  // the tiles and the bar under them
 constexpr int kColorPanelOnDesk = 1;
@@ -145,7 +145,7 @@ void BackgroundManagerVC::buildLibraryView()
     m_duplicateBtn = woodButton(library, "duplicateBtn", tr("Duplicate"));
     int x = 20;
     for (ImageButton* button : {m_editBtn, m_deleteBtn, m_duplicateBtn}) {
-        button->setGeometry(x, kLibrarySize.height() - 52, 120, kMenuButtonSize.height());
+        button->setGeometry(x, kLibrarySize.height() - 48, 120, kMenuButtonSize.height());
         x += 130;
     }
     connect(m_editBtn, &QAbstractButton::clicked, this, [this] { editBackground(m_backgroundName); });
