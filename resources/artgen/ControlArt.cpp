@@ -1,6 +1,7 @@
 #include "ControlArt.h"
 
 #include "ArtCanvas.h"
+#include "ButtonFace.h"
 #include "SoftShadow.h"
 
 #include <QLinearGradient>
@@ -124,17 +125,7 @@ QImage drawRollerButton(bool forward, bool pressed)
     ArtCanvas c(QSizeF(16, 20));
     QPainter& p = c.painter();
     const QRectF r(1.5, 1.5, 13, 17);
-    QPainterPath path;
-    path.addRoundedRect(r, 4, 4);
-    if (!pressed)
-        paintSoftShadow(p, path, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
-    QLinearGradient fill(0, r.top(), 0, r.bottom());
-    fill.setColorAt(0.0, pressed ? QColor(104, 72, 44) : QColor(166, 118, 74));
-    fill.setColorAt(1.0, pressed ? QColor(90, 62, 38) : QColor(128, 88, 54));
-    p.fillPath(path, fill);
-    p.setPen(QPen(QColor(44, 30, 18), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    paintButtonFace(p, r, 4, pressed);
     QPainterPath arrow;
     const double dir = forward ? 1 : -1;
     arrow.moveTo(8, 10 + dir * 4.5);

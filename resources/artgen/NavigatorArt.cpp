@@ -1,6 +1,7 @@
 #include "NavigatorArt.h"
 
 #include "ArtCanvas.h"
+#include "ButtonFace.h"
 #include "SoftShadow.h"
 
 #include <QLinearGradient>
@@ -52,17 +53,7 @@ QImage drawNavigatorButton(NavigatorGlyph glyph, bool pressed)
     ArtCanvas canvas(QSizeF(26, 26));
     QPainter& p = canvas.painter();
     const QRectF r(1.5, 1.5, 23, 23);
-    QPainterPath path;
-    path.addRoundedRect(r, 5, 5);
-    if (!pressed)
-        paintSoftShadow(p, path, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
-    QLinearGradient fill(0, r.top(), 0, r.bottom());
-    fill.setColorAt(0.0, pressed ? QColor(104, 72, 44) : QColor(166, 118, 74));
-    fill.setColorAt(1.0, pressed ? QColor(90, 62, 38) : QColor(128, 88, 54));
-    p.fillPath(path, fill);
-    p.setPen(QPen(QColor(44, 30, 18), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    paintButtonFace(p, r, 5, pressed);
     const QColor ink(244, 234, 210);
     p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
     if (glyph == NavigatorGlyph::ZoomMode) {

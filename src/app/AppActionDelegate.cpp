@@ -62,6 +62,8 @@ void AppActionDelegate::applicationDidFinishLaunching()
 {
     AppNotificationDelegate::applicationDidFinishLaunching();
     buildZoomItems();
+    connect(mainWindow(), &PTMainWindow::zoomLimitsChanged, this, &AppActionDelegate::buildZoomItems,
+            Qt::UniqueConnection);
 }
 
 void AppActionDelegate::connectMenu()
@@ -127,18 +129,25 @@ void AppActionDelegate::buildZoomItems()
     QMenu* menu = PTMenuUpdate::menuWithTag(MenuTagWindow);
     if (!menu)
         return;
+    // Built again when the window learns its frame and with it new limits: the earlier items go first.
+    qDeleteAll(std::exchange(m_zoomItems, {}));
     const EditorSession::Zoom zoom = deskViewController()->session().zoom();
     const QStringList titles = ZoomMenuItems::titles(zoom.min, zoom.max);
+    const QList<QAction*> rest = menu->actions();
+    const bool separated = !rest.isEmpty() && rest.constFirst()->isSeparator();
     if (titles.isEmpty()) {
         // One zoom only: the separator that would divide the zoom items from the rest goes as well.
-        if (!menu->actions().isEmpty())
-            menu->removeAction(menu->actions().constFirst());
+        if (separated)
+            menu->removeAction(rest.constFirst());
         return;
     }
+    if (!separated)
+        menu->insertSeparator(rest.value(0));
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* item = new QAction(titles.at(i), menu);
         connect(item, &QAction::triggered, this, [this, item] { windowZoom(item); });
         menu->insertAction(menu->actions().value(i), item);
+        m_zoomItems << item;
     }
 }
 

@@ -3,9 +3,12 @@
 #include "app/AppNotificationDelegate.h"
 #include "app/ExportMenuActions.h"
 
+#include <QList>
 #include <QUrl>
 
 #include <functional>
+
+class QAction;
 
 class QAction;
 
@@ -51,4 +54,5 @@ private:
     // Goes first on the way out: an export still running is cancelled before the windows and the editor go.
     ExportMenuActions m_exportActions;
     UrlOpener m_urlOpener;
+    QList<QAction*> m_zoomItems;
 };

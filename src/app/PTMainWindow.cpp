@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -58,18 +59,58 @@ QRect PTMainWindow::screenArea() const
 
 void PTMainWindow::loadView()
 {
+    // The user may still make the window smaller than the screen allows, down to the size where the desk's
+    // controls would be cut or lie on each other.
+    setMinimumSize(wholeDeskMinimumSize());
+    // Made now, the window tells its frame where the platform knows it before showing; on X11 that is only
+    // once the window manager has framed it, and the window fits itself again then.
+    create();
+    m_fittedMargins = windowFrameMargins();
+    fitToScreen(m_fittedMargins);
+}
+
+void PTMainWindow::fitToScreen(const QMargins& margins)
+{
     const QRect area = screenArea();
-    const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size());
+    const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(area.size(), margins);
     EditorSession& session = m_editor->session();
     session.setZoomDegreeMin(limits.min);
     session.setZoomDegreeMax(limits.max);
     const float zoom = limits.min;
     session.setDrawViewZoomDegree(0.5f * zoom);
     session.setZoomDegree(zoom);
-    // The user may still make the window smaller than the screen allows, down to the size where the desk's
-    // controls would be cut or lie on each other.
-    setMinimumSize(wholeDeskMinimumSize());
-    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize()));
+    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize(), margins));
+}
+
+QMargins PTMainWindow::windowFrameMargins() const
+{
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+bool PTMainWindow::event(QEvent* event)
+{
+    // The first show, move or resize that finds a frame the window was not fitted with fits it once more;
+    // the frame does not change after that, so later moves and resizes, the user's, are left alone.
+    const bool result = QMainWindow::event(event);
+    if (!m_refitted) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (const QMargins margins = windowFrameMargins(); margins != m_fittedMargins) {
+                m_refitted = true;
+                m_fittedMargins = margins;
+                fitToScreen(margins);
+                Q_EMIT zoomLimitsChanged();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
 }
 
 QSize PTMainWindow::wholeDeskMinimumSize() const
@@ -96,7 +137,7 @@ bool PTMainWindow::setZoomDegree(float degree)
         return false;
     session.setZoomDegree(degree);
     session.setDrawViewZoomDegree(0.5f * degree);
-    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize()));
+    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize(), windowFrameMargins()));
     NotificationCenter::defaultCenter().postNotification(kMainwindowDidZoomNotification);
     return true;
 }

@@ -30,8 +30,20 @@ public:
     // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
     bool setZoomDegree(float degree);
 
+Q_SIGNALS:
+    // Once the window manager's frame is known the limits are taken again from what the client can have.
+    void zoomLimitsChanged();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void loadView();
+    // Takes the zoom limits from the screen less the window's frame (`margins`), the smallest degree, and centres the
+    // framed window.
+    void fitToScreen(const QMargins& margins);
+    // The window manager's title bar and borders around the client area; none until it has framed the window.
+    QMargins windowFrameMargins() const;
     void loadNotifications();
     static void tickWindowItem(qint64 tag, bool shown);
     void layOutDesk(const QRect& sheet);
@@ -42,4 +54,6 @@ private:
 
     DeskBackdrop* m_desk = nullptr;
     std::unique_ptr<DesktopViewController> m_editor;
+    QMargins m_fittedMargins;
+    bool m_refitted = false;
 };

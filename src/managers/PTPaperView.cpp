@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -38,22 +38,27 @@ QString matName(bool opened, bool selected)
     return QStringLiteral("Thumbnail%1.png").arg(opened ? 3 : selected ? 2 : 1, 2, 10, QLatin1Char('0'));
 }
 
-// The artwork is read once; each size it is drawn at is scaled once.
-QPixmap artAt(const QString& name, const QSize& size)
+// The artwork is read once, and scaled once for each size it is drawn at, so that painting a screen of tiles
+// only copies pixels.
+QImage artAt(const QString& name, const QSizeF& size, qreal ratio)
 {
-    const QString key = QStringLiteral("PTPaperView:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
     static QHash<QString, QImage> originals;
-    auto it = originals.find(name);
-    if (it == originals.end())
-        it = originals.insert(name, Resources::image(name));
-    if (it->isNull() || size.isEmpty())
-        return pixmap;
-    pixmap = QPixmap::fromImage(it->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    static QHash<QString, QImage> scaled;
+    const QSize pixels = (size * ratio).toSize();
+    const QString key = QStringLiteral("%1:%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
+    if (const auto it = scaled.constFind(key); it != scaled.constEnd())
+        return *it;
+    auto original = originals.find(name);
+    if (original == originals.end())
+        original = originals.insert(name, Resources::image(name));
+    QImage image;
+    if (!original->isNull() && !pixels.isEmpty()) {
+        image = original->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+    }
+    scaled.insert(key, image);
+    return image;
 }
 
 // A part of the tile in Qt coordinates at the tile's present size.
@@ -83,9 +88,6 @@ PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint6
 {
     resize(kPaperSize);
     m_bgImageName = QStringLiteral("frame_thumbnail01.png");
-    m_loadTimer.setSingleShot(true);
-    m_loadTimer.setInterval(kLoadDelayMs);
-    connect(&m_loadTimer, &QTimer::timeout, this, &PTPaperView::loadData);
     setPage(page);
 }
 
@@ -95,8 +97,17 @@ void PTPaperView::setPage(qint64 page)
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
     m_isKeyFrame = project && project->keyFrameWithPage(page, m_isTemporary);
     m_alpha = m_isKeyFrame ? 1.0 : kCopyAlpha;
-    m_loadTimer.start();
+    m_loadTimer.start(kLoadDelayMs, this);
     QWidget::update();
+}
+
+void PTPaperView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_loadTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    loadData();
 }
 
 QString PTPaperView::pageText() const
@@ -189,8 +200,8 @@ void PTPaperView::showRepeatButtons(bool single, bool repeated)
 
 ImageButton* PTPaperView::makeRepeatButton(const QString& imageName)
 {
-    const QImage image = Resources::image(imageName);
-    auto* button = new ImageButton(image, image, this);
+    auto* button = new ImageButton(this);
+    button->setObjectName(imageName);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &ImageButton::clicked, this, &PTPaperView::showRepeatView);
     return button;
@@ -198,10 +209,20 @@ ImageButton* PTPaperView::makeRepeatButton(const QString& imageName)
 
 void PTPaperView::placeRepeatButtons()
 {
-    if (m_repeatCountBtnNew)
-        m_repeatCountBtnNew->setGeometry(scaledFrame(kRepeatNewFrame, size()).toRect());
-    if (m_repeatCountBtnAdd)
-        m_repeatCountBtnAdd->setGeometry(scaledFrame(kRepeatAddFrame, size()).toRect());
+    const auto place = [this](ImageButton* button, const QRectF& frame) {
+        if (!button)
+            return;
+        const QRect geometry = scaledFrame(frame, size()).toRect();
+        if (geometry.size() != button->size()) {
+            // Drawn at the button's size, the badge is painted without scaling.
+            const QImage image = artAt(button->objectName(), geometry.size(), devicePixelRatioF());
+            button->setImage(image);
+            button->setAlternateImage(image);
+        }
+        button->setGeometry(geometry);
+    };
+    place(m_repeatCountBtnNew, kRepeatNewFrame);
+    place(m_repeatCountBtnAdd, kRepeatAddFrame);
 }
 
 void PTPaperView::showRepeatView()
@@ -362,9 +383,9 @@ void PTPaperView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setOpacity(m_alpha);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap mat = artAt(m_bgImageName, size());
+    const QImage mat = artAt(m_bgImageName, size(), devicePixelRatioF());
     if (!mat.isNull())
-        painter.drawPixmap(0, 0, mat);
+        painter.drawImage(QPointF(0, 0), mat);
     const QRectF picture = scaledFrame(kPictureFrame, size());
     if (!m_paperBgImage.isNull())
         painter.drawImage(picture, m_paperBgImage);

@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
+#include <QBasicTimer>
 #include <QWidget>
 
 #include <optional>
@@ -85,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void setBackdrop(const QString& name);
@@ -104,7 +105,7 @@ private:
     ImageButton* m_repeatCountBtnNew = nullptr;
     ImageButton* m_repeatCountBtnAdd = nullptr;
     qreal m_alpha = 1.0;
-    QTimer m_loadTimer;
+    QBasicTimer m_loadTimer;
     // Raised by every picture request and cancellation; a delivery of another generation is dropped.
     quint64 m_generation = 0;
     bool m_isMoved = false;

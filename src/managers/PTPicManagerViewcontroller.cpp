@@ -303,6 +303,9 @@ void PTPicManagerViewcontroller::reloadData()
         return;
     }
     const std::shared_ptr<ProjectDataModel> current = project();
+    // Built out of sight: a thousand tiles placed in a shown view would each mark the screen for painting.
+    QWidget* content = m_scrollVC->contentView();
+    content->hide();
     clearTiles(m_paperArray, m_paperSelectedArray);
     PTPaperView* opened = nullptr;
     const qint64 count = current ? current->imageCount() : 0;
@@ -320,6 +323,7 @@ void PTPicManagerViewcontroller::reloadData()
         selectDupPaperWithPaper(opened);
     updateFrameView();
     m_scrollVC->setScrollValue(0);
+    content->show();
 
     clearTiles(m_temporaryArray, m_temporarySelectedArray);
     const qint64 aside = current ? std::min(current->temporaryCount(), kMaxTemporaryPages) : 0;

@@ -66,7 +66,9 @@ QImage PaperImageLoader::read(const QString& path) const
 {
     if (path.isEmpty())
         return QImage();
-    return m_reader ? m_reader(path) : ImageData::imageWithContentsOfFile(path);
+    const QImage image = m_reader ? m_reader(path) : ImageData::imageWithContentsOfFile(path);
+    // In the format the screen's painter draws without converting, so a scroll only copies pixels.
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage PaperImageLoader::readBackground(const QString& path)

@@ -1,6 +1,6 @@
 #include "sharing/SearchVideoView.h"
 
-#include "sharing/GalleryText.h"
+#include "panels/ElidedLabel.h"
 
 #include <QLabel>
 
@@ -30,7 +30,7 @@ SearchVideoView::SearchVideoView(QWidget* parent)
     titleLbl()->setFont(smallFont(true));
     setTextColor(titleLbl(), Qt::black);
     setTextColor(viewsLbl(), Qt::black);
-    m_byAuthorTF = new QLabel(this);
+    m_byAuthorTF = new ElidedLabel(this);
     m_byAuthorTF->setTextFormat(Qt::PlainText);
     m_byAuthorTF->setFont(smallFont(false));
     setTextColor(m_byAuthorTF, Qt::black);

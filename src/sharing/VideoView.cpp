@@ -1,5 +1,6 @@
 #include "sharing/VideoView.h"
 
+#include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
 #include "panels/Spinner.h"
 #include "platform/SpecGeometry.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-QLabel* textField(QWidget* parent, const QColor& background, const QColor& text)
+QLabel* styled(QLabel* label, const QColor& background, const QColor& text)
 {
-    auto* label = new QLabel(parent);
     // Titles and names come from the service: shown as they are, never read as markup.
     label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
@@ -43,9 +43,15 @@ VideoView::VideoView(GalleryTileLayout::TileKind kind, QWidget* parent)
     connect(m_imageBtn, &QAbstractButton::clicked, this, &VideoView::select);
     place(m_imageBtn, frames.picture);
 
-    m_viewsLbl = textField(this, Qt::transparent, Qt::white);
-    m_titleLbl = textField(this, Qt::transparent, Qt::white);
-    m_timesLbl = textField(this, Qt::black, Qt::white);
+    // A title or a count longer than its narrow field is drawn smaller (a title then shortened, with the
+    // whole of it as the tool tip).
+    auto* views = new ElidedLabel(this);
+    views->setMinimumPixelSize(7);
+    m_viewsLbl = styled(views, Qt::transparent, Qt::white);
+    auto* title = new ElidedLabel(this);
+    title->setMinimumPixelSize(9);
+    m_titleLbl = styled(title, Qt::transparent, Qt::white);
+    m_timesLbl = styled(new QLabel(this), Qt::black, Qt::white);
     m_timesLbl->setAlignment(Qt::AlignCenter);
     place(m_viewsLbl, frames.views);
     place(m_titleLbl, frames.title);

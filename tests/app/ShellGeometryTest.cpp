@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(MainWindowGeometryTest, TheScreenSetsTheLimitsAndTheWindowStartsCentredAtTheSmallest)
@@ -48,6 +50,48 @@ TEST(MainWindowGeometryTest, TheWindowGrowsToItsMinimumAndStaysOnTheScreen)
         SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height());
         const float zoom = MainWindowGeometry::zoomLimits(c.screen.size()).min;
         EXPECT_EQ(MainWindowGeometry::frame(c.screen, zoom, c.minimum), c.frame);
+    }
+}
+
+// The window manager's title bar and borders take room from the client: the limits come from what is left,
+// and the framed window is what fits and is centred, its title bar never above or left of the area.
+TEST(MainWindowGeometryTest, TheFramedWindowFitsTheAreaWithItsTitleBarOnIt)
+{
+    const QMargins none, titleBar(0, 24, 0, 0), allSides(4, 24, 4, 4);
+    const struct {
+        QRect screen;
+        QMargins margins;
+        QSize minimum;
+        bool atMax;  // otherwise at the smallest degree
+        float min, max;
+        QRect client;
+    } cases[] = {
+        {{0, 0, 1366, 768}, none, {1000, 600}, false, 1.0f, 1.024f, {43, 9, 1280, 750}},
+        {{0, 0, 1366, 768}, titleBar, {1000, 600}, false, 0.992f, 0.992f, {48, 24, 1270, 744}},
+        {{0, 0, 1366, 768}, allSides, {1000, 600}, false, 0.986667f, 0.986667f, {51, 24, 1263, 740}},
+        {{0, 0, 1600, 1000}, allSides, {1000, 600}, false, 1.0f, 1.24375f, {160, 135, 1280, 750}},
+        {{0, 0, 1600, 1000}, allSides, {1000, 600}, true, 1.0f, 1.24375f, {4, 43, 1592, 933}},
+        {{1920, 24, 1600, 1000}, titleBar, {1000, 600}, true, 1.0f, 1.25f, {1920, 67, 1600, 938}},
+        // Smaller than the controls' minimum: the window keeps it, its frame's corner on the area's corner.
+        {{100, 20, 1024, 600}, allSides, {1336, 650}, false, 0.762667f, 0.762667f, {104, 44, 1336, 650}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height() << " margins "
+                                        << c.margins.left() << "," << c.margins.top() << " max " << c.atMax);
+        const MainWindowGeometry::ZoomLimits limits = MainWindowGeometry::zoomLimits(c.screen.size(), c.margins);
+        EXPECT_NEAR(limits.min, c.min, 1e-5);
+        EXPECT_NEAR(limits.max, c.max, 1e-5);
+        const QRect client =
+            MainWindowGeometry::frame(c.screen, c.atMax ? limits.max : limits.min, c.minimum, c.margins);
+        EXPECT_EQ(client, c.client);
+        const QRect framed = client.marginsAdded(c.margins);
+        if (framed.width() <= c.screen.width() && framed.height() <= c.screen.height()) {
+            EXPECT_TRUE(c.screen.contains(framed));
+            EXPECT_LE(std::abs((framed.left() - c.screen.left()) - (c.screen.right() - framed.right())), 1);
+            EXPECT_LE(std::abs((framed.top() - c.screen.top()) - (c.screen.bottom() - framed.bottom())), 1);
+        } else {
+            EXPECT_EQ(framed.topLeft(), c.screen.topLeft());
+        }
     }
 }
 

@@ -92,6 +92,39 @@ TEST_F(LaunchTest, OneZoomOnlyLeavesNoZoomItemsAndNoLeadingSeparator)
     EXPECT_EQ(items.constFirst(), PTMenuUpdate::windowMenuItemWithTag(101));
 }
 
+// The window learns its frame after the launch and takes its limits again: the zoom items follow them, each
+// once, with one separator before the window items while there are any.
+TEST_F(LaunchTest, NewZoomLimitsRebuildTheZoomItems)
+{
+    delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
+    session().setZoomDegreeMin(1.0f);
+    session().setZoomDegreeMax(1.3f);
+    delegate->applicationDidFinishLaunching();
+    const QMenu* menu = PTMenuUpdate::menuWithTag(MenuTagWindow);
+    const qsizetype windowItems = menu->actions().size() - 5;
+    const struct {
+        float max;
+        QStringList zoomItems;
+    } steps[] = {
+        {1.21f, {"Normal", "110%", "Max"}},
+        {1.04f, {}},
+        {1.3f, {"Normal", "110%", "120%", "Max"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.max);
+        session().setZoomDegreeMax(step.max);
+        Q_EMIT delegate->mainWindow()->zoomLimitsChanged();
+        const qsizetype separators = step.zoomItems.isEmpty() ? 0 : 1;
+        EXPECT_EQ(menu->actions().size(), windowItems + step.zoomItems.size() + separators);
+        if (step.zoomItems.isEmpty())
+            EXPECT_EQ(menu->actions().constFirst(), PTMenuUpdate::windowMenuItemWithTag(101));
+        else
+            EXPECT_EQ(windowMenuHead(), step.zoomItems);
+    }
+    menu->actions().at(1)->trigger();
+    EXPECT_FLOAT_EQ(session().zoomDegree(), 1.1f) << "the rebuilt items zoom";
+}
+
 TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
 {
     delegate = std::make_unique<AppActionDelegate>(model, undo, &router);

@@ -9,6 +9,7 @@
 #include "support/WaitUntil.h"
 
 #include <QSemaphore>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "GalleryPictures.h"
 #include "YoutubeFixture.h"
 
+#include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
 #include "panels/Spinner.h"
 #include "sharing/GalleryText.h"
@@ -171,9 +172,14 @@ TEST_F(GalleryTileTest, ALateThumbnailOfAnEarlierEntryOrAGoneTileIsDropped)
     EXPECT_EQ(tile.imageBtn()->image().pixelColor(0, 0), QColor(Qt::green));
 }
 
-TEST_F(GalleryTileTest, ATileWithoutAClientShowsNoPicture)
+TEST_F(GalleryTileTest, ATileWithoutAClientShowsNoPictureAndALongTitleIsShortened)
 {
-    OurVideoView tile(entry(QStringLiteral("/green.png")), nullptr);
+    const QString title = QStringLiteral("A walk cycle far too long for a small tile");
+    OurVideoView tile(entry(QStringLiteral("/green.png"), title), nullptr);
+    const auto* shown = qobject_cast<const ElidedLabel*>(tile.titleLbl());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), title);
+    EXPECT_NE(shown->shownText(), title);
     EXPECT_TRUE(settled(tile));
     EXPECT_TRUE(tile.imageBtn()->image().isNull());
     EXPECT_EQ(server.requestCount(QStringLiteral("/green.png")), 0);
