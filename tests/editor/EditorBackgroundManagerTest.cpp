@@ -6,6 +6,7 @@
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/LayerItemView.h"
 #include "panels/LayerViewController.h"
 #include "panels/PTBackgroundView.h"
 #include "panels/PTColorPanelView.h"
@@ -34,6 +35,12 @@ struct Road {
     QRgb shown;
 };
 
+// Named in the test's name; the road itself is not printable.
+void PrintTo(const Road& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
 class EditorBackgroundRoadTest : public EditorBackgroundManagerTest, public testing::WithParamInterface<Road> {};
 
 // A new project has its background switched off; the manager switches it on with the background it puts in,
@@ -51,14 +58,15 @@ TEST_P(EditorBackgroundRoadTest, WhatTheManagerPutsIntoTheProjectShowsAtOnce)
     GetParam().take(model, *editor->backgroundManager());
     EXPECT_TRUE(project->isOpenOfBackground());
     EXPECT_FALSE(o.backgroundImageView->isHidden());
-    EXPECT_EQ(pixel(o.backgroundImageView->image(), 5, 5), GetParam().shown);
+    EXPECT_EQ(pixel(o.backgroundImageView->image(), 0, 0), GetParam().shown);
     EXPECT_TRUE(o.openBackgroundBtn->isEnabled());
     EXPECT_TRUE(o.openBackgroundBtn->isChecked());
     EXPECT_TRUE(o.fullLayerVC->visableType() & LayTypeBackground);
 
-    o.openBackgroundBtn->click();
+    o.fullLayerVC->row(LayTypeBackground)->visableBtn()->click();
+    EXPECT_FALSE(project->isOpenOfBackground());
     EXPECT_TRUE(o.backgroundImageView->isHidden());
-    EXPECT_FALSE(o.fullLayerVC->visableType() & LayTypeBackground);
+    EXPECT_FALSE(o.openBackgroundBtn->isChecked());
 }
 
 // The layer panel's eyes follow the page shown, as the desk's do: a foreground hidden on one page only.
@@ -68,7 +76,8 @@ TEST_F(EditorBackgroundManagerTest, TheLayerPanelsEyesFollowThePage)
     bind();
     const ModelViewOutlets& o = editor->outlets();
     ASSERT_EQ(editor->cuPage(), 2);
-    o.openForeGroundBtn->click();
+    o.fullLayerVC->row(LayTypeForeground)->visableBtn()->click();
+    EXPECT_FALSE(project->isOpenWithPage(2, LayPositionForeground));
     EXPECT_FALSE(o.fullLayerVC->visableType() & LayTypeForeground);
     editor->gotoPage(1);
     EXPECT_TRUE(o.openForeGroundBtn->isChecked());
