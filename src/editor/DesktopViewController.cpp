@@ -91,7 +91,10 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
 DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
     : ModelViewController(dataModel, undoManager, parent)
 {
-    setBackgroundManager(new BackgroundManagerVC(dataModel, this));
+    auto* backgrounds = new BackgroundManagerVC(dataModel, this);
+    backgrounds->setDelegate(this);
+    backgrounds->setDataSource(this);
+    setBackgroundManager(backgrounds);
     buildStrip();
     buildToolColumn();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
@@ -339,21 +342,6 @@ void DesktopViewController::placeStrip(const QRect& sheet)
     if (panel && panel->parentWidget() == view())
         panel->raise();
     m_colorPickerView->raise();
-}
-
-void DesktopViewController::selectBackground()
-{
-    BackgroundManagerVC* manager = backgroundManager();
-    const std::shared_ptr<ProjectDataModel> project = prjModel();
-    if (!manager || !project || dataModel().editBackground()) {
-        outlets().backgroundBtn->setChecked(dataModel().editBackground());
-        return;
-    }
-    const QString name = project->curBackgroundName().value_or(QString());
-    if (BackgroundLibrary::canEdit(name) && dataModel().backgroundLibrary().backgroundInfoWithBGName(name))
-        manager->editBackground(name);
-    else
-        manager->createEmptyBackgroundForUsed(true);
 }
 
 bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/ModelViewController.h"
+#include "panels/BackgroundManagerVCDataSource.h"
+#include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
@@ -24,7 +26,9 @@ class QHBoxLayout;
 // gives the project a new one to edit, until the background manager's menu offers the choice.
 class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
-                              public DrawToolsViewControllerDelegate {
+                              public DrawToolsViewControllerDelegate,
+                              public BackgroundManagerVCDataSource,
+                              public BackgroundManagerVCDelegate {
     Q_OBJECT
 
 public:
@@ -47,7 +51,7 @@ public:
     void layOutDesk(const QRect& sheet);
     // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
     int minimumSheetHeight() const;
-    // The background button's action.
+    // The background button's action: the background manager's menu, centred on the desk.
     void selectBackground();
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
@@ -105,6 +109,14 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
+    // The background manager: its library centred on the desk, its colour panel beside the background
+    // button, both in the desk's own view; a colour being worked shows behind the layers.
+    QRectF backgroundManagerVCShouldShowMenu(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QRectF backgroundManagerVCShouldShowLibrary(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QRectF backgroundManagerVCShouldShowColorPickerPanel(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QWidget* backgroundManagerVCShouldShowSubview(BackgroundManagerVC* manager) override;
+    void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -123,6 +135,8 @@ private:
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
+    // Where a pop-up of `size` stands centred on the desk, y-up in the desk's view.
+    QPointF centredOnDesk(QSizeF size) const;
     // The knobs follow the desk's scale.
     void placeKnobs();
 
