@@ -1,5 +1,6 @@
 // The project file of ProjectDataModel: the working folder as one encrypted ZIP, written whole or not at
-// all, and opened only when it really holds a project, so that a bad file never changes a folder.
+// all, and opened only when it really holds a project, so that a bad file never changes a folder. Its
+// PNG pictures are stored as they are (they are deflated already), its other files deflated.
 
 #include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
