@@ -39,7 +39,8 @@ constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
 constexpr QSize kTitleBarSize(900, 35);
-constexpr int kTitleButtonWidth = 110;
+constexpr int kTitleButtonWidth = 130;
+constexpr int kLayerSwitchWidth = 34;
 constexpr int kSpeedBarHeight = 26;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
@@ -144,9 +145,9 @@ void DesktopViewController::buildStrip()
         {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
         {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
         {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
-        {{o.middlegroundBtn, tr("Middle ground")}, {o.openMiddleGroundBtn, tr("Show")}},
-        {{o.foregroundBtn, tr("Foreground")}, {o.openForeGroundBtn, tr("Show")}},
-        {{o.backgroundBtn, tr("Background")}, {o.openBackgroundBtn, tr("Show")}},
+        {{o.middlegroundBtn, tr("Middle")}, {o.openMiddleGroundBtn, tr("On")}},
+        {{o.foregroundBtn, tr("Front")}, {o.openForeGroundBtn, tr("On")}},
+        {{o.backgroundBtn, tr("Background")}, {o.openBackgroundBtn, tr("On")}},
         {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
         {{m_zoomBtn, tr("Zoom")}},
     };
@@ -173,6 +174,9 @@ void DesktopViewController::buildStrip()
     }
     layout->addStretch();
 
+    // Each layer's switch, on while the layer shows, is a small square beside its button.
+    for (ImageButton* layerSwitch : {o.openMiddleGroundBtn, o.openForeGroundBtn, o.openBackgroundBtn})
+        layerSwitch->setFixedWidth(kLayerSwitchWidth);
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);

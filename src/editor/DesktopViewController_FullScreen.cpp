@@ -9,6 +9,7 @@
 #include "model/ExtenDataModel.h"
 #include "model/PTDataModel.h"
 #include "panels/ColorTicketsSelectViewController.h"
+#include "panels/ImageButton.h"
 #include "panels/MainWindowGeometry.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
@@ -31,6 +32,7 @@ void DesktopViewController::setIsFullScreen(bool fullScreen)
         preferences->setIsFullScreen(fullScreen);
     PTMenuUpdate::setZoomEnable(!fullScreen, session());
     m_drawToolHost->setFullScreen(fullScreen);
+    outlets().zoomMaxBtn->setText(fullScreen ? tr("Exit Full Screen") : tr("Full Screen"));
 }
 
 void DesktopViewController::windowStateChanged()

@@ -1,5 +1,5 @@
 // DesktopViewController: the desk's layout in its two modes. On the desk the canvas lies on the sheet of
-// paper the backdrop draws, the strip and the tool column beside it; in full screen a paper panel scaled to
+// paper the backdrop draws, the strip and the tool column beside it; in full screen a board scaled to
 // the screen holds the canvas in its player area, the tool column and the full-screen swatch bar on its
 // left, the strip on its right. The title bar and the page slider run along the top in both.
 
@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kTrackHeight = 3;
+// Below the title bar: the bar's bottom edge is 28 above the track on the 750-high desk.
+constexpr QSize kKnobSize(20, 22);
 
 QRect toQt(const QRectF& yUp, const QWidget* parent)
 {
@@ -34,10 +36,10 @@ void DesktopViewController::buildFullScreenPanel()
     m_fullContentView = new QWidget(view());
     m_fullContentView->setObjectName(QStringLiteral("fullContentView"));
     m_fullContentView->hide();
+    // A walnut board, so that the white page and the light controls stand out on it.
     o.fullBorderView->setParent(m_fullContentView);
-    auto* paper = new ImageView(o.fullBorderView);
-    paper->setObjectName(QStringLiteral("fullDrawBackgroundIV"));
-    paper->setImage(Resources::image(QStringLiteral("fullscreen_panel.png")));
+    o.fullBorderView->setAttribute(Qt::WA_StyledBackground);
+    o.fullBorderView->setStyleSheet(QStringLiteral("#fullBorderView { background: rgb(74, 55, 40); border-radius: 14px; }"));
     o.fullBorderView->show();
     m_fColorSelectVC = new PTColorSelectedViewController(dataModel().extenDataModel(), this);
     m_fColorSelectVC->setIsFullScreen(true);
@@ -51,9 +53,8 @@ void DesktopViewController::buildFullScreenPanel()
     m_pageTrack->setImage(Resources::image(QStringLiteral("slider_line_horizontal.png")));
     m_pageTrack->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pageTrack->show();
-    const QImage knob = Resources::image(QStringLiteral("slider_horizontal.png"));
-    o.slideBar->setImage(knob);
-    o.slideBar->resize(knob.size());
+    o.slideBar->setImage(Resources::image(QStringLiteral("slider_horizontal.png")));
+    o.slideBar->resize(kKnobSize);
     o.slideBar->setToolTip(tr("Drag to go to a page"));
     o.slideBar->installEventFilter(this);
     o.slideBar->show();
@@ -74,7 +75,7 @@ void DesktopViewController::updateContentView()
     updateDrawContentView();
 
     const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view()->height());
-    const PageSliderTrack track = PageSlider::track(full, border, view()->width());
+    const PageSliderTrack track = PageSlider::track(full, border, QSizeF(view()->size()));
     const QSizeF knob(o.slideBar->size());
     m_pageTrack->setGeometry(
         toQt(QRectF(track.x0, track.y + (knob.height() - kTrackHeight) / 2, track.length, kTrackHeight), view()));
@@ -93,8 +94,6 @@ void DesktopViewController::updateDrawContentView()
         const QRectF border = DeskLayout::fullBorderFrame(screen);
         const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
         o.fullBorderView->setGeometry(toQt(border, view()));
-        for (QWidget* paper : o.fullBorderView->findChildren<ImageView*>(Qt::FindDirectChildrenOnly))
-            paper->setGeometry(o.fullBorderView->rect());
         area = toQt(player, view());
     }
     o.drawContentView->setGeometry(area);

@@ -133,7 +133,7 @@ TEST_F(EditorFullScreenTest, TheCanvasAndThePageKnobTakeTheirPlacesOnTheFullScre
     EXPECT_EQ(title.x() + title.width() / 2, 720);
 
     // The knob: at the track's start on page 1, its right edge at the track's end on the last page.
-    const PageSliderTrack track = PageSlider::track(true, border, 1440);
+    const PageSliderTrack track = PageSlider::track(true, border, screen);
     editor->gotoPage(1);
     editor->updateContentView();
     EXPECT_NEAR(yUp(o.slideBar).left(), track.x0, 1);
