@@ -41,6 +41,10 @@ void DesktopViewController::buildFullScreenPanel()
     o.fullBorderView->setAttribute(Qt::WA_StyledBackground);
     o.fullBorderView->setStyleSheet(QStringLiteral("#fullBorderView { background: rgb(74, 55, 40); border-radius: 14px; }"));
     o.fullBorderView->show();
+    // The sheet of paper the page lies on, as the desk's backdrop draws it on the desk.
+    auto* paper = new ImageView(o.fullBorderView);
+    paper->setObjectName(QStringLiteral("fullDrawBackgroundIV"));
+    paper->setImage(Resources::image(QStringLiteral("fullscreen_panel.png")));
     m_fColorSelectVC = new PTColorSelectedViewController(dataModel().extenDataModel(), this);
     m_fColorSelectVC->setIsFullScreen(true);
     m_fColorSelectVC->setDelegate(this);
@@ -94,6 +98,8 @@ void DesktopViewController::updateDrawContentView()
         const QRectF border = DeskLayout::fullBorderFrame(screen);
         const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
         o.fullBorderView->setGeometry(toQt(border, view()));
+        if (auto* paper = o.fullBorderView->findChild<ImageView*>(QStringLiteral("fullDrawBackgroundIV")))
+            paper->setGeometry(SpecGeometry::toQt(player.translated(-border.topLeft()), border.height()).toRect());
         area = toQt(player, view());
     }
     o.drawContentView->setGeometry(area);
