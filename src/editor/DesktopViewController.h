@@ -7,12 +7,15 @@
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
 
+#include <QPointer>
 #include <QRect>
 
 class ActivityView;
 class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
+class ImageView;
+class QAbstractAnimation;
 class PTColorSelectedViewController;
 class QHBoxLayout;
 
@@ -84,6 +87,27 @@ public:
     void setIsLayerExpression(bool shown) override;
     // After a change of layout: the frame strip and the layer panel take their places for it.
     void updateSubWindowInfo();
+
+    // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
+    // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen
+    // button, or the window manager's own switch); leaving it gives the window back the frame it had.
+
+    // The flag, the drawing preferences' copy and the zoom menu items (which work only on the desk).
+    void setIsFullScreen(bool fullScreen) override;
+    // The change of layout: saves the window's frame when entering, closes pop-ups, the clip tool and the
+    // palette list, fades the full-screen layer in (or out) and then lays the desk out for the mode.
+    void changeToFullScreen(bool fullScreen, bool animated);
+    // Lays the desk out for the current mode: the title bar, the canvas's place, the page slider.
+    void updateContentView();
+    // The canvas's place: the sheet on the desk, the player area of the full-screen panel in full screen.
+    void updateDrawContentView();
+    // The window's frame as it was when full screen last began; empty before the first.
+    QRect savedWindowFrame() const { return m_savedWindowFrame; }
+    // The full-screen layer over the desk, the panel in it and the title bar with the project's name.
+    QWidget* fullContentView() const { return m_fullContentView; }
+    QWidget* titleBar() const { return m_titleBar; }
+    // The full-screen panel's swatch bar.
+    PTColorSelectedViewController* fColorSelectVC() const { return m_fColorSelectVC; }
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -121,6 +145,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The full-screen layer, the title bar and the page slider's track; the second swatch bar.
+    void buildFullScreenPanel();
+    void buildTitleBar();
+    // The knob of the page slider follows a drag on it; the page changes at the release.
+    bool pageKnobEvent(QEvent* event);
+    // The window changed its full-screen state.
+    void windowStateChanged();
+    void fullScreenTransitionCompletion();
+    // The strip, the tool column and the swatch bars beside the canvas's place.
+    void placeColumns(const QRect& area);
     // The desk window's size that the windowed layout uses: as it was when full screen last began, or the
     // window's own size before the first full screen.
     QSize savedWindowSize() const;
@@ -131,7 +165,6 @@ private:
     QRect deskScreen() const;
     void buildStrip();
     QHBoxLayout* speedLine();
-    void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
@@ -150,4 +183,12 @@ private:
 
     // The desk window's frame as it was when full screen last began; empty before the first.
     QRect m_savedWindowFrame;
+    // Where the desk's backdrop put the sheet of paper; the canvas's place on the desk.
+    QRect m_sheet;
+    QWidget* m_fullContentView = nullptr;
+    QWidget* m_titleBar = nullptr;
+    ImageView* m_pageTrack = nullptr;
+    PTColorSelectedViewController* m_fColorSelectVC = nullptr;
+    QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
+    QPointer<QAbstractAnimation> m_fade;
 };

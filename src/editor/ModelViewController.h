@@ -154,6 +154,8 @@ public:
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
+    // The full-screen layout's flag; the desk lays itself out for it.
+    virtual void setIsFullScreen(bool fullScreen) { m_isFullScreen = fullScreen; }
     // The page slider, size bar and opacity bar are being dragged on the desk.
     bool preSliderBarMove() const { return m_preSliderBarMove; }
     void setPreSliderBarMove(bool moving) { m_preSliderBarMove = moving; }

@@ -345,7 +345,7 @@ void ModelViewController::setNeedSafeFrame(bool needSafeFrame)
 void ModelViewController::setPreSliderBarPosition(QPointF point, bool end)
 {
     const ModelViewOutlets& o = m_outlets;
-    const PageSliderTrack track = PageSlider::track(m_isFullScreen, frameOf(o.fullBorderView), m_view->width());
+    const PageSliderTrack track = PageSlider::track(m_isFullScreen, frameOf(o.fullBorderView), QSizeF(m_view->size()));
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
     const qint64 pageCount = current ? current->imageCount() : 1;
     const PageSliderPosition position = PageSlider::positionFor(point.x(), o.slideBar->width(), track, pageCount);
