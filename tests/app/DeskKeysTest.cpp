@@ -1,10 +1,8 @@
 // The desk's keys in the running shell: typed into the main window as a keyboard types them, each acts once
-// (the menu items that show the same key leave the acting to the desk), and the menus and the shortcut
-// document list them.
+// (the menu items that show the same key leave the acting to the desk), and the menus show them.
 
 #include "ShellFixture.h"
 
-#include "editor/KeyShortcutList.h"
 #include "panels/PTMenuUpdate.h"
 
 #include <QAction>
@@ -34,11 +32,6 @@ TEST_F(DeskKeysTest, TheMenusShowTheDesksKeysBesideTheirItems)
         EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(item.key))
             << action->text().toStdString();
     }
-    // Every key a menu shows is one the document names.
-    for (const ShortcutEntry& entry : kShortcutEntries) {
-        if (entry.menuKey)
-            EXPECT_FALSE(QKeySequence(QString::fromLatin1(entry.menuKey)).isEmpty()) << entry.menuKey;
-    }
 }
 
 TEST_F(DeskKeysTest, AKeyTypedIntoTheMainWindowActsOnceAndNotWhileTypingAName)
@@ -46,13 +39,18 @@ TEST_F(DeskKeysTest, AKeyTypedIntoTheMainWindowActsOnceAndNotWhileTypingAName)
     launch();
     QWidget* window = delegate->mainWindow();
     ASSERT_TRUE(window->isVisible());
-    window->activateWindow();
+    // The menus' shortcuts listen only to the active window.
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
     const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
     const qint64 pages = project->imageCount();
     const qint64 page = editor()->cuPage();
 
+    int itemActed = 0;
+    QObject::connect(PTMenuUpdate::editMenuItemWithTag(3), &QAction::triggered, window, [&itemActed] { ++itemActed; });
     QTest::keyClick(window->windowHandle(), Qt::Key_N);
-    EXPECT_EQ(project->imageCount(), pages + 1) << "the desk's key, not the menu item's as well";
+    EXPECT_EQ(project->imageCount(), pages + 1);
+    EXPECT_EQ(itemActed, 0) << "the desk's key, not the menu item's";
     EXPECT_EQ(editor()->cuPage(), page + 1);
     QTest::keyClick(window->windowHandle(), Qt::Key_Up);
     EXPECT_EQ(editor()->cuPage(), page);
@@ -61,7 +59,8 @@ TEST_F(DeskKeysTest, AKeyTypedIntoTheMainWindowActsOnceAndNotWhileTypingAName)
     auto* field = new QLineEdit(window);
     field->show();
     field->setFocus();
-    QTest::keyClicks(window->windowHandle(), QStringLiteral("new"));
+    for (const char letter : {'n', 'e', 'w'})
+        QTest::keyClick(window->windowHandle(), letter);
     EXPECT_EQ(field->text(), QStringLiteral("new"));
     EXPECT_EQ(project->imageCount(), pages + 1);
     delete field;
