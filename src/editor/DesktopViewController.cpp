@@ -100,7 +100,10 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
 DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
     : ModelViewController(dataModel, undoManager, parent)
 {
-    setBackgroundManager(new BackgroundManagerVC(dataModel, this));
+    auto* backgroundManager = new BackgroundManagerVC(dataModel, this);
+    // A colour being chosen in the manager shows behind the layers.
+    backgroundManager->setDelegate(this);
+    setBackgroundManager(backgroundManager);
     buildStrip();
     buildToolColumn();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.

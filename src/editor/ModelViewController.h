@@ -11,6 +11,7 @@
 #include "media/PTPlayViewDelegate.h"
 #include "model/EditorSession.h"
 #include "panels/BackgroundManagerVC.h"
+#include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/DeleteAlertViewDelegate.h"
 #include "panels/LayerViewControllerDelegate.h"
 #include "panels/NavigatorViewController.h"
@@ -61,7 +62,8 @@ class ModelViewController : public QObject,
                             public SliderDelegate,
                             public RollViewDelegate,
                             public LayerViewControllerDelegate,
-                            public NavigatorViewControllerDelegate {
+                            public NavigatorViewControllerDelegate,
+                            public BackgroundManagerVCDelegate {
     Q_OBJECT
 
 public:
@@ -246,6 +248,9 @@ public:
     // A project was renamed ("Type" "Rename"): the bound project's name shows anew and stays the history's
     // job, whose steps are kept.
     void projectDataModelDidChangeNotification(const QVariantMap& info);
+    // The background manager's colour being chosen shows behind the layers as a preview; its other choices
+    // arrive as notices.
+    void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
 
     // --- Picture import ---
 

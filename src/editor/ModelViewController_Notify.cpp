@@ -7,6 +7,7 @@
 #include "editor/PageMath.h"
 #include "editor/PicManagerUpdateMath.h"
 #include "model/ImageData.h"
+#include "model/MyTools.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
@@ -27,6 +28,7 @@ constexpr int kBackgroundTypeNone = 0;
 constexpr int kBackgroundTypeStatic = 1;
 constexpr int kBackgroundTypeFirstAnimated = 3;
 constexpr int kBackgroundTypeLastAnimated = 6;
+constexpr int kBackgroundTypeColor = 7;
 
 }  // namespace
 
@@ -118,6 +120,12 @@ void ModelViewController::backgroundNeedUpdateNotification()
     m_outlets.backgroundImageView->setImage(image);
     m_outlets.fullLayerVC->setLayerImage(image, LayTypeBackground);
     applyBackgroundTagsByMode();
+}
+
+void ModelViewController::backgroundManagerVCDidChange(BackgroundManagerVC* manager)
+{
+    if (manager && manager->backgroundType() == kBackgroundTypeColor)
+        m_outlets.backgroundImageView->setImage(MyTools::createImageWithColor(manager->backgroundColor()));
 }
 
 void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& info)

@@ -40,8 +40,8 @@ public:
     QWidget* backgroundMenuView() const { return m_backgroundMenuView; }
     QWidget* backgroundLibraryView() const { return m_backgroundLibraryView; }
     // The BackgroundType being chosen (7 is a plain colour) and the plain colour chosen.
-    int backgroundType() const { return m_backgroundType; }
-    QColor backgroundColor() const { return m_backgroundColor; }
+    virtual int backgroundType() const { return m_backgroundType; }
+    virtual QColor backgroundColor() const { return m_backgroundColor; }
 
     BackgroundManagerVCDelegate* delegate() const { return m_delegate; }
     void setDelegate(BackgroundManagerVCDelegate* delegate) { m_delegate = delegate; }
