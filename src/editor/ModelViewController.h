@@ -11,7 +11,6 @@
 #include "media/PTPlayViewDelegate.h"
 #include "model/EditorSession.h"
 #include "panels/BackgroundManagerVC.h"
-#include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/DeleteAlertViewDelegate.h"
 #include "panels/LayerViewControllerDelegate.h"
 #include "panels/NavigatorViewController.h"
@@ -62,8 +61,7 @@ class ModelViewController : public QObject,
                             public SliderDelegate,
                             public RollViewDelegate,
                             public LayerViewControllerDelegate,
-                            public NavigatorViewControllerDelegate,
-                            public BackgroundManagerVCDelegate {
+                            public NavigatorViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -147,6 +145,12 @@ public:
     // Shows the navigator's window at the screen's left edge, or tucks it away; the desk places it.
     virtual void setIsNavigatorExpression(bool shown) { m_isNavigatorExpression = shown; }
     bool isNavigatorExpression() const { return m_isNavigatorExpression; }
+    // Shows the project strip at the screen's left edge, or tucks it away; the desk places it.
+    virtual void setIsFileViewExpression(bool shown) { m_isFileViewExpression = shown; }
+    bool isFileViewExpression() const { return m_isFileViewExpression; }
+    // Shows the frame strip along the bottom, or puts it away; the desk places it.
+    virtual void setIsPicViewExpression(bool shown) { m_isPicViewExpression = shown; }
+    bool isPicViewExpression() const { return m_isPicViewExpression; }
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
@@ -248,9 +252,6 @@ public:
     // A project was renamed ("Type" "Rename"): the bound project's name shows anew and stays the history's
     // job, whose steps are kept.
     void projectDataModelDidChangeNotification(const QVariantMap& info);
-    // The background manager's colour being chosen shows behind the layers as a preview; its other choices
-    // arrive as notices.
-    void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
 
     // --- Picture import ---
 
@@ -372,6 +373,8 @@ private:
     bool m_isFullScreen = false;
     bool m_isLayerExpression = false;
     bool m_isNavigatorExpression = false;
+    bool m_isFileViewExpression = false;
+    bool m_isPicViewExpression = false;
     bool m_needSafeFrame = false;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;

@@ -7,7 +7,6 @@
 #include "editor/PageMath.h"
 #include "editor/PicManagerUpdateMath.h"
 #include "model/ImageData.h"
-#include "model/MyTools.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
@@ -28,7 +27,6 @@ constexpr int kBackgroundTypeNone = 0;
 constexpr int kBackgroundTypeStatic = 1;
 constexpr int kBackgroundTypeFirstAnimated = 3;
 constexpr int kBackgroundTypeLastAnimated = 6;
-constexpr int kBackgroundTypeColor = 7;
 
 }  // namespace
 
@@ -119,13 +117,13 @@ void ModelViewController::backgroundNeedUpdateNotification()
     const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
     m_outlets.backgroundImageView->setImage(image);
     m_outlets.fullLayerVC->setLayerImage(image, LayTypeBackground);
+    // A background chosen, coloured or made in the manager is switched on in the project: the canvas, the
+    // eye and the layer panel show it at once, not after the next page change.
+    if (m_state != EditorStateBackground) {
+        updateOpenMarkBtnState();
+        updateBGImageWithPage(m_cuPage);
+    }
     applyBackgroundTagsByMode();
-}
-
-void ModelViewController::backgroundManagerVCDidChange(BackgroundManagerVC* manager)
-{
-    if (manager && manager->backgroundType() == kBackgroundTypeColor)
-        m_outlets.backgroundImageView->setImage(MyTools::createImageWithColor(manager->backgroundColor()));
 }
 
 void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& info)

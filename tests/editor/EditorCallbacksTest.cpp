@@ -1,13 +1,11 @@
 // The editor's answers to its panels and tools, each reached through the delegate the panel holds: the clip
-// tool's requests, the background manager's colour preview, the layer panel's switches while a background
-// is edited, and the clear confirmation made anew each time.
+// tool's requests, the layer panel's switches while a background is edited, and the clear confirmation made
+// anew each time.
 
 #include "EditorFixture.h"
 
 #include "canvas/DrawToolViewController.h"
 #include "editor/DrawToolHost.h"
-#include "panels/BackgroundManagerVC.h"
-#include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
@@ -72,45 +70,6 @@ TEST_F(EditorCallbacksTest, TheClipToolsRequestsAndResultsReachTheCanvas)
     host.drawToolViewControllerCut(tool, patch(Qt::green, {700, 700, 10, 10}));
     EXPECT_EQ(pixel(canvas()->image(), 120, 120), 0u);
     EXPECT_EQ(pixel(canvas()->image(), 705, 705), 0xff00ff00u);
-}
-
-// A manager that reports the choice it is given, as its colour panel would.
-class ChoosingBackgroundManager : public BackgroundManagerVC {
-public:
-    explicit ChoosingBackgroundManager(PTDataModel& model)
-        : BackgroundManagerVC(model, nullptr)
-    {
-    }
-    int backgroundType() const override { return type; }
-    QColor backgroundColor() const override { return color; }
-    int type = 0;
-    QColor color;
-};
-
-TEST_F(EditorCallbacksTest, APlainColourChosenInTheBackgroundManagerShowsBehindTheLayers)
-{
-    growTo(1);
-    bind();
-    ASSERT_EQ(editor->backgroundManager()->delegate(), editor.get());
-    ImageView* background = editor->outlets().backgroundImageView;
-    const QImage shown = background->image();
-    ChoosingBackgroundManager manager(model);
-    const struct {
-        int type;
-        QColor color;
-        bool replaces;
-    } cases[] = {{1, Qt::red, false}, {2, Qt::red, false}, {7, QColor(0, 128, 255), true}};
-    for (const auto& c : cases) {
-        manager.type = c.type;
-        manager.color = c.color;
-        editor->backgroundManager()->delegate()->backgroundManagerVCDidChange(&manager);
-        if (c.replaces) {
-            ASSERT_FALSE(background->image().isNull());
-            EXPECT_EQ(background->image().pixelColor(0, 0), c.color);
-        } else {
-            EXPECT_EQ(background->image(), shown) << "type " << c.type;
-        }
-    }
 }
 
 TEST_F(EditorCallbacksTest, TheLayerPanelsSwitchesDoNothingWhileABackgroundIsEdited)

@@ -6,6 +6,7 @@
 
 #include "media/PTPlayView.h"
 #include "model/ExtenDataModel.h"
+#include "panels/BackgroundManagerVC.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/RollView.h"
@@ -35,6 +36,7 @@ struct Desk {
     bool loop = false;
     bool playing = false;
     bool editBackground = false;
+    bool backgroundMenu = false;
     bool fullScreen = false;
     qsizetype fileManagerNotices = 0;
     qsizetype frameManagerNotices = 0;
@@ -46,7 +48,7 @@ std::ostream& operator<<(std::ostream& out, const Desk& d)
 {
     return out << "page " << d.page << "/" << d.count << ", brush " << d.brush << " size " << d.size << ", onion "
                << d.onion << ", lay " << d.lay << ", loop " << d.loop << ", playing " << d.playing
-               << ", background " << d.editBackground << ", full screen " << d.fullScreen << ", managers "
+               << ", background " << d.editBackground << " menu " << d.backgroundMenu << ", full screen " << d.fullScreen << ", managers "
                << d.fileManagerNotices << "/" << d.frameManagerNotices << ", alert \"" << d.alert.toStdString()
                << "\"";
 }
@@ -100,6 +102,8 @@ protected:
         d.loop = editor->session().isCircle();
         d.playing = editor->outlets().playView->isPlaying();
         d.editBackground = model.editBackground();
+        const QWidget* menu = editor->backgroundManager()->backgroundMenuView();
+        d.backgroundMenu = menu->parentWidget() == editor->view() && !menu->isHidden();
         d.fullScreen = editor->view()->window()->isFullScreen();
         d.fileManagerNotices = fileManagerNotices.notices.size();
         d.frameManagerNotices = frameManagerNotices.notices.size();
@@ -152,7 +156,7 @@ const KeyCase kKeyCases[] = {
     {"ProjectManager", Qt::Key_P, "p", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.fileManagerNotices = 1; }},
     {"FrameManager", Qt::Key_F, "f", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.frameManagerNotices = 1; }},
     {"BackgroundManager", Qt::Key_B, "b", Qt::NoModifier, Where::Desk, true,
-     [](Desk& d) { d.editBackground = true; }},
+     [](Desk& d) { d.backgroundMenu = true; }},
     {"FullScreen", Qt::Key_W, "w", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.fullScreen = true; }},
     {"DeleteAsksFirst", Qt::Key_Delete, "\x7f", Qt::NoModifier, Where::Desk, true,
      [](Desk& d) { d.alert = "Delete"; }},
