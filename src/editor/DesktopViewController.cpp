@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DeskInputMonitor.h"
 #include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
@@ -113,6 +114,7 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     buildTitleBar();
     buildFullScreenPanel();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+    addLocalMonitor();
 }
 
 DesktopViewController::~DesktopViewController()

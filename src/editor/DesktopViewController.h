@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/KeyShortcutList.h"
 #include "editor/ModelViewController.h"
+#include "editor/WheelSteps.h"
 #include "panels/BackgroundManagerVCDataSource.h"
 #include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/ColorSelectedLayout.h"
@@ -10,14 +12,19 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
+
 class ActivityView;
 class ColorPickerView;
+class DeskInputMonitor;
 class DrawToolHost;
 class ImageButton;
 class ImageView;
 class QAbstractAnimation;
 class PTColorSelectedViewController;
 class QHBoxLayout;
+class QKeyEvent;
+class QWheelEvent;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -133,6 +140,15 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
+    // --- Keyboard shortcuts and the scroll wheel ---
+
+    // The key monitor's handler: a shortcut typed into the desk's window or the root window (none into
+    // another window or a text field) is consumed, and acts as a press of its button would, only while that
+    // button is enabled; true then.
+    bool keyDownMonitorHandler(QKeyEvent* event, const QWidget* window);
+    // The wheel over the desk (the page roller turns by itself): Ctrl sizes the brush, Alt sets its opacity,
+    // alone it turns pages.
+    void scrollWheel(QWheelEvent* event);
     // The background manager: its library centred on the desk, its colour panel beside the background
     // button, both in the desk's own view; a colour being worked shows behind the layers.
     QRectF backgroundManagerVCShouldShowMenu(BackgroundManagerVC* manager, const QRectF& frame) override;
@@ -181,6 +197,16 @@ private:
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
 
+    // Keyboard shortcuts and the scroll wheel.
+    void addLocalMonitor();
+    void performShortcut(ShortcutAction action);
+    // Presses a button as a click would, only while it is enabled.
+    void pressIfEnabled(ImageButton* button);
+    void stepSizeByKey(int step);
+    void cycleOnionSkin();
+    void switchLayerByKey();
+    std::unique_ptr<DeskInputMonitor> m_monitor;
+    WheelSteps m_wheelSteps;
     // The desk window's frame as it was when full screen last began; empty before the first.
     QRect m_savedWindowFrame;
     // Where the desk's backdrop put the sheet of paper; the canvas's place on the desk.

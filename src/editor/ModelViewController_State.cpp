@@ -247,7 +247,9 @@ void ModelViewController::layerViewControllerDidUpdateVisableStatus(LayerViewCon
                           : layType == LayTypeMiddleGround ? o.openMiddleGroundBtn
                           : layType == LayTypeBackground   ? o.openBackgroundBtn
                                                            : nullptr;
-    if (toggle) {
+    // While a background is edited the canvas stands for it, and a layer switched on would load a page's
+    // layer into it: the click changes nothing, and the panel shows the marks as they stay.
+    if (toggle && !m_dataModel.editBackground()) {
         toggle->setChecked(!toggle->isChecked());
         buttonPressed(toggle);
     }
