@@ -102,6 +102,8 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     setBackgroundManager(new BackgroundManagerVC(dataModel, this));
     buildStrip();
     buildToolColumn();
+    buildBrushChooser();
+    buildRotation();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
     m_activityView = new ActivityView(view());
     // The eyedropper's overlay lies over everything of the desk while it runs.
@@ -137,6 +139,9 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
+    m_rotateBtn = new ImageButton(m_strip);
+    m_rotateBtn->setObjectName(QStringLiteral("rotateBtn"));
+    m_rotateBtn->setCheckable(true);
 
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
@@ -151,7 +156,7 @@ void DesktopViewController::buildStrip()
         {{o.foregroundBtn, tr("Foreground")}},
         {{o.backgroundBtn, tr("Background")}},
         {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}},
+        {{m_zoomBtn, tr("Zoom")}, {m_rotateBtn, tr("Rotate")}},
     };
     // The project's name and, under it, the page shown out of the project's pages.
     for (QLabel* label : {static_cast<QLabel*>(o.jobNameTF), o.pageMark}) {
@@ -323,6 +328,7 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     placeStrip(sheet);
     placeKnobs();
+    placeRotation();
 }
 
 int DesktopViewController::minimumSheetHeight() const

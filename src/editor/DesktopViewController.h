@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/RotateViewDelegate.h"
+#include "canvas/SelectViewDelegate.h"
 #include "editor/ModelViewController.h"
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
@@ -11,8 +13,11 @@ class ActivityView;
 class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
+class ImageView;
 class PTColorSelectedViewController;
 class QHBoxLayout;
+class RotateView;
+class SelectView;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -24,7 +29,9 @@ class QHBoxLayout;
 // gives the project a new one to edit, until the background manager's menu offers the choice.
 class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
-                              public DrawToolsViewControllerDelegate {
+                              public DrawToolsViewControllerDelegate,
+                              public SelectViewDelegate,
+                              public RotateViewDelegate {
     Q_OBJECT
 
 public:
@@ -94,8 +101,35 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
+    // --- Brush chooser and canvas rotation (DesktopViewController_BrushChooser.cpp and _Rotation.cpp) ---
+
+    // The sliding brush chooser: its items are the pen and the five brushes, and choosing one presses that
+    // tool's button; its preview strip shows in outView, 20 points right of where it would stand.
+    SelectView* brushChooser() const { return m_brushChooser; }
+    void selectViewDidSelectIndex(SelectView* chooser, quint64 index) override;
+    std::optional<QRectF> selectViewShouldShowPreViewInRect(SelectView* chooser, QWidget* preview,
+                                                            const QRectF& proposed) override;
+    QWidget* selectViewShouldShowPreViewInView(SelectView* chooser, QWidget* preview, QWidget* proposed) override;
+
+    // Canvas rotation: rotateBtn switches rotation mode, in which the still picture of the stack (preImage)
+    // turns with drags on the rotation control; leaving it shows the live canvas turned by the final angle,
+    // strokes landing under the pointer. The angle carries over to the next use.
+    ImageButton* rotateBtn() const { return m_rotateBtn; }
+    ImageView* rotatePreIV() const { return m_rotatePreIV; }
+    // Made on first use over the canvas's viewport; the desk hides its own toggle button.
+    RotateView* rotateView();
+    bool isRotate() const { return m_isRotate; }
+    void rotateStatusAction();
+    void setRotateStatus(bool on);
+    // The drawing-sized picture of what the stack shows: background, onion skin and the two layers.
+    QImage preImage() const;
+    void rotateViewDidBeginRotate(RotateView* view, float angle) override;
+    void rotateViewDidRotate(RotateView* view, float angle) override;
+    void rotateViewDidFinishRotate(RotateView* view, float angle) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void brushDidChange(BrushType brushType) override;
 
 private:
     // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
@@ -119,4 +153,15 @@ private:
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
+
+    // Brush chooser and canvas rotation.
+    void buildBrushChooser();
+    void buildRotation();
+    // The rotation's views cover the canvas's viewport.
+    void placeRotation();
+    SelectView* m_brushChooser = nullptr;
+    ImageButton* m_rotateBtn = nullptr;
+    ImageView* m_rotatePreIV = nullptr;
+    RotateView* m_rotateView = nullptr;
+    bool m_isRotate = false;
 };
