@@ -328,6 +328,7 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     placeStrip(sheet);
     placeKnobs();
+    placeBrushChooser();
     placeRotation();
 }
 

@@ -156,6 +156,7 @@ private:
 
     // Brush chooser and canvas rotation.
     void buildBrushChooser();
+    void placeBrushChooser();
     void buildRotation();
     // The rotation's views cover the canvas's viewport.
     void placeRotation();

@@ -9,17 +9,20 @@
 #include "panels/BrushSelectView.h"
 #include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "platform/Resources.h"
-
-#include <QVBoxLayout>
 
 namespace {
 
 // The chooser's items in order, as BrushType numbers: the pen, then the five brushes.
 constexpr int kFirstChooserBrush = BrushTypePen;
 constexpr int kChooserBrushCount = BrushTypeBrush5 - BrushTypePen + 1;
-constexpr qreal kPreviewShift = 20;
+constexpr int kPreviewShift = 20;
 constexpr int kChooserHeight = 52;
+constexpr int kChooserGap = 12;
+// The tile shows right-aligned; left of it lies room for the strip, which stands 20 points in from the
+// chooser's left edge, so that it never covers the tile.
+constexpr int kChooserWidth = BrushSelectView::kTileWidth + kPreviewShift + 5;
 // The chooser steps once per this many points of drag: the factor of its height that one brush takes. The
 // factor a fresh chooser starts with would step through all six in 6 points.
 constexpr float kChooserFrequencyFactor = 16.0f / kChooserHeight;
@@ -29,11 +32,11 @@ constexpr double kUnchosenAlpha = 0.5;
 
 void DesktopViewController::buildBrushChooser()
 {
-    m_brushChooser = new SelectView(canvasPreferences(), m_toolColumn);
+    m_brushChooser = new SelectView(canvasPreferences(), view());
     m_brushChooser->setObjectName(QStringLiteral("brushSelectView"));
     m_brushChooser->setToolTip(tr("Pen and brushes: hold the button and drag up or down to choose"));
     m_brushChooser->setAccessibleName(tr("Brush chooser"));
-    m_brushChooser->setFixedHeight(kChooserHeight);
+    m_brushChooser->resize(kChooserWidth, kChooserHeight);
     m_brushChooser->setFrequencyFactor(kChooserFrequencyFactor);
     m_brushChooser->setOrientation(SelectViewLayout::OrientationLeft);
     // The tool palette's tiles, in BrushType order; drawn at twice the size they show at.
@@ -46,8 +49,15 @@ void DesktopViewController::buildBrushChooser()
     }
     m_brushChooser->setItemsWithImages(tiles);
     m_brushChooser->setDelegate(this);
-    auto* column = static_cast<QVBoxLayout*>(m_toolColumn->layout());
-    column->insertWidget(0, m_brushChooser);
+    m_brushChooser->show();
+}
+
+void DesktopViewController::placeBrushChooser()
+{
+    // Under the swatch bar, its tile centred on the bar, where the desk has room to spare.
+    const QRect bar = m_colorSelectVC->view()->geometry();
+    const int tileCentre = kChooserWidth - BrushSelectView::kTileWidth / 2;
+    m_brushChooser->move(bar.center().x() - tileCentre, bar.bottom() + 1 + kChooserGap);
 }
 
 void DesktopViewController::selectViewDidSelectIndex(SelectView*, quint64 index)

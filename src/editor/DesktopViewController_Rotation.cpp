@@ -5,6 +5,7 @@
 
 #include "editor/DesktopViewController.h"
 
+#include "canvas/PTZoomView.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "canvas/RotateView.h"
 #include "editor/StackCompositor.h"
@@ -55,6 +56,8 @@ void DesktopViewController::setRotateStatus(bool on)
     for (ImageView* view : {o.backgroundImageView, o.backFrame, o.nextFrame, o.otherLay, o.safeFrameView})
         view->setTurn(angle);
     o.drawView->setTurn(angle);
+    if (PTZoomView* overlay = zoomView())
+        overlay->setTurn(angle);
     m_rotatePreIV->setVisible(on);
     o.drawRectView->setHidden(on);
     placeRotation();
