@@ -101,6 +101,8 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     setBackgroundManager(backgrounds);
     buildStrip();
     buildToolColumn();
+    buildBrushChooser();
+    buildRotation();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
     m_activityView = new ActivityView(view());
     // The eyedropper's overlay lies over everything of the desk while it runs.
@@ -140,6 +142,9 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
+    m_rotateBtn = new ImageButton(m_strip);
+    m_rotateBtn->setObjectName(QStringLiteral("rotateBtn"));
+    m_rotateBtn->setCheckable(true);
 
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
@@ -154,7 +159,7 @@ void DesktopViewController::buildStrip()
         {{o.foregroundBtn, tr("Front")}, {o.openForeGroundBtn, tr("On")}},
         {{o.backgroundBtn, tr("Background")}, {o.openBackgroundBtn, tr("On")}},
         {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}},
+        {{m_zoomBtn, tr("Zoom")}, {m_rotateBtn, tr("Rotate")}},
     };
     // The page shown out of the project's pages.
     o.pageMark->setParent(m_strip);
@@ -360,6 +365,8 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     updateContentView();
     placeKnobs();
+    placeBrushChooser();
+    placeRotation();
 }
 
 int DesktopViewController::minimumSheetHeight() const

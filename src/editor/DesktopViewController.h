@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/RotateViewDelegate.h"
+#include "canvas/SelectViewDelegate.h"
 #include "editor/KeyShortcutList.h"
 #include "editor/ModelViewController.h"
 #include "editor/WheelSteps.h"
@@ -20,11 +22,13 @@ class DeskInputMonitor;
 class DrawToolHost;
 class ImageButton;
 class ImageView;
-class QAbstractAnimation;
 class PTColorSelectedViewController;
+class QAbstractAnimation;
 class QHBoxLayout;
 class QKeyEvent;
 class QWheelEvent;
+class RotateView;
+class SelectView;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -38,7 +42,9 @@ class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
                               public DrawToolsViewControllerDelegate,
                               public BackgroundManagerVCDataSource,
-                              public BackgroundManagerVCDelegate {
+                              public BackgroundManagerVCDelegate,
+                              public SelectViewDelegate,
+                              public RotateViewDelegate {
     Q_OBJECT
 
 public:
@@ -157,8 +163,35 @@ public:
     QWidget* backgroundManagerVCShouldShowSubview(BackgroundManagerVC* manager) override;
     void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
 
+    // --- Brush chooser and canvas rotation (DesktopViewController_BrushChooser.cpp and _Rotation.cpp) ---
+
+    // The sliding brush chooser: its items are the pen and the five brushes, and choosing one presses that
+    // tool's button; its preview strip shows in outView, 20 points right of where it would stand.
+    SelectView* brushChooser() const { return m_brushChooser; }
+    void selectViewDidSelectIndex(SelectView* chooser, quint64 index) override;
+    std::optional<QRectF> selectViewShouldShowPreViewInRect(SelectView* chooser, QWidget* preview,
+                                                            const QRectF& proposed) override;
+    QWidget* selectViewShouldShowPreViewInView(SelectView* chooser, QWidget* preview, QWidget* proposed) override;
+
+    // Canvas rotation: rotateBtn switches rotation mode, in which the still picture of the stack (preImage)
+    // turns with drags on the rotation control; leaving it shows the live canvas turned by the final angle,
+    // strokes landing under the pointer. The angle carries over to the next use.
+    ImageButton* rotateBtn() const { return m_rotateBtn; }
+    ImageView* rotatePreIV() const { return m_rotatePreIV; }
+    // Made on first use over the canvas's viewport; the desk hides its own toggle button.
+    RotateView* rotateView();
+    bool isRotate() const { return m_isRotate; }
+    void rotateStatusAction();
+    void setRotateStatus(bool on);
+    // The drawing-sized picture of what the stack shows: background, onion skin and the two layers.
+    QImage preImage() const;
+    void rotateViewDidBeginRotate(RotateView* view, float angle) override;
+    void rotateViewDidRotate(RotateView* view, float angle) override;
+    void rotateViewDidFinishRotate(RotateView* view, float angle) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void brushDidChange(BrushType brushType) override;
 
 private:
     // The full-screen layer, the title bar and the page slider's track; the second swatch bar.
@@ -217,4 +250,16 @@ private:
     PTColorSelectedViewController* m_fColorSelectVC = nullptr;
     QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
     QPointer<QAbstractAnimation> m_fade;
+
+    // Brush chooser and canvas rotation.
+    void buildBrushChooser();
+    void placeBrushChooser();
+    void buildRotation();
+    // The rotation's views cover the canvas's viewport.
+    void placeRotation();
+    SelectView* m_brushChooser = nullptr;
+    ImageButton* m_rotateBtn = nullptr;
+    ImageView* m_rotatePreIV = nullptr;
+    RotateView* m_rotateView = nullptr;
+    bool m_isRotate = false;
 };

@@ -300,6 +300,8 @@ protected:
     std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
     // Every button of the action's table sends its clicks to buttonPressed.
     void connectCommandButtons();
+    // After brushSelected has chosen a tool, for controls of a subclass that show the choice.
+    virtual void brushDidChange(BrushType) {}
 
 private:
     struct CommandRow;

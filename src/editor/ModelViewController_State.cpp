@@ -324,6 +324,7 @@ void ModelViewController::setZoomState(int zoomState)
     m_session.setZoomState(zoomState == m_session.zoomState() ? 0 : zoomState);
     if (!m_zoomView) {
         m_zoomView = new PTZoomView(m_outlets.drawView->frame(), m_outlets.drawRectView, m_canvasPreferences);
+        m_zoomView->setTurn(m_outlets.drawView->turn());
         m_zoomView->setDelegate(this);
         m_zoomView->hide();
     }
