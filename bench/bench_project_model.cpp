@@ -1,6 +1,8 @@
 // Page operations on a 1,000-page project, each with the "Project.plist" rewrite it ends with (goal: under
 // 20 ms each), and the 800 x 600 snapshot plus 133 x 93 icon of one page (goal: under 15 ms). The pages
-// that operations render or copy have two drawn 1280 x 960 lays.
+// that operations render or copy have two drawn 1280 x 960 lays, a snapshot and an icon. A copy takes its
+// page's snapshot and icon (goal: under 8 ms); beside it, a copy that must draw them, as every copy did
+// before.
 
 #include "BenchPictures.h"
 
@@ -21,11 +23,23 @@ namespace {
 
 constexpr int kPages = 1000;
 constexpr qint64 kMiddle = kPages / 2;
+// A drawn page whose foreground is hidden.
+constexpr qint64 kHidden = kMiddle + 100;
 
+// The page's lays, snapshot and icon, as the editor leaves them after drawing.
 void drawLaysOfPage(ProjectDataModel& model, qint64 page)
 {
-    for (qint64 position = 1; position <= 2; ++position)
-        drawnLay(static_cast<quint32>(page * 2 + position)).save(model.layFullPathAtPage(page, false, position), "PNG");
+    QImage snapshot(kPageSnapshotSize, QImage::Format_ARGB32_Premultiplied);
+    snapshot.fill(Qt::transparent);
+    QPainter painter(&snapshot);
+    for (qint64 position = 1; position <= 2; ++position) {
+        const QImage lay = drawnLay(static_cast<quint32>(page * 2 + position));
+        lay.save(model.layFullPathAtPage(page, false, position), "PNG");
+        painter.drawImage(QRect(QPoint(0, 0), kPageSnapshotSize), lay);
+    }
+    painter.end();
+    snapshot.save(model.snapshotFullPathAtPage(page, false), "PNG");
+    snapshot.scaled(kPageIconSize).save(model.iconFullPathAtPage(page, false), "PNG");
 }
 
 // Every project of the run lives in a throw-away Library folder.
@@ -54,6 +68,8 @@ ProjectDataModel& largeProject()
         }
         project->setImagesArray(pages);
         drawLaysOfPage(*project, kMiddle);
+        drawLaysOfPage(*project, kHidden);
+        project->setLay(project->laysAtPage(kHidden, false)->at(1), false);
         project->saveData();
         return project;
     }();
@@ -96,6 +112,17 @@ void copyImageAtPage(benchmark::State& state)
         model.copyImageAtPage(kMiddle);
         state.PauseTiming();
         model.deleteImageAtPage(kMiddle + 1, false);
+        state.ResumeTiming();
+    }
+}
+
+void copyImageAtPageDrawn(benchmark::State& state)
+{
+    ProjectDataModel& model = largeProject();
+    for (auto _ : state) {
+        model.copyImageAtPage(kHidden);
+        state.PauseTiming();
+        model.deleteImageAtPage(kHidden + 1, false);
         state.ResumeTiming();
     }
 }
@@ -179,6 +206,7 @@ BENCHMARK(saveData)->Unit(benchmark::kMillisecond);
 BENCHMARK(createImageAtPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(deleteImageAtPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyImageAtPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyImageAtPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveImageFrom)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveImageToTemporaryWithPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveTemporaryAtpage)->Unit(benchmark::kMillisecond);

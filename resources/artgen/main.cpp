@@ -104,6 +104,7 @@ int main(int argc, char** argv)
         {"roll_back_down.png", [] { return drawRollerButton(false, true); }},
         {"roll_forward.png", [] { return drawRollerButton(true, false); }},
         {"roll_forward_down.png", [] { return drawRollerButton(true, true); }},
+        {"button_rotate_canvas.png", drawRotateCanvasButton},
         {"Palette_panel.png", [] { return drawColorPanel(ColorPanelLook::Swatches); }},
         {"Palette_panel_background.png", [] { return drawColorPanel(ColorPanelLook::Background); }},
         {"Palette_color.png", drawColorWheel},

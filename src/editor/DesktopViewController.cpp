@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DeskInputMonitor.h"
 #include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
@@ -38,6 +39,9 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
+constexpr QSize kTitleBarSize(900, 35);
+constexpr int kTitleButtonWidth = 130;
+constexpr int kLayerSwitchWidth = 34;
 constexpr int kSpeedBarHeight = 26;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
@@ -97,6 +101,8 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     setBackgroundManager(backgrounds);
     buildStrip();
     buildToolColumn();
+    buildBrushChooser();
+    buildRotation();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
     m_activityView = new ActivityView(view());
     // The eyedropper's overlay lies over everything of the desk while it runs.
@@ -107,12 +113,16 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_colorSelectVC->setDelegate(this);
     m_colorSelectVC->view()->setParent(view());
     m_colorSelectVC->view()->show();
+    buildTitleBar();
+    buildFullScreenPanel();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+    addLocalMonitor();
 }
 
 DesktopViewController::~DesktopViewController()
 {
     m_colorSelectVC->setDelegate(nullptr);
+    m_fColorSelectVC->setDelegate(nullptr);
 }
 
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
@@ -132,6 +142,9 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
+    m_rotateBtn = new ImageButton(m_strip);
+    m_rotateBtn->setObjectName(QStringLiteral("rotateBtn"));
+    m_rotateBtn->setCheckable(true);
 
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
@@ -142,19 +155,17 @@ void DesktopViewController::buildStrip()
         {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
         {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
         {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
-        {{o.middlegroundBtn, tr("Middle ground")}},
-        {{o.foregroundBtn, tr("Foreground")}},
-        {{o.backgroundBtn, tr("Background")}},
+        {{o.middlegroundBtn, tr("Middle")}, {o.openMiddleGroundBtn, tr("On")}},
+        {{o.foregroundBtn, tr("Front")}, {o.openForeGroundBtn, tr("On")}},
+        {{o.backgroundBtn, tr("Background")}, {o.openBackgroundBtn, tr("On")}},
         {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}},
+        {{m_zoomBtn, tr("Zoom")}, {m_rotateBtn, tr("Rotate")}},
     };
-    // The project's name and, under it, the page shown out of the project's pages.
-    for (QLabel* label : {static_cast<QLabel*>(o.jobNameTF), o.pageMark}) {
-        label->setParent(m_strip);
-        label->setAlignment(Qt::AlignCenter);
-        label->show();
-        layout->addWidget(label);
-    }
+    // The page shown out of the project's pages.
+    o.pageMark->setParent(m_strip);
+    o.pageMark->setAlignment(Qt::AlignCenter);
+    o.pageMark->show();
+    layout->addWidget(o.pageMark);
     for (const QList<StripEntry>& line : lines) {
         QHBoxLayout* row = stripLine(m_strip, line);
         layout->addLayout(row);
@@ -173,6 +184,9 @@ void DesktopViewController::buildStrip()
     }
     layout->addStretch();
 
+    // Each layer's switch, on while the layer shows, is a small square beside its button.
+    for (ImageButton* layerSwitch : {o.openMiddleGroundBtn, o.openForeGroundBtn, o.openBackgroundBtn})
+        layerSwitch->setFixedWidth(kLayerSwitchWidth);
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
@@ -189,6 +203,31 @@ void DesktopViewController::buildStrip()
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
     });
+}
+
+void DesktopViewController::buildTitleBar()
+{
+    // Along the top: the project's name, the safe frame and the switch to full screen and back.
+    const ModelViewOutlets& o = outlets();
+    m_titleBar = new QWidget(view());
+    m_titleBar->setObjectName(QStringLiteral("titleBar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBar->setStyleSheet(QStringLiteral("#titleBar { background: rgba(60, 40, 20, 150); border-radius: 8px; }"));
+    m_titleBar->resize(kTitleBarSize);
+    auto* layout = new QHBoxLayout(m_titleBar);
+    layout->setContentsMargins(12, 2, 4, 2);
+    o.jobNameTF->setParent(m_titleBar);
+    o.jobNameTF->setAlignment(Qt::AlignCenter);
+    o.jobNameTF->setStyleSheet(QStringLiteral("color: rgb(240, 230, 210); font-weight: bold;"));
+    o.jobNameTF->show();
+    layout->addWidget(o.jobNameTF, 1);
+    QHBoxLayout* buttons = stripLine(m_titleBar, {{o.safeFrameBtn, tr("Safe Frame")}, {o.zoomMaxBtn, tr("Full Screen")}});
+    for (ImageButton* button : {o.safeFrameBtn, o.zoomMaxBtn})
+        button->setFixedWidth(kTitleButtonWidth);
+    layout->addLayout(buttons);
+    connect(o.zoomMaxBtn, &QAbstractButton::clicked, this, [this] { zoomMax(); });
+    setNeedSafeFrame(needSafeFrame());
+    m_titleBar->show();
 }
 
 QHBoxLayout* DesktopViewController::speedLine()
@@ -280,6 +319,10 @@ void DesktopViewController::titlePlayButton(ImageButton* button, const QString& 
 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == outlets().slideBar && pageKnobEvent(event))
+        return true;
+    if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
+        windowStateChanged();
     PTPlayView* player = outlets().playView;
     if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
         player->stop();
@@ -309,15 +352,21 @@ void DesktopViewController::setOpacity(float opacity)
 
 void DesktopViewController::layOutDesk(const QRect& sheet)
 {
-    const ModelViewOutlets& o = outlets();
-    o.drawContentView->setGeometry(sheet);
-    o.drawRectView->setGeometry(QRect(QPoint(0, 0), sheet.size()));
-    o.outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
-    o.drawView->setFrame(QRectF(QPointF(0, 0), QSizeF(sheet.size())));
+    m_sheet = sheet;
+    // The desk follows its window in and out of full screen.
+    if (QWidget* window = view()->window(); window != m_deskWindow) {
+        if (m_deskWindow)
+            m_deskWindow->removeEventFilter(this);
+        m_deskWindow = window;
+        window->installEventFilter(this);
+    }
+    outlets().outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     m_activityView->resize(view()->size());
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
-    placeStrip(sheet);
+    updateContentView();
     placeKnobs();
+    placeBrushChooser();
+    placeRotation();
 }
 
 int DesktopViewController::minimumSheetHeight() const
@@ -325,18 +374,30 @@ int DesktopViewController::minimumSheetHeight() const
     return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
-void DesktopViewController::placeStrip(const QRect& sheet)
+void DesktopViewController::placeColumns(const QRect& area)
 {
-    const int x = sheet.right() + 1 + kStripGap;
-    m_strip->setGeometry(x, sheet.top(), kColumnWidth, sheet.height());
+    if (isFullScreen()) {
+        // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right.
+        const QRect border = outlets().fullBorderView->geometry();
+        QWidget* bar = m_fColorSelectVC->view();
+        const int left = border.left() + (area.left() - border.left() - kColumnWidth) / 2;
+        const int right = area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2;
+        m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
+        m_toolColumn->setGeometry(left, area.top(), kColumnWidth, area.height() - bar->height() - kColumnGap);
+        bar->move(border.left() + (area.left() - border.left() - bar->width()) / 2, area.bottom() + 1 - bar->height());
+        bar->raise();
+    } else {
+        const int x = area.right() + 1 + kStripGap;
+        m_strip->setGeometry(x, area.top(), kColumnWidth, area.height());
+        m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, area.top(), kColumnWidth, area.height());
+        QWidget* bar = m_colorSelectVC->view();
+        bar->move(x + 2 * (kColumnWidth + kColumnGap), area.top());
+        bar->raise();
+    }
     m_strip->raise();
-    m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
     m_toolColumn->raise();
     m_toolColumn->layout()->activate();
     drawToolButton()->setGeometry(outlets().fullToolsVC->graphToolBtn()->rect());
-    QWidget* bar = m_colorSelectVC->view();
-    bar->move(x + 2 * (kColumnWidth + kColumnGap), sheet.top());
-    bar->raise();
     // The pop-ups stay above the controls, the eyedropper's overlay above everything.
     PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
     if (panel && panel->parentWidget() == view())

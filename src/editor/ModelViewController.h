@@ -154,6 +154,8 @@ public:
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
+    // The full-screen layout's flag; the desk lays itself out for it.
+    virtual void setIsFullScreen(bool fullScreen) { m_isFullScreen = fullScreen; }
     // The page slider, size bar and opacity bar are being dragged on the desk.
     bool preSliderBarMove() const { return m_preSliderBarMove; }
     void setPreSliderBarMove(bool moving) { m_preSliderBarMove = moving; }
@@ -298,6 +300,8 @@ protected:
     std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
     // Every button of the action's table sends its clicks to buttonPressed.
     void connectCommandButtons();
+    // After brushSelected has chosen a tool, for controls of a subclass that show the choice.
+    virtual void brushDidChange(BrushType) {}
 
 private:
     struct CommandRow;

@@ -274,6 +274,10 @@ private:
     QString freshIconNameLocked() const;
     bool isNamedLocked(const QString& fileName) const;
     void linkFileLocked(const QString& fromName, const QString& toName);
+    // A second name for the file, or a copy where the file system has no links; false when the source is
+    // missing or neither could be made.
+    static bool linkFile(const QString& from, const QString& to);
+    bool imagesShowEveryLayLocked(const PageInfo& page) const;
     void removeFileLaterLocked(const QString& fileName);
     void removeFileLaterForIconLocked(const QString& iconName);
     void removeUnusedFilesLocked(const QStringList& fileNames);

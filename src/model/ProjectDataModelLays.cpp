@@ -133,14 +133,17 @@ bool ProjectDataModel::replaceLay(const QString& oldLay, const std::optional<QSt
 
 void ProjectDataModel::linkFileLocked(const QString& fromName, const QString& toName)
 {
-    const QString from = fileInFolderLocked(fromName);
-    const QString to = fileInFolderLocked(toName);
+    // The old name stays valid until the property list that no longer names it is on disk.
+    linkFile(fileInFolderLocked(fromName), fileInFolderLocked(toName));
+}
+
+bool ProjectDataModel::linkFile(const QString& from, const QString& to)
+{
     if (from.isEmpty() || to.isEmpty() || !QFile::exists(from))
-        return;
-    // A second name for the same file costs nothing and leaves the old name valid until the property list
-    // that no longer names it is on disk; a file system without links gets a copy.
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        QFile::copy(from, to);
+        return false;
+    // A second name for the same file costs nothing. Both names stay independent: every writer of a
+    // project's images replaces the file by a rename and never writes into it.
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to);
 }
 
 void ProjectDataModel::renameAllWithPageStart(qint64 pageStart)

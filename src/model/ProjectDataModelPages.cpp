@@ -6,9 +6,16 @@
 
 #include "platform/SafePath.h"
 
-#include <QFile>
 
 #include <algorithm>
+
+namespace {
+
+const QString kPng = QStringLiteral(".png");
+const QString kSnapshotSuffix = QStringLiteral("Snapshot.png");
+const QString kIconSuffix = QStringLiteral("Icon.png");
+
+}  // namespace
 
 QStringList ProjectDataModel::newLaysLocked()
 {
@@ -60,24 +67,55 @@ bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QStrin
 bool ProjectDataModel::copyImageAtPage(qint64 page)
 {
     QStringList copies;
-    QList<QPair<QString, QString>> files;
+    QList<QPair<QString, QString>> lays;
+    QList<QPair<QString, QString>> images;
+    QString icon;
     {
         const EditScope scope(*this);
-        const PageInfo* source = pageLocked(page, false);
-        if (!source)
+        const PageInfo* found = pageLocked(page, false);
+        if (!found)
             return false;
-        const QStringList sourceLays = source->laysArray;
+        const PageInfo source = *found;
         // The copies are recorded first so that the files go to the names actually stored.
         copies = newLaysLocked();
-        for (qsizetype i = 0; i < std::min(sourceLays.size(), copies.size()); ++i)
-            files.append({fileInFolderLocked(sourceLays[i] + QStringLiteral(".png")),
-                          fileInFolderLocked(copies[i] + QStringLiteral(".png"))});
+        for (qsizetype i = 0; i < std::min(source.laysArray.size(), copies.size()); ++i)
+            lays.append({fileInFolderLocked(source.laysArray[i] + kPng), fileInFolderLocked(copies[i] + kPng)});
+        // The copy shows every lay, so the source's snapshot and icon are its own whenever they show every
+        // lay too: taken over, they spare decoding both lays and encoding two pictures.
+        if (imagesShowEveryLayLocked(source)) {
+            icon = freshIconNameLocked();
+            for (const QString& suffix : {kSnapshotSuffix, kIconSuffix})
+                images.append({fileInFolderLocked(source.iconName + suffix), fileInFolderLocked(icon + suffix)});
+        }
     }
-    for (const auto& [from, to] : files) {
-        if (!from.isEmpty() && !to.isEmpty() && QFile::exists(from))
-            QFile::copy(from, to);
+    // The files are in place before the property list names them.
+    for (const auto& [from, to] : lays)
+        linkFile(from, to);
+    if (!icon.isEmpty()) {
+        bool taken = true;
+        for (const auto& [from, to] : images)
+            taken = linkFile(from, to) && taken;
+        const EditScope scope(*this);
+        if (taken && insertImageWithLays(copies, icon, page + 1))
+            return true;
+        removeFileLaterForIconLocked(icon);
     }
     return createImageWithLays(copies, page + 1);
+}
+
+bool ProjectDataModel::imagesShowEveryLayLocked(const PageInfo& page) const
+{
+    // A snapshot leaves a lay out only after the visibility refresh drew it while the lay was hidden; it
+    // marks the page it drew, and duplicates share the key frame's images.
+    if (!std::all_of(page.laysArray.cbegin(), page.laysArray.cend(),
+                     [this](const QString& lay) { return isOpenWithLayName(lay); }))
+        return false;
+    const qint64 every = page.laysArray.size() >= 63 ? -1 : (qint64(1) << page.laysArray.size()) - 1;
+    auto leavesLayOut = [&page, every](const PageInfo& other) {
+        return other.iconName == page.iconName && other.layOpenMark && (*other.layOpenMark & every) != every;
+    };
+    return std::none_of(m_imagesArray.cbegin(), m_imagesArray.cend(), leavesLayOut)
+        && std::none_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(), leavesLayOut);
 }
 
 void ProjectDataModel::removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)

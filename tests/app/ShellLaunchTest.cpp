@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -263,6 +264,28 @@ TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tick->isChecked()) << "the tick follows the window, not the click";
     model.setEditBackground(false);
+}
+
+TEST_F(LaunchTest, InFullScreenTheFrameManagerIsAStripAlongTheScreensBottomAndKeepsItsTick)
+{
+    launch();
+    PTPicManagerWindow* panel = delegate->picWindow();
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(102);
+    editor()->changeToFullScreen(true, false);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    tick->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(tick->isChecked());
+    EXPECT_TRUE(editor()->isPicViewExpression());
+    // 5 below the bottom edge, the palette's corner left free on a screen under 950 high.
+    EXPECT_EQ(panel->geometry(), QRect(screen.x(), screen.bottom() + 1 + 5 - 252,
+                                       screen.width() - (screen.height() < 950 ? 200 : 0), 252));
+    tick->trigger();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_FALSE(session().picVisable());
+    editor()->changeToFullScreen(false, false);
 }
 
 TEST_F(LaunchTest, TheGalleryTogglesWithItsMenuTickAndItsOwnClose)

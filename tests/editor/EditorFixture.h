@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -98,6 +99,15 @@ protected:
             }
         }
         return false;
+    }
+
+    // A left-button press, drag or release at a point of the widget, as the window system delivers it.
+    static void sendMouse(QWidget* widget, QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
     }
 
     static QImage read(const QString& path) { return ImageData::imageWithContentsOfFile(path); }

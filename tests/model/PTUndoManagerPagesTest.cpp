@@ -125,6 +125,42 @@ TEST_F(UndoPages, DuplicatedPagesGoAndComeBackRightAfterTheirPages)
     expectUndoRedo(before, after);
 }
 
+// A copy takes its page's files under names of its own: the copy's images come and go with undo and redo,
+// and a drawing on the copy, and its undo, leave the page it was copied from as it was.
+TEST_F(UndoPages, ACopyTakesItsPagesImagesAndSharesNoChangeWithIt)
+{
+    bind(2);
+    const auto filesOf = [this](qint64 page) {
+        QList<std::optional<QByteArray>> files;
+        for (const QString& path : {model->layFullPathAtPage(page, false, 1), model->layFullPathAtPage(page, false, 2),
+                                    model->iconFullPathAtPage(page, false), model->snapshotFullPathAtPage(page, false)})
+            files.append(UndoTestSupport::fileBytes(path));
+        return files;
+    };
+    const auto source = filesOf(1);
+    ASSERT_TRUE(manager.addTempWithPagesCopy(model->copyImageAtPages({1})));
+    EXPECT_EQ(filesOf(2), source);
+    ASSERT_TRUE(manager.undo());
+    EXPECT_EQ(model->imageCount(), 2);
+    EXPECT_EQ(filesOf(1), source);
+    ASSERT_TRUE(manager.redo());
+    EXPECT_EQ(filesOf(2), source);
+
+    ASSERT_TRUE(manager.addTempWithDrawingTarget(UndoDrawingTarget::onPage(model->curProjectName(), 2, 1)));
+    for (const QString& path : {model->layFullPathAtPage(2, false, 1), model->iconFullPathAtPage(2, false),
+                                model->snapshotFullPathAtPage(2, false)})
+        ASSERT_TRUE(AtomicFile::write(path, UndoTestSupport::pngOf(Qt::red)));
+    const auto drawn = filesOf(2);
+    EXPECT_NE(drawn, source);
+    EXPECT_EQ(filesOf(1), source);
+    ASSERT_TRUE(manager.undo());
+    EXPECT_EQ(filesOf(2), source);
+    ASSERT_TRUE(manager.redo());
+    EXPECT_EQ(filesOf(2), drawn);
+    EXPECT_EQ(filesOf(1), source);
+    expectWhole();
+}
+
 TEST_F(UndoPages, ImportedPicturesGoAndComeBackWithTheirPixels)
 {
     bind(5);

@@ -1,5 +1,6 @@
 #include "ProjectInvariants.h"
 #include "ProjectTestSupport.h"
+#include "UndoTestSupport.h"
 
 #include "model/ProjectDataModel.h"
 #include "platform/UniqueName.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -389,6 +392,50 @@ TEST_F(ProjectPages, CopyingAPageMakesANewKeyFrameWithCopiedFiles)
     EXPECT_EQ(model->copyImageAtPages({4, 1}), (QList<qint64>{1, 4}));
     EXPECT_EQ(model->imageCount(), 6);
     expectWhole(*model);
+}
+
+// The copy shows every lay: it takes its page's snapshot and icon only when they show every lay as well,
+// and draws its own otherwise.
+TEST_F(ProjectPages, ACopyTakesItsPagesImagesOnlyWhenTheyShowEveryLay)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDataModel&)> prepare;
+        bool taken;
+    } cases[] = {
+        {"every lay shown", [](ProjectDataModel&) {}, true},
+        {"a lay hidden", [](ProjectDataModel& m) { m.setPage(3, 2, false); }, false},
+        {"the key frame's refresh left a lay out, shown again since",
+         [](ProjectDataModel& m) {
+             m.setPage(2, 1, false);
+             m.setLay(m.laysAtPage(2, false)->at(0), true);
+         },
+         false},
+        {"no snapshot", [](ProjectDataModel& m) { QFile::remove(m.snapshotFullPathAtPage(3, false)); }, false},
+    };
+    for (const auto& c : cases) {
+        // Page 3 is page 2's duplicate and shares its images.
+        const auto model = project(2);
+        model->setKeyFrameDupCount(2, 2);
+        c.prepare(*model);
+        const auto sourceSnapshot = UndoTestSupport::fileBytes(model->snapshotFullPathAtPage(3, false));
+        const auto sourceIcon = UndoTestSupport::fileBytes(model->iconFullPathAtPage(3, false));
+
+        ASSERT_TRUE(model->copyImageAtPage(3)) << c.what;
+        EXPECT_NE(model->iconAtPage(4, false), model->iconAtPage(3, false)) << c.what;
+        const auto snapshot = UndoTestSupport::fileBytes(model->snapshotFullPathAtPage(4, false));
+        const auto icon = UndoTestSupport::fileBytes(model->iconFullPathAtPage(4, false));
+        ASSERT_TRUE(snapshot && icon) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(snapshot, sourceSnapshot) << c.what;
+            EXPECT_EQ(icon, sourceIcon) << c.what;
+        } else {
+            EXPECT_EQ(QImage::fromData(*snapshot).size(), kPageSnapshotSize) << c.what;
+            EXPECT_EQ(QImage::fromData(*icon).size(), kPageIconSize) << c.what;
+        }
+        ProjectTestSupport::drawMissingFiles(*model, &m_written);
+        expectWhole(*model);
+    }
 }
 
 TEST_F(ProjectPages, ReplacingALayMovesTheMark)
