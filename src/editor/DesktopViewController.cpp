@@ -24,6 +24,8 @@
 #include "panels/Slider.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
@@ -193,6 +195,9 @@ void DesktopViewController::buildStrip()
     titlePlayButton(o.playBtn, tr("Play"));
     titlePlayButton(o.reseveBtn, tr("Play in Reverse"));
     o.playView->installEventFilter(this);
+    // A press on the desk itself (not on a control or the canvas, which take their presses) closes the
+    // pop-ups, as one on the canvas does.
+    view()->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
@@ -293,6 +298,8 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
         player->stop();
         return true;
     }
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     return ModelViewController::eventFilter(watched, event);
 }
 
