@@ -66,13 +66,24 @@ public:
     QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController* bar,
                                                                          QWidget* proposed) override;
 
-    // Slides the layer panel's window (the registry's layer slot; nothing while it holds none) in at the
-    // right edge of the screen, or out until only its tab shows, and hands the panel the desk's look and
-    // the layer masks.
-    void setIsLayerExpression(bool shown) override;
-    // Slides the navigator's window (the registry's navigator slot; nothing while it holds none) in at the
-    // left edge of the screen, or out until only its tab shows.
+    // --- Side windows (DesktopViewController_SideWindows.cpp) ---
+    // Each places a window of the registry; a slot that holds no window is left alone. The project strip
+    // and the navigator stand at the left edge of the desk's screen, the layer panel at its right edge;
+    // tucked away, each keeps only its tab on the screen. The frame strip runs along the screen's bottom:
+    // put away, it is hidden.
+
+    // Places the project strip (it moves at once) and hands its controller the desk's look.
+    void setIsFileViewExpression(bool shown) override;
+    // Slides the navigator's window in or out (nothing at all while the registry holds none).
     void setIsNavigatorExpression(bool shown) override;
+    // Shows the frame strip along the bottom of the screen in full screen, or of the desk's window's size
+    // on the desk, or hides it.
+    void setIsPicViewExpression(bool shown) override;
+    // Slides the layer panel's window in or out (nothing at all while the registry holds none), and hands
+    // the panel the desk's look and the layer masks.
+    void setIsLayerExpression(bool shown) override;
+    // After a change of layout: the frame strip and the layer panel take their places for it.
+    void updateSubWindowInfo();
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -110,10 +121,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The desk window's size that the windowed layout uses: as it was when full screen last began, or the
+    // window's own size before the first full screen.
+    QSize savedWindowSize() const;
     // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
     // it there when it is already shown.
     void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
-    // The frame of the screen the desk's window is on (the primary screen before it is shown).
+    // The usable area of the screen the desk's window is on (the primary screen before it is shown).
     QRect deskScreen() const;
     void buildStrip();
     QHBoxLayout* speedLine();
@@ -133,4 +147,7 @@ private:
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
+
+    // The desk window's frame as it was when full screen last began; empty before the first.
+    QRect m_savedWindowFrame;
 };
