@@ -22,6 +22,8 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/RollView.h"
 #include "panels/Slider.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
@@ -199,6 +201,9 @@ void DesktopViewController::buildStrip()
     titlePlayButton(o.playBtn, tr("Play"));
     titlePlayButton(o.reseveBtn, tr("Play in Reverse"));
     o.playView->installEventFilter(this);
+    // A press on the desk itself (not on a control or the canvas, which take their presses) closes the
+    // pop-ups, as one on the canvas does.
+    view()->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
@@ -328,6 +333,8 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
         player->stop();
         return true;
     }
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     return ModelViewController::eventFilter(watched, event);
 }
 
