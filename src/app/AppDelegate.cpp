@@ -137,6 +137,7 @@ void AppDelegate::applicationWillTerminate()
     DesktopViewController* editor = deskViewController();
     editor->applicationWillTerminate();
     editor->waitForStores();
+    m_model.waitForLibraries();
     m_model.saveData();
     m_writeFailures->reportBeforeQuit();
 }

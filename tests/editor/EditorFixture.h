@@ -33,6 +33,8 @@ protected:
         , model(defaults)
         , undo(root.filePath(QStringLiteral("Undo")))
     {
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        model.waitForLibraries();
         static int counter = 0;
         projectName = QStringLiteral("Editor%1").arg(++counter);
         model.createProject(projectName, std::nullopt);
