@@ -19,6 +19,7 @@
 #include "panels/LayerViewController.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
 #include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
@@ -69,6 +70,8 @@ QImage buttonImage(bool chosen)
 struct StripEntry {
     ImageButton* button;
     QString title;
+    // What the button does, in the words its tool tip and accessible name give a person.
+    QString tip;
 };
 
 // One line of a strip; its buttons share the line's width.
@@ -79,7 +82,8 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
     for (const StripEntry& entry : line) {
         entry.button->setParent(strip);
         entry.button->setText(entry.title);
-        entry.button->setToolTip(entry.button->objectName());
+        entry.button->setToolTip(entry.tip);
+        entry.button->setAccessibleName(entry.tip);
         entry.button->setImage(buttonImage(false));
         entry.button->setAlternateImage(buttonImage(true));
         entry.button->setTitleColor(Qt::black);
@@ -113,6 +117,9 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_colorSelectVC->view()->setParent(view());
     m_colorSelectVC->view()->show();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+    // Every control and menu item shows its true state from the first frame, before a project is bound.
+    setState(EditorStateEditing);
+    PTMenuUpdate::updateForgroundItem(dataModel.layPosition() == LayPositionForeground);
 }
 
 DesktopViewController::~DesktopViewController()
@@ -124,6 +131,7 @@ void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> projec
 {
     ModelViewController::setPrjModel(project);
     undoManager().setCurrentJobName(project ? project->curProjectName() : QString(), project);
+    refreshUndoButtons();
 }
 
 void DesktopViewController::buildStrip()
@@ -137,21 +145,31 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
+    m_picButton = new ImageButton(m_strip);
+    m_picButton->setObjectName(QStringLiteral("picButton"));
+    m_fileButton = new ImageButton(m_strip);
+    m_fileButton->setObjectName(QStringLiteral("fileButton"));
 
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
-        {{o.playBtn, tr("Play")}},
-        {{o.reseveBtn, tr("Play in Reverse")}},
-        {{o.loopBtn, tr("Loop")}},
-        {{o.firstFrameBtn, tr("|<")}, {o.lastFrameBtn, tr(">|")}},
-        {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
-        {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
-        {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
-        {{o.middlegroundBtn, tr("Middle ground")}},
-        {{o.foregroundBtn, tr("Foreground")}},
-        {{o.backgroundBtn, tr("Background")}},
-        {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}},
+        {{o.playBtn, tr("Play"), tr("Play the animation")}},
+        {{o.reseveBtn, tr("Play in Reverse"), tr("Play the animation backwards")}},
+        {{o.loopBtn, tr("Loop"), tr("Play the animation over and over")}},
+        {{o.firstFrameBtn, tr("|<"), tr("First page")}, {o.lastFrameBtn, tr(">|"), tr("Last page")}},
+        {{o.frameNewBtn, tr("New"), tr("New page after this one")},
+         {o.frameCopyBtn, tr("Copy"), tr("Duplicate this page")}},
+        {{o.frameDeleteBtn, tr("Delete"), tr("Delete this page")},
+         {o.frameClearBtn, tr("Clear"), tr("Clear this page's layer")}},
+        {{o.displayABtn, tr("A"), tr("Onion skin: the two pages before")},
+         {o.displayBBtn, tr("B"), tr("Onion skin: the page before and the page after")},
+         {o.displayCBtn, tr("C"), tr("Onion skin: the two pages after")}},
+        {{o.middlegroundBtn, tr("Middle ground"), tr("Draw on the middle ground")}},
+        {{o.foregroundBtn, tr("Foreground"), tr("Draw on the foreground")}},
+        {{o.backgroundBtn, tr("Background"), tr("Draw the background")}},
+        {{o.undoBtn, tr("Undo"), tr("Undo")}, {o.redoBtn, tr("Redo"), tr("Redo")}},
+        {{m_zoomBtn, tr("Zoom"), tr("Zoom tool: click to zoom in, Alt-click to zoom out")}},
+        {{m_fileButton, tr("Projects"), tr("Show or hide the project manager")},
+         {m_picButton, tr("Pages"), tr("Show or hide the frame manager")}},
     };
     // The project's name and, under it, the page shown out of the project's pages.
     for (QLabel* label : {static_cast<QLabel*>(o.jobNameTF), o.pageMark}) {
@@ -182,6 +200,8 @@ void DesktopViewController::buildStrip()
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
     connectCommandButtons();
+    for (ImageButton* deskButton : {m_picButton, m_fileButton})
+        connect(deskButton, &QAbstractButton::clicked, this, [this, deskButton] { buttonPressed(deskButton); });
     o.fpsSliderBar->setDelegate(this);
     // The onion skin is a faint trace of the pages around, under the page being drawn.
     for (ImageView* onion : {o.backFrame, o.nextFrame})
@@ -225,7 +245,7 @@ void DesktopViewController::buildToolColumn()
     palette->view()->setParent(m_toolColumn);
     palette->view()->show();
     layout->addWidget(palette->view(), 1);
-    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…"), tr("Add pages from pictures")}}));
     // The palette's clip-tool button stands for the desk's, which opens the tool and marks where the
     // closing tool goes: it lies out of sight within the palette's.
     ImageButton* graphToolBtn = palette->graphToolBtn();
@@ -234,6 +254,8 @@ void DesktopViewController::buildToolColumn()
     drawToolButton->hide();
     m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
                                       dataModel().photoGallery(), drawToolButton, this);
+    connect(drawToolButton, &QAbstractButton::clicked, this, [this, drawToolButton] { buttonPressed(drawToolButton); });
+    connect(m_drawToolHost, &DrawToolHost::toolOpenChanged, palette, &DrawToolsViewController::setGraphToolEnable);
     palette->setEnableSizePresses(session().sizeEnablePressure());
     palette->setEnableOpacityPresses(session().opacityEnablePressure());
     palette->setDelegate(this);

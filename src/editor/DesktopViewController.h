@@ -8,6 +8,7 @@
 #include <QRect>
 
 class ActivityView;
+class QAction;
 class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
@@ -94,6 +95,27 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
+    // --- The desk's own buttons, the Edit and Play menus, the background manager's places ---
+
+    // The base dispatch, then the desk's own buttons: the frame and project buttons ask the shell to show
+    // or hide their managers, the draw-tool button opens the clip tool.
+    void buttonPressed(QObject* sender) override;
+    // The Edit and Play menus' actions, by the item's tag; they press the desk's buttons whether or not
+    // those are enabled (the menus' own items follow the mode). A tag outside 1 to 7 does nothing.
+    void editMenuPressed(QAction* item);
+    void playMenuPressed(QAction* item);
+    ImageButton* picButton() const { return m_picButton; }
+    ImageButton* fileButton() const { return m_fileButton; }
+    // The clip tool's button is disabled exactly while a tool is open; the palette's clip-tool button, which
+    // stands for it on the desk, shows it pressed then.
+    void enableDrawToolButton(bool enabled);
+    // Where the background manager's menu and library go (y-up points of outView: centred in the main
+    // window) and its colour panel (just right of the background button, 20 points below its origin, in
+    // the window's content coordinates).
+    QPointF backgroundMenuPosition() const;
+    QPointF backgroundLibraryPosition() const;
+    QPointF backgroundColorPickerPosition() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -119,4 +141,8 @@ private:
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
+
+    // The desk's own buttons, the Edit and Play menus.
+    ImageButton* m_picButton = nullptr;
+    ImageButton* m_fileButton = nullptr;
 };

@@ -212,7 +212,7 @@ public:
     // --- Editing commands ---
 
     // The action of every desk button, by identity of the sender; menus and keys press the buttons.
-    void buttonPressed(QObject* sender);
+    virtual void buttonPressed(QObject* sender);
     // The status line over the canvas: shown for a moment, or begun and stopped.
     void showAlertWithTitle(const QString& title);
     void beginAlertWithTitle(const QString& title);
@@ -292,6 +292,9 @@ protected:
     std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
     // Every button of the action's table sends its clicks to buttonPressed.
     void connectCommandButtons();
+    // Undo and redo, on the desk and in the Edit menu, are enabled when the mode offers them and the history
+    // holds a step to take.
+    void refreshUndoButtons();
 
 private:
     struct CommandRow;
@@ -311,7 +314,6 @@ private:
     // Queues a store and has its notice posted on the main thread once the files are written.
     void storeChange(const StoreTarget& target, const QImage& image);
     void postStoreNotice(const StoreTarget& target, const QImage& image, bool undo);
-    void refreshUndoButtons();
     // The canvas and the other layer in the order of the edited layer, the overlays above them.
     void restackCanvas();
     // Every view of the stack takes the canvas's frame.
