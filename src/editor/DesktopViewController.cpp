@@ -25,11 +25,13 @@
 #include "panels/Slider.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -45,6 +47,7 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
+constexpr QSize kRollerSize(24, 47);
 constexpr int kSpeedBarHeight = 26;
 constexpr int kLayerSlideMsec = 250;
 constexpr int kNavigatorSlideMsec = 300;
@@ -117,6 +120,13 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_colorSelectVC->view()->setParent(view());
     m_colorSelectVC->view()->show();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+    m_pageRollView = new ImageView(view());
+    m_pageRollView->setObjectName(QStringLiteral("pageRollView"));
+    m_pageRollView->setImage(Resources::image(QStringLiteral("desktop_Roller01.png")));
+    m_pageRollView->setToolTip(tr("Drag up to turn a page back, down to turn a page on"));
+    m_pageRollView->setAccessibleName(tr("Page roller"));
+    // The desk's own presses: its painted controls and the empty desk, which moves the window.
+    view()->installEventFilter(this);
     // Every control and menu item shows its true state from the first frame, before a project is bound.
     setState(EditorStateEditing);
     PTMenuUpdate::updateForgroundItem(dataModel.layPosition() == LayPositionForeground);
@@ -145,11 +155,10 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
-    m_picButton = new ImageButton(m_strip);
-    m_picButton->setObjectName(QStringLiteral("picButton"));
     m_fileButton = new ImageButton(m_strip);
     m_fileButton->setObjectName(QStringLiteral("fileButton"));
-
+    m_picButton = new ImageButton(m_strip);
+    m_picButton->setObjectName(QStringLiteral("picButton"));
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
         {{o.playBtn, tr("Play"), tr("Play the animation")}},
@@ -166,8 +175,9 @@ void DesktopViewController::buildStrip()
         {{o.middlegroundBtn, tr("Middle ground"), tr("Draw on the middle ground")}},
         {{o.foregroundBtn, tr("Foreground"), tr("Draw on the foreground")}},
         {{o.backgroundBtn, tr("Background"), tr("Draw the background")}},
-        {{o.undoBtn, tr("Undo"), tr("Undo")}, {o.redoBtn, tr("Redo"), tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom"), tr("Zoom tool: click to zoom in, Alt-click to zoom out")}},
+        {{o.undoBtn, tr("Undo"), tr("Undo")},
+         {o.redoBtn, tr("Redo"), tr("Redo")},
+         {m_zoomBtn, tr("Zoom"), tr("Zoom tool: click to zoom in, Alt-click to zoom out")}},
         {{m_fileButton, tr("Projects"), tr("Show or hide the project manager")},
          {m_picButton, tr("Pages"), tr("Show or hide the frame manager")}},
     };
@@ -307,6 +317,9 @@ void DesktopViewController::titlePlayButton(ImageButton* button, const QString& 
 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                              || event->type() == QEvent::MouseButtonRelease))
+        return deskMouseEvent(static_cast<QMouseEvent*>(event));
     PTPlayView* player = outlets().playView;
     if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
         player->stop();
@@ -345,6 +358,10 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     placeStrip(sheet);
     placeKnobs();
+    // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
+    m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,
+                                sheet.center().y() - kRollerSize.height() / 2, kRollerSize.width(), kRollerSize.height());
+    m_pageRollView->show();
 }
 
 int DesktopViewController::minimumSheetHeight() const
@@ -384,6 +401,8 @@ void DesktopViewController::selectBackground()
         manager->editBackground(name);
     else
         manager->createEmptyBackgroundForUsed(true);
+    // On exactly while a background is edited: a background that could not be made leaves it off.
+    outlets().backgroundBtn->setChecked(dataModel().editBackground());
 }
 
 void DesktopViewController::setIsLayerExpression(bool shown)
@@ -406,7 +425,8 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
     placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
-    navigatorVC()->setIsFullScreen(isFullScreen());
+    if (NavigatorViewController* navigator = navigatorVC())
+        navigator->setIsFullScreen(isFullScreen());
 }
 
 bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected,

@@ -12,8 +12,10 @@ class QAction;
 class ColorPickerView;
 class DrawToolHost;
 class ImageButton;
+class ImageView;
 class PTColorSelectedViewController;
 class QHBoxLayout;
+class QMouseEvent;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -116,8 +118,18 @@ public:
     QPointF backgroundLibraryPosition() const;
     QPointF backgroundColorPickerPosition() const;
 
+    // --- The mouse on the desk ---
+
+    // The page roller's picture on the desk: a drag on it up or down turns a page back or on.
+    ImageView* pageRollView() const { return m_pageRollView; }
+    // A press on the desk (not on the canvas or a control of its own) is being handled.
+    bool isMove() const { return m_isMove; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hands the window to the window system's own move, which follows the pointer until the button is
+    // let go; false where the platform cannot.
+    virtual bool startWindowMove();
 
 private:
     // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
@@ -145,4 +157,17 @@ private:
     // The desk's own buttons, the Edit and Play menus.
     ImageButton* m_picButton = nullptr;
     ImageButton* m_fileButton = nullptr;
+
+    // The mouse on the desk.
+    // Presses, drags and releases that reach the desk view itself; true when the desk took the event.
+    bool deskMouseEvent(QMouseEvent* event);
+    void deskPressed(QPointF point);
+    void deskDragged(QPointF point);
+    void deskReleased(QPointF point);
+    ImageView* m_pageRollView = nullptr;
+    bool m_isMove = false;
+    bool m_pageRoll = false;
+    QPointF m_rollStartPoint;
+    // A press on the empty windowed desk: its first drag moves the window.
+    bool m_windowMoveArmed = false;
 };
