@@ -15,6 +15,7 @@
 #include "ShortcutDocument.h"
 #include "StampArt.h"
 #include "ToolPaletteArt.h"
+#include "BackgroundManagerArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -148,6 +149,10 @@ int main(int argc, char** argv)
         {"fill_tool01.png", drawFillTile},
         {"pressure_off.png", [] { return drawPressureToggle(false); }},
         {"pressure_on.png", [] { return drawPressureToggle(true); }},
+        {"background_menu_bg.png", [] { return drawBackgroundBoard(QSizeF(200, 196)); }},
+        {"background_library_bg.png", [] { return drawBackgroundBoard(QSizeF(560, 480)); }},
+        {"background_selection.png", drawBackgroundSelection},
+        {"background_explorer.png", drawBackgroundExplorer},
     };
     int failures = 0;
     for (const Artwork& a : artwork) {

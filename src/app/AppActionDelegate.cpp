@@ -1,6 +1,7 @@
 #include "app/AppActionDelegate.h"
 
 #include "app/PTMainWindow.h"
+#include "app/WriteFailureReporter.h"
 #include "app/ZoomMenuItems.h"
 #include "editor/DesktopViewController.h"
 #include "managers/ProjectFileDialog.h"
@@ -42,6 +43,7 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
     , m_urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    m_exportActions.setFailureShown([this] { return writeFailures().isShowing(); });
     connectMenu();
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
         for (const ProjectFileOpener::Result& result : results)

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/FileStripLayout.h"
 #include "app/NullPushChannel.h"
 #include "app/PTFileManagerWindow.h"
 #include "app/PTPicManagerWindow.h"
@@ -15,7 +14,8 @@
 #include "model/PTDataModel.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
-#include "platform/SpecGeometry.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -97,29 +97,12 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 
 void AppDelegate::launchCollapseSidePanels()
 {
-    setIsFileViewExpression(false);
-    deskViewController()->setIsLayerExpression(false);
-}
-
-void AppDelegate::setIsFileViewExpression(bool expanded)
-{
-    const QScreen* display = m_mainWindow->screen();
-    const QRect screen = display ? display->geometry() : QRect();
-    const QRectF inScreen = FileStripLayout::frame(screen.size(), expanded);
-    const QRect frame = SpecGeometry::toQt(inScreen, screen.height()).translated(screen.topLeft()).toRect();
-    // The controller takes y-up frames measured from the bottom of the primary screen and fits its list to
-    // the frame; the window is then placed in screen coordinates, which also hold for the other screens.
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect origin = primary ? primary->geometry() : QRect();
-    m_fileViewController->updateWindowWithFrame(
-        SpecGeometry::fromQt(QRectF(frame.translated(-origin.topLeft())), origin.height()), QRectF(), false);
-    m_fileWindow->setGeometry(frame);
-    m_fileViewController->setIsFullScreen(deskViewController()->isFullScreen());
-    m_fileWindow->show();
-    // Shown, the panel's controller makes its cards when it has none.
-    m_fileViewController->loadView();
-    m_fileWindow->raise();
-    (expanded ? static_cast<QWidget*>(m_fileWindow) : m_mainWindow.get())->activateWindow();
+    DesktopViewController* desk = deskViewController();
+    desk->setIsFileViewExpression(false);
+    desk->setIsLayerExpression(false);
+    // The Window menu's tick follows the strip, also when the user opened it before the collapse.
+    NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification, nullptr,
+                                                         {{QStringLiteral("visable"), false}});
 }
 
 void AppDelegate::setIsPicManagerShown(bool shown)

@@ -35,7 +35,7 @@ public:
 
     // Starts the services library, registers the windows in the window registry (main 1, project manager 3,
     // root 0), binds the current project to the editor, shows the editor's window, and one second later
-    // tucks the project strip and the layer panel away.
+    // tucks the project strip and the layer panel away (the Window menu's tick follows).
     void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): a save asked for just before is
     // still made, the editor stores its pending change, its store queue is waited for, then the model
@@ -53,9 +53,6 @@ public:
     // Saves projects into project files for the Project menu and the project strip alike.
     ProjectSaver* projectSaver() const { return m_projectSaver; }
 
-    // Shows the project strip at the left edge of the editor's screen, or tucks it away so that only its
-    // right edge stays on screen; the strip stays visible either way.
-    void setIsFileViewExpression(bool expanded);
     // Shows the frame manager centred along the bottom of the screen that holds the editor's window (the
     // editor's pending change is stored first), or hides it and gives the editor's window the focus.
     void setIsPicManagerShown(bool shown);

@@ -75,7 +75,7 @@ void AppNotificationDelegate::postFileManagerNeedUpdataNotificaton()
 void AppNotificationDelegate::changeFileManager()
 {
     const bool show = !deskViewController()->session().fileVisable();
-    setIsFileViewExpression(show);
+    deskViewController()->setIsFileViewExpression(show);
     NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification,
                                                          nullptr, {{QStringLiteral("visable"), show}});
 }
@@ -98,12 +98,19 @@ void AppNotificationDelegate::changeYoutubeManager()
 
 void AppNotificationDelegate::changePicManager()
 {
-    EditorSession& session = deskViewController()->session();
+    DesktopViewController* desk = deskViewController();
+    EditorSession& session = desk->session();
     if (dataModel().editBackground() && !session.picVisable())
         return;
-    // The editor has no full-screen layout for the frame manager yet: it is a panel in either mode.
     const bool show = !session.picVisable();
-    setIsPicManagerShown(show);
+    // In full screen the desk lays the frame manager out as a strip along the bottom of the screen.
+    if (desk->isFullScreen()) {
+        desk->setIsPicViewExpression(show);
+        if (show)
+            desk->saveData();
+    } else {
+        setIsPicManagerShown(show);
+    }
     NotificationCenter::defaultCenter().postNotification(kUpdatePicManagerMenuNotification, nullptr,
                                                          {{QStringLiteral("visable"), show}});
 }

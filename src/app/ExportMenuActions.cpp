@@ -102,6 +102,8 @@ void ExportMenuActions::exportVideoToPath(const QString& path)
 
 void ExportMenuActions::encodeFailed(const QString& reason)
 {
+    if (m_failureShown && m_failureShown())
+        return;
     alert(QStringLiteral("VideoEncodeErrorAlert"),
           LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason);
 }

@@ -68,6 +68,10 @@ public:
     // The warning for a project that checkVideoSize refuses, naming the service it was meant for.
     static QString videoTooShortMessage(float animationSpeed, const QString& service);
 
+    // Asked before a failed encoding is told: a write that failed has already been told, with its cause, by
+    // the alert this answers for, and one mishap gets one alert.
+    void setFailureShown(std::function<bool()> shown) { m_failureShown = std::move(shown); }
+
     MovieEncodeTask& encodeTask() { return m_encodeTask; }
     YouTubeVideoUploadVC* youtubeDialog() const { return m_ytVC; }
     JxFacebook* facebook() const;
@@ -95,6 +99,7 @@ private:
     QPointer<PTFileManagerViewController> m_files;
     QPointer<QWidget> m_mainWindow;
     MovieEncodeTask m_encodeTask;
+    std::function<bool()> m_failureShown;
     AfterEncode m_afterEncode;
     std::unique_ptr<QTemporaryDir> m_uploadFolder;
     YouTubeVideoUploadVC* m_ytVC = nullptr;  // made at the first upload, a child

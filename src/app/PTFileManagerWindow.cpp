@@ -1,5 +1,6 @@
 #include "app/PTFileManagerWindow.h"
 
+#include "panels/PTFileManagerControl.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -19,6 +20,13 @@ void PTFileManagerWindow::setViewcontroller(PTFileManagerControl* controller, QW
     m_viewcontroller = controller;
     if (view)
         layout()->addWidget(view);
+}
+
+void PTFileManagerWindow::setIsVisible(bool visible)
+{
+    setVisible(visible);
+    if (visible && m_viewcontroller)
+        m_viewcontroller->loadView();
 }
 
 void PTFileManagerWindow::closeWindow()

@@ -18,6 +18,7 @@ public:
     // outlive the panel's use of it (the shell parents it to the panel).
     void setViewcontroller(PTFileManagerControl* controller, QWidget* view);
     PTFileManagerControl* fileManagerViewController() override { return m_viewcontroller; }
+    void setIsVisible(bool visible) override;
 
     // Posts "ShowFileManagerNotification".
     void closeWindow();

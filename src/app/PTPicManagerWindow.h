@@ -20,8 +20,7 @@ public:
     PTPicManagerViewcontroller* viewcontroller() const { return m_viewcontroller; }
     PTPicManagerControl* picManagerViewController() override;
 
-    // Changes the visibility first and then, when showing, has the controller load.
-    void setIsVisible(bool visible);
+    void setIsVisible(bool visible) override;
     // Posts "ShowPicManagerNotification".
     void closeWindow();
 

@@ -21,20 +21,14 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
-#include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
-#include "panels/WindowIndex.h"
-#include "panels/WindowManager.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -49,8 +43,6 @@ constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
 constexpr QSize kRollerSize(24, 47);
 constexpr int kSpeedBarHeight = 26;
-constexpr int kLayerSlideMsec = 250;
-constexpr int kNavigatorSlideMsec = 300;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
 // desk's design numbers (the tracks run from 390 to 590, the knobs at 1066 and 1110).
@@ -106,7 +98,10 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
 DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
     : ModelViewController(dataModel, undoManager, parent)
 {
-    setBackgroundManager(new BackgroundManagerVC(dataModel, this));
+    auto* backgrounds = new BackgroundManagerVC(dataModel, this);
+    backgrounds->setDelegate(this);
+    backgrounds->setDataSource(this);
+    setBackgroundManager(backgrounds);
     buildStrip();
     buildToolColumn();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
@@ -388,47 +383,6 @@ void DesktopViewController::placeStrip(const QRect& sheet)
     m_colorPickerView->raise();
 }
 
-void DesktopViewController::selectBackground()
-{
-    BackgroundManagerVC* manager = backgroundManager();
-    const std::shared_ptr<ProjectDataModel> project = prjModel();
-    if (!manager || !project || dataModel().editBackground()) {
-        outlets().backgroundBtn->setChecked(dataModel().editBackground());
-        return;
-    }
-    const QString name = project->curBackgroundName().value_or(QString());
-    if (BackgroundLibrary::canEdit(name) && dataModel().backgroundLibrary().backgroundInfoWithBGName(name))
-        manager->editBackground(name);
-    else
-        manager->createEmptyBackgroundForUsed(true);
-    // On exactly while a background is edited: a background that could not be made leaves it off.
-    outlets().backgroundBtn->setChecked(dataModel().editBackground());
-}
-
-void DesktopViewController::setIsLayerExpression(bool shown)
-{
-    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexLayer);
-    if (!window)
-        return;
-    ModelViewController::setIsLayerExpression(shown);
-    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen()), kLayerSlideMsec);
-    LayerViewController* panel = outlets().fullLayerVC;
-    panel->setIsFullScreen(isFullScreen());
-    panel->setSelectType(selectLayerType());
-    panel->setVisableType(visabledLayerType());
-}
-
-void DesktopViewController::setIsNavigatorExpression(bool shown)
-{
-    QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexNavigator);
-    if (!window)
-        return;
-    ModelViewController::setIsNavigatorExpression(shown);
-    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
-    if (NavigatorViewController* navigator = navigatorVC())
-        navigator->setIsFullScreen(isFullScreen());
-}
-
 bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected,
                                                                          int layType)
 {
@@ -437,40 +391,4 @@ bool DesktopViewController::layerViewControllerShouldUpdateSelectStatus(LayerVie
         return false;
     }
     return ModelViewController::layerViewControllerShouldUpdateSelectStatus(panel, selected, layType);
-}
-
-QRect DesktopViewController::deskScreen() const
-{
-    const QScreen* display = view()->window()->screen();
-    if (!display)
-        display = QGuiApplication::primaryScreen();
-    return display ? display->geometry() : QRect();
-}
-
-void DesktopViewController::placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec)
-{
-    // Over the desk's window, so that it stays above it; the registry's main window is the desk's.
-    QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
-    if (mainWindow && window->parentWidget() != mainWindow) {
-        const Qt::WindowFlags flags = window->windowFlags();
-        window->setParent(mainWindow, flags);
-    }
-    const QRect screen = deskScreen();
-    const QRect target = SpecGeometry::toQt(frameOnScreen, screen.height()).translated(screen.topLeft()).toRect();
-    // A new placement stops the slide under way, so an old slide never carries the window off again.
-    const QLatin1String slideName("sideWindowSlide");
-    delete window->findChild<QPropertyAnimation*>(slideName, Qt::FindDirectChildrenOnly);
-    if (window->isVisible() && window->geometry() != target) {
-        auto* slide = new QPropertyAnimation(window, "geometry", window);
-        slide->setObjectName(slideName);
-        slide->setDuration(slideMsec);
-        slide->setEndValue(target);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    } else {
-        window->setGeometry(target);
-    }
-    window->show();
-    window->raise();
-    if (mainWindow)
-        mainWindow->activateWindow();
 }

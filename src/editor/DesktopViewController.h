@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/ModelViewController.h"
+#include "panels/BackgroundManagerVCDataSource.h"
+#include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
@@ -27,7 +29,9 @@ class QMouseEvent;
 // gives the project a new one to edit, until the background manager's menu offers the choice.
 class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
-                              public DrawToolsViewControllerDelegate {
+                              public DrawToolsViewControllerDelegate,
+                              public BackgroundManagerVCDataSource,
+                              public BackgroundManagerVCDelegate {
     Q_OBJECT
 
 public:
@@ -50,7 +54,7 @@ public:
     void layOutDesk(const QRect& sheet);
     // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
     int minimumSheetHeight() const;
-    // The background button's action.
+    // The background button's action: the background manager's menu, centred on the desk.
     void selectBackground();
 
     ImageButton* zoomBtn() const { return m_zoomBtn; }
@@ -65,13 +69,24 @@ public:
     QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController* bar,
                                                                          QWidget* proposed) override;
 
-    // Slides the layer panel's window (the registry's layer slot; nothing while it holds none) in at the
-    // right edge of the screen, or out until only its tab shows, and hands the panel the desk's look and
-    // the layer masks.
-    void setIsLayerExpression(bool shown) override;
-    // Slides the navigator's window (the registry's navigator slot; nothing while it holds none) in at the
-    // left edge of the screen, or out until only its tab shows.
+    // --- Side windows (DesktopViewController_SideWindows.cpp) ---
+    // Each places a window of the registry; a slot that holds no window is left alone. The project strip
+    // and the navigator stand at the left edge of the desk's screen, the layer panel at its right edge;
+    // tucked away, each keeps only its tab on the screen. The frame strip runs along the screen's bottom:
+    // put away, it is hidden.
+
+    // Places the project strip (it moves at once) and hands its controller the desk's look.
+    void setIsFileViewExpression(bool shown) override;
+    // Slides the navigator's window in or out (nothing at all while the registry holds none).
     void setIsNavigatorExpression(bool shown) override;
+    // Shows the frame strip along the bottom of the screen in full screen, or of the desk's window's size
+    // on the desk, or hides it.
+    void setIsPicViewExpression(bool shown) override;
+    // Slides the layer panel's window in or out (nothing at all while the registry holds none), and hands
+    // the panel the desk's look and the layer masks.
+    void setIsLayerExpression(bool shown) override;
+    // After a change of layout: the frame strip and the layer panel take their places for it.
+    void updateSubWindowInfo();
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -97,7 +112,15 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
-    // --- The desk's own buttons, the Edit and Play menus, the background manager's places ---
+    // The background manager: its library centred on the desk, its colour panel beside the background
+    // button, both in the desk's own view; a colour being worked shows behind the layers.
+    QRectF backgroundManagerVCShouldShowMenu(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QRectF backgroundManagerVCShouldShowLibrary(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QRectF backgroundManagerVCShouldShowColorPickerPanel(BackgroundManagerVC* manager, const QRectF& frame) override;
+    QWidget* backgroundManagerVCShouldShowSubview(BackgroundManagerVC* manager) override;
+    void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
+
+    // --- The desk's own buttons, the Edit and Play menus ---
 
     // The base dispatch, then the desk's own buttons: the frame and project buttons ask the shell to show
     // or hide their managers, the draw-tool button opens the clip tool.
@@ -111,12 +134,6 @@ public:
     // The clip tool's button is disabled exactly while a tool is open; the palette's clip-tool button, which
     // stands for it on the desk, shows it pressed then.
     void enableDrawToolButton(bool enabled);
-    // Where the background manager's menu and library go (y-up points of outView: centred in the main
-    // window) and its colour panel (just right of the background button, 20 points below its origin, in
-    // the window's content coordinates).
-    QPointF backgroundMenuPosition() const;
-    QPointF backgroundLibraryPosition() const;
-    QPointF backgroundColorPickerPosition() const;
 
     // --- The mouse on the desk ---
 
@@ -132,10 +149,13 @@ protected:
     virtual bool startWindowMove();
 
 private:
+    // The desk window's size that the windowed layout uses: as it was when full screen last began, or the
+    // window's own size before the first full screen.
+    QSize savedWindowSize() const;
     // Shows a side window over the desk's window at a y-up frame of the desk window's screen, sliding
     // it there when it is already shown.
     void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
-    // The frame of the screen the desk's window is on (the primary screen before it is shown).
+    // The usable area of the screen the desk's window is on (the primary screen before it is shown).
     QRect deskScreen() const;
     void buildStrip();
     QHBoxLayout* speedLine();
@@ -143,6 +163,8 @@ private:
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
+    // Where a pop-up of `size` stands centred on the desk, y-up in the desk's view.
+    QPointF centredOnDesk(QSizeF size) const;
     // The knobs follow the desk's scale.
     void placeKnobs();
 
@@ -153,6 +175,9 @@ private:
     ActivityView* m_activityView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
+
+    // The desk window's frame as it was when full screen last began; empty before the first.
+    QRect m_savedWindowFrame;
 
     // The desk's own buttons, the Edit and Play menus.
     ImageButton* m_picButton = nullptr;

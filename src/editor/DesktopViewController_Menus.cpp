@@ -1,17 +1,13 @@
-// DesktopViewController: the desk's own buttons (frame manager, project manager, clip tool), the Edit and Play
-// menus, and where the background manager's parts go.
+// DesktopViewController: the desk's own buttons (frame manager, project manager, clip tool) and the Edit and
+// Play menus.
 
 #include "editor/DesktopViewController.h"
 
 #include "editor/DrawToolHost.h"
 #include "model/PTDataModel.h"
-#include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
-#include "panels/WindowIndex.h"
-#include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
-#include "platform/SpecGeometry.h"
 
 #include <QAction>
 
@@ -53,17 +49,6 @@ ImageButton* buttonForTag(std::span<const MenuRow> rows, qint64 tag, const Model
 qint64 tagOf(const QAction* item)
 {
     return item ? item->data().toLongLong() : 0;
-}
-
-// The point that centres `part` in the main window; the origin while no main window is known.
-QPointF centredInMainWindow(const QWidget* part)
-{
-    const QWidget* main = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
-    if (!main)
-        return {};
-    const QSizeF window(main->frameGeometry().size());
-    const QSizeF own = part ? QSizeF(part->size()) : QSizeF(0, 0);
-    return {window.width() * 0.5 - own.width() * 0.5, window.height() * 0.5 - own.height() * 0.5};
 }
 
 }  // namespace
@@ -108,25 +93,4 @@ void DesktopViewController::playMenuPressed(QAction* item)
 void DesktopViewController::enableDrawToolButton(bool enabled)
 {
     m_drawToolHost->enableDrawToolButton(enabled);
-}
-
-QPointF DesktopViewController::backgroundMenuPosition() const
-{
-    const BackgroundManagerVC* manager = backgroundManager();
-    return centredInMainWindow(manager ? manager->backgroundMenuView() : nullptr);
-}
-
-QPointF DesktopViewController::backgroundLibraryPosition() const
-{
-    const BackgroundManagerVC* manager = backgroundManager();
-    return centredInMainWindow(manager ? manager->backgroundLibraryView() : nullptr);
-}
-
-QPointF DesktopViewController::backgroundColorPickerPosition() const
-{
-    // (b, -20) of the button's own y-up coordinates: its right edge, 20 points below its bottom edge. The
-    // desk's view fills the window's content area, so its coordinates stand for the content view's.
-    const ImageButton* button = outlets().backgroundBtn;
-    const QPoint bottomRight = button->mapTo(view(), QPoint(button->width(), button->height()));
-    return SpecGeometry::fromQt(QPointF(bottomRight) + QPointF(0, 20), view()->height());
 }

@@ -145,6 +145,12 @@ public:
     // Shows the navigator's window at the screen's left edge, or tucks it away; the desk places it.
     virtual void setIsNavigatorExpression(bool shown) { m_isNavigatorExpression = shown; }
     bool isNavigatorExpression() const { return m_isNavigatorExpression; }
+    // Shows the project strip at the screen's left edge, or tucks it away; the desk places it.
+    virtual void setIsFileViewExpression(bool shown) { m_isFileViewExpression = shown; }
+    bool isFileViewExpression() const { return m_isFileViewExpression; }
+    // Shows the frame strip along the bottom, or puts it away; the desk places it.
+    virtual void setIsPicViewExpression(bool shown) { m_isPicViewExpression = shown; }
+    bool isPicViewExpression() const { return m_isPicViewExpression; }
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
@@ -369,6 +375,8 @@ private:
     bool m_isFullScreen = false;
     bool m_isLayerExpression = false;
     bool m_isNavigatorExpression = false;
+    bool m_isFileViewExpression = false;
+    bool m_isPicViewExpression = false;
     bool m_needSafeFrame = false;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;

@@ -116,6 +116,12 @@ void ModelViewController::backgroundNeedUpdateNotification()
     const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
     m_outlets.backgroundImageView->setImage(image);
     m_outlets.fullLayerVC->setLayerImage(image, LayTypeBackground);
+    // A background chosen, coloured or made in the manager is switched on in the project: the canvas, the
+    // eye and the layer panel show it at once, not after the next page change.
+    if (m_state != EditorStateBackground) {
+        updateOpenMarkBtnState();
+        updateBGImageWithPage(m_cuPage);
+    }
     applyBackgroundTagsByMode();
 }
 

@@ -177,6 +177,8 @@ void ModelViewController::updateOpenMarkBtnState()
     o.openBackgroundBtn->setChecked(m_prjModel->isOpenOfBackground());
     o.openMiddleGroundBtn->setChecked(m_prjModel->isOpenWithPage(m_cuPage, LayPositionMiddleGround));
     o.openForeGroundBtn->setChecked(m_prjModel->isOpenWithPage(m_cuPage, LayPositionForeground));
+    // The layer panel's eyes follow the same toggles, page by page.
+    o.fullLayerVC->setVisableType(visabledLayerType());
 }
 
 void ModelViewController::applyBackgroundTagsByMode()

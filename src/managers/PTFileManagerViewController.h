@@ -61,7 +61,7 @@ public:
     QList<ItemView*> cobProjectsArray() const { return m_cobProjectsArray; }
 
     // Builds the cards when there are none and starts following the list's changes made elsewhere.
-    void loadView();
+    void loadView() override;
     void reloadData();
     void reloadListData();
     void reloadPreData();

@@ -63,7 +63,7 @@ public:
 
     // Sent by the window each time it is shown: starts following the project's changes (once) and rebuilds
     // the tiles a moment later.
-    void loadView();
+    void loadView() override;
     // Rebuilds the strip and the set-aside row from the current project; closes the panel while a
     // background is edited.
     void reloadData();

@@ -1,5 +1,6 @@
 #include "managers/PTProjectView.h"
 
+#include "canvas/PTScrollView.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
@@ -22,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -34,9 +37,10 @@ constexpr qreal kSelectedAlpha = 0.5;
 constexpr int kSmallestNamePixels = 11;
 
 // Sizes are in screen points, as the layout's numbers are.
-ElidedLabel* makeField(QWidget* parent, int pixelSize)
+template <class Label>
+Label* makeField(QWidget* parent, int pixelSize)
 {
-    auto* field = new ElidedLabel(parent);
+    auto* field = new Label(parent);
     QFont font = field->font();
     font.setPixelSize(pixelSize);
     field->setFont(font);
@@ -86,14 +90,23 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_delBtn = new ImageButton(deleteImage, deleteImage, this);
     connect(m_delBtn, &ImageButton::clicked, this, &PTProjectView::deleteProject);
 
-    m_projectNameField = makeField(this, 16);
-    m_framesCountTF = makeField(this, 11);
+    m_projectNameField = makeField<ElidedLabel>(this, 16);
+    m_framesCountTF = makeField<ElidedLabel>(this, 11);
 
     // A name too long for the opened card's narrow column is drawn smaller before it is shortened.
     m_projectNameField->setMinimumPixelSize(kSmallestNamePixels);
-    m_descriptionView = makeField(this, 10);
+    // The description scrolls under its own wheel, with neither border, background nor bars; presses go
+    // through it to the card.
+    m_scrollView = new PTScrollView(this);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->viewport()->setAutoFillBackground(false);
+    m_scrollView->setDelegate(this);
+    m_descriptionView = makeField<QLabel>(nullptr, 10);
     m_descriptionView->setWordWrap(true);
     m_descriptionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scrollView->setWidget(m_descriptionView);
 
     setType(viewType);
     setModel(std::move(model));
@@ -129,7 +142,7 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
     m_playView->ansyLoadDefaultPage();
     m_projectNameField->setText(m_model ? m_model->curProjectName() : QString());
     updateFramesCount();
-    m_descriptionView->setText(m_model ? m_model->description().value_or(QString()) : QString());
+    setDescriptionText(m_model ? m_model->description().value_or(QString()) : QString());
     updateBackgroundMark();
     updateEditState();
 }
@@ -143,7 +156,7 @@ void PTProjectView::update()
 void PTProjectView::setType(int type)
 {
     m_type = type;
-    m_descriptionView->setVisible(type == 0);
+    m_scrollView->setVisible(type == 0);
     m_playButton->setEnabled(type == 0);
     m_delBtn->setEnabled(type == 0);
     updateEditState();
@@ -181,6 +194,26 @@ void PTProjectView::updateBackgroundMark()
     m_bgMarkView->setVisible(m_model && m_model->curBackgroundName().has_value() && m_model->backgroundEnabled());
 }
 
+void PTProjectView::setDescriptionText(const QString& text)
+{
+    m_descriptionView->setText(text);
+    layOutDescription();
+}
+
+void PTProjectView::layOutDescription()
+{
+    const QSize box = m_scrollView->size();
+    m_descriptionView->resize(box.width(), std::max(box.height(), m_descriptionView->heightForWidth(box.width())));
+    m_scrollView->horizontalScrollBar()->setValue(0);
+    m_scrollView->verticalScrollBar()->setValue(0);
+}
+
+void PTProjectView::scrollWheel(QWheelEvent* event)
+{
+    // The description is at its end: the wheel travels on up to the list of cards.
+    event->ignore();
+}
+
 void PTProjectView::updateEditState()
 {
     const ProjectCardLayout::EditState state =
@@ -211,7 +244,8 @@ void PTProjectView::updateUI()
         QRect description = SpecGeometry::toQt(f.description, h).toRect();
         const int line = m_descriptionView->fontMetrics().lineSpacing();
         description.setHeight(std::max(line, description.height() / line * line));
-        m_descriptionView->setGeometry(description);
+        m_scrollView->setGeometry(description);
+        layOutDescription();
     }
     place(m_delBtn, f.deleteButton);
 }
@@ -361,7 +395,7 @@ void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
 {
     m_projectNameField->setText(editor->titleString());
     const QString description = editor->descriptionString();
-    m_descriptionView->setText(description);
+    setDescriptionText(description);
     if (m_model)
         m_model->setDescription(description);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/PTScrollViewDelegate.h"
 #include "managers/ProjectCardLayout.h"
 #include "managers/ProjectEditDelegate.h"
 #include "managers/ProjectEditViewController.h"
@@ -18,17 +19,21 @@ class ImageView;
 class PTDataModel;
 class PTPlayView;
 class PTProjectViewDelegate;
+class PTScrollView;
 class ProjectDataModel;
 class QGraphicsOpacityEffect;
 class QLabel;
 
 // One project in the project manager: a framed mini player that plays the project once from page 1, a play
-// button, the name, the page count, the description, a mark for a library background and, on the opened
-// card, a delete button. A list card (type 0, 190 x 60) opens its project on a click (or, when the owner
+// button, the name, the page count, the description (its own wheel scrolls it, and the list of cards once it
+// is at its end), a mark for a library background and, on the opened card, a delete button. A list card (type 0, 190 x 60) opens its project on a click (or, when the owner
 // says so, toggles its selection) and can be dragged to reorder; a carousel card (type 1, 190 x 160) leaves
 // the pointer to the carousel, which taps it. The card also asks for its own deletion and renames its
 // project through a small editor window. Main thread only.
-class PTProjectView : public QWidget, public PTPlayViewDelegate, public ProjectEditDelegate {
+class PTProjectView : public QWidget,
+                      public PTPlayViewDelegate,
+                      public ProjectEditDelegate,
+                      public PTScrollViewDelegate {
     Q_OBJECT
 public:
     PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectDataModel> model, int viewType,
@@ -85,6 +90,9 @@ public:
     bool projectEditShouldEdit(ProjectEditViewController* editor) override;
     void projectEditDidEdit(ProjectEditViewController* editor) override;
 
+    // PTScrollViewDelegate
+    void scrollWheel(QWheelEvent* event) override;
+
     PTPlayView* playView() const { return m_playView; }
     ImageView* bgImageView() const { return m_bgImageView; }
     ImageView* bgMarkView() const { return m_bgMarkView; }
@@ -92,7 +100,8 @@ public:
     ImageButton* delBtn() const { return m_delBtn; }
     ElidedLabel* projectNameField() const { return m_projectNameField; }
     QLabel* framesCountTF() const { return m_framesCountTF; }
-    ElidedLabel* descriptionView() const { return m_descriptionView; }
+    PTScrollView* scrollView() const { return m_scrollView; }
+    QLabel* descriptionView() const { return m_descriptionView; }
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Null unless an editor this card opened is still on screen.
     ProjectEditViewController* editor() const { return m_editor; }
@@ -109,6 +118,9 @@ private:
     void updateEditState();
     void updateUI();
     void updateBackgroundMark();
+    void setDescriptionText(const QString& text);
+    // The description as wide as its box and as tall as its text (at least the box), from its first line.
+    void layOutDescription();
     void click();
     void open();
     void toggleSelection();
@@ -123,7 +135,8 @@ private:
     ImageView* m_bgMarkView = nullptr;
     ElidedLabel* m_projectNameField = nullptr;
     QLabel* m_framesCountTF = nullptr;
-    ElidedLabel* m_descriptionView = nullptr;
+    PTScrollView* m_scrollView = nullptr;
+    QLabel* m_descriptionView = nullptr;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;

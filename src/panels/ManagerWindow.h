@@ -11,4 +11,6 @@ public:
 
     virtual PTFileManagerControl* fileManagerViewController() { return nullptr; }
     virtual PTPicManagerControl* picManagerViewController() { return nullptr; }
+    // Changes the visibility first and then, when showing, has the controller load.
+    virtual void setIsVisible(bool visible) = 0;
 };

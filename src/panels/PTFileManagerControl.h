@@ -13,4 +13,6 @@ public:
     // list's frame first, then the window's.
     virtual void updateWindowWithFrame(const QRectF& frame, const QRectF& projectViewFrame, bool animated) = 0;
     virtual void setIsFullScreen(bool fullScreen) = 0;
+    // Makes the cards when there are none; the window sends it whenever it is shown.
+    virtual void loadView() = 0;
 };

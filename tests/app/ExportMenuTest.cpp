@@ -14,6 +14,7 @@
 #include "sharing/JxWebViewController.h"
 #include "sharing/YouTubeVideoUploadVC.h"
 #include "sharing/YoutubeServerInterface.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QAction>
@@ -225,6 +226,22 @@ TEST_F(ExportMenuTest, AFailedExportLeavesTheEarlierFileAndSaysSo)
     EXPECT_TRUE(exportMenuEnabled());
     EXPECT_EQ(readAll(path), QByteArray("the earlier movie"));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+TEST_F(ExportMenuTest, AFullDiskDuringAnExportIsToldOnceWithItsCause)
+{
+    // A short movie stays in the file's buffer until it is finished, so the disk refuses it only then, and
+    // the failed write is told with its cause; the encoder's own alert would tell the same mishap again.
+    const QString path = root.filePath(QStringLiteral("Full.mov"));
+    {
+        const FileSizeLimit full(512);
+        actions().exportVideoToPath(path);
+        ASSERT_TRUE(waitForExport());
+    }
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(LocalizedString(QStringLiteral("WriteFailedTitle"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))), nullptr);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)

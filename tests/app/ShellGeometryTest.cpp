@@ -1,7 +1,6 @@
 // The window's zoom limits and frame, the zoom items and the project strip's place: the numbers the
 // screen decides.
 
-#include "app/FileStripLayout.h"
 #include "app/MainWindowGeometry.h"
 #include "app/ZoomMenuItems.h"
 
@@ -121,23 +120,6 @@ TEST(ZoomMenuItemsTest, ATitleNamesItsDegreeWithinTheLimits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_FLOAT_EQ(ZoomMenuItems::degreeForTitle(QString::fromLatin1(c.title), 1.0f, 1.6f), c.degree);
-    }
-}
-
-TEST(FileStripLayoutTest, TheStripHangsAtTheLeftEdgeAndTucksAwayToItsLast25)
-{
-    const struct {
-        QSizeF screen;
-        bool expanded;
-        QRectF frame;  // y-up in the screen
-    } cases[] = {
-        {{1920, 1200}, true, {0, 570, 243, 423}},
-        {{1920, 1200}, false, {-218, 570, 243, 423}},
-        {{1280, 800}, true, {0, 252, 243, 341}},  // short screen: room for the frame strip below
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screen.height() << (c.expanded ? " shown" : " tucked"));
-        EXPECT_EQ(FileStripLayout::frame(c.screen, c.expanded), c.frame);
     }
 }
 

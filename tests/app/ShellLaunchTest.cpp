@@ -231,8 +231,9 @@ TEST_F(LaunchTest, TheProjectStripTogglesWithItsMenuTickAndTucksAwayASecondAfter
     EXPECT_TRUE(tick->isChecked());
     ASSERT_TRUE(waitUntil([&] { return strip->x() == screen.x() - 218; }));
     EXPECT_TRUE(strip->isVisible()) << "its edge stays on screen";
+    EXPECT_FALSE(session().fileVisable()) << "the collapse takes the tick with it";
+    EXPECT_FALSE(tick->isChecked());
 
-    session().setFileVisable(false);
     strip->closeWindow();  // the panel's own close toggles through the same notice
     EXPECT_EQ(strip->x(), screen.x());
     tick->trigger();

@@ -10,8 +10,6 @@
 #include "media/PTPlayView.h"
 #include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
-#include "panels/WindowIndex.h"
-#include "panels/WindowManager.h"
 #include "platform/NotificationNames.h"
 
 #include <QAbstractButton>
@@ -266,28 +264,6 @@ TEST_F(EditorDeskTest, TheFrameAndProjectButtonsAskTheShellForTheirManagers)
     editor->fileButton()->click();
     EXPECT_EQ(pages.notices.size(), 1);
     EXPECT_EQ(projects.notices.size(), 1);
-}
-
-TEST_F(EditorDeskTest, TheBackgroundManagerIsCentredInTheMainWindowAndItsColoursBesideTheButton)
-{
-    bind();
-    WindowManager& windows = WindowManager::sharedWindowManager();
-    EXPECT_EQ(editor->backgroundMenuPosition(), QPointF()) << "no main window registered";
-    {
-        QWidget main;
-        main.resize(1000, 700);
-        windows.setWindow(&main, WindowIndexMain);
-        // The manager's parts are still to come: sized nothing, they are centred on the window's middle.
-        const QPointF middle = QRectF(QPointF(), QSizeF(main.frameGeometry().size())).center();
-        EXPECT_EQ(editor->backgroundMenuPosition(), middle);
-        EXPECT_EQ(editor->backgroundLibraryPosition(), middle);
-    }
-
-    // y-up in the desk: the button's right edge, 20 points below its bottom edge.
-    const ImageButton* button = editor->outlets().backgroundBtn;
-    const QRect inDesk(button->mapTo(editor->view(), QPoint(0, 0)), button->size());
-    EXPECT_EQ(editor->backgroundColorPickerPosition(),
-              QPointF(inDesk.x() + inDesk.width(), editor->view()->height() - (inDesk.y() + inDesk.height()) - 20));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 
+#include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
 #include "panels/LayerItemView.h"
 #include "panels/LayerViewController.h"
@@ -60,9 +61,11 @@ TEST_F(EditorPanelsTest, TheLayerPanelChoosesShowsAndHidesLayers)
     click(toggle, QPointF(19, 21));
     EXPECT_TRUE(project->isOpenWithPage(editor->cuPage(), LayPositionMiddleGround));
 
-    // The background row opens the background manager instead of being chosen.
+    // The background row opens the background manager's menu instead of being chosen.
     clickRow(LayTypeBackground);
-    EXPECT_TRUE(model.editBackground());
+    EXPECT_TRUE(editor->backgroundManager()->backgroundMenuView()->isVisibleTo(editor->view()));
+    EXPECT_EQ(editor->backgroundManager()->state(), BackgroundManagerVC::StateMenu);
+    EXPECT_FALSE(model.editBackground());
     EXPECT_EQ(layers()->selectType(), editor->selectLayerType());
 }
 

@@ -163,6 +163,8 @@ TEST_F(EditorStoreTest, LeavingBackgroundEditingStoresThePendingChangeAsABackgro
     EXPECT_TRUE(project->isOpenOfBackground());
     EXPECT_EQ(pixel(editor->outlets().backgroundImageView->image(), 150, 150), kGreen);
     EXPECT_FALSE(editor->outlets().backgroundImageView->isHidden());
+    EXPECT_TRUE(editor->outlets().openBackgroundBtn->isChecked());
+    EXPECT_TRUE(editor->outlets().fullLayerVC->visableType() & LayTypeBackground);
 }
 
 // Background editing also ends when the project manager or the menus make a project current: the drawing

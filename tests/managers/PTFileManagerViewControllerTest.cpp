@@ -11,6 +11,7 @@
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
+#include "panels/BackgroundManagerVC.h"
 #include "panels/AlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ScrollVC.h"
@@ -196,7 +197,9 @@ TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsC
 {
     controller->setPvType(1);
     bindEditor();
+    // The background manager's menu: a new background to draw.
     editor->selectBackground();
+    editor->backgroundManager()->addNewMenuBtn()->click();
     ASSERT_TRUE(model().editBackground());
     QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
     stroke.fill(Qt::green);

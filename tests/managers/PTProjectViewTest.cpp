@@ -1,5 +1,6 @@
 #include "ManagersFixture.h"
 
+#include "canvas/PTScrollView.h"
 #include "managers/PTProjectView.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
 #include "support/WaitUntil.h"
+#include "support/WheelEvents.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -91,9 +93,9 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
         EXPECT_EQ(visibleTo(view.bgMarkView()), c.mark);
     }
     // The description's narrow box shows whole lines, never the top half of the next one.
-    const ElidedLabel* description = view.descriptionView();
-    EXPECT_GT(description->height(), 0);
-    EXPECT_EQ(description->height() % description->fontMetrics().lineSpacing(), 0);
+    const QWidget* box = view.scrollView();
+    EXPECT_GT(box->height(), 0);
+    EXPECT_EQ(box->height() % view.descriptionView()->fontMetrics().lineSpacing(), 0);
     // A switched-off background has no mark.
     run->setBackgroundEnabled(false);
     view.setModel(run);
@@ -101,8 +103,8 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
 }
 
 // The opened card's name column is narrow: a usual name is drawn smaller to fit whole, and only a name that
-// cannot fit is shortened; a description longer than its box says so.
-TEST_F(PTProjectViewTest, NamesFitTheOpenedCardAndACutDescriptionEndsInAnEllipsis)
+// cannot fit is shortened.
+TEST_F(PTProjectViewTest, NamesFitTheOpenedCard)
 {
     const std::unique_ptr<PTProjectView> view = card(0);
     view->setOpened(true);
@@ -118,12 +120,56 @@ TEST_F(PTProjectViewTest, NamesFitTheOpenedCardAndACutDescriptionEndsInAnEllipsi
     view->setModel(project(0));
     EXPECT_LT(name->shownText().size(), tooLong.size());
     EXPECT_TRUE(name->shownText().contains(QChar(0x2026)));
+}
 
-    project(0)->setDescription(QStringLiteral("a walk cycle of eight drawings for the opening scene, in two layers"));
-    view->setModel(project(0));
-    const QString shown = view->descriptionView()->shownText();
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
-    EXPECT_TRUE(QStringLiteral("a walk cycle of eight drawings").startsWith(shown.left(6)));
+// A description longer than its box scrolls under the wheel; once it is at its end the wheel goes on to the
+// list of cards, and a press on it is the card's.
+TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
+{
+    class WheelCounter : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Wheel;
+            return false;
+        }
+        int count = 0;
+    } listWheels;
+    QWidget list;
+    list.resize(300, 200);
+    list.installEventFilter(&listWheels);
+    project(1)->setDescription(QStringLiteral("a walk cycle of eight drawings for the opening scene, in two layers, "
+                                              "with the arms drawn apart so that they can be timed again later"));
+    const std::unique_ptr<PTProjectView> view = card(1);
+    view->setParent(&list);
+    list.show();
+    QWidget* box = view->scrollView()->viewport();
+    const QLabel* text = view->descriptionView();
+    ASSERT_GT(text->height(), box->height());
+    EXPECT_EQ(text->width(), box->width());
+    const auto wheel = [box](int angle) { windowSystemWheel(box, QPoint(0, angle)); };
+
+    wheel(120);
+    EXPECT_EQ(text->y(), 0);
+    EXPECT_EQ(listWheels.count, 1) << "at its first line the description lets the list scroll up";
+    wheel(-120);
+    EXPECT_EQ(text->y(), -10);
+    EXPECT_EQ(listWheels.count, 1);
+    for (int i = 0; i < 50; ++i)
+        wheel(-120);
+    EXPECT_EQ(text->y(), box->height() - text->height()) << "its last line at the bottom of the box";
+    EXPECT_GT(listWheels.count, 1);
+
+    // A new description starts from its first line.
+    project(1)->setDescription(QStringLiteral("short"));
+    view->setModel(project(1));
+    EXPECT_EQ(text->y(), 0);
+
+    const QPoint onText = box->mapTo(view.get(), QPoint(5, 5));
+    ASSERT_EQ(view->childAt(onText), box);
+    click(box, QPointF(5, 5));
+    EXPECT_TRUE(view->opened());
+    view->setParent(nullptr);
 }
 
 TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
@@ -154,7 +200,7 @@ TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
     EXPECT_EQ(large->playView()->geometry(), QRect(20, 30, 150, 105));
     EXPECT_FALSE(visibleTo(large->playButton()));
     EXPECT_FALSE(visibleTo(large->projectNameField()));
-    EXPECT_FALSE(visibleTo(large->descriptionView()));
+    EXPECT_FALSE(large->descriptionView()->isVisibleTo(large.get()));
     EXPECT_FALSE(large->delBtn()->isEnabled());
 }
 

@@ -1,0 +1,6 @@
+#include "canvas/PTScroller.h"
+
+void PTScroller::paintEvent(QPaintEvent*)
+{
+    // Neither knob nor track.
+}

@@ -1,0 +1,165 @@
+// DesktopViewController: the side windows around the desk's window (the project strip, the navigator, the
+// frame strip and the layer panel), which the shell makes and registers and the desk places.
+
+#include "editor/DesktopViewController.h"
+
+#include "panels/LayerViewController.h"
+#include "panels/ManagerWindow.h"
+#include "panels/NavigatorViewController.h"
+#include "panels/PTFileManagerControl.h"
+#include "panels/PTPicManagerControl.h"
+#include "panels/SideWindowLayout.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/SpecGeometry.h"
+
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
+
+namespace {
+
+constexpr int kLayerSlideMsec = 250;
+constexpr int kNavigatorSlideMsec = 300;
+
+QWidget* registered(int index)
+{
+    return WindowManager::sharedWindowManager().windowAtIndex(index);
+}
+
+// The manager windows' controllers take y-up frames measured from the primary screen's bottom-left.
+QRect primaryScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry() : QRect();
+}
+
+// A y-up frame inside `screen` in the primary screen's y-up numbers.
+QRectF onPrimaryScreen(const QRectF& frameInScreen, const QRect& screen)
+{
+    const QRect primary = primaryScreen();
+    const QRectF qtFrame = SpecGeometry::toQt(frameInScreen, screen.height()).translated(screen.topLeft());
+    return SpecGeometry::fromQt(qtFrame.translated(-primary.topLeft()), primary.height());
+}
+
+}  // namespace
+
+void DesktopViewController::setIsFileViewExpression(bool shown)
+{
+    ModelViewController::setIsFileViewExpression(shown);
+    QWidget* window = registered(WindowIndexFileManager);
+    auto* manager = dynamic_cast<ManagerWindow*>(window);
+    PTFileManagerControl* controller = manager ? manager->fileManagerViewController() : nullptr;
+    if (!controller)
+        return;
+    const QRect screen = deskScreen();
+    controller->updateWindowWithFrame(
+        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown), screen), QRectF(), false);
+    controller->setIsFullScreen(isFullScreen());
+    manager->setIsVisible(true);
+    window->raise();
+    QWidget* key = shown ? window : registered(WindowIndexMain);
+    if (key)
+        key->activateWindow();
+}
+
+void DesktopViewController::setIsNavigatorExpression(bool shown)
+{
+    QWidget* window = registered(WindowIndexNavigator);
+    if (!window)
+        return;
+    ModelViewController::setIsNavigatorExpression(shown);
+    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    if (NavigatorViewController* navigator = navigatorVC())
+        navigator->setIsFullScreen(isFullScreen());
+}
+
+void DesktopViewController::setIsPicViewExpression(bool shown)
+{
+    ModelViewController::setIsPicViewExpression(shown);
+    QWidget* window = registered(WindowIndexPicManager);
+    auto* manager = dynamic_cast<ManagerWindow*>(window);
+    PTPicManagerControl* controller = manager ? manager->picManagerViewController() : nullptr;
+    if (!controller)
+        return;
+    const bool full = isFullScreen();
+    // In full screen the strip lies along the bottom of the screen; on the desk it is as wide as the
+    // desk's window was before full screen.
+    const QSizeF area = full ? QSizeF(primaryScreen().size()) : QSizeF(savedWindowSize());
+    if (shown)
+        controller->updateFrameWindowWithFrame(SideWindowLayout::frameStripFrame(area, full), !full);
+    manager->setIsVisible(shown);
+    if (shown) {
+        window->raise();
+        if (!full)
+            window->activateWindow();
+    }
+    controller->setIsFullScreen(full);
+}
+
+void DesktopViewController::setIsLayerExpression(bool shown)
+{
+    QWidget* window = registered(WindowIndexLayer);
+    if (!window)
+        return;
+    ModelViewController::setIsLayerExpression(shown);
+    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen()),
+                    kLayerSlideMsec);
+    LayerViewController* panel = outlets().fullLayerVC;
+    panel->setIsFullScreen(isFullScreen());
+    panel->setSelectType(selectLayerType());
+    panel->setVisableType(visabledLayerType());
+}
+
+void DesktopViewController::updateSubWindowInfo()
+{
+    if (const QWidget* frames = registered(WindowIndexPicManager))
+        setIsPicViewExpression(frames->isVisible());
+    // The layer panel keeps the user's choice, shown or tucked away, at the new layout's place.
+    if (const QWidget* layers = registered(WindowIndexLayer); layers && layers->isVisible())
+        setIsLayerExpression(isLayerExpression());
+}
+
+QSize DesktopViewController::savedWindowSize() const
+{
+    if (!m_savedWindowFrame.isEmpty())
+        return m_savedWindowFrame.size();
+    const QWidget* window = view()->window();
+    return window ? window->size() : QSize();
+}
+
+QRect DesktopViewController::deskScreen() const
+{
+    const QScreen* display = view()->window()->screen();
+    if (!display)
+        display = QGuiApplication::primaryScreen();
+    return display ? display->availableGeometry() : QRect();
+}
+
+void DesktopViewController::placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec)
+{
+    // Over the desk's window, so that it stays above it; the registry's main window is the desk's.
+    QWidget* mainWindow = registered(WindowIndexMain);
+    if (mainWindow && window->parentWidget() != mainWindow) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        window->setParent(mainWindow, flags);
+    }
+    const QRect screen = deskScreen();
+    const QRect target = SpecGeometry::toQt(frameOnScreen, screen.height()).translated(screen.topLeft()).toRect();
+    // A new placement stops the slide under way, so an old slide never carries the window off again.
+    const QLatin1String slideName("sideWindowSlide");
+    delete window->findChild<QPropertyAnimation*>(slideName, Qt::FindDirectChildrenOnly);
+    if (window->isVisible() && window->geometry() != target) {
+        auto* slide = new QPropertyAnimation(window, "geometry", window);
+        slide->setObjectName(slideName);
+        slide->setDuration(slideMsec);
+        slide->setEndValue(target);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        window->setGeometry(target);
+    }
+    window->show();
+    window->raise();
+    if (mainWindow)
+        mainWindow->activateWindow();
+}

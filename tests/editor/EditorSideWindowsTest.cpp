@@ -1,0 +1,171 @@
+// The side windows the desk places: the project strip and the frame strip through their controllers, the
+// navigator and the layer panel directly; a slot the registry holds no window in is left alone.
+
+#include "EditorFixture.h"
+
+#include "panels/LayerViewController.h"
+#include "panels/ManagerWindow.h"
+#include "panels/NavigatorViewController.h"
+#include "panels/PTFileManagerControl.h"
+#include "panels/PTPicManagerControl.h"
+#include "panels/SideWindowLayout.h"
+#include "panels/WindowIndex.h"
+#include "panels/WindowManager.h"
+#include "platform/SpecGeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// A manager window of the shell as the desk sees it: it records what its controller is told.
+class FakeManagerWindow : public QWidget, public ManagerWindow, public PTFileManagerControl, public PTPicManagerControl {
+public:
+    explicit FakeManagerWindow(bool files)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+        , m_files(files)
+    {
+    }
+
+    PTFileManagerControl* fileManagerViewController() override { return m_files ? this : nullptr; }
+    PTPicManagerControl* picManagerViewController() override { return m_files ? nullptr : this; }
+    void setIsVisible(bool visible) override
+    {
+        setVisible(visible);
+        if (visible)
+            ++loads;
+    }
+    void updateWindowWithFrame(const QRectF& to, const QRectF& projectViewFrame, bool animate) override
+    {
+        frame = to;
+        listFrame = projectViewFrame;
+        animated = animate;
+    }
+    void updateFrameWindowWithFrame(const QRectF& to, bool animate) override
+    {
+        frame = to;
+        animated = animate;
+    }
+    void setIsFullScreen(bool full) override { fullScreen = full; }
+    void loadView() override {}
+
+    QRectF frame;
+    QRectF listFrame{1, 1, 1, 1};
+    std::optional<bool> animated;
+    std::optional<bool> fullScreen;
+    int loads = 0;
+
+private:
+    bool m_files;
+};
+
+class EditorSideWindowsTest : public EditorFixture {
+protected:
+    ~EditorSideWindowsTest() override
+    {
+        // The panels' own windows go back into their slots for the next test.
+        if (editor) {
+            registry().setWindow(editor->outlets().fullLayerVC->layerWindow(), WindowIndexLayer);
+            if (NavigatorViewController* navigator = editor->navigatorVC())
+                registry().setWindow(navigator->naviWindow(), WindowIndexNavigator);
+        }
+    }
+    static WindowManager& registry() { return WindowManager::sharedWindowManager(); }
+    // Empties a slot: a window that goes leaves its slot empty.
+    static void emptySlot(int index)
+    {
+        auto* gone = new QWidget;
+        registry().setWindow(gone, index);
+        delete gone;
+        ASSERT_EQ(registry().windowAtIndex(index), nullptr);
+    }
+    static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(EditorSideWindowsTest, TheProjectStripTakesItsFrameTheDesksLookAndStaysVisibleTuckedAway)
+{
+    bind();
+    FakeManagerWindow strip(true);
+    registry().setWindow(&strip, WindowIndexFileManager);
+    const QSizeF size(screen().size());
+    for (const bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "tucked away");
+        editor->setIsFileViewExpression(shown);
+        EXPECT_EQ(editor->isFileViewExpression(), shown);
+        EXPECT_EQ(strip.frame, SideWindowLayout::projectStripFrame(size, shown));
+        EXPECT_TRUE(strip.listFrame.isNull()) << "the list is fitted to the window";
+        EXPECT_EQ(strip.animated, false);
+        EXPECT_EQ(strip.fullScreen, false);
+        EXPECT_TRUE(strip.isVisible());
+    }
+    EXPECT_EQ(strip.loads, 3);
+}
+
+TEST_F(EditorSideWindowsTest, TheFrameStripOnTheDeskRunsAlongTheBottomAsWideAsTheWindowAndHidesPutAway)
+{
+    bind();
+    FakeManagerWindow frames(false);
+    registry().setWindow(&frames, WindowIndexPicManager);
+    editor->setIsPicViewExpression(true);
+    EXPECT_TRUE(editor->isPicViewExpression());
+    EXPECT_EQ(frames.frame, QRectF(0, 0, 1280, SideWindowLayout::kFrameStripHeight));
+    EXPECT_EQ(frames.animated, true);
+    EXPECT_EQ(frames.fullScreen, false);
+    EXPECT_TRUE(frames.isVisible());
+    EXPECT_EQ(frames.loads, 1);
+
+    frames.frame = QRectF();
+    editor->setIsPicViewExpression(false);
+    EXPECT_FALSE(editor->isPicViewExpression());
+    EXPECT_FALSE(frames.isVisible());
+    EXPECT_TRUE(frames.frame.isNull()) << "put away, it is not moved";
+
+    // Laid out again (after a change of layout), the strip keeps its state.
+    editor->updateSubWindowInfo();
+    EXPECT_FALSE(frames.isVisible());
+    frames.show();
+    editor->updateSubWindowInfo();
+    EXPECT_TRUE(editor->isPicViewExpression());
+    EXPECT_EQ(frames.frame, QRectF(0, 0, 1280, SideWindowLayout::kFrameStripHeight));
+}
+
+TEST_F(EditorSideWindowsTest, WithoutARegisteredWindowTheNavigatorAndTheLayerPanelDoNothingAtAll)
+{
+    bind();
+    editor->setIsLayerExpression(false);
+    editor->setIsNavigatorExpression(false);
+    emptySlot(WindowIndexLayer);
+    emptySlot(WindowIndexNavigator);
+    emptySlot(WindowIndexFileManager);
+    emptySlot(WindowIndexPicManager);
+
+    editor->setIsLayerExpression(true);
+    editor->setIsNavigatorExpression(true);
+    EXPECT_FALSE(editor->isLayerExpression()) << "the flag is not even stored";
+    EXPECT_FALSE(editor->isNavigatorExpression());
+    // The strips store their flags and place nothing; laying out again places nothing either.
+    editor->setIsFileViewExpression(true);
+    editor->setIsPicViewExpression(true);
+    EXPECT_TRUE(editor->isFileViewExpression());
+    editor->updateSubWindowInfo();
+    EXPECT_FALSE(editor->isLayerExpression());
+}
+
+TEST_F(EditorSideWindowsTest, TheLayerPanelKeepsTheUsersChoiceWhenTheLayoutIsRedone)
+{
+    bind();
+    QWidget* window = editor->outlets().fullLayerVC->layerWindow();
+    const QSizeF size(screen().size());
+    const auto at = [&](bool shown) {
+        return SpecGeometry::toQt(SideWindowLayout::layerPanelFrame(size, shown, false), size.height())
+            .translated(screen().topLeft())
+            .toRect();
+    };
+    editor->setIsLayerExpression(false);
+    ASSERT_EQ(window->geometry(), at(false));
+    editor->updateSubWindowInfo();
+    EXPECT_FALSE(editor->isLayerExpression()) << "a tucked-away panel, visible by its tab, stays tucked away";
+    EXPECT_EQ(window->geometry(), at(false));
+}
+
+}  // namespace
