@@ -100,6 +100,10 @@ int main(int argc, char** argv)
         {"rolling01.png", [] { return drawRollerWheel(RollerWheelArt::Standing); }},
         {"rolling02.png", [] { return drawRollerWheel(RollerWheelArt::Back); }},
         {"rolling03.png", [] { return drawRollerWheel(RollerWheelArt::Forward); }},
+        // The desk's own roller beside the paper wears the same wheel.
+        {"desktop_Roller01.png", [] { return drawRollerWheel(RollerWheelArt::Standing); }},
+        {"desktop_Roller02.png", [] { return drawRollerWheel(RollerWheelArt::Back); }},
+        {"desktop_Roller03.png", [] { return drawRollerWheel(RollerWheelArt::Forward); }},
         {"roll_back.png", [] { return drawRollerButton(false, false); }},
         {"roll_back_down.png", [] { return drawRollerButton(false, true); }},
         {"roll_forward.png", [] { return drawRollerButton(true, false); }},

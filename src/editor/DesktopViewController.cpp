@@ -20,14 +20,17 @@
 #include "panels/LayerViewController.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -44,6 +47,7 @@ constexpr int kStripGap = 18;
 constexpr QSize kTitleBarSize(900, 35);
 constexpr int kTitleButtonWidth = 130;
 constexpr int kLayerSwitchWidth = 34;
+constexpr QSize kRollerSize(24, 47);
 constexpr int kSpeedBarHeight = 26;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
@@ -67,6 +71,8 @@ QImage buttonImage(bool chosen)
 struct StripEntry {
     ImageButton* button;
     QString title;
+    // What the button does, in the words its tool tip and accessible name give a person.
+    QString tip;
 };
 
 // One line of a strip; its buttons share the line's width.
@@ -77,7 +83,8 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
     for (const StripEntry& entry : line) {
         entry.button->setParent(strip);
         entry.button->setText(entry.title);
-        entry.button->setToolTip(entry.button->objectName());
+        entry.button->setToolTip(entry.tip);
+        entry.button->setAccessibleName(entry.tip);
         entry.button->setImage(buttonImage(false));
         entry.button->setAlternateImage(buttonImage(true));
         entry.button->setTitleColor(Qt::black);
@@ -119,6 +126,17 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     buildFullScreenPanel();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
     addLocalMonitor();
+    m_pageRollView = new ImageView(view());
+    m_pageRollView->setObjectName(QStringLiteral("pageRollView"));
+    m_pageRollView->setImage(Resources::image(QStringLiteral("desktop_Roller01.png")));
+    m_pageRollView->setToolTip(tr("Drag up to turn a page back, down to turn a page on"));
+    m_pageRollView->setAccessibleName(tr("Page roller"));
+    // The desk's own presses: its painted controls and the empty desk, which moves the window; any press
+    // there (not on a control or the canvas, which take their presses) closes the pop-ups.
+    view()->installEventFilter(this);
+    // Every control and menu item shows its true state from the first frame, before a project is bound.
+    setState(EditorStateEditing);
+    PTMenuUpdate::updateForgroundItem(dataModel.layPosition() == LayPositionForeground);
 }
 
 DesktopViewController::~DesktopViewController()
@@ -131,6 +149,7 @@ void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> projec
 {
     ModelViewController::setPrjModel(project);
     undoManager().setCurrentJobName(project ? project->curProjectName() : QString(), project);
+    refreshUndoButtons();
 }
 
 void DesktopViewController::buildStrip()
@@ -147,21 +166,34 @@ void DesktopViewController::buildStrip()
     m_rotateBtn = new ImageButton(m_strip);
     m_rotateBtn->setObjectName(QStringLiteral("rotateBtn"));
     m_rotateBtn->setCheckable(true);
-
+    m_fileButton = new ImageButton(m_strip);
+    m_fileButton->setObjectName(QStringLiteral("fileButton"));
+    m_picButton = new ImageButton(m_strip);
+    m_picButton->setObjectName(QStringLiteral("picButton"));
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
-        {{o.playBtn, tr("Play")}},
-        {{o.reseveBtn, tr("Play in Reverse")}},
-        {{o.loopBtn, tr("Loop")}},
-        {{o.firstFrameBtn, tr("|<")}, {o.lastFrameBtn, tr(">|")}},
-        {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
-        {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
-        {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
-        {{o.middlegroundBtn, tr("Middle")}, {o.openMiddleGroundBtn, tr("On")}},
-        {{o.foregroundBtn, tr("Front")}, {o.openForeGroundBtn, tr("On")}},
-        {{o.backgroundBtn, tr("Background")}, {o.openBackgroundBtn, tr("On")}},
-        {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}, {m_rotateBtn, tr("Rotate")}},
+        {{o.playBtn, tr("Play"), tr("Play the animation")}},
+        {{o.reseveBtn, tr("Play in Reverse"), tr("Play the animation backwards")}},
+        {{o.loopBtn, tr("Loop"), tr("Play the animation over and over")}},
+        {{o.firstFrameBtn, tr("|<"), tr("First page")}, {o.lastFrameBtn, tr(">|"), tr("Last page")}},
+        {{o.frameNewBtn, tr("New"), tr("New page after this one")},
+         {o.frameCopyBtn, tr("Copy"), tr("Duplicate this page")}},
+        {{o.frameDeleteBtn, tr("Delete"), tr("Delete this page")},
+         {o.frameClearBtn, tr("Clear"), tr("Clear this page's layer")}},
+        {{o.displayABtn, tr("A"), tr("Onion skin: the two pages before")},
+         {o.displayBBtn, tr("B"), tr("Onion skin: the page before and the page after")},
+         {o.displayCBtn, tr("C"), tr("Onion skin: the two pages after")}},
+        {{o.middlegroundBtn, tr("Middle"), tr("Draw on the middle ground")},
+         {o.openMiddleGroundBtn, tr("On"), tr("Show or hide the middle ground")}},
+        {{o.foregroundBtn, tr("Front"), tr("Draw on the foreground")},
+         {o.openForeGroundBtn, tr("On"), tr("Show or hide the foreground")}},
+        {{o.backgroundBtn, tr("Background"), tr("Draw the background")},
+         {o.openBackgroundBtn, tr("On"), tr("Show or hide the background")}},
+        {{o.undoBtn, tr("Undo"), tr("Undo")}, {o.redoBtn, tr("Redo"), tr("Redo")}},
+        {{m_zoomBtn, tr("Zoom"), tr("Zoom tool: click to zoom in, Alt-click to zoom out")},
+         {m_rotateBtn, tr("Rotate"), tr("Rotate the canvas: drag across the picture to turn it, click again to draw")}},
+        {{m_fileButton, tr("Projects"), tr("Show or hide the project manager")},
+         {m_picButton, tr("Pages"), tr("Show or hide the frame manager")}},
     };
     // The page shown out of the project's pages.
     o.pageMark->setParent(m_strip);
@@ -193,6 +225,8 @@ void DesktopViewController::buildStrip()
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
     connectCommandButtons();
+    for (ImageButton* deskButton : {m_picButton, m_fileButton})
+        connect(deskButton, &QAbstractButton::clicked, this, [this, deskButton] { buttonPressed(deskButton); });
     o.fpsSliderBar->setDelegate(this);
     // The onion skin is a faint trace of the pages around, under the page being drawn.
     for (ImageView* onion : {o.backFrame, o.nextFrame})
@@ -201,9 +235,6 @@ void DesktopViewController::buildStrip()
     titlePlayButton(o.playBtn, tr("Play"));
     titlePlayButton(o.reseveBtn, tr("Play in Reverse"));
     o.playView->installEventFilter(this);
-    // A press on the desk itself (not on a control or the canvas, which take their presses) closes the
-    // pop-ups, as one on the canvas does.
-    view()->installEventFilter(this);
     connect(m_zoomBtn, &QAbstractButton::clicked, this, [this] {
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
@@ -264,7 +295,7 @@ void DesktopViewController::buildToolColumn()
     palette->view()->setParent(m_toolColumn);
     palette->view()->show();
     layout->addWidget(palette->view(), 1);
-    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…"), tr("Add pages from pictures")}}));
     // The palette's clip-tool button stands for the desk's, which opens the tool and marks where the
     // closing tool goes: it lies out of sight within the palette's.
     ImageButton* graphToolBtn = palette->graphToolBtn();
@@ -273,6 +304,8 @@ void DesktopViewController::buildToolColumn()
     drawToolButton->hide();
     m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
                                       dataModel().photoGallery(), drawToolButton, this);
+    connect(drawToolButton, &QAbstractButton::clicked, this, [this, drawToolButton] { buttonPressed(drawToolButton); });
+    connect(m_drawToolHost, &DrawToolHost::toolOpenChanged, palette, &DrawToolsViewController::setGraphToolEnable);
     palette->setEnableSizePresses(session().sizeEnablePressure());
     palette->setEnableOpacityPresses(session().opacityEnablePressure());
     palette->setDelegate(this);
@@ -328,11 +361,15 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
         windowStateChanged();
+    if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                              || event->type() == QEvent::MouseButtonRelease))
+        return deskMouseEvent(static_cast<QMouseEvent*>(event));
     PTPlayView* player = outlets().playView;
     if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
         player->stop();
         return true;
     }
+    // A press of another button on the desk itself closes the pop-ups too, as the left one does.
     if (watched == view() && event->type() == QEvent::MouseButtonPress)
         NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     return ModelViewController::eventFilter(watched, event);
@@ -374,6 +411,10 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     placeKnobs();
     placeBrushChooser();
     placeRotation();
+    // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
+    m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,
+                                sheet.center().y() - kRollerSize.height() / 2, kRollerSize.width(), kRollerSize.height());
+    m_pageRollView->show();
 }
 
 int DesktopViewController::minimumSheetHeight() const

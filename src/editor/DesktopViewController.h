@@ -17,6 +17,7 @@
 #include <memory>
 
 class ActivityView;
+class QAction;
 class ColorPickerView;
 class DeskInputMonitor;
 class DrawToolHost;
@@ -26,6 +27,7 @@ class PTColorSelectedViewController;
 class QAbstractAnimation;
 class QHBoxLayout;
 class QKeyEvent;
+class QMouseEvent;
 class QWheelEvent;
 class RotateView;
 class SelectView;
@@ -189,9 +191,35 @@ public:
     void rotateViewDidRotate(RotateView* view, float angle) override;
     void rotateViewDidFinishRotate(RotateView* view, float angle) override;
 
+
+    // --- The desk's own buttons, the Edit and Play menus ---
+
+    // The base dispatch, then the desk's own buttons: the frame and project buttons ask the shell to show
+    // or hide their managers, the draw-tool button opens the clip tool.
+    void buttonPressed(QObject* sender) override;
+    // The Edit and Play menus' actions, by the item's tag; they press the desk's buttons whether or not
+    // those are enabled (the menus' own items follow the mode). A tag outside 1 to 7 does nothing.
+    void editMenuPressed(QAction* item);
+    void playMenuPressed(QAction* item);
+    ImageButton* picButton() const { return m_picButton; }
+    ImageButton* fileButton() const { return m_fileButton; }
+    // The clip tool's button is disabled exactly while a tool is open; the palette's clip-tool button, which
+    // stands for it on the desk, shows it pressed then.
+    void enableDrawToolButton(bool enabled);
+
+    // --- The mouse on the desk ---
+
+    // The page roller's picture on the desk: a drag on it up or down turns a page back or on.
+    ImageView* pageRollView() const { return m_pageRollView; }
+    // A press on the desk (not on the canvas or a control of its own) is being handled.
+    bool isMove() const { return m_isMove; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void brushDidChange(BrushType brushType) override;
+    // Hands the window to the window system's own move, which follows the pointer until the button is
+    // let go; false where the platform cannot.
+    virtual bool startWindowMove();
 
 private:
     // The full-screen layer, the title bar and the page slider's track; the second swatch bar.
@@ -262,4 +290,21 @@ private:
     ImageView* m_rotatePreIV = nullptr;
     RotateView* m_rotateView = nullptr;
     bool m_isRotate = false;
+
+    // The desk's own buttons, the Edit and Play menus.
+    ImageButton* m_picButton = nullptr;
+    ImageButton* m_fileButton = nullptr;
+
+    // The mouse on the desk.
+    // Presses, drags and releases that reach the desk view itself; true when the desk took the event.
+    bool deskMouseEvent(QMouseEvent* event);
+    void deskPressed(QPointF point);
+    void deskDragged(QPointF point);
+    void deskReleased(QPointF point);
+    ImageView* m_pageRollView = nullptr;
+    bool m_isMove = false;
+    bool m_pageRoll = false;
+    QPointF m_rollStartPoint;
+    // A press on the empty windowed desk: its first drag moves the window.
+    bool m_windowMoveArmed = false;
 };

@@ -16,8 +16,6 @@
 
 void DesktopViewController::buildRotation()
 {
-    m_rotateBtn->setToolTip(tr("Rotate the canvas: drag across the picture to turn it, click again to draw"));
-    m_rotateBtn->setAccessibleName(tr("Rotate the canvas"));
     connect(m_rotateBtn, &QAbstractButton::clicked, this, &DesktopViewController::rotateStatusAction);
     m_rotatePreIV = new ImageView(outlets().drawContentView);
     m_rotatePreIV->setObjectName(QStringLiteral("rotatePreIV"));

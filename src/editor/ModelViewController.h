@@ -220,7 +220,7 @@ public:
     // --- Editing commands ---
 
     // The action of every desk button, by identity of the sender; menus and keys press the buttons.
-    void buttonPressed(QObject* sender);
+    virtual void buttonPressed(QObject* sender);
     // The status line over the canvas: shown for a moment, or begun and stopped.
     void showAlertWithTitle(const QString& title);
     void beginAlertWithTitle(const QString& title);
@@ -302,6 +302,9 @@ protected:
     void connectCommandButtons();
     // After brushSelected has chosen a tool, for controls of a subclass that show the choice.
     virtual void brushDidChange(BrushType) {}
+    // Undo and redo, on the desk and in the Edit menu, are enabled when the mode offers them and the history
+    // holds a step to take.
+    void refreshUndoButtons();
 
 private:
     struct CommandRow;
@@ -321,7 +324,6 @@ private:
     // Queues a store and has its notice posted on the main thread once the files are written.
     void storeChange(const StoreTarget& target, const QImage& image);
     void postStoreNotice(const StoreTarget& target, const QImage& image, bool undo);
-    void refreshUndoButtons();
     // The canvas and the other layer in the order of the edited layer, the overlays above them.
     void restackCanvas();
     // Every view of the stack takes the canvas's frame.

@@ -109,8 +109,7 @@ void ModelViewController::setState(int state)
         o.pageMark->setText(QString());
         o.fpsMark->setText(QString());
     }
-    o.undoBtn->setEnabled(s.undoRedoEnabled);
-    o.redoBtn->setEnabled(s.undoRedoEnabled);
+    refreshUndoButtons();
     for (ImageButton* button : {o.displayABtn, o.displayBBtn, o.displayCBtn})
         button->setEnabled(s.onionButtonsEnabled);
     for (ImageButton* button : o.transportButtons())
@@ -137,8 +136,6 @@ void ModelViewController::setState(int state)
 
     for (qint64 tag = 1; tag <= 4; ++tag)
         enable(PTMenuUpdate::projectMenuItemWithTag(tag), s.projectMenuEnabled);
-    for (qint64 tag = 1; tag <= 2; ++tag)
-        enable(PTMenuUpdate::editMenuItemWithTag(tag), s.undoRedoMenuEnabled);
     for (qint64 tag = 3; tag <= 6; ++tag)
         enable(PTMenuUpdate::editMenuItemWithTag(tag), s.pageMenuEnabled);
     for (qint64 tag = 1; tag <= 7; ++tag)
