@@ -26,10 +26,10 @@ QRectF DeskHitTest::opacityBarRect(double deskWidth)
     return scaled({1066, 390, 28, 200}, deskWidth / kDeskDesignWidth);
 }
 
-QRectF DeskHitTest::pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, double deskWidth)
+QRectF DeskHitTest::pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk)
 {
-    const PageSliderTrack track = PageSlider::track(fullScreen, fullBorderFrame, deskWidth);
-    const double u = fullScreen ? fullBorderFrame.width() / kFullPanelDesignWidth : deskWidth / kDeskDesignWidth;
+    const PageSliderTrack track = PageSlider::track(fullScreen, fullBorderFrame, desk);
+    const double u = fullScreen ? fullBorderFrame.width() / kFullPanelDesignWidth : desk.width() / kDeskDesignWidth;
     return {track.x0, track.y, track.length, kPageSliderHeight * u};
 }
 
@@ -39,16 +39,16 @@ bool DeskHitTest::contains(const QRectF& rect, QPointF point)
            && point.y() < rect.bottom();
 }
 
-DeskControl DeskHitTest::controlAt(QPointF point, double deskWidth, bool fullScreen, const QRectF& fullBorderFrame,
+DeskControl DeskHitTest::controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullBorderFrame,
                                    const DeskControlsShown& shown)
 {
     if (!shown.roller.isEmpty() && contains(shown.roller, point))
         return DeskControl::Roller;
-    if (shown.bars && contains(sizeBarRect(deskWidth), point))
+    if (shown.bars && contains(sizeBarRect(desk.width()), point))
         return DeskControl::SizeBar;
-    if (shown.bars && contains(opacityBarRect(deskWidth), point))
+    if (shown.bars && contains(opacityBarRect(desk.width()), point))
         return DeskControl::OpacityBar;
-    if (shown.pageSlider && contains(pageSliderRect(fullScreen, fullBorderFrame, deskWidth), point))
+    if (shown.pageSlider && contains(pageSliderRect(fullScreen, fullBorderFrame, desk), point))
         return DeskControl::PageSlider;
     return DeskControl::None;
 }

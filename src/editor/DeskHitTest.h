@@ -2,12 +2,13 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 
 #include <optional>
 
 // The desk's painted controls under a press. Everything is in the desk view's y-up numbers. The windowed
 // desk's rectangles are designed for a desk 1280 points wide and scale with its width (x, y, width and
-// height alike); in full screen the page slider follows the full-screen panel, scaled by its width over
+// height alike; the page slider's track line follows the desk's height as well); in full screen the page slider follows the full-screen panel, scaled by its width over
 // 1121. A rectangle holds its left and bottom edges but not its right and top ones, so that two controls
 // that touch never both take a press.
 enum class DeskControl { None, Roller, SizeBar, OpacityBar, PageSlider };
@@ -23,11 +24,11 @@ namespace DeskHitTest {
 
 QRectF sizeBarRect(double deskWidth);
 QRectF opacityBarRect(double deskWidth);
-QRectF pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, double deskWidth);
+QRectF pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk);
 bool contains(const QRectF& rect, QPointF point);
 
 // The control a press at `point` lands on, tested in the order roller, size bar, opacity bar, page slider.
-DeskControl controlAt(QPointF point, double deskWidth, bool fullScreen, const QRectF& fullBorderFrame,
+DeskControl controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullBorderFrame,
                       const DeskControlsShown& shown);
 
 // A drag on the roller from `start` to `end` turns a page once it has gone more than 10 points: upwards one

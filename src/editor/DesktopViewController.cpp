@@ -257,7 +257,8 @@ void DesktopViewController::buildTitleBar()
     o.jobNameTF->setStyleSheet(QStringLiteral("color: rgb(240, 230, 210); font-weight: bold;"));
     o.jobNameTF->show();
     layout->addWidget(o.jobNameTF, 1);
-    QHBoxLayout* buttons = stripLine(m_titleBar, {{o.safeFrameBtn, tr("Safe Frame")}, {o.zoomMaxBtn, tr("Full Screen")}});
+    QHBoxLayout* buttons = stripLine(m_titleBar, {{o.safeFrameBtn, tr("Safe Frame"), tr("Show the part of the page every screen shows")},
+                                               {o.zoomMaxBtn, tr("Full Screen"), tr("Full screen")}});
     for (ImageButton* button : {o.safeFrameBtn, o.zoomMaxBtn})
         button->setFixedWidth(kTitleButtonWidth);
     layout->addLayout(buttons);

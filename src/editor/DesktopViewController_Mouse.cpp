@@ -71,7 +71,7 @@ void DesktopViewController::deskPressed(QPointF point)
     shown.bars = brushKnobs()->isVisibleTo(view());
     shown.pageSlider = o.slideBar->isVisibleTo(view());
     const QRectF fullBorder = frameIn(o.fullBorderView, view());
-    switch (DeskHitTest::controlAt(point, view()->width(), isFullScreen(), fullBorder, shown)) {
+    switch (DeskHitTest::controlAt(point, QSizeF(view()->size()), isFullScreen(), fullBorder, shown)) {
     case DeskControl::Roller:
         m_pageRoll = true;
         m_rollStartPoint = point;

@@ -54,7 +54,7 @@ TEST(DeskHitTestTest, PressesLandOnTheShownControlTheirRectanglesHold)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.point.x() << ", " << row.point.y() << (row.fullScreen ? " full" : ""));
-        EXPECT_EQ(DeskHitTest::controlAt(row.point, 640, row.fullScreen, panel, row.shown), row.expected);
+        EXPECT_EQ(DeskHitTest::controlAt(row.point, QSizeF(640, 375), row.fullScreen, panel, row.shown), row.expected);
     }
     EXPECT_EQ(DeskHitTest::sizeBarRect(640), QRectF(555, 195, 14, 100));
 }
