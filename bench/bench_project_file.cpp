@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -162,8 +163,10 @@ void timeInfoZipSave(benchmark::State& state, const QString& folder, const QStri
         QFile::remove(archive);
         if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
                                          QString::fromLatin1(password()), archive, QStringLiteral(".")},
-                 folder))
+                 folder)) {
             state.SkipWithError("zip failed");
+            break;
+        }
     }
 }
 
@@ -179,8 +182,10 @@ void timeInfoZipOpen(benchmark::State& state, const QString& archive, const QStr
         QDir(destination).removeRecursively();
         state.ResumeTiming();
         if (!run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-P"),
-                                           QString::fromLatin1(password()), archive, QStringLiteral("-d"), destination}))
+                                           QString::fromLatin1(password()), archive, QStringLiteral("-d"), destination})) {
             state.SkipWithError("unzip failed");
+            break;
+        }
     }
 }
 
@@ -194,8 +199,10 @@ void saveOurs(benchmark::State& state)
 {
     Project& p = project();
     for (auto _ : state) {
-        if (!writeArchive(p))
+        if (!writeArchive(p)) {
             state.SkipWithError("save failed");
+            break;
+        }
     }
 }
 
@@ -215,8 +222,10 @@ void openOurs(benchmark::State& state)
         QDir(destination).removeRecursively();
         state.ResumeTiming();
         SafeZipExtractor extractor(password());
-        if (!extractor.extract(p.archive(), destination))
+        if (!extractor.extract(p.archive(), destination)) {
             state.SkipWithError("open failed");
+            break;
+        }
     }
 }
 
@@ -231,8 +240,10 @@ void saveProject(benchmark::State& state)
 {
     ModelProject& p = modelProject();
     for (auto _ : state) {
-        if (!p.model->saveToFile(p.archive()))
+        if (!p.model->saveToFile(p.archive())) {
             state.SkipWithError("save failed");
+            break;
+        }
     }
 }
 
@@ -251,8 +262,10 @@ void openProject(benchmark::State& state)
         state.PauseTiming();
         QDir(destination).removeRecursively();
         state.ResumeTiming();
-        if (!ProjectDataModel::initWithPTFilePath(p.archive()))
+        if (!ProjectDataModel::initWithPTFilePath(p.archive())) {
             state.SkipWithError("open failed");
+            break;
+        }
     }
 }
 
@@ -311,22 +324,33 @@ void openFromDesktop(benchmark::State& state)
     QObject::connect(&opener, &ProjectFileOpener::opened, [&opened](const ProjectFileOpener::Result& result) {
         opened = result.outcome == ProjectFileOpener::Outcome::Opened;
     });
+    // From the hand-over until the editor has the first page.
+    QElapsedTimer clock;
+    qint64 firstPageNanos = 0;
+    QObject::connect(&opener, &ProjectFileOpener::firstPageRead,
+                     [&clock, &firstPageNanos](const QImage&) { firstPageNanos += clock.nsecsElapsed(); });
     MainThreadSteps::reset();
     for (auto _ : state) {
         opened = false;
+        clock.start();
         QMetaObject::invokeMethod(&opener, [&opener, &file] { opener.open(QUrl::fromLocalFile(file)); },
                                   Qt::QueuedConnection);
         do
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (!opener.isIdle() || indicator.isAnimating());
         state.PauseTiming();
-        if (!opened)
-            state.SkipWithError("open failed");
         list.removeProject(QStringLiteral("Desktop"));
         list.setDocumentCurrentIndex(list.indexWithProjectModel(p.model));
+        // The timer stays paused: a benchmark that reported an error may not touch it again.
+        if (!opened) {
+            state.SkipWithError("open failed");
+            break;
+        }
         state.ResumeTiming();
     }
     countSteps(state);
+    if (state.iterations() > 0)
+        state.counters["first_page_ms"] = static_cast<double>(firstPageNanos) / 1e6 / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     , m_opener(model)
 {
     connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
+    connect(&m_opener, &ProjectFileOpener::firstPageRead, this, [this](const QImage& page) {
+        if (DesktopViewController* desk = deskViewController())
+            desk->showOpeningPage(page);
+    });
 }
 
 AppNotificationDelegate::~AppNotificationDelegate()
@@ -54,12 +58,19 @@ void AppNotificationDelegate::addURL(const Notification& notice)
 
 void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result)
 {
+    DesktopViewController* desk = deskViewController();
     if (result.outcome == ProjectFileOpener::Outcome::RefusedName ||
         result.outcome == ProjectFileOpener::Outcome::Failed) {
+        // The project that was current before is shown again, as it was.
+        if (desk)
+            desk->endOpeningPage();
         alertRefusal(result);
         return;
     }
-    // The editor stores its pending change and binds the project that is now current.
+    // The canvas comes back, and the editor stores its pending change and binds the project that is now
+    // current, before anything is painted again.
+    if (desk)
+        desk->endOpeningPage();
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     postFileManagerNeedUpdataNotificaton();
 }

@@ -44,8 +44,10 @@ public:
     // Null until the gallery is first shown.
     YoutubeWindow* youtubeWindow() const { return m_youtubeWindow; }
 
-protected:
+    // The road every project file takes into the list.
     ProjectFileOpener& opener() { return m_opener; }
+
+protected:
     // Tells the user in the application's alert, over the editor's window.
     void alert(const QString& message, const QString& titleKey = QStringLiteral("Warning"));
     // Tells a refusal, under the title the project strip gives a refused name; nothing for other outcomes.

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // The project list records files as paths or as file URLs; both compare by the file they reach.
@@ -29,6 +31,18 @@ ProjectFileOpener::ProjectFileOpener(PTDataModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
 {
+    setReader({});
+}
+
+void ProjectFileOpener::setReader(Reader reader)
+{
+    if (!reader) {
+        reader = [](const QString& path, const QString& name, QString* error,
+                    const std::function<void(double)>& progress, const std::function<void(const QImage&)>& firstPage) {
+            return ProjectDataModel::initWithPTFilePath(path, name, error, progress, firstPage);
+        };
+    }
+    m_reader = std::move(reader);
 }
 
 ProjectFileOpener::~ProjectFileOpener() = default;
@@ -105,10 +119,17 @@ void ProjectFileOpener::next()
         ActivityView::beginAnimationWithTitle(title);
         // The opener outlives the job (its worker finishes it before the opener goes); the answer is dropped
         // when the opener is gone by the time it arrives.
-        m_worker.async([this, job, name, progress = ActivityView::progressReporter(title)] {
+        // Only a file opened from outside becomes current: a file added from the menu shows nothing early.
+        std::function<void(const QImage&)> firstPage;
+        if (job.makeCurrent) {
+            firstPage = [this](const QImage& page) {
+                QMetaObject::invokeMethod(this, [this, page] { Q_EMIT firstPageRead(page); }, Qt::QueuedConnection);
+            };
+        }
+        m_worker.async([this, job, name, reader = m_reader, firstPage,
+                        progress = ActivityView::progressReporter(title)] {
             QString error;
-            const std::shared_ptr<ProjectDataModel> project =
-                ProjectDataModel::initWithPTFilePath(job.path, name, &error, progress);
+            const std::shared_ptr<ProjectDataModel> project = reader(job.path, name, &error, progress, firstPage);
             QMetaObject::invokeMethod(
                 this, [this, job, project, name, error] { finish(job, project, name, error); },
                 Qt::QueuedConnection);

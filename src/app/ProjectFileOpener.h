@@ -2,6 +2,7 @@
 
 #include "platform/SerialQueue.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class PTDataModel;
@@ -23,7 +25,7 @@ class ProjectDataModel;
 //
 // Files are unpacked and read on a worker, one at a time in the order asked for, while the window stays
 // live and the busy indicator tells how far the reading got; each is listed on the main thread in one
-// step, with its file. A name that cannot be a folder name,
+// step, with its file. A file opened from outside shows its first page as soon as that is unpacked. A name that cannot be a folder name,
 // or a file that does not open, changes nothing and is never listed, so a later Save cannot write to it.
 // Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {
@@ -42,6 +44,12 @@ public:
         QString message;  // why, for the refusals
     };
 
+    // What unpacks and reads a file on the worker: ProjectDataModel::initWithPTFilePath unless a test
+    // puts something around it.
+    using Reader = std::function<std::shared_ptr<ProjectDataModel>(
+        const QString& path, const QString& name, QString* error, const std::function<void(double)>& progress,
+        const std::function<void(const QImage&)>& firstPageRead)>;
+
     explicit ProjectFileOpener(PTDataModel& model, QObject* parent = nullptr);
     ~ProjectFileOpener() override;
 
@@ -49,8 +57,13 @@ public:
     void append(const QStringList& paths);
     // No file waits or is being read.
     bool isIdle() const { return !m_busy && m_jobs.empty(); }
+    // For files read from now on; an empty reader is the usual one.
+    void setReader(Reader reader);
 
 Q_SIGNALS:
+    // The first page of a file opened from outside, drawn as the editor shows it, while the rest of the file
+    // is still being unpacked; opened() follows, also when the file then fails.
+    void firstPageRead(const QImage& page);
     // A file opened from outside is handled (the list and the current index hold what they will hold).
     void opened(const ProjectFileOpener::Result& result);
     // Every file of one append is handled; one result per file, in order.
@@ -76,6 +89,7 @@ private:
     void report(const Job& job, const Result& result);
 
     PTDataModel& m_model;
+    Reader m_reader;
     std::deque<Job> m_jobs;
     bool m_busy = false;
     // Last: it finishes the file being read before the rest of the opener goes.

@@ -8,6 +8,7 @@
 #include "editor/ModelViewOutlets.h"
 #include "editor/PageImageLoader.h"
 #include "editor/PictureImport.h"
+#include "editor/WindowHold.h"
 #include "media/PTPlayViewDelegate.h"
 #include "model/EditorSession.h"
 #include "panels/BackgroundManagerVC.h"
@@ -34,6 +35,7 @@ class BrushKnobPanel;
 class CanvasPreferences;
 class DeleteAlertView;
 class EditorToast;
+class ImageView;
 class PTDataModel;
 class PTUndoManager;
 class PTZoomView;
@@ -51,8 +53,8 @@ class ProjectDataModel;
 // commands it runs, the toast, the delete-or-clear chooser), ModelViewController_Speed.cpp (the speed
 // slider), ModelViewController_Notify.cpp (notification handlers), ModelViewController_Brush.cpp (the
 // brush, its size and opacity), ModelViewController_Import.cpp (pictures imported as pages),
-// ModelViewController_Canvas.cpp (canvas and zoom-overlay answers) and ModelViewController_Play.cpp
-// (playback and the player's answers).
+// ModelViewController_Canvas.cpp (canvas and zoom-overlay answers), ModelViewController_Play.cpp
+// (playback and the player's answers) and ModelViewController_Opening.cpp (a project file being opened).
 class ModelViewController : public QObject,
                             public OpenGLDrawViewDelegate,
                             public PTZoomViewDelegate,
@@ -266,6 +268,15 @@ public:
     bool isImporting() const { return m_pictureImport.isRunning(); }
     void updateLoadFrameState(const QString& state);
 
+    // --- A project file being opened ---
+
+    // Shows the first page of a project whose file is still being unpacked over the canvas, and takes
+    // input from the windows until endOpeningPage(): the project shown below is not the one on screen.
+    void showOpeningPage(const QImage& page);
+    // The open is over, opened or failed: the canvas shows the current project again and takes input.
+    void endOpeningPage();
+    bool isShowingOpeningPage() const;
+
     // --- Canvas and zoom overlay ---
 
     QSizeF zoomViewShouldMove(QWidget* view, QSizeF delta) override;
@@ -390,7 +401,10 @@ private:
     // the history, which outlive the controller.
     PictureImport m_pictureImport;
     // The application's windows an import took input from, given it back when the import ends.
-    QList<QPointer<QWidget>> m_windowsHeldForImport;
+    WindowHold m_importHold;
+    // The first page of a project being opened, over the canvas until the open ends; made at the first open.
+    ImageView* m_openingPage = nullptr;
+    WindowHold m_openingHold;
     QPointer<DeleteAlertView> m_deleteChooser;
     // Made once and shown again for every delete.
     std::shared_ptr<AlertView> m_deleteAlertView;

@@ -47,6 +47,8 @@ void ModelViewController::followCanvasFrame(const QRectF& frame)
                           static_cast<QWidget*>(m_outlets.nextFrame), static_cast<QWidget*>(m_outlets.playView),
                           static_cast<QWidget*>(m_outlets.otherLay), static_cast<QWidget*>(m_outlets.safeFrameView)})
         view->setGeometry(geometry);
+    if (m_openingPage)
+        m_openingPage->setGeometry(geometry.translated(m_outlets.drawRectView->pos()));
     if (m_zoomView)
         m_zoomView->setFrame(frame);
     // The navigator's mark follows the canvas, however it moved.

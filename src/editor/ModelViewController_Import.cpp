@@ -56,24 +56,12 @@ void ModelViewController::creatFrames(const QStringList& chosen, qint64 layPosit
     }
     // Every window of the application waits, not the desk alone: a project chosen in the strip or a page
     // opened elsewhere would meet page numbers that are changing.
-    QWidgetList windows = QApplication::topLevelWidgets();
-    windows.removeIf([this](const QWidget* window) { return !window->isVisible() && window != m_view->window(); });
-    if (!windows.contains(m_view->window()))
-        windows.append(m_view->window());
-    for (QWidget* window : std::as_const(windows)) {
-        if (window->isEnabled()) {
-            window->setEnabled(false);
-            m_windowsHeldForImport.append(window);
-        }
-    }
+    m_importHold.hold(m_view->window());
 }
 
 void ModelViewController::finishImport(const PictureImport::Result& result)
 {
-    for (const QPointer<QWidget>& window : std::exchange(m_windowsHeldForImport, {})) {
-        if (window)
-            window->setEnabled(true);
-    }
+    m_importHold.release();
     // Another project or a background may have come to the canvas meanwhile, from another window; the
     // imported pages then stay where they are, and the editor has nothing to catch up with.
     if (result.project == m_prjModel && m_state != EditorStateBackground) {

@@ -16,7 +16,10 @@
 #include <QSet>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -95,6 +98,46 @@ private:
     QString m_name;
 };
 
+// Asks the extractor for "Project.plist" first, then for the files that show the project's first page;
+// once those are out, draws the page and hands it over before the rest is unpacked.
+SafeZipExtractor::Lead firstPageLead(const ProjectDataModel::FirstPageRead& firstPageRead)
+{
+    enum class Step { Plist, PageFiles, Draw, Done };
+    struct State {
+        Step step = Step::Plist;
+        QStringList files;
+    };
+    auto state = std::make_shared<State>();
+    return [firstPageRead, state](const QString& folder) -> QStringList {
+        switch (std::exchange(state->step, static_cast<Step>(static_cast<int>(state->step) + 1))) {
+        case Step::Plist:
+            return {kPlistName};
+        case Step::PageFiles: {
+            const std::optional<QVariant> plist = PropertyList::read(QDir(folder).filePath(kPlistName));
+            if (!plist || plist->typeId() != QMetaType::QVariantMap)
+                return {};
+            state->files = ProjectDataModel::firstPageFilesWithPlist(plist->toMap());
+            if (!state->files.isEmpty())
+                return state->files;
+            // A blank page without a background is a page all the same.
+            state->step = Step::Done;
+            [[fallthrough]];
+        }
+        case Step::Draw: {
+            QStringList paths;
+            for (const QString& file : std::as_const(state->files))
+                paths.append(QDir(folder).filePath(file));
+            firstPageRead(ProjectDataModel::drawingWithFiles(paths));
+            return {};
+        }
+        case Step::Done:
+            break;
+        }
+        state->step = Step::Done;
+        return {};
+    };
+}
+
 }  // namespace
 
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, QString* error)
@@ -105,7 +148,8 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
                                                                        QString* error,
-                                                                       const std::function<void(double)>& progress)
+                                                                       const std::function<void(double)>& progress,
+                                                                       const FirstPageRead& firstPageRead)
 {
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
@@ -114,7 +158,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     const NameTurn turn(name);
     auto model = std::make_shared<ProjectDataModel>();
     model->changeNameToString(name);
-    if (!model->unzipFile(path, error, progress))
+    if (!model->unzipFile(path, error, progress, firstPageRead))
         return nullptr;
     if (model->setCurProjectName(name) != LoadResult::Read) {
         failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
@@ -123,7 +167,8 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     return model;
 }
 
-bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress)
+bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress,
+                                 const FirstPageRead& firstPageRead)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty())
@@ -133,6 +178,8 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std:
     // What a save would not carry is no part of the project: it is not kept either.
     extractor.setEntryFilter(isCarried);
     extractor.setProgress(progress);
+    if (firstPageRead)
+        extractor.setLead(firstPageLead(firstPageRead));
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;

@@ -56,6 +56,11 @@ QImage renderLays(const QStringList& layPaths, QSize size)
 
 }  // namespace
 
+QImage ProjectDataModel::drawingWithFiles(const QStringList& paths)
+{
+    return renderLays(paths, gDrawingSize);
+}
+
 bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& iconName)
 {
     QString snapshotPath;

@@ -47,6 +47,16 @@ constexpr double kMinAnimationSpeed = 1.0 / 12.0;
 constexpr double kMaxAnimationSpeed = 2.0;
 constexpr int kBackgroundTypeColor = 7;
 
+// The file that holds a background of the type, for the types whose picture lies in the project folder.
+QString backgroundFileWithType(qint64 type)
+{
+    if (type == kBackgroundTypeColor)
+        return QStringLiteral("BCBackgroundColor.png");
+    if (type >= 0 && type <= 2)
+        return QStringLiteral("background.png");
+    return {};
+}
+
 std::optional<QString> optionalString(const QVariantMap& plist, const QString& key)
 {
     const auto it = plist.constFind(key);
@@ -415,11 +425,8 @@ QString ProjectDataModel::layFullPathAtPage(qint64 page, bool mark, qint64 posit
 QString ProjectDataModel::backgroundFullPath() const
 {
     const Lock lock(m_mutex);
-    if (m_backgroundType == kBackgroundTypeColor)
-        return fileInFolderLocked(QStringLiteral("BCBackgroundColor.png"));
-    if (m_backgroundType >= 0 && m_backgroundType <= 2)
-        return fileInFolderLocked(QStringLiteral("background.png"));
-    return {};
+    const QString file = backgroundFileWithType(m_backgroundType);
+    return file.isEmpty() ? QString() : fileInFolderLocked(file);
 }
 
 QString ProjectDataModel::backgroundIconFullPath() const
@@ -472,4 +479,25 @@ bool ProjectDataModel::setCurBackgroundColor(const std::optional<QColor>& color)
     m_curBackgroundName.reset();
     m_backgroundType = color ? kBackgroundTypeColor : 0;
     return !color || writeBackgroundColorFileLocked();
+}
+
+QStringList ProjectDataModel::firstPageFilesWithPlist(const QVariantMap& plist)
+{
+    QStringList files;
+    const bool backgroundShown =
+        !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
+    if (const QString background = backgroundFileWithType(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
+        backgroundShown && !background.isEmpty())
+        files.append(background);
+    const QList<PageInfo> pages = pagesFromPlist(plist.value(kImagesArrayKey));
+    if (pages.isEmpty())
+        return files;
+    const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
+    for (const QString& lay : pages.first().laysArray) {
+        const auto info = lays.constFind(lay);
+        const bool shown = info == lays.cend() || LayInfo::fromPlist(info->toMap()).isLayOpen.value_or(true);
+        if (shown && SafePath::isSafeComponent(lay + kPng))
+            files.append(lay + kPng);
+    }
+    return files;
 }

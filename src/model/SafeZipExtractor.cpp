@@ -213,7 +213,25 @@ bool SafeZipExtractor::unpackAll(Archive& archive, const Reopen& reopen, const Q
             plan.push_back(std::move(*entry));
         }
     }
-    return unpackFiles(archive, reopen, folder, plan);
+    std::atomic<size_t> done{0};
+    std::vector<bool> out(plan.size(), false);
+    for (QStringList wanted = m_lead ? m_lead(folder) : QStringList(); !wanted.isEmpty(); wanted = m_lead(folder)) {
+        std::vector<size_t> stage;
+        for (const QString& name : std::as_const(wanted)) {
+            if (const auto it = planned.constFind(name); it != planned.cend() && !out[*it]) {
+                out[*it] = true;
+                stage.push_back(*it);
+            }
+        }
+        if (!unpackFiles(archive, reopen, folder, plan, stage, done))
+            return false;
+    }
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (!out[i])
+            rest.push_back(i);
+    }
+    return unpackFiles(archive, reopen, folder, plan, rest, done);
 }
 
 bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& folder, qint64& declaredBytes,
@@ -276,14 +294,14 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
 }
 
 bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder,
-                                   const std::vector<Planned>& plan)
+                                   const std::vector<Planned>& plan, const std::vector<size_t>& which,
+                                   std::atomic<size_t>& done)
 {
     // Every entry is held to the size its header declares, and those sizes were held to the limit: the
     // threads need not count the total.
     const int threads = static_cast<int>(std::clamp<qsizetype>(QThread::idealThreadCount(), 1,
-                                                                std::max<qsizetype>(static_cast<qsizetype>(plan.size()), 1)));
+                                                                std::max<qsizetype>(static_cast<qsizetype>(which.size()), 1)));
     std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
     std::atomic<bool> stopped{false};
     std::mutex errorMutex;
     QString firstError;
@@ -293,9 +311,9 @@ bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const
             error = QStringLiteral("The archive changed while it was read");
         while (error.isEmpty() && !stopped.load()) {
             const size_t index = next.fetch_add(1);
-            if (index >= plan.size())
+            if (index >= which.size())
                 break;
-            if (!unpackFile(handle, plan[index], folder, &error))
+            if (!unpackFile(handle, plan[which[index]], folder, &error))
                 break;
             if (m_progress)
                 m_progress(static_cast<double>(done.fetch_add(1) + 1) / static_cast<double>(plan.size()));

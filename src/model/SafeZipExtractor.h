@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +53,13 @@ public:
     // Entries (by their "/"-separated path) that the filter does not take are skipped unread, folders too.
     using EntryFilter = std::function<bool(const QString& relativePath)>;
     void setEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
+    // Entries wanted before the others, so that a caller can show something of the archive while the rest
+    // is unpacked. Asked with the unpacked folder before the other entries' data is read, it names entries
+    // by their "/"-separated path (names of no entry, or of one already out, are passed over); once those
+    // are out it is asked again, and so on, until it names none. Runs on the unpacking thread; what it
+    // reads of the folder is not yet checked as a whole.
+    using Lead = std::function<QStringList(const QString& unpackedFolder)>;
+    void setLead(Lead lead) { m_lead = std::move(lead); }
     // How much of the archive is unpacked, from 0 to 1; called on the unpacking threads, in any order.
     using Progress = std::function<void(double fraction)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
@@ -92,7 +101,9 @@ private:
     // Checks one entry of the directory: a file entry comes back in `planned`, a folder is made at once.
     bool planEntry(struct zip* archive, quint64 index, const QString& folder, qint64& declaredBytes,
                    std::optional<Planned>& planned);
-    bool unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder, const std::vector<Planned>& plan);
+    // Unpacks the planned entries at `which`, on as many threads as help; `done` counts the entries out.
+    bool unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder, const std::vector<Planned>& plan,
+                     const std::vector<size_t>& which, std::atomic<size_t>& done);
     bool unpackFile(struct zip* archive, const Planned& entry, const QString& folder, QString* error) const;
     bool copyEntryData(struct zip* archive, const Planned& entry, QFile& out, QString* error) const;
     // Stored entries under traditional encryption; nullopt when the entry's header does not fit the fast
@@ -107,6 +118,7 @@ private:
     Limits m_limits;
     Check m_check;
     EntryFilter m_entryFilter;
+    Lead m_lead;
     Progress m_progress;
     QString m_error;
 };

@@ -15,6 +15,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLocalSocket>
+#include <QSemaphore>
+
+#include <atomic>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -99,6 +104,84 @@ TEST_F(DocumentRoadTest, TheBusyIndicatorRunsWhileAFileIsRead)
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, Outcome::Opened);
     EXPECT_FALSE(indicator.isAnimating());
+}
+
+// The editor shows a file's first page while the rest is still read (a gate in the reader holds the rest
+// back): no window takes input until the open ends, and a file that fails after its first page showed
+// leaves the editor, the list and the current project as they were, and says why.
+TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedMeanwhile)
+{
+    launch();
+    ActivityView* indicator = ActivityView::sharedInstance();
+    ASSERT_NE(indicator, nullptr);
+    QWidget* window = editor()->view()->window();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "opening");
+        const QString name = uniqueName(QStringLiteral("Gated"));
+        // The project carries a picture that is no part of its first page.
+        const qint64 current = model.documentCurrentIndex();
+        model.createProject(name, std::nullopt);
+        ASSERT_TRUE(writeFile(PTDataModel::projectPathWithProjectName(name) + QStringLiteral("/Extra.png"),
+                              QByteArray(4096, 'x')));
+        const QString file = root.filePath(name + QStringLiteral(".pt"));
+        ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+        model.removeProject(name);
+        model.setDocumentCurrentIndex(current);
+        if (fails) {
+            // A byte of that picture turned: the damage is met after the first page showed.
+            QFile archive(file);
+            ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+            QByteArray bytes = archive.readAll();
+            const qsizetype at = bytes.indexOf("Extra.png") + 9 + 64;
+            ASSERT_GT(at, 73);
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+            ASSERT_TRUE(archive.seek(0));
+            ASSERT_EQ(archive.write(bytes), bytes.size());
+        }
+        const QStringList names = model.projectsNameArray();
+        QSemaphore gate;
+        std::atomic<bool> passed{false};
+        delegate->opener().setReader([&](const QString& path, const QString& asName, QString* error,
+                                         const std::function<void(double)>& progress,
+                                         const std::function<void(const QImage&)>& firstPage) {
+            const auto gated = [&](const QImage& page) {
+                firstPage(page);
+                passed = gate.tryAcquire(1, 60000);
+            };
+            return ProjectDataModel::initWithPTFilePath(path, asName, error, progress, gated);
+        });
+        std::optional<Outcome> outcome;
+        const QMetaObject::Connection connection =
+            QObject::connect(&delegate->opener(), &ProjectFileOpener::opened,
+                             [&outcome](const ProjectFileOpener::Result& result) { outcome = result.outcome; });
+        NotificationCenter::defaultCenter().postNotification(kDocumentOpenNotification, nullptr,
+                                                             {{QStringLiteral("url"), QUrl::fromLocalFile(file)}});
+
+        ASSERT_TRUE(waitUntil([&] { return editor()->isShowingOpeningPage(); }));
+        EXPECT_FALSE(outcome.has_value());
+        EXPECT_FALSE(window->isEnabled()) << "no page operation while the project is half read";
+        EXPECT_TRUE(indicator->isAnimating());
+        EXPECT_EQ(model.projectsNameArray(), names) << "listed only once whole";
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        QObject::disconnect(connection);
+        EXPECT_TRUE(passed) << "the reader went on only once the page showed";
+
+        EXPECT_FALSE(editor()->isShowingOpeningPage());
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_FALSE(indicator->isAnimating());
+        if (fails) {
+            EXPECT_EQ(*outcome, Outcome::Failed);
+            EXPECT_EQ(model.projectsNameArray(), names);
+            EXPECT_EQ(model.documentCurrentIndex(), current);
+            EXPECT_EQ(editor()->prjModel()->curProjectName(), model.projectNameWithIndex(current));
+            EXPECT_FALSE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(name))) << "nothing half-made";
+            EXPECT_TRUE(closeAlertNaming(QStringLiteral("Extra.png\" is damaged"))) << "the user is told why";
+        } else {
+            EXPECT_EQ(*outcome, Outcome::Opened);
+            EXPECT_EQ(editor()->prjModel()->curProjectName(), name);
+        }
+    }
 }
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)

@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 #include "TestFiles.h"
+#include "ZipTestArchive.h"
 
 #include "model/ProjectDataModel.h"
 #include "model/ZipArchiveWriter.h"
@@ -266,6 +267,57 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
     ASSERT_TRUE(writeArchive(control, project, password()));
     QString error;
     EXPECT_TRUE(ProjectDataModel::initWithPTFilePath(control, &error)) << error.toStdString();
+}
+
+// The first page is drawn as the editor shows it (the background, then the shown lays) while the rest is
+// unpacked; a file that fails after it changes nothing all the same.
+TEST_F(ProjectFileTest, TheFirstPageIsHandedOverAsSoonAsItIsUnpacked)
+{
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
+    model->setBackgroundOpen(true);
+    const QStringList lays = model->imagesArray().first().laysArray;
+    const QDir folder(model->projectDicPath());
+    QImage corner = ProjectTestSupport::filledImage(gDrawingSize, Qt::transparent);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            corner.setPixelColor(x, y, Qt::blue);
+    ASSERT_TRUE(ProjectTestSupport::writePng(folder.filePath(lays[0] + QStringLiteral(".png")), corner));
+    ASSERT_TRUE(ProjectTestSupport::writePng(folder.filePath(lays[1] + QStringLiteral(".png")),
+                                             ProjectTestSupport::filledImage(gDrawingSize, Qt::green)));
+    ASSERT_TRUE(model->setPage(1, 2, false));  // the green lay is hidden
+    ASSERT_TRUE(model->saveData());
+    const QString file = path(ProjectTestSupport::uniqueProjectName() + QStringLiteral(".pt"));
+    ASSERT_TRUE(model->saveToFile(file));
+
+    QList<QImage> pages;
+    QString error;
+    ASSERT_TRUE(ProjectDataModel::initWithPTFilePath(file, QFileInfo(file).completeBaseName(), &error, {},
+                                                     [&pages](const QImage& page) { pages.append(page); }))
+        << error.toStdString();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].size(), gDrawingSize);
+    EXPECT_EQ(pages[0].pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(pages[0].pixelColor(600, 600), QColor(255, 0, 0)) << "the background shows, the hidden lay does not";
+
+    // The same project, its entries plain, with a damaged entry after them.
+    QList<ZipTestArchive::Entry> entries;
+    const Contents files = carried(*model);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        entries.append(ZipTestArchive::file(it.key().toUtf8(), it.value()));
+    ZipTestArchive::Entry damaged = ZipTestArchive::file("late.png", "payload");
+    damaged.crc = 12345;
+    entries.append(damaged);
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString bad = path(name + QStringLiteral(".pt"));
+    ASSERT_TRUE(ZipTestArchive::write(bad, entries));
+    const QStringList projectsBefore = TestFiles::entriesOf(AppPaths::projectsDir());
+    pages.clear();
+    EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(bad, name, &error, {},
+                                                      [&pages](const QImage& page) { pages.append(page); }));
+    EXPECT_EQ(pages.size(), 1) << "shown before the damage was met";
+    EXPECT_TRUE(error.contains(QStringLiteral("late.png"))) << error.toStdString();
+    EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore) << "nothing half-made is left";
 }
 
 TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)

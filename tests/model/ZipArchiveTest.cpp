@@ -417,6 +417,38 @@ TEST_F(ZipArchiveTest, EntriesTheFilterDoesNotTakeAreNotUnpacked)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/folder"))));
 }
 
+// What the lead names comes out before anything else, stage by stage, names of no entry or of one already
+// out passed over; it is asked until it names nothing, and a later entry that fails still fails the whole
+// archive and leaves nothing behind.
+TEST_F(ZipArchiveTest, EntriesTheLeadNamesComeOutFirst)
+{
+    QList<ZipTestArchive::Entry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.append(ZipTestArchive::file(QStringLiteral("%1.png").arg(i).toUtf8(), QByteArray(1000, char('a' + i))));
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")), entries));
+    ZipTestArchive::Entry damaged = ZipTestArchive::file("late.png", "payload");
+    damaged.crc = 12345;
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("damaged.zip")), entries + QList{damaged}));
+
+    const QList<QStringList> stages = {{QStringLiteral("7.png")},
+                                       {QStringLiteral("missing.png"), QStringLiteral("3.png"), QStringLiteral("9.png")},
+                                       {QStringLiteral("7.png"), QStringLiteral("missing.png")}};
+    for (const QString& archive : {QStringLiteral("a.zip"), QStringLiteral("damaged.zip")}) {
+        SCOPED_TRACE(archive.toStdString());
+        QList<QStringList> seen;
+        SafeZipExtractor extractor;
+        extractor.setLead([&](const QString& folder) {
+            seen.append(TestFiles::entriesOf(folder));
+            return stages.value(seen.size() - 1);
+        });
+        const QString destination = path(archive + QStringLiteral(".out"));
+        EXPECT_EQ(extractor.extract(path(archive), destination), archive == QLatin1String("a.zip"));
+        const QStringList three = {QStringLiteral("3.png"), QStringLiteral("7.png"), QStringLiteral("9.png")};
+        EXPECT_EQ(seen, (QList<QStringList>{{}, {QStringLiteral("7.png")}, three, three}));
+        EXPECT_EQ(TestFiles::entriesOf(destination).size(), archive == QLatin1String("a.zip") ? 12 : 0);
+    }
+}
+
 TEST_F(ZipArchiveTest, OnlyARegularFileIsOpened)
 {
     const QString fifo = path(QStringLiteral("fifo.pt"));

@@ -1,0 +1,38 @@
+// The editor while a project file is being opened: its first page in place of the canvas, the windows held.
+
+#include "editor/ModelViewController.h"
+
+#include "panels/ImageView.h"
+
+void ModelViewController::showOpeningPage(const QImage& page)
+{
+    if (!m_openingPage) {
+        m_openingPage = new ImageView(m_outlets.drawContentView);
+        m_openingPage->setObjectName(QStringLiteral("openingPage"));
+    }
+    // The canvas stack of the project still current steps aside, as it does for a turn; the page lies
+    // where its background lay, turned as it was.
+    m_openingPage->setGeometry(m_outlets.backgroundImageView->geometry().translated(m_outlets.drawRectView->pos()));
+    m_openingPage->setTurn(m_outlets.backgroundImageView->turn());
+    m_openingPage->setImage(page);
+    m_openingPage->show();
+    m_openingPage->raise();
+    m_outlets.drawRectView->hide();
+    if (!m_openingHold.isHolding())
+        m_openingHold.hold(m_view->window());
+}
+
+void ModelViewController::endOpeningPage()
+{
+    if (isShowingOpeningPage()) {
+        m_openingPage->hide();
+        m_openingPage->setImage({});
+        m_outlets.drawRectView->show();
+    }
+    m_openingHold.release();
+}
+
+bool ModelViewController::isShowingOpeningPage() const
+{
+    return m_openingPage && !m_openingPage->isHidden();
+}
