@@ -16,8 +16,6 @@
 #include "panels/TextInput.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -70,10 +68,9 @@ void DesktopViewController::performShortcut(ShortcutAction action)
             deleteAlertViewDidSelectAction(nullptr, DeleteAlertActionClear);
         return;
     case ShortcutAction::ProjectManager:
-        // What the desk's project-manager button does.
-        return NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
+        return pressIfEnabled(m_fileButton);
     case ShortcutAction::FrameManager:
-        return NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
+        return pressIfEnabled(m_picButton);
     case ShortcutAction::BackgroundManager:
         if (o.backgroundBtn->isEnabled())
             selectBackground();

@@ -155,6 +155,11 @@ const KeyCase kKeyCases[] = {
     {"ClearAsksFirst", Qt::Key_C, "c", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.alert = "Clear"; }},
     {"ProjectManager", Qt::Key_P, "p", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.fileManagerNotices = 1; }},
     {"FrameManager", Qt::Key_F, "f", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.frameManagerNotices = 1; }},
+    // The manager keys press the desk's buttons, so a button that takes no click takes no key either.
+    {"ProjectManagerButtonDisabled", Qt::Key_P, "p", Qt::NoModifier, Where::Desk, true, [](Desk&) {},
+     [](DesktopViewController& e) { e.fileButton()->setEnabled(false); }},
+    {"FrameManagerButtonDisabled", Qt::Key_F, "f", Qt::NoModifier, Where::Desk, true, [](Desk&) {},
+     [](DesktopViewController& e) { e.picButton()->setEnabled(false); }},
     {"BackgroundManager", Qt::Key_B, "b", Qt::NoModifier, Where::Desk, true,
      [](Desk& d) { d.backgroundMenu = true; }},
     {"FullScreen", Qt::Key_W, "w", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.fullScreen = true; }},

@@ -7,6 +7,7 @@
 #include "panels/ImageButton.h"
 #include "panels/LayerItemView.h"
 #include "panels/LayerViewController.h"
+#include "panels/LayerViewControllerDelegate.h"
 #include "panels/NavigatorViewController.h"
 #include "panels/SideTab.h"
 #include "panels/SideWindowLayout.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,59 @@ TEST_F(EditorPanelsTest, TheLayerPanelChoosesShowsAndHidesLayers)
     EXPECT_EQ(editor->backgroundManager()->state(), BackgroundManagerVC::StateMenu);
     EXPECT_FALSE(model.editBackground());
     EXPECT_EQ(layers()->selectType(), editor->selectLayerType());
+}
+
+// Each row's reports through the panel's delegate, as the panel sends them: a toggle flips that layer's own
+// visibility (not a neighbour's), a click edits that layer, and the background row is never chosen.
+TEST_F(EditorPanelsTest, EachRowsReportsActOnItsOwnLayer)
+{
+    growTo(2);
+    ASSERT_TRUE(project->setCurBackgroundColor(QColor(Qt::yellow)));
+    project->setBackgroundOpen(true);
+    bind();
+    editor->setLayPosition(LayPositionMiddleGround);
+    const qint64 page = editor->cuPage();
+    const struct {
+        LayType row;
+        std::function<bool(const ProjectDataModel&)> open;
+        bool selectable;
+        qint64 layPositionAfterClick;
+    } rows[] = {
+        {LayTypeForeground, [&](const ProjectDataModel& p) { return p.isOpenWithPage(page, LayPositionForeground); },
+         true, LayPositionForeground},
+        {LayTypeMiddleGround,
+         [&](const ProjectDataModel& p) { return p.isOpenWithPage(page, LayPositionMiddleGround); }, true,
+         LayPositionMiddleGround},
+        {LayTypeBackground, [](const ProjectDataModel& p) { return p.isOpenOfBackground(); }, false,
+         LayPositionMiddleGround},
+    };
+    LayerViewControllerDelegate* delegate = layers()->delegate();
+    ASSERT_EQ(delegate, editor.get());
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const int othersBefore = editor->visabledLayerType() & ~r.row;
+        for (const bool shown : {false, true}) {
+            delegate->layerViewControllerDidUpdateVisableStatus(layers(), shown, r.row);
+            EXPECT_EQ(r.open(*project), shown);
+            EXPECT_EQ(editor->visabledLayerType() & ~r.row, othersBefore) << "the other layers stay as they are";
+            EXPECT_EQ(layers()->visableType(), editor->visabledLayerType()) << "the panel has the marks back";
+        }
+        EXPECT_EQ(delegate->layerViewControllerShouldUpdateSelectStatus(layers(), true, r.row), r.selectable);
+        if (r.selectable)
+            delegate->layerViewControllerDidUpdateSelectStatus(layers(), true, r.row);
+        EXPECT_EQ(model.layPosition(), r.layPositionAfterClick);
+        EXPECT_EQ(layers()->selectType(), editor->selectLayerType());
+        EXPECT_EQ(editor->backgroundManager()->state() == BackgroundManagerVC::StateMenu, !r.selectable)
+            << "the background row opens the background manager";
+        EXPECT_FALSE(model.editBackground());
+        editor->backgroundManager()->removeAll();
+    }
+    // A report for no layer at all only hands the panel its marks again.
+    const int marks = editor->visabledLayerType();
+    delegate->layerViewControllerDidUpdateVisableStatus(layers(), false, 3);
+    delegate->layerViewControllerDidUpdateSelectStatus(layers(), true, 3);
+    EXPECT_EQ(editor->visabledLayerType(), marks);
+    EXPECT_EQ(model.layPosition(), LayPositionMiddleGround);
 }
 
 TEST_F(EditorPanelsTest, TheTabsSlideTheirWindowsToTheScreensEdges)

@@ -14,6 +14,8 @@
 
 #include <QMouseEvent>
 
+#include <functional>
+
 namespace {
 
 class EditorToolPaletteTest : public EditorFixture {
@@ -102,6 +104,27 @@ TEST_F(EditorToolPaletteTest, TheClipToolButtonOpensAndClosesTheClipToolButNotWh
     button->click();
     EXPECT_EQ(editor->drawToolHost()->drawTool(), nullptr);
     EXPECT_EQ(palette().graphToolEnable(), before);
+}
+
+// The palette may open the clip tool wherever the desk draws: on a page and on a background, not while playing.
+TEST_F(EditorToolPaletteTest, TheClipToolMayOpenInEveryModeButPlaying)
+{
+    bind();
+    const struct {
+        const char* mode;
+        std::function<void()> enter;
+        bool opens;
+    } modes[] = {
+        {"editing", [] {}, true},
+        {"playing", [this] { editor->setState(EditorStatePlaying); }, false},
+        {"background", [this] { beginBackgroundEditing(); }, true},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        editor->setState(EditorStateEditing);
+        m.enter();
+        EXPECT_EQ(editor->drawToolsViewControllerGraphToolShouldOpen(&palette()), m.opens);
+    }
 }
 
 }  // namespace
