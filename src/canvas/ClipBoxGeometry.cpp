@@ -56,9 +56,9 @@ QTransform pictureToBox(QSizeF pictureSize, QSizeF boxSize)
 }
 
 QTransform pictureToLayer(QSizeF pictureSize, const QRectF& frame, qreal rotation, const QRectF& canvasFrame,
-                          QSize layerSize)
+                          QSize layerSize, const QTransform& canvasTurnBack)
 {
-    return pictureToBox(pictureSize, frame.size()) * boxToWindow(frame, rotation)
+    return pictureToBox(pictureSize, frame.size()) * boxToWindow(frame, rotation) * canvasTurnBack
         * windowToLayer(canvasFrame, layerSize);
 }
 

@@ -36,9 +36,11 @@ qreal rotationTowards(QPointF centre, QPointF leftBottom, QPointF pointer);
 QTransform windowToLayer(const QRectF& canvasFrame, QSize layerSize);
 // A picture of `pictureSize` pixels (rows from the top) stretched over the content area.
 QTransform pictureToBox(QSizeF pictureSize, QSizeF boxSize);
-// The same picture, placed and turned as the box shows it, in layer pixels.
+// The same picture, placed and turned as the box shows it, in layer pixels. `canvasTurnBack` takes a window
+// point where the user sees it to where it lies on the unturned canvas (identity for an upright canvas), so
+// that what the box covers on a turned canvas is what it takes and gives.
 QTransform pictureToLayer(QSizeF pictureSize, const QRectF& frame, qreal rotation, const QRectF& canvasFrame,
-                          QSize layerSize);
+                          QSize layerSize, const QTransform& canvasTurnBack = QTransform());
 // The content area's size in whole layer pixels (the size of a copy taken under the box); empty when the
 // canvas frame is.
 QSize contentPixels(QSizeF boxSize, const QRectF& canvasFrame, QSize layerSize);

@@ -426,10 +426,11 @@ QRectF DrawToolViewController::requestDrawViewFrame()
 
 QTransform DrawToolViewController::pictureToLayer(QSize pictureSize) const
 {
-    const QRectF canvasFrame = m_dataSource ? m_dataSource->drawToolViewControllerRequestDrawViewFrame(
-                                                  const_cast<DrawToolViewController*>(this))
-                                            : QRectF();
-    return ClipBoxGeometry::pictureToLayer(pictureSize, m_frame, m_rotation, canvasFrame, kLayerSize);
+    auto* self = const_cast<DrawToolViewController*>(this);
+    const QRectF canvasFrame = m_dataSource ? m_dataSource->drawToolViewControllerRequestDrawViewFrame(self) : QRectF();
+    const QTransform turnBack = m_dataSource ? m_dataSource->drawToolViewControllerRequestCanvasTurnBack(self)
+                                             : QTransform();
+    return ClipBoxGeometry::pictureToLayer(pictureSize, m_frame, m_rotation, canvasFrame, kLayerSize, turnBack);
 }
 
 QPolygonF DrawToolViewController::layerRegion(QSize pictureSize) const

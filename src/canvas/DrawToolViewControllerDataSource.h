@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QTransform>
 
 #include <optional>
 
@@ -19,6 +20,9 @@ public:
     virtual QImage drawToolViewControllerRequestOriginImage(DrawToolViewController* tool) = 0;
     // Where the box goes when the stamp area opens.
     virtual QRectF drawToolViewControllerRequestBaseFrame(DrawToolViewController* tool) = 0;
+    // How the canvas is turned on the desk: the map from where a point of the canvas shows to where it lies
+    // on the unturned canvas frame, in window content coordinates. Identity while the canvas is upright.
+    virtual QTransform drawToolViewControllerRequestCanvasTurnBack(DrawToolViewController*) { return {}; }
     // The brush colour and opacity that tint "Shapes" stamps.
     virtual std::optional<QColor> drawToolViewControllerRequestSelectColor(DrawToolViewController*) { return {}; }
     virtual std::optional<float> drawToolViewControllerRequestSelectAlpha(DrawToolViewController*) { return {}; }

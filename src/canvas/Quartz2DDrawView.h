@@ -82,6 +82,8 @@ public:
     // turned and strokes land under the pointer; panning and zooming work on the unturned frame.
     void setTurn(qreal degrees);
     qreal turn() const { return m_frame.turn(); }
+    // From the view's unturned widget points to where they show (identity while upright).
+    QTransform turnTransform() const { return m_frame.turnTransform(); }
     // The view's frame, y-up in its container; changes go through the delegate.
     QRectF frame() const;
     void setFrame(const QRectF& frame);

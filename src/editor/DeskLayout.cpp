@@ -14,6 +14,13 @@ constexpr QSizeF kDesignSize(1280, 750);
 constexpr double kTitleBelowTop = 35;
 constexpr double kTitleX = 190;
 constexpr double kTitleTop = 42;
+// The frame strip leaves the right 200 points free on screens lower than this.
+constexpr double kTallScreen = 950;
+constexpr double kNarrowStripShortfall = 200;
+// The side tabs' heights and the gap between them, in panel points.
+constexpr double kNavigatorItemHeight = 150;
+constexpr double kFilesItemHeight = 150;
+constexpr double kSideItemGap = 8;
 
 }  // namespace
 
@@ -42,4 +49,26 @@ QRectF DeskLayout::titleBarFrame(bool fullScreen, const QSizeF& area, const QSiz
                 titleBar.width(), titleBar.height()};
     return {kTitleX * area.width() / kDesignSize.width(), area.height() - kTitleTop * area.height() / kDesignSize.height(),
             titleBar.width(), titleBar.height()};
+}
+
+QRectF DeskLayout::fullPicItemFrame(const QSizeF& screen, double height)
+{
+    const double width = screen.height() < kTallScreen ? screen.width() - kNarrowStripShortfall : screen.width();
+    return {0, 0, width, height};
+}
+
+QRectF DeskLayout::fullNavigatorItemFrame(const QSizeF& screen)
+{
+    const double s = fullScreenScale(screen);
+    const QRectF border = fullBorderFrame(screen);
+    const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * s;
+    return {border.x(), playerTop - kNavigatorItemHeight * s, kFullSideItemWidth, kNavigatorItemHeight * s};
+}
+
+QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)
+{
+    const double s = fullScreenScale(screen);
+    const QRectF navigator = fullNavigatorItemFrame(screen);
+    return {navigator.x(), navigator.y() - (kSideItemGap + kFilesItemHeight) * s, kFullSideItemWidth,
+            kFilesItemHeight * s};
 }

@@ -18,4 +18,13 @@ QRectF fullPlayerArea(double scale);
 // corner (`area` the desk) on the desk.
 QRectF titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar);
 
+// The full-screen layer's handle of the frame strip: a band `height` high along the screen's bottom edge,
+// where the strip comes up, as wide as the strip (200 short of the screen's width on screens under 950 high).
+QRectF fullPicItemFrame(const QSizeF& screen, double height);
+// The tabs of the navigator and of the project strip, standing up along the panel's left edge from the
+// top of the player area, the navigator's first; each is kFullSideItemWidth wide.
+inline constexpr double kFullSideItemWidth = 25;
+QRectF fullNavigatorItemFrame(const QSizeF& screen);
+QRectF fullFilesItemFrame(const QSizeF& screen);
+
 }  // namespace DeskLayout

@@ -4,6 +4,7 @@
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
 #include "editor/DeskInputMonitor.h"
+#include "editor/DeskLayout.h"
 #include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
@@ -262,7 +263,7 @@ void DesktopViewController::buildTitleBar()
     for (ImageButton* button : {o.safeFrameBtn, o.zoomMaxBtn})
         button->setFixedWidth(kTitleButtonWidth);
     layout->addLayout(buttons);
-    connect(o.zoomMaxBtn, &QAbstractButton::clicked, this, [this] { zoomMax(); });
+    connect(o.zoomMaxBtn, &QAbstractButton::clicked, this, [this] { buttonPressed(outlets().zoomMaxBtn); });
     setNeedSafeFrame(needSafeFrame());
     m_titleBar->show();
 }
@@ -429,11 +430,13 @@ void DesktopViewController::placeColumns(const QRect& area)
         // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right.
         const QRect border = outlets().fullBorderView->geometry();
         QWidget* bar = m_fColorSelectVC->view();
-        const int left = border.left() + (area.left() - border.left() - kColumnWidth) / 2;
+        // The side windows' tabs stand along the panel's left edge.
+        const int margin = border.left() + static_cast<int>(DeskLayout::kFullSideItemWidth);
+        const int left = margin + (area.left() - margin - kColumnWidth) / 2;
         const int right = area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2;
         m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
         m_toolColumn->setGeometry(left, area.top(), kColumnWidth, area.height() - bar->height() - kColumnGap);
-        bar->move(border.left() + (area.left() - border.left() - bar->width()) / 2, area.bottom() + 1 - bar->height());
+        bar->move(margin + (area.left() - margin - bar->width()) / 2, area.bottom() + 1 - bar->height());
         bar->raise();
     } else {
         const int x = area.right() + 1 + kStripGap;

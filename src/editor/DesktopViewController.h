@@ -224,6 +224,10 @@ protected:
 private:
     // The full-screen layer, the title bar and the page slider's track; the second swatch bar.
     void buildFullScreenPanel();
+    // The full-screen layer's handles of the navigator, the project strip and the frame strip, and their
+    // places on a screen of that size.
+    void buildFullScreenItems();
+    void placeFullScreenItems(const QSizeF& screen);
     void buildTitleBar();
     // The knob of the page slider follows a drag on it; the page changes at the release.
     bool pageKnobEvent(QEvent* event);

@@ -76,7 +76,7 @@ void DesktopViewController::performShortcut(ShortcutAction action)
             selectBackground();
         return;
     case ShortcutAction::FullScreen:
-        return zoomMax();
+        return pressIfEnabled(o.zoomMaxBtn);
     case ShortcutAction::DeletePage:
         if (o.frameDeleteBtn->isEnabled())
             deleteAlertViewDidSelectAction(nullptr, DeleteAlertActionDelete);

@@ -10,8 +10,10 @@
 #include "editor/PageSlider.h"
 #include "model/PTDataModel.h"
 #include "panels/DrawToolsViewController.h"
+#include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/VerticalLabel.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -22,6 +24,8 @@ namespace {
 constexpr int kTrackHeight = 3;
 // Below the title bar: the bar's bottom edge is 28 above the track on the 750-high desk.
 constexpr QSize kKnobSize(20, 22);
+// The frame strip's handle along the bottom of the full-screen layer.
+constexpr int kPicItemHeight = 26;
 
 QRect toQt(const QRectF& yUp, const QWidget* parent)
 {
@@ -51,6 +55,8 @@ void DesktopViewController::buildFullScreenPanel()
     m_fColorSelectVC->view()->setParent(m_fullContentView);
     m_fColorSelectVC->view()->show();
 
+    buildFullScreenItems();
+
     // The page slider: a brass line and its knob, which a drag moves and which shows the page under it.
     m_pageTrack = new ImageView(view());
     m_pageTrack->setObjectName(QStringLiteral("pageTrack"));
@@ -62,6 +68,66 @@ void DesktopViewController::buildFullScreenPanel()
     o.slideBar->setToolTip(tr("Drag to go to a page"));
     o.slideBar->installEventFilter(this);
     o.slideBar->show();
+}
+
+void DesktopViewController::buildFullScreenItems()
+{
+    // The full-screen layer's handles of the side windows, in place of the desk's buttons: dark tabs, each
+    // button over the whole of its tab; the side tabs' titles run up them.
+    const ModelViewOutlets& o = outlets();
+    const struct {
+        QWidget* item;
+        ImageButton* button;
+        VerticalLabel* title;
+        QString text;
+        QString tip;
+    } handles[] = {
+        {o.fullNavigatorItem, o.fullNavigatorBtn, o.fullNavigatorTF, tr("Navigator"),
+         tr("Show or tuck away the navigator")},
+        {o.fullFilesItem, o.fullFilesBtn, o.fullFilesTF, tr("Projects"), tr("Show the project manager")},
+        {o.fullPicItem, o.fullPicBtn, nullptr, tr("Pages"), tr("Show the frame manager")},
+    };
+    for (const auto& handle : handles) {
+        handle.item->setParent(m_fullContentView);
+        handle.item->setAttribute(Qt::WA_StyledBackground);
+        handle.item->setStyleSheet(
+            QStringLiteral("#%1 { background: rgba(60, 40, 20, 190); border-radius: 6px; }").arg(handle.item->objectName()));
+        handle.button->setToolTip(handle.tip);
+        handle.button->setAccessibleName(handle.tip);
+        handle.button->setTitleColor(QColor(240, 230, 210));
+        handle.button->setCursor(Qt::PointingHandCursor);
+        handle.button->show();
+        if (handle.title) {
+            handle.title->setText(handle.text);
+            handle.title->setStyleSheet(QStringLiteral("color: rgb(240, 230, 210);"));
+            handle.title->show();
+        } else {
+            handle.button->setText(handle.text);
+        }
+    }
+    o.fullPicItem->resize(0, kPicItemHeight);
+    // Shown while its window is away; the navigator's tab shows it or tucks it away.
+    o.fullNavigatorItem->show();
+    o.fullFilesItem->setHidden(isFileViewExpression());
+    o.fullPicItem->setHidden(isPicViewExpression());
+    for (ImageButton* button : {o.fullFilesBtn, o.fullPicBtn})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonPressed(button); });
+}
+
+void DesktopViewController::placeFullScreenItems(const QSizeF& screen)
+{
+    const ModelViewOutlets& o = outlets();
+    const std::pair<QWidget*, QRectF> frames[] = {
+        {o.fullNavigatorItem, DeskLayout::fullNavigatorItemFrame(screen)},
+        {o.fullFilesItem, DeskLayout::fullFilesItemFrame(screen)},
+        {o.fullPicItem, DeskLayout::fullPicItemFrame(screen, o.fullPicItem->height())},
+    };
+    for (const auto& [item, frame] : frames) {
+        item->setGeometry(SpecGeometry::toQt(frame, screen.height()).toRect());
+        for (QWidget* part : item->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            part->setGeometry(item->rect());
+        item->raise();
+    }
 }
 
 void DesktopViewController::updateContentView()
@@ -87,6 +153,11 @@ void DesktopViewController::updateContentView()
     o.slideBar->setGeometry(toQt(QRectF(QPointF(knobX, track.y), knob), view()));
     m_pageTrack->raise();
     o.slideBar->raise();
+    if (full)
+        placeFullScreenItems(QSizeF(view()->size()));
+    // The desk's own buttons of the managers give way to the full-screen layer's handles.
+    m_fileButton->setHidden(full);
+    m_picButton->setHidden(full);
 }
 
 void DesktopViewController::updateDrawContentView()

@@ -56,12 +56,15 @@ qint64 tagOf(const QAction* item)
 void DesktopViewController::buttonPressed(QObject* sender)
 {
     ModelViewController::buttonPressed(sender);
-    if (sender == m_picButton)
+    const ModelViewOutlets& o = outlets();
+    if (sender == m_picButton || sender == o.fullPicBtn)
         NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
-    else if (sender == m_fileButton)
+    else if (sender == m_fileButton || sender == o.fullFilesBtn)
         NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
     else if (sender == drawToolButton())
         m_drawToolHost->drawToolButtonPressed();
+    else if (sender == o.zoomMaxBtn)
+        zoomMax();
 }
 
 void DesktopViewController::editMenuPressed(QAction* item)

@@ -47,6 +47,8 @@ QRectF onPrimaryScreen(const QRectF& frameInScreen, const QRect& screen)
 void DesktopViewController::setIsFileViewExpression(bool shown)
 {
     ModelViewController::setIsFileViewExpression(shown);
+    // The full-screen layer's handle of the strip stands in for it while it is away.
+    outlets().fullFilesItem->setHidden(shown);
     QWidget* window = registered(WindowIndexFileManager);
     auto* manager = dynamic_cast<ManagerWindow*>(window);
     PTFileManagerControl* controller = manager ? manager->fileManagerViewController() : nullptr;
@@ -77,6 +79,7 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
 void DesktopViewController::setIsPicViewExpression(bool shown)
 {
     ModelViewController::setIsPicViewExpression(shown);
+    outlets().fullPicItem->setHidden(shown);
     QWidget* window = registered(WindowIndexPicManager);
     auto* manager = dynamic_cast<ManagerWindow*>(window);
     PTPicManagerControl* controller = manager ? manager->picManagerViewController() : nullptr;

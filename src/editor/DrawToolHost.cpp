@@ -88,6 +88,18 @@ QRectF DrawToolHost::drawToolViewControllerRequestBaseFrame(DrawToolViewControll
     return {(m_deskView->width() - kBaseSide) * 0.5, (m_deskView->height() - kBaseSide) * 0.5, kBaseSide, kBaseSide};
 }
 
+QTransform DrawToolHost::drawToolViewControllerRequestCanvasTurnBack(DrawToolViewController*)
+{
+    const QTransform shown = m_drawView->turnTransform();
+    if (shown.isIdentity())
+        return {};
+    // The canvas's own turn, so that the box takes and gives exactly what the canvas shows under it: from
+    // the desk's y-up numbers into the view's widget numbers, back through the turn, and out again.
+    const QPointF origin(m_drawView->mapTo(m_deskView, QPoint(0, 0)));
+    const QTransform intoView = SpecGeometry::flip(m_deskView->height()) * QTransform::fromTranslate(-origin.x(), -origin.y());
+    return intoView * shown.inverted() * intoView.inverted();
+}
+
 std::optional<QColor> DrawToolHost::drawToolViewControllerRequestSelectColor(DrawToolViewController*)
 {
     return m_drawView->brushColor();

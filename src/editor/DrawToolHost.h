@@ -45,6 +45,8 @@ public:
     QRectF drawToolViewControllerRequestDrawViewFrame(DrawToolViewController* tool) override;
     QImage drawToolViewControllerRequestOriginImage(DrawToolViewController* tool) override;
     QRectF drawToolViewControllerRequestBaseFrame(DrawToolViewController* tool) override;
+    // The canvas's turn taken back, in the desk's y-up numbers.
+    QTransform drawToolViewControllerRequestCanvasTurnBack(DrawToolViewController* tool) override;
     std::optional<QColor> drawToolViewControllerRequestSelectColor(DrawToolViewController* tool) override;
     std::optional<float> drawToolViewControllerRequestSelectAlpha(DrawToolViewController* tool) override;
 

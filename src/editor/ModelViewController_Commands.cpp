@@ -47,6 +47,8 @@ const std::vector<ModelViewController::CommandRow>& ModelViewController::command
     // The order decides: the first equal outlet wins.
     static const std::vector<CommandRow> rows = {
         {outlet<&O::safeFrameBtn>, false, [](E& e, ImageButton*) { e.setNeedSafeFrame(!e.needSafeFrame()); }},
+        {outlet<&O::fullNavigatorBtn>, false,
+         [](E& e, ImageButton*) { e.setIsNavigatorExpression(!e.isNavigatorExpression()); }},
         {outlet<&O::displayABtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateA); }},
         {outlet<&O::displayBBtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateB); }},
         {outlet<&O::displayCBtn>, true, [](E& e, ImageButton*) { e.showDisplayState(DisplayStateC); }},

@@ -9,6 +9,7 @@
 #include "panels/LayerViewController.h"
 #include "panels/HorizontalSlider.h"
 #include "panels/RollView.h"
+#include "panels/VerticalLabel.h"
 
 #include <QLabel>
 
@@ -114,6 +115,14 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
     // Awake before its owner listens, so where it starts reaches nobody: the editor hands it the brush.
     o.fullToolsVC->awakeFromNib();
     o.fullLayerVC = new LayerViewController(owner);
+    o.fullFilesItem = hidden(new QWidget(root), "fullFilesItem");
+    o.fullFilesBtn = button(o.fullFilesItem, "fullFilesBtn");
+    o.fullFilesTF = hidden(new VerticalLabel(o.fullFilesItem), "fullFilesTF");
+    o.fullPicItem = hidden(new QWidget(root), "fullPicItem");
+    o.fullPicBtn = button(o.fullPicItem, "fullPicBtn");
+    o.fullNavigatorItem = hidden(new QWidget(root), "fullNavigatorItem");
+    o.fullNavigatorBtn = button(o.fullNavigatorItem, "fullNavigatorBtn");
+    o.fullNavigatorTF = hidden(new VerticalLabel(o.fullNavigatorItem), "fullNavigatorTF");
     return o;
 }
 

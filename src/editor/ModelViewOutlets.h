@@ -19,6 +19,7 @@ class QWidget;
 class Quartz2DDrawView;
 class RollView;
 class Slider;
+class VerticalLabel;
 
 // The editor's views and controls, made in code in place of an interface file and named as the editor
 // knows them. Every outlet exists from the start (the controllers' code never meets a missing one); the
@@ -98,6 +99,16 @@ struct ModelViewOutlets {
     DrawToolsViewController* fullToolsVC = nullptr;
     ImageButton* zoomMaxBtn = nullptr;
     LayerViewController* fullLayerVC = nullptr;
+    // The full-screen layer's handles of the project strip, the frame strip and the navigator: each item
+    // holds its button, the two side ones a title that runs up the item.
+    QWidget* fullFilesItem = nullptr;
+    VerticalLabel* fullFilesTF = nullptr;
+    ImageButton* fullFilesBtn = nullptr;
+    QWidget* fullPicItem = nullptr;
+    ImageButton* fullPicBtn = nullptr;
+    QWidget* fullNavigatorItem = nullptr;
+    VerticalLabel* fullNavigatorTF = nullptr;
+    ImageButton* fullNavigatorBtn = nullptr;
 
     // Builds every outlet inside a new view; the canvas takes `preferences`. The two panel controllers are
     // children of `owner`.

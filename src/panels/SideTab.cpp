@@ -1,5 +1,7 @@
 #include "panels/SideTab.h"
 
+#include "panels/VerticalLabel.h"
+
 #include <QPainter>
 
 SideTab::SideTab(QWidget* parent)
@@ -20,12 +22,6 @@ void SideTab::paintEvent(QPaintEvent*)
     if (m_titleHidden)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(isDown() ? QColor(255, 236, 200) : QColor(236, 226, 206));
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.translate(0, height());
-    painter.rotate(-90);
-    painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+    VerticalLabel::drawTurnedText(painter, rect(), text());
 }

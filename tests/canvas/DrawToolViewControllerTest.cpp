@@ -31,6 +31,7 @@ public:
     QRectF drawToolViewControllerRequestDrawViewFrame(DrawToolViewController*) override { return canvasFrame; }
     QImage drawToolViewControllerRequestOriginImage(DrawToolViewController*) override { return layer; }
     QRectF drawToolViewControllerRequestBaseFrame(DrawToolViewController*) override { return baseFrame; }
+    QTransform drawToolViewControllerRequestCanvasTurnBack(DrawToolViewController*) override { return turnBack; }
     std::optional<QColor> drawToolViewControllerRequestSelectColor(DrawToolViewController*) override { return color; }
     std::optional<float> drawToolViewControllerRequestSelectAlpha(DrawToolViewController*) override { return alpha; }
 
@@ -71,6 +72,7 @@ public:
 
     QRectF canvasFrame{0, 0, 1280, 960};
     QRectF baseFrame{650, 350, 300, 300};
+    QTransform turnBack;
     QImage layer;
     QImage lastStamp;
     std::optional<QColor> color;
@@ -397,6 +399,19 @@ TEST_F(DrawToolViewControllerTest, DuplicateAtAQuarterTurnStraightensAndStampsBa
         painter.fillRect(135, 960 - 365, 230, 230, Qt::transparent);
     }
     EXPECT_TRUE(ClipContent::isBlank(outside));
+}
+
+TEST_F(DrawToolViewControllerTest, OnACanvasTurnedAQuarterTheUprightBoxTakesWhatItShowsAndStampsItBack)
+{
+    // The canvas turned a quarter anticlockwise about the box's centre (250, 250): under the upright box
+    // the user sees the layer's square turned that way.
+    desk.turnBack = QTransform::fromTranslate(-250, -250) * QTransform().rotate(-90) * QTransform::fromTranslate(250, 250);
+    tool.dupContext();
+    const QImage under = desk.layer.copy(135, 960 - 365, 230, 230);
+    EXPECT_EQ(countDifferences(tool.picture(), under.transformed(QTransform().rotate(-90))), 0);
+    // Stamped where it was taken, it lands on the pixels it came from, as they were.
+    const QImage stamp = stampOnClearLayer();
+    EXPECT_EQ(countDifferences(stamp.copy(135, 960 - 365, 230, 230), under), 0);
 }
 
 TEST_F(DrawToolViewControllerTest, RectangleCutAtFortyFiveDegreesClearsExactlyTheTurnedRectangle)

@@ -2,6 +2,7 @@
 
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
+#include "canvas/RotateView.h"
 #include "editor/DrawToolHost.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "panels/ImageButton.h"
@@ -85,6 +86,54 @@ TEST_F(EditorClipToolTest, StampAndCutAreEachOneUndoStepStoredLikeAStroke)
     editor->waitForStores();
     ASSERT_TRUE(waitUntil([&] { return pixel(canvas()->image(), 700, 500) == kRed; }));
     EXPECT_EQ(pixel(canvas()->image(), 700 - 320, 500), kRed);
+}
+
+TEST_F(EditorClipToolTest, OnACanvasTurnedAQuarterTheBoxTakesAndStampsWhatItShows)
+{
+    bind();
+    // A bar 256 x 96 pixels in the layer; with the canvas (800 x 600 points on the sheet at (100, 100), 1.6
+    // pixels a point) turned a quarter anticlockwise about the sheet's centre (500, 400), it shows upright
+    // as a column 60 x 160 points at (540, 300) of the desk, in the left part of the box's content area
+    // (525, 260)-(755, 490).
+    stroke(Qt::red, {544, 544, 256, 96});
+    ASSERT_TRUE(waitForEntries(1));
+    editor->rotateView()->setRadian(90);
+    editor->rotateStatusAction();
+    editor->rotateStatusAction();
+    ASSERT_EQ(canvas()->turn(), 90);
+    const auto shownRed = [&](const QImage& desk, int x, int y) {
+        return desk.pixelColor(x, y) == QColor(Qt::red);
+    };
+    const QImage before = editor->view()->grab().toImage();
+    ASSERT_TRUE(shownRed(before, 570, 380));
+    ASSERT_FALSE(shownRed(before, 570, 290));
+
+    DrawToolViewController* tool = openTool();
+    tool->dupContext();
+    // Taken as it shows: a column, 1.6 pixels a point from the content area's top-left corner.
+    const QImage taken = tool->picture();
+    ASSERT_EQ(taken.size(), QSize(368, 368));
+    EXPECT_EQ(taken.pixelColor(70, 190), QColor(Qt::red));
+    EXPECT_EQ(taken.pixelColor(200, 100).alpha(), 0);
+
+    // Moved 200 points left and stamped: on screen the column stands 200 points left of where it was...
+    tool->beginMoveWithPoint({600, 300});
+    tool->moveToPoint({400, 300});
+    tool->endMoveWithPoint({400, 300});
+    tool->stampWithMask();
+    ASSERT_TRUE(waitForEntries(2));
+    // The box still shows the picture it holds: out of the way, the canvas alone shows.
+    tool->view()->hide();
+    const QImage after = editor->view()->grab().toImage();
+    for (const QPoint at : {QPoint(345, 305), QPoint(370, 380), QPoint(395, 455)})
+        EXPECT_TRUE(shownRed(after, at.x(), at.y())) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(370, 290), QPoint(330, 380), QPoint(410, 380), QPoint(370, 470)})
+        EXPECT_FALSE(shownRed(after, at.x(), at.y())) << at.x() << "," << at.y();
+    // ...which in the layer is the bar 320 rows higher, the turn taken back.
+    EXPECT_EQ(pixel(canvas()->image(), 560, 240), kRed);
+    EXPECT_EQ(pixel(canvas()->image(), 790, 310), kRed);
+    EXPECT_EQ(qAlpha(pixel(canvas()->image(), 672, 400)), 0);
+    EXPECT_EQ(qAlpha(pixel(canvas()->image(), 530, 272)), 0);
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 #include "panels/ImageView.h"
 #include "panels/MainWindowGeometry.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/VerticalLabel.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <functional>
 
 namespace {
 
@@ -41,6 +44,35 @@ TEST(DeskLayoutTest, TheFullScreenPanelFillsTheScreensWidthOrHeightCentred)
     EXPECT_EQ(DeskLayout::titleBarFrame(false, QSizeF(1280, 750), QSizeF(900, 35)), QRectF(190, 708, 900, 35));
     EXPECT_EQ(DeskLayout::titleBarFrame(false, QSizeF(640, 375), QSizeF(900, 35)), QRectF(95, 354, 900, 35));
     EXPECT_EQ(DeskLayout::titleBarFrame(true, wide, QSizeF(900, 35)), QRectF(270, 830, 900, 35));
+}
+
+TEST(DeskLayoutTest, TheSideWindowsHandlesStandAtTheScreensBottomAndThePanelsLeftEdge)
+{
+    // The frame strip's handle is as wide as the strip: 200 short of the screen below 950 points high.
+    const struct {
+        QSizeF screen;
+        double width;
+    } bottom[] = {{{1440, 900}, 1240}, {{1280, 949}, 1080}, {{1280, 950}, 1280}, {{1680, 1050}, 1680}};
+    for (const auto& c : bottom)
+        EXPECT_EQ(DeskLayout::fullPicItemFrame(c.screen, 26), QRectF(0, 0, c.width, 26)) << c.screen.height();
+
+    // The navigator's and the project strip's tabs stand one under the other from the player area's top,
+    // in the panel's margin left of it.
+    for (const QSizeF screen : {QSizeF(1440, 900), QSizeF(1280, 1024), QSizeF(1121, 759), QSizeF(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        const QRectF border = DeskLayout::fullBorderFrame(screen);
+        const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
+        const QRectF navigator = DeskLayout::fullNavigatorItemFrame(screen);
+        const QRectF files = DeskLayout::fullFilesItemFrame(screen);
+        EXPECT_NEAR(navigator.top() + navigator.height(), player.top() + player.height(), 1e-9);
+        EXPECT_LT(files.top() + files.height(), navigator.top());
+        EXPECT_GE(files.top(), player.top());
+        for (const QRectF& tab : {navigator, files}) {
+            EXPECT_EQ(tab.left(), border.left());
+            EXPECT_LT(tab.right(), player.left());
+            EXPECT_GT(tab.height(), 3 * tab.width()) << "room for a title running up it";
+        }
+    }
 }
 
 TEST(DeskLayoutTest, ARestoredWindowIsKeptOnTheScreenWithItsFrame)
@@ -166,6 +198,59 @@ TEST_F(EditorFullScreenTest, ThePageKnobDraggedToTheTracksEndGoesToTheLastPageAt
     send(QEvent::MouseButtonRelease, QPointF(knob->width() / 2.0, grip.y()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor->cuPage(), 5);
     EXPECT_FALSE(editor->preSliderBarMove());
+}
+
+TEST_F(EditorFullScreenTest, TheSideWindowsHandlesShowWhileTheirWindowsAreAwayAndCallThemIn)
+{
+    bind();
+    editor->view()->resize(1440, 900);
+    editor->changeToFullScreen(true, false);
+    const ModelViewOutlets& o = editor->outlets();
+    QWidget* desk = editor->view();
+    EXPECT_EQ(yUp(o.fullPicItem), QRectF(0, 0, 1240, o.fullPicItem->height()));
+    EXPECT_EQ(o.fullNavigatorItem->geometry(),
+              SpecGeometry::toQt(DeskLayout::fullNavigatorItemFrame(QSizeF(1440, 900)), 900).toRect());
+    EXPECT_EQ(o.fullFilesItem->geometry(),
+              SpecGeometry::toQt(DeskLayout::fullFilesItemFrame(QSizeF(1440, 900)), 900).toRect());
+    // In full screen the layer's handles stand in for the desk's own buttons of the managers.
+    for (QWidget* item : {o.fullFilesItem, o.fullPicItem, o.fullNavigatorItem})
+        EXPECT_TRUE(item->isVisibleTo(desk)) << item->objectName().toStdString();
+    EXPECT_FALSE(editor->fileButton()->isVisibleTo(desk));
+    EXPECT_FALSE(editor->picButton()->isVisibleTo(desk));
+    EXPECT_EQ(o.fullFilesTF->text(), QStringLiteral("Projects"));
+    EXPECT_EQ(o.fullNavigatorTF->text(), QStringLiteral("Navigator"));
+
+    // A click on a handle asks the shell for its manager, or slides the navigator in and out.
+    NoticeSpy files(kShowFileManagerNotification);
+    NoticeSpy frames(kShowPicManagerNotification);
+    o.fullFilesBtn->click();
+    o.fullPicBtn->click();
+    EXPECT_EQ(files.notices.size(), 1);
+    EXPECT_EQ(frames.notices.size(), 1);
+    const bool navigatorShown = editor->isNavigatorExpression();
+    o.fullNavigatorBtn->click();
+    EXPECT_EQ(editor->isNavigatorExpression(), !navigatorShown);
+    o.fullNavigatorBtn->click();
+    EXPECT_EQ(editor->isNavigatorExpression(), navigatorShown);
+
+    // The strips' handles go while their strips are in, and come back when they go.
+    const struct {
+        QWidget* item;
+        std::function<void(bool)> show;
+    } strips[] = {{o.fullFilesItem, [&](bool shown) { editor->setIsFileViewExpression(shown); }},
+                  {o.fullPicItem, [&](bool shown) { editor->setIsPicViewExpression(shown); }}};
+    for (const auto& strip : strips) {
+        strip.show(true);
+        EXPECT_TRUE(strip.item->isHidden()) << strip.item->objectName().toStdString();
+        strip.show(false);
+        EXPECT_FALSE(strip.item->isHidden()) << strip.item->objectName().toStdString();
+    }
+
+    // Back on the desk the desk's buttons are the way to the managers again.
+    editor->changeToFullScreen(false, false);
+    EXPECT_TRUE(editor->fileButton()->isVisibleTo(desk));
+    EXPECT_TRUE(editor->picButton()->isVisibleTo(desk));
+    EXPECT_FALSE(o.fullFilesItem->isVisibleTo(desk));
 }
 
 }  // namespace
