@@ -38,8 +38,8 @@ class SelectView;
 // zoom tool in a strip beside the paper, the tool palette (brushes, size and opacity with their pressure
 // toggles, the clip tool) and the picture import in a column beside it, and the swatch bar beside that; a
 // press on the playing player stops it, and the busy indicator lies over the desk while it runs. The rest of
-// the desk comes with its own controls. The background button edits the project's own user background, or
-// gives the project a new one to edit, until the background manager's menu offers the choice.
+// the desk comes with its own controls. The background button opens the background manager's menu. Every
+// panel and tool acts on the editor through its delegate, which this class (or the base) answers.
 class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
                               public DrawToolsViewControllerDelegate,
