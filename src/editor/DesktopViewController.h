@@ -76,8 +76,8 @@ public:
     ColorPickerView* colorPickerView() const { return m_colorPickerView; }
     PTColorSelectedViewController* colorSelectVC() const { return m_colorSelectVC; }
 
-    // The swatch bar's owner: the brush takes the bar's colour; the palette list stands right of the
-    // paper, level with the bar; pop-ups open in the desk's own view.
+    // The swatch bar's owner: the brush takes the bar's colour; the palette list stands level with the bar,
+    // over the paper's edge on the bar's side; pop-ups open in the desk's own view.
     void setDrawViewBrushColor(const QColor& color) override;
     std::optional<QRectF> colorSelectedViewControllerShouldShowColorTicketsViewRect(PTColorSelectedViewController* bar,
                                                                                    const QRectF& proposed) override;
