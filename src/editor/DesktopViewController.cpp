@@ -321,12 +321,19 @@ void DesktopViewController::setDrawViewBrushColor(const QColor& color)
 std::optional<QRectF> DesktopViewController::colorSelectedViewControllerShouldShowColorTicketsViewRect(
     PTColorSelectedViewController* bar, const QRectF& proposed)
 {
-    // y-up in the desk: the list's right edge 20 right of the paper's, level with the bar.
+    // y-up in the desk, level with the bar: the list's right edge 20 right of the paper's. A bar that stands
+    // left of the paper (the full-screen panel's) has the list's left edge 20 left of the paper's instead, so
+    // that the list opens beside the bar rather than across the paper from it.
+    constexpr qreal kOverPaperEdge = 20;
     const qreal height = view()->height();
     const QRectF paper = SpecGeometry::fromQt(QRectF(outlets().drawContentView->geometry()), height);
-    const QRectF barFrame = SpecGeometry::fromQt(QRectF(bar->view()->geometry()), height);
-    return QRectF(paper.x() + paper.width() + 20 - proposed.width(), barFrame.y(), proposed.width(),
-                  proposed.height());
+    const QWidget* barView = bar->view();
+    const QRectF barFrame =
+        SpecGeometry::fromQt(QRectF(barView->mapTo(view(), QPoint(0, 0)), QSizeF(barView->size())), height);
+    const bool barLeftOfPaper = barFrame.center().x() < paper.center().x();
+    const qreal x = barLeftOfPaper ? paper.left() - kOverPaperEdge
+                                   : paper.left() + paper.width() + kOverPaperEdge - proposed.width();
+    return QRectF(x, barFrame.y(), proposed.width(), proposed.height());
 }
 
 QWidget* DesktopViewController::colorSelectedViewControllerShouldShowColorTicketsViewInView(

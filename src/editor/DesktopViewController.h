@@ -38,8 +38,8 @@ class SelectView;
 // zoom tool in a strip beside the paper, the tool palette (brushes, size and opacity with their pressure
 // toggles, the clip tool) and the picture import in a column beside it, and the swatch bar beside that; a
 // press on the playing player stops it, and the busy indicator lies over the desk while it runs. The rest of
-// the desk comes with its own controls. The background button edits the project's own user background, or
-// gives the project a new one to edit, until the background manager's menu offers the choice.
+// the desk comes with its own controls. The background button opens the background manager's menu. Every
+// panel and tool acts on the editor through its delegate, which this class (or the base) answers.
 class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
                               public DrawToolsViewControllerDelegate,
@@ -76,8 +76,8 @@ public:
     ColorPickerView* colorPickerView() const { return m_colorPickerView; }
     PTColorSelectedViewController* colorSelectVC() const { return m_colorSelectVC; }
 
-    // The swatch bar's owner: the brush takes the bar's colour; the palette list stands right of the
-    // paper, level with the bar; pop-ups open in the desk's own view.
+    // The swatch bar's owner: the brush takes the bar's colour; the palette list stands level with the bar,
+    // over the paper's edge on the bar's side; pop-ups open in the desk's own view.
     void setDrawViewBrushColor(const QColor& color) override;
     std::optional<QRectF> colorSelectedViewControllerShouldShowColorTicketsViewRect(PTColorSelectedViewController* bar,
                                                                                    const QRectF& proposed) override;

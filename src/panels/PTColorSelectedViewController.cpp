@@ -47,6 +47,9 @@ PTColorSelectedViewController::~PTColorSelectedViewController()
 {
     if (m_saveTimer.isActive())
         save();
+    // The palette list is shared and outlives the bars: it must not report to this one once it has gone.
+    if (m_ticketsVC && m_ticketsVC->delegate() == this)
+        m_ticketsVC->setDelegate(nullptr);
 }
 
 QWidget* PTColorSelectedViewController::loadView()

@@ -1,10 +1,12 @@
 #include "EditorFixture.h"
 
 #include "model/ExtenDataModel.h"
+#include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ColorPickerView.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectView.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "platform/SpecGeometry.h"
 
 namespace {
 
@@ -40,6 +42,42 @@ TEST_F(EditorColorTest, TheBrushStartsWithTheSavedColourAndTakesEverySwatchPicke
     EXPECT_EQ(canvas()->brushColor(), panel->color());
     EXPECT_EQ(preferences().colorWithColorTag(5).rgb(), panel->color().rgb());
     EXPECT_FLOAT_EQ(preferences().panelSlideValueWithColorTag(5), 0.5F);
+}
+
+// The palette list opens level with the bar that asked for it, over the paper's edge on that bar's side: on
+// the desk the bar stands right of the paper, on the full-screen panel left of it.
+TEST_F(EditorColorTest, ThePaletteListOpensBesideTheBarThatAskedForIt)
+{
+    bind();
+    editor->view()->resize(1440, 900);
+    const auto yUp = [&](const QWidget* widget) {
+        return SpecGeometry::fromQt(QRectF(widget->mapTo(editor->view(), QPoint(0, 0)), QSizeF(widget->size())),
+                                    editor->view()->height());
+    };
+    ColorTicketsSelectViewController& list = ColorTicketsSelectViewController::sharedColorTicketsViewController();
+    const struct {
+        bool fullScreen;
+        bool barLeftOfPaper;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullScreen ? "full screen" : "desk");
+        editor->changeToFullScreen(c.fullScreen, false);
+        PTColorSelectedViewController* bar = c.fullScreen ? editor->fColorSelectVC() : editor->colorSelectVC();
+        const QRectF paper = yUp(editor->outlets().drawContentView);
+        const QRectF barFrame = yUp(bar->view());
+        ASSERT_EQ(barFrame.center().x() < paper.center().x(), c.barLeftOfPaper);
+        bar->swatchesStateChange();
+        ASSERT_TRUE(list.isShown());
+        ASSERT_EQ(list.view()->parentWidget(), editor->view());
+        const QRectF shown = yUp(list.view());
+        EXPECT_EQ(shown.y(), barFrame.y()) << "level with the bar";
+        if (c.barLeftOfPaper)
+            EXPECT_EQ(shown.left(), paper.left() - 20);
+        else
+            EXPECT_EQ(shown.right(), paper.right() + 20);
+        bar->swatchesStateChange();
+    }
+    editor->changeToFullScreen(false, false);
 }
 
 }  // namespace

@@ -197,4 +197,17 @@ TEST_F(ColorSelectedTest, APaletteLoadedFromTheListReachesEveryBarAndTheBrush)
     EXPECT_FALSE(desk->ticketsViewShow());
 }
 
+// The list is shared and outlives the bars: one that opened it and then went (with its desk) is not told when
+// the list closes.
+TEST_F(ColorSelectedTest, TheSharedListForgetsABarThatWent)
+{
+    ColorTicketsSelectViewController& list = ColorTicketsSelectViewController::sharedColorTicketsViewController();
+    desk->swatchesStateChange();
+    ASSERT_EQ(list.delegate(), desk.get());
+    desk->swatchesStateChange();
+    desk.reset();
+    EXPECT_EQ(list.delegate(), nullptr);
+    list.closeSwatches(false);
+}
+
 }  // namespace
