@@ -38,7 +38,8 @@ SelectView::SelectView(std::shared_ptr<CanvasPreferences> preferences, QWidget* 
     m_preView->hide();
     m_backdrop = new QFrame(m_preView);
     m_backdrop->setObjectName(QStringLiteral("selectBackdrop"));
-    m_backdrop->setStyleSheet(QStringLiteral("#selectBackdrop { background: rgba(48, 36, 26, 170); border-radius: 8px; }"));
+    // Opaque: the faded items must not mix with the controls the strip pops up over.
+    m_backdrop->setStyleSheet(QStringLiteral("#selectBackdrop { background: rgb(48, 36, 26); border-radius: 8px; }"));
     m_curSelectView = new QLabel(this);
     m_curSelectView->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_curSelectView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -179,6 +180,12 @@ void SelectView::touchesCancelledWithEvent(QTouchEvent* event)
     releaseAt(touchPoint(event));
 }
 
+QRect SelectView::stripRect()
+{
+    updateListItems();
+    return listCount() == 0 ? QRect() : m_backdrop->geometry();
+}
+
 void SelectView::beginSelectBrush()
 {
     QWidget* parent = parentWidget();
@@ -222,6 +229,8 @@ void SelectView::updateListItems()
     for (const QImage& preImage : std::as_const(m_preImagesArray))
         sizes.append(preImage.deviceIndependentSize());
     const double zoom = m_preferences ? m_preferences->zoomDegree() : 1.0;
+    m_preView->resize(
+        SelectViewLayout::previewSizeFor(sizes, m_orientation, QSizeF(kPreviewSize), zoom, kBackdropMargin).toSize());
     const QSizeF previewSize(m_preView->size());
     const QList<SelectViewLayout::Item> layout =
         SelectViewLayout::listLayout(sizes, m_selectIndex, m_orientation, previewSize, zoom);

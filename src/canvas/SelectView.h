@@ -51,8 +51,12 @@ public:
     // Not owned; may be null.
     void setDelegate(SelectViewDelegate* delegate) { m_delegate = delegate; }
 
-    // The strip; it lies in its host only while the button is held.
+    // The strip; it lies in its host only while the button is held. At a large zoom it grows to hold every
+    // item.
     QWidget* preView() const { return m_preView; }
+    // Where the items stand in the strip, with the backdrop around them (widget numbers of the strip); empty
+    // without items.
+    QRect stripRect();
     QLabel* curSelectView() const { return m_curSelectView; }
     // The strip's item views, in the items' order.
     const QList<QLabel*>& items() const { return m_items; }

@@ -1,6 +1,7 @@
 #include "canvas/SelectViewLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <vector>
 
@@ -118,6 +119,36 @@ QList<Item> listLayout(const QList<QSizeF>& itemSizes, quint64 selectIndex, int 
         }
     }
     return items;
+}
+
+QSizeF previewSizeFor(const QList<QSizeF>& itemSizes, int orientation, QSizeF minimum, double zoom, qreal margin)
+{
+    // Along the list the items grow out from the preview's centre: the preview grows by as much at both
+    // ends. The items' places are whole points, so a grown preview is laid out once more to be sure;
+    // across the list they lean on one edge, so the largest item decides.
+    constexpr int kPasses = 4;
+    const bool horizontal = isHorizontal(orientation);
+    QSizeF size = minimum;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const qreal extent = horizontal ? size.width() : size.height();
+        qreal across = horizontal ? size.height() : size.width();
+        qreal overflow = 0;
+        for (qsizetype selected = 0; selected < itemSizes.size(); ++selected) {
+            for (const Item& item : listLayout(itemSizes, static_cast<quint64>(selected), orientation, size, zoom)) {
+                const QRectF& f = item.frame;
+                const qreal low = horizontal ? f.left() : f.top();
+                const qreal high = horizontal ? f.right() : f.bottom();
+                overflow = std::max({overflow, margin - low, high - (extent - margin)});
+                across = std::max(across, std::ceil((horizontal ? f.height() : f.width()) + margin));
+            }
+        }
+        const qreal along = extent + 2 * std::ceil(overflow);
+        const QSizeF grown = horizontal ? QSizeF(along, across) : QSizeF(across, along);
+        if (grown == size)
+            break;
+        size = grown;
+    }
+    return size;
 }
 
 }  // namespace SelectViewLayout

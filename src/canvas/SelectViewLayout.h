@@ -45,5 +45,8 @@ struct Item {
 // selection. `itemSizes` are the preview images' sizes; `zoom` scales them all. Empty for an empty list.
 QList<Item> listLayout(const QList<QSizeF>& itemSizes, quint64 selectIndex, int orientation, QSizeF previewSize,
                        double zoom);
+// A preview at least `minimum` that holds every item, `margin` clear of its edges, whichever is selected:
+// at a large zoom the items outgrow the strip's own size, which then grows with them.
+QSizeF previewSizeFor(const QList<QSizeF>& itemSizes, int orientation, QSizeF minimum, double zoom, qreal margin);
 
 }  // namespace SelectViewLayout

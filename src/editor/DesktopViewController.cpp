@@ -418,7 +418,6 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     updateContentView();
     placeKnobs();
-    placeBrushChooser();
     placeRotation();
     // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
     m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,

@@ -12,6 +12,10 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "platform/Resources.h"
 
+#include <QLayout>
+
+#include <algorithm>
+
 namespace {
 
 // The chooser's items in order, as BrushType numbers: the pen, then the five brushes.
@@ -54,10 +58,28 @@ void DesktopViewController::buildBrushChooser()
 
 void DesktopViewController::placeBrushChooser()
 {
-    // Under the swatch bar, its tile centred on the bar, where the desk has room to spare.
-    const QRect bar = m_colorSelectVC->view()->geometry();
-    const int tileCentre = kChooserWidth - BrushSelectView::kTileWidth / 2;
-    m_brushChooser->move(bar.center().x() - tileCentre, bar.bottom() + 1 + kChooserGap);
+    // The strip pops up left of the chooser, level with it, its foot always on the desk. On the desk the
+    // chooser stands under the swatch bar, its tile centred on the bar, low enough for the strip's top to
+    // clear the bar. In full screen its tile stands in the column of buttons, under them, and the strip
+    // pops up over the canvas beside the column.
+    const QRect strip = m_brushChooser->stripRect();
+    const int half = m_brushChooser->preView()->height() / 2;
+    const int lowest = view()->height() - (strip.bottom() + 1 - half);
+    QPoint origin;
+    if (isFullScreen()) {
+        m_strip->layout()->activate();
+        const int buttonsBottom = m_strip->y() + m_strip->childrenRect().bottom() + 1;
+        // Never over the canvas, where it would take the canvas's presses.
+        const int x = std::max(m_strip->x() - kPreviewShift, outlets().drawContentView->geometry().right() + 1);
+        origin = {x, std::min(buttonsBottom + kChooserGap + kChooserHeight / 2, lowest)};
+    } else {
+        const QRect bar = m_colorSelectVC->view()->geometry();
+        const int reachUp = std::max(half - strip.top(), kChooserHeight / 2);
+        const int tileCentre = kChooserWidth - BrushSelectView::kTileWidth / 2;
+        origin = {bar.center().x() - tileCentre, std::min(bar.bottom() + 1 + kChooserGap + reachUp, lowest)};
+    }
+    m_brushChooser->move(origin.x(), origin.y() - kChooserHeight / 2);
+    m_brushChooser->raise();
 }
 
 void DesktopViewController::selectViewDidSelectIndex(SelectView*, quint64 index)

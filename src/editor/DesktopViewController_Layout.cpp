@@ -106,7 +106,8 @@ void DesktopViewController::buildFullScreenItems()
         }
     }
     o.fullPicItem->resize(0, kPicItemHeight);
-    // Shown while its window is away; the navigator's tab shows it or tucks it away.
+    // The navigator's tab stands always, to show the navigator or tuck it away; a strip's handle only while
+    // its strip is away.
     o.fullNavigatorItem->show();
     o.fullFilesItem->setHidden(isFileViewExpression());
     o.fullPicItem->setHidden(isPicViewExpression());
@@ -158,6 +159,7 @@ void DesktopViewController::updateContentView()
     // The desk's own buttons of the managers give way to the full-screen layer's handles.
     m_fileButton->setHidden(full);
     m_picButton->setHidden(full);
+    placeBrushChooser();
 }
 
 void DesktopViewController::updateDrawContentView()

@@ -1,5 +1,7 @@
 #include "canvas/SelectViewLayout.h"
 
+#include <QMarginsF>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -103,4 +105,37 @@ TEST(SelectViewLayoutTest, VerticalListLeansOnTheRightEdgeAndFollowsTheZoom)
     EXPECT_EQ(items[2].frame, QRectF(110, 134, 90, 36));
     EXPECT_EQ(items[1].frame, QRectF(110, 230, 90, 36));
     EXPECT_TRUE(listLayout({}, 0, OrientationLeft, QSizeF(200, 400), 1.0).isEmpty());
+}
+
+TEST(SelectViewLayoutTest, ThePreviewGrowsToHoldEveryItemWhateverIsSelected)
+{
+    const QSizeF minimum(200, 400);
+    const struct {
+        const char* what;
+        QSizeF item;
+        int orientation;
+        double zoom;
+    } cases[] = {
+        {"a list that fits keeps the strip's size", {56, 40}, OrientationLeft, 1.0},
+        {"a vertical list at a large zoom", {56, 40}, OrientationLeft, 1.8},
+        {"items wider than the strip", {250, 20}, OrientationRight, 1.0},
+        {"a horizontal list", {100, 50}, OrientationBelow, 1.0},
+        {"a horizontal list of tall items", {100, 450}, OrientationAbove, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QSizeF> sizes(6, c.item);
+        const QSizeF size = previewSizeFor(sizes, c.orientation, minimum, c.zoom, 5);
+        EXPECT_GE(size.width(), minimum.width());
+        EXPECT_GE(size.height(), minimum.height());
+        // Whole in the strip; along the list the margin stays clear too (across it the items lean on an edge).
+        const QRectF strip(QPointF(0, 0), size);
+        const QMarginsF clear = isHorizontal(c.orientation) ? QMarginsF(5, 0, 5, 0) : QMarginsF(0, 5, 0, 5);
+        for (quint64 selected = 0; selected < 6; ++selected) {
+            for (const Item& item : listLayout(sizes, selected, c.orientation, size, c.zoom))
+                EXPECT_TRUE(strip.marginsRemoved(clear).contains(item.frame)) << selected;
+        }
+    }
+    EXPECT_EQ(previewSizeFor(QList<QSizeF>(6, QSizeF(56, 40)), OrientationLeft, minimum, 1.0, 5), minimum);
+    EXPECT_EQ(previewSizeFor({}, OrientationLeft, minimum, 2.0, 5), minimum);
 }

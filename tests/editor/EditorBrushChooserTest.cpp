@@ -5,6 +5,10 @@
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
 #include "panels/DrawToolsViewController.h"
+#include "panels/ImageButton.h"
+#include "panels/PTColorSelectedViewController.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -68,6 +72,49 @@ TEST_F(EditorBrushChooserTest, ChooserShowsTheBrushChosenElsewhereAndFadesForToo
     editor->drawToolsViewControllerDidSelectBrush(editor->outlets().fullToolsVC, BrushTypeEraser);
     EXPECT_EQ(chooser()->selectIndex(), 3u);
     EXPECT_EQ(ViewAlpha::alpha(chooser()), 0.5);
+}
+
+TEST_F(EditorBrushChooserTest, EveryItemOfTheStripShowsOnTheDeskClearOfTheControlsAboveIt)
+{
+    bind();
+    const struct {
+        const char* what;
+        float zoom;
+        bool fullScreen;
+        QSize desk;
+    } cases[] = {{"the desk", 1.0f, false, {1280, 750}},
+                 {"the desk at a large zoom", 1.8f, false, QSize(1280, 750) * 1.8},
+                 {"a laptop's full screen", 1.0f, true, {1366, 768}},
+                 {"full screen at a large zoom", 1.5f, true, {1920, 1200}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The window's zoom scales the desk and the items together; the sheet leaves the columns room
+        // beside it, as the desk's backdrop does.
+        editor->session().setZoomDegree(c.zoom);
+        editor->view()->resize(c.desk);
+        editor->layOutDesk(QRect(QPoint(100, 100) * c.zoom, QSize(680, 510) * c.zoom));
+        editor->changeToFullScreen(c.fullScreen, false);
+        QWidget* desk = editor->view();
+        const QRect tile(chooser()->mapTo(desk, QPoint(0, 0)), chooser()->size());
+        EXPECT_TRUE(desk->rect().contains(tile));
+        EXPECT_FALSE(tile.intersects(editor->outlets().drawContentView->geometry())) << "not over the canvas";
+
+        sendMouse(chooser(), QEvent::MouseButtonPress, QPointF(chooser()->width() / 2.0, chooser()->height() / 2.0));
+        const QWidget* strip = chooser()->preView();
+        ASSERT_FALSE(strip->isHidden());
+        // What stands above the chooser: the swatch bar on the desk, the last buttons of the column in full
+        // screen.
+        const auto inDesk = [desk](const QWidget* widget) { return QRect(widget->mapTo(desk, QPoint(0, 0)), widget->size()); };
+        const QRect above = c.fullScreen ? inDesk(editor->zoomBtn()) | inDesk(editor->rotateBtn())
+                                         : editor->colorSelectVC()->view()->geometry();
+        for (const QLabel* item : chooser()->items()) {
+            EXPECT_TRUE(strip->rect().contains(item->geometry())) << "whole in the strip";
+            EXPECT_TRUE(desk->rect().contains(inDesk(item))) << "whole on the desk";
+            EXPECT_FALSE(inDesk(item).intersects(above)) << "clear of what stands above";
+        }
+        sendMouse(chooser(), QEvent::MouseButtonRelease, QPointF(chooser()->width() / 2.0, chooser()->height() / 2.0));
+        EXPECT_TRUE(strip->isHidden());
+    }
 }
 
 }  // namespace
