@@ -324,11 +324,11 @@ void openFromDesktop(benchmark::State& state)
     QObject::connect(&opener, &ProjectFileOpener::opened, [&opened](const ProjectFileOpener::Result& result) {
         opened = result.outcome == ProjectFileOpener::Outcome::Opened;
     });
-    // From the hand-over until the editor has the first page.
+    // From the hand-over until the editor has the page to show.
     QElapsedTimer clock;
-    qint64 firstPageNanos = 0;
-    QObject::connect(&opener, &ProjectFileOpener::firstPageRead,
-                     [&clock, &firstPageNanos](const QImage&) { firstPageNanos += clock.nsecsElapsed(); });
+    qint64 openingPageNanos = 0;
+    QObject::connect(&opener, &ProjectFileOpener::openingPageRead,
+                     [&clock, &openingPageNanos](const QImage&) { openingPageNanos += clock.nsecsElapsed(); });
     MainThreadSteps::reset();
     for (auto _ : state) {
         opened = false;
@@ -339,6 +339,7 @@ void openFromDesktop(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (!opener.isIdle() || indicator.isAnimating());
         state.PauseTiming();
+        opener.waitForWrites();
         list.removeProject(QStringLiteral("Desktop"));
         list.setDocumentCurrentIndex(list.indexWithProjectModel(p.model));
         // The timer stays paused: a benchmark that reported an error may not touch it again.
@@ -350,7 +351,7 @@ void openFromDesktop(benchmark::State& state)
     }
     countSteps(state);
     if (state.iterations() > 0)
-        state.counters["first_page_ms"] = static_cast<double>(firstPageNanos) / 1e6 / static_cast<double>(state.iterations());
+        state.counters["opening_page_ms"] = static_cast<double>(openingPageNanos) / 1e6 / static_cast<double>(state.iterations());
 }
 
 }  // namespace

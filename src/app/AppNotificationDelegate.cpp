@@ -17,9 +17,9 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     , m_opener(model)
 {
     connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
-    connect(&m_opener, &ProjectFileOpener::firstPageRead, this, [this](const QImage& page) {
+    connect(&m_opener, &ProjectFileOpener::openingPageRead, this, [this](const QImage& page, const QString& name) {
         if (DesktopViewController* desk = deskViewController())
-            desk->showOpeningPage(page);
+            desk->showOpeningPage(page, name);
     });
 }
 

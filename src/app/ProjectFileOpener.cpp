@@ -38,8 +38,8 @@ void ProjectFileOpener::setReader(Reader reader)
 {
     if (!reader) {
         reader = [](const QString& path, const QString& name, QString* error,
-                    const std::function<void(double)>& progress, const std::function<void(const QImage&)>& firstPage) {
-            return ProjectDataModel::initWithPTFilePath(path, name, error, progress, firstPage);
+                    const std::function<void(double)>& progress, const std::function<void(const QImage&)>& openingPage) {
+            return ProjectDataModel::initWithPTFilePath(path, name, error, progress, openingPage);
         };
     }
     m_reader = std::move(reader);
@@ -120,16 +120,17 @@ void ProjectFileOpener::next()
         // The opener outlives the job (its worker finishes it before the opener goes); the answer is dropped
         // when the opener is gone by the time it arrives.
         // Only a file opened from outside becomes current: a file added from the menu shows nothing early.
-        std::function<void(const QImage&)> firstPage;
+        std::function<void(const QImage&)> openingPage;
         if (job.makeCurrent) {
-            firstPage = [this](const QImage& page) {
-                QMetaObject::invokeMethod(this, [this, page] { Q_EMIT firstPageRead(page); }, Qt::QueuedConnection);
+            openingPage = [this, name](const QImage& page) {
+                QMetaObject::invokeMethod(
+                    this, [this, page, name] { Q_EMIT openingPageRead(page, name); }, Qt::QueuedConnection);
             };
         }
-        m_worker.async([this, job, name, reader = m_reader, firstPage,
+        m_worker.async([this, job, name, reader = m_reader, openingPage,
                         progress = ActivityView::progressReporter(title)] {
             QString error;
-            const std::shared_ptr<ProjectDataModel> project = reader(job.path, name, &error, progress, firstPage);
+            const std::shared_ptr<ProjectDataModel> project = reader(job.path, name, &error, progress, openingPage);
             QMetaObject::invokeMethod(
                 this, [this, job, project, name, error] { finish(job, project, name, error); },
                 Qt::QueuedConnection);
@@ -150,7 +151,10 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
     } else {
         if (job.makeCurrent)
             m_model.setDocumentCurrentIndex(m_model.indexWithProjectModel(project));
-        m_model.saveData();
+        // Everything is written again as after any change of the list, on the worker: that is a property
+        // list per listed project, each waiting for the disk (and for a project file being saved from its
+        // project), which the window must not wait for. A file asked for next is read after it.
+        m_worker.async([&model = m_model] { model.saveData(); });
     }
     report(job, result);
     next();

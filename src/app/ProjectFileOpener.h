@@ -25,8 +25,9 @@ class ProjectDataModel;
 //
 // Files are unpacked and read on a worker, one at a time in the order asked for, while the window stays
 // live and the busy indicator tells how far the reading got; each is listed on the main thread in one
-// step, with its file. A file opened from outside shows its first page as soon as that is unpacked. A name that cannot be a folder name,
-// or a file that does not open, changes nothing and is never listed, so a later Save cannot write to it.
+// step, with its file; a file opened from outside shows the page the editor opens it at as soon as that
+// page is unpacked. A name that cannot be a folder name, or a file that does not open, changes nothing
+// and is never listed, so a later Save cannot write to it.
 // Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {
     Q_OBJECT
@@ -48,7 +49,7 @@ public:
     // puts something around it.
     using Reader = std::function<std::shared_ptr<ProjectDataModel>(
         const QString& path, const QString& name, QString* error, const std::function<void(double)>& progress,
-        const std::function<void(const QImage&)>& firstPageRead)>;
+        const std::function<void(const QImage&)>& openingPageRead)>;
 
     explicit ProjectFileOpener(PTDataModel& model, QObject* parent = nullptr);
     ~ProjectFileOpener() override;
@@ -57,13 +58,16 @@ public:
     void append(const QStringList& paths);
     // No file waits or is being read.
     bool isIdle() const { return !m_busy && m_jobs.empty(); }
+    // Waits for the writes that follow each listing on the worker, for a caller about to remove projects.
+    void waitForWrites() { m_worker.waitForIdle(); }
     // For files read from now on; an empty reader is the usual one.
     void setReader(Reader reader);
 
 Q_SIGNALS:
-    // The first page of a file opened from outside, drawn as the editor shows it, while the rest of the file
-    // is still being unpacked; opened() follows, also when the file then fails.
-    void firstPageRead(const QImage& page);
+    // The page the editor opens a file from outside at, drawn as the editor shows it, while the rest of the
+    // file is still being unpacked; opened() follows, also when the file then fails.
+    // `name` is the one the project will be listed under.
+    void openingPageRead(const QImage& page, const QString& name);
     // A file opened from outside is handled (the list and the current index hold what they will hold).
     void opened(const ProjectFileOpener::Result& result);
     // Every file of one append is handled; one result per file, in order.

@@ -270,9 +270,10 @@ public:
 
     // --- A project file being opened ---
 
-    // Shows the first page of a project whose file is still being unpacked over the canvas, and takes
+    // Shows the page of a project whose file is still being unpacked in place of the canvas, and takes
     // input from the windows until endOpeningPage(): the project shown below is not the one on screen.
-    void showOpeningPage(const QImage& page);
+    // The project's name stands in the title meanwhile.
+    void showOpeningPage(const QImage& page, const QString& name);
     // The open is over, opened or failed: the canvas shows the current project again and takes input.
     void endOpeningPage();
     bool isShowingOpeningPage() const;
@@ -402,8 +403,9 @@ private:
     PictureImport m_pictureImport;
     // The application's windows an import took input from, given it back when the import ends.
     WindowHold m_importHold;
-    // The first page of a project being opened, over the canvas until the open ends; made at the first open.
+    // The page of a project being opened, in place of the canvas until the open ends; made at the first open.
     ImageView* m_openingPage = nullptr;
+    QString m_titleBeforeOpening;
     WindowHold m_openingHold;
     QPointer<DeleteAlertView> m_deleteChooser;
     // Made once and shown again for every delete.

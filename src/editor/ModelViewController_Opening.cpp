@@ -1,10 +1,11 @@
-// The editor while a project file is being opened: its first page in place of the canvas, the windows held.
+// The editor while a project file is being opened: the page it will open at in place of the canvas, the
+// windows held.
 
 #include "editor/ModelViewController.h"
 
 #include "panels/ImageView.h"
 
-void ModelViewController::showOpeningPage(const QImage& page)
+void ModelViewController::showOpeningPage(const QImage& page, const QString& name)
 {
     if (!m_openingPage) {
         m_openingPage = new ImageView(m_outlets.drawContentView);
@@ -15,6 +16,9 @@ void ModelViewController::showOpeningPage(const QImage& page)
     m_openingPage->setGeometry(m_outlets.backgroundImageView->geometry().translated(m_outlets.drawRectView->pos()));
     m_openingPage->setTurn(m_outlets.backgroundImageView->turn());
     m_openingPage->setImage(page);
+    if (!isShowingOpeningPage())
+        m_titleBeforeOpening = m_outlets.jobNameTF->text();
+    m_outlets.jobNameTF->setText(name);
     m_openingPage->show();
     m_openingPage->raise();
     m_outlets.drawRectView->hide();
@@ -28,6 +32,7 @@ void ModelViewController::endOpeningPage()
         m_openingPage->hide();
         m_openingPage->setImage({});
         m_outlets.drawRectView->show();
+        m_outlets.jobNameTF->setText(m_titleBeforeOpening);
     }
     m_openingHold.release();
 }

@@ -238,10 +238,11 @@ public:
 
     enum class ProjectFileFormat { Unknown = 0, PT = 1, PDF = 2, PT2 = 3 };
 
-    // Hears the first page of a project file as soon as its pictures are unpacked, drawn as the editor
-    // shows it (drawing size), while the rest of the file is still being unpacked; on the unpacking thread.
-    // An archive whose later entries fail still fails as a whole.
-    using FirstPageRead = std::function<void(const QImage& page)>;
+    // Hears the page the editor opens a project at (its last, see openingPageFilesWithPlist) as soon as
+    // that page's pictures are unpacked, drawn as the editor shows it (drawing size), while the rest of the
+    // file is still being unpacked; on the unpacking thread. An archive whose later entries fail still
+    // fails as a whole.
+    using OpeningPageRead = std::function<void(const QImage& page)>;
 
     // A model for the project named after the file (its complete base name), its folder updated from the
     // file. Null, with the reason in *error and no folder changed, when the name cannot be a folder name
@@ -252,14 +253,15 @@ public:
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, const QString& name,
                                                                 QString* error = nullptr,
                                                                 const std::function<void(double)>& progress = {},
-                                                                const FirstPageRead& firstPageRead = {});
+                                                                const OpeningPageRead& openingPageRead = {});
     // Unpacks the project file over the working folder: files of the same names are replaced, others
     // stay. False, with nothing changed, unless every entry came out whole and "Project.plist" reads.
     bool unzipFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {},
-                   const FirstPageRead& firstPageRead = {});
-    // The files (names in the project folder) that show the first page of a project's property list, bottom
-    // first: the background when it is shown, then the page's lays that are shown.
-    static QStringList firstPageFilesWithPlist(const QVariantMap& plist);
+                   const OpeningPageRead& openingPageRead = {});
+    // The files (names in the project folder) that show the page the editor opens a project at, its last,
+    // for a project's property list, bottom first: the background when it is shown, then the page's lays
+    // that are shown.
+    static QStringList openingPageFilesWithPlist(const QVariantMap& plist);
     // The pictures that exist among `paths`, each stretched over the drawing, bottom first.
     static QImage drawingWithFiles(const QStringList& paths);
     // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,

@@ -98,9 +98,9 @@ private:
     QString m_name;
 };
 
-// Asks the extractor for "Project.plist" first, then for the files that show the project's first page;
-// once those are out, draws the page and hands it over before the rest is unpacked.
-SafeZipExtractor::Lead firstPageLead(const ProjectDataModel::FirstPageRead& firstPageRead)
+// Asks the extractor for "Project.plist" first, then for the files that show the page the editor opens
+// the project at; once those are out, draws the page and hands it over before the rest is unpacked.
+SafeZipExtractor::Lead openingPageLead(const ProjectDataModel::OpeningPageRead& openingPageRead)
 {
     enum class Step { Plist, PageFiles, Draw, Done };
     struct State {
@@ -108,7 +108,7 @@ SafeZipExtractor::Lead firstPageLead(const ProjectDataModel::FirstPageRead& firs
         QStringList files;
     };
     auto state = std::make_shared<State>();
-    return [firstPageRead, state](const QString& folder) -> QStringList {
+    return [openingPageRead, state](const QString& folder) -> QStringList {
         switch (std::exchange(state->step, static_cast<Step>(static_cast<int>(state->step) + 1))) {
         case Step::Plist:
             return {kPlistName};
@@ -116,7 +116,7 @@ SafeZipExtractor::Lead firstPageLead(const ProjectDataModel::FirstPageRead& firs
             const std::optional<QVariant> plist = PropertyList::read(QDir(folder).filePath(kPlistName));
             if (!plist || plist->typeId() != QMetaType::QVariantMap)
                 return {};
-            state->files = ProjectDataModel::firstPageFilesWithPlist(plist->toMap());
+            state->files = ProjectDataModel::openingPageFilesWithPlist(plist->toMap());
             if (!state->files.isEmpty())
                 return state->files;
             // A blank page without a background is a page all the same.
@@ -127,7 +127,7 @@ SafeZipExtractor::Lead firstPageLead(const ProjectDataModel::FirstPageRead& firs
             QStringList paths;
             for (const QString& file : std::as_const(state->files))
                 paths.append(QDir(folder).filePath(file));
-            firstPageRead(ProjectDataModel::drawingWithFiles(paths));
+            openingPageRead(ProjectDataModel::drawingWithFiles(paths));
             return {};
         }
         case Step::Done:
@@ -149,7 +149,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
                                                                        QString* error,
                                                                        const std::function<void(double)>& progress,
-                                                                       const FirstPageRead& firstPageRead)
+                                                                       const OpeningPageRead& openingPageRead)
 {
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
@@ -158,7 +158,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     const NameTurn turn(name);
     auto model = std::make_shared<ProjectDataModel>();
     model->changeNameToString(name);
-    if (!model->unzipFile(path, error, progress, firstPageRead))
+    if (!model->unzipFile(path, error, progress, openingPageRead))
         return nullptr;
     if (model->setCurProjectName(name) != LoadResult::Read) {
         failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
@@ -168,7 +168,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 }
 
 bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress,
-                                 const FirstPageRead& firstPageRead)
+                                 const OpeningPageRead& openingPageRead)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty())
@@ -178,8 +178,8 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std:
     // What a save would not carry is no part of the project: it is not kept either.
     extractor.setEntryFilter(isCarried);
     extractor.setProgress(progress);
-    if (firstPageRead)
-        extractor.setLead(firstPageLead(firstPageRead));
+    if (openingPageRead)
+        extractor.setLead(openingPageLead(openingPageRead));
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;

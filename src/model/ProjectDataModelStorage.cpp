@@ -481,7 +481,7 @@ bool ProjectDataModel::setCurBackgroundColor(const std::optional<QColor>& color)
     return !color || writeBackgroundColorFileLocked();
 }
 
-QStringList ProjectDataModel::firstPageFilesWithPlist(const QVariantMap& plist)
+QStringList ProjectDataModel::openingPageFilesWithPlist(const QVariantMap& plist)
 {
     QStringList files;
     const bool backgroundShown =
@@ -493,7 +493,7 @@ QStringList ProjectDataModel::firstPageFilesWithPlist(const QVariantMap& plist)
     if (pages.isEmpty())
         return files;
     const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
-    for (const QString& lay : pages.first().laysArray) {
+    for (const QString& lay : pages.last().laysArray) {
         const auto info = lays.constFind(lay);
         const bool shown = info == lays.cend() || LayInfo::fromPlist(info->toMap()).isLayOpen.value_or(true);
         if (shown && SafePath::isSafeComponent(lay + kPng))

@@ -6,6 +6,7 @@
 #include "platform/SpecGeometry.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -111,6 +112,17 @@ bool ActivityView::isAnimating() const
 QString ActivityView::message() const
 {
     return m_progressLbl->text();
+}
+
+void ActivityView::paintEvent(QPaintEvent* event)
+{
+    MoveView::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(62, 42, 26, 90), 1));
+    painter.setBrush(QColor(255, 251, 242, 225));
+    const QRectF plate = SpecGeometry::toQt(ActivityViewLayout::plateFrame(size()), height());
+    painter.drawRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
 void ActivityView::layoutSubviews()

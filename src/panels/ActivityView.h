@@ -40,6 +40,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     static void postState(bool enable, const QString& message);

@@ -7,6 +7,7 @@ constexpr double kSpinnerSide = 32;
 constexpr double kSpinnerRise = 17;
 constexpr QSizeF kLabelSize{200, 25};
 constexpr double kLabelDrop = 16;
+constexpr double kPlateMargin = 10;
 }  // namespace
 
 QRectF spinnerFrame(const QSizeF& view)
@@ -19,6 +20,12 @@ QRectF labelFrame(const QSizeF& view)
 {
     return QRectF((view.width() - kLabelSize.width()) / 2, (view.height() - kLabelSize.height()) / 2 - kLabelDrop,
                   kLabelSize.width(), kLabelSize.height());
+}
+
+QRectF plateFrame(const QSizeF& view)
+{
+    const QRectF parts = spinnerFrame(view).united(labelFrame(view));
+    return parts.adjusted(-kPlateMargin, -kPlateMargin, kPlateMargin, kPlateMargin);
 }
 
 QRectF viewFrame(const QSizeF& view, bool running)

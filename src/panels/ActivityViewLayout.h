@@ -11,5 +11,8 @@ namespace ActivityViewLayout {
 QRectF spinnerFrame(const QSizeF& view);
 QRectF labelFrame(const QSizeF& view);
 QRectF viewFrame(const QSizeF& view, bool running);
+// The plate under the spinner and the label: the indicator runs over the canvas, and dark parts alone
+// would vanish in a dark drawing.
+QRectF plateFrame(const QSizeF& view);
 
 }  // namespace ActivityViewLayout

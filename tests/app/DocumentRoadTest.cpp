@@ -106,10 +106,10 @@ TEST_F(DocumentRoadTest, TheBusyIndicatorRunsWhileAFileIsRead)
     EXPECT_FALSE(indicator.isAnimating());
 }
 
-// The editor shows a file's first page while the rest is still read (a gate in the reader holds the rest
-// back): no window takes input until the open ends, and a file that fails after its first page showed
+// The editor shows the page it opens a file at while the rest is still read (a gate in the reader holds
+// the rest back): no window takes input until the open ends, and a file that fails after its page showed
 // leaves the editor, the list and the current project as they were, and says why.
-TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedMeanwhile)
+TEST_F(DocumentRoadTest, TheOpeningPageShowsWhileTheRestIsReadAndNothingIsTouchedMeanwhile)
 {
     launch();
     ActivityView* indicator = ActivityView::sharedInstance();
@@ -118,7 +118,7 @@ TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedM
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing" : "opening");
         const QString name = uniqueName(QStringLiteral("Gated"));
-        // The project carries a picture that is no part of its first page.
+        // The project carries a picture that is no part of its page.
         const qint64 current = model.documentCurrentIndex();
         model.createProject(name, std::nullopt);
         ASSERT_TRUE(writeFile(PTDataModel::projectPathWithProjectName(name) + QStringLiteral("/Extra.png"),
@@ -128,7 +128,7 @@ TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedM
         model.removeProject(name);
         model.setDocumentCurrentIndex(current);
         if (fails) {
-            // A byte of that picture turned: the damage is met after the first page showed.
+            // A byte of that picture turned: the damage is met after the page showed.
             QFile archive(file);
             ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
             QByteArray bytes = archive.readAll();
@@ -143,9 +143,9 @@ TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedM
         std::atomic<bool> passed{false};
         delegate->opener().setReader([&](const QString& path, const QString& asName, QString* error,
                                          const std::function<void(double)>& progress,
-                                         const std::function<void(const QImage&)>& firstPage) {
+                                         const std::function<void(const QImage&)>& openingPage) {
             const auto gated = [&](const QImage& page) {
-                firstPage(page);
+                openingPage(page);
                 passed = gate.tryAcquire(1, 60000);
             };
             return ProjectDataModel::initWithPTFilePath(path, asName, error, progress, gated);
@@ -160,6 +160,7 @@ TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedM
         ASSERT_TRUE(waitUntil([&] { return editor()->isShowingOpeningPage(); }));
         EXPECT_FALSE(outcome.has_value());
         EXPECT_FALSE(window->isEnabled()) << "no page operation while the project is half read";
+        EXPECT_EQ(editor()->outlets().jobNameTF->text(), name);
         EXPECT_TRUE(indicator->isAnimating());
         EXPECT_EQ(model.projectsNameArray(), names) << "listed only once whole";
         gate.release();
@@ -175,6 +176,7 @@ TEST_F(DocumentRoadTest, TheFirstPageShowsWhileTheRestIsReadAndNothingIsTouchedM
             EXPECT_EQ(model.projectsNameArray(), names);
             EXPECT_EQ(model.documentCurrentIndex(), current);
             EXPECT_EQ(editor()->prjModel()->curProjectName(), model.projectNameWithIndex(current));
+            EXPECT_EQ(editor()->outlets().jobNameTF->text(), model.projectNameWithIndex(current));
             EXPECT_FALSE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(name))) << "nothing half-made";
             EXPECT_TRUE(closeAlertNaming(QStringLiteral("Extra.png\" is damaged"))) << "the user is told why";
         } else {

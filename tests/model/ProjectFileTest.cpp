@@ -269,14 +269,14 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
     EXPECT_TRUE(ProjectDataModel::initWithPTFilePath(control, &error)) << error.toStdString();
 }
 
-// The first page is drawn as the editor shows it (the background, then the shown lays) while the rest is
-// unpacked; a file that fails after it changes nothing all the same.
-TEST_F(ProjectFileTest, TheFirstPageIsHandedOverAsSoonAsItIsUnpacked)
+// The page the editor opens the project at, its last, is drawn as the editor shows it (the background,
+// then the shown lays) while the rest is unpacked; a file that fails after it changes nothing all the same.
+TEST_F(ProjectFileTest, TheOpeningPageIsHandedOverAsSoonAsItIsUnpacked)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
     ASSERT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
     model->setBackgroundOpen(true);
-    const QStringList lays = model->imagesArray().first().laysArray;
+    const QStringList lays = model->imagesArray().last().laysArray;
     const QDir folder(model->projectDicPath());
     QImage corner = ProjectTestSupport::filledImage(gDrawingSize, Qt::transparent);
     for (int y = 0; y < 100; ++y)
@@ -285,7 +285,7 @@ TEST_F(ProjectFileTest, TheFirstPageIsHandedOverAsSoonAsItIsUnpacked)
     ASSERT_TRUE(ProjectTestSupport::writePng(folder.filePath(lays[0] + QStringLiteral(".png")), corner));
     ASSERT_TRUE(ProjectTestSupport::writePng(folder.filePath(lays[1] + QStringLiteral(".png")),
                                              ProjectTestSupport::filledImage(gDrawingSize, Qt::green)));
-    ASSERT_TRUE(model->setPage(1, 2, false));  // the green lay is hidden
+    ASSERT_TRUE(model->setPage(3, 2, false));  // the green lay is hidden
     ASSERT_TRUE(model->saveData());
     const QString file = path(ProjectTestSupport::uniqueProjectName() + QStringLiteral(".pt"));
     ASSERT_TRUE(model->saveToFile(file));
@@ -315,7 +315,7 @@ TEST_F(ProjectFileTest, TheFirstPageIsHandedOverAsSoonAsItIsUnpacked)
     pages.clear();
     EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(bad, name, &error, {},
                                                       [&pages](const QImage& page) { pages.append(page); }));
-    EXPECT_EQ(pages.size(), 1) << "shown before the damage was met";
+    EXPECT_EQ(pages.size(), 1) << "handed over before the damage was met";
     EXPECT_TRUE(error.contains(QStringLiteral("late.png"))) << error.toStdString();
     EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore) << "nothing half-made is left";
 }

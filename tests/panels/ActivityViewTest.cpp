@@ -149,6 +149,7 @@ TEST(ActivityViewLayoutTest, PartsSitAboveAndBelowTheCentreLine)
     EXPECT_EQ(ActivityViewLayout::labelFrame(view), QRectF(50, 71.5, 200, 25));
     EXPECT_EQ(ActivityViewLayout::viewFrame(view, true), QRectF(0, 0, 300, 200));
     EXPECT_EQ(ActivityViewLayout::viewFrame(view, false), QRectF(-600, 0, 300, 200));
+    EXPECT_EQ(ActivityViewLayout::plateFrame(view), QRectF(40, 61.5, 220, 81.5)) << "under both parts";
 }
 
 }  // namespace
