@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "app/WriteFailureReporter.h"
+#include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
+#include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)
     {
         const FileSizeLimit full(0);
         project->createImageAtPage(1);
+        // The operation hands "Project.plist" to the store worker, whose write fails on the full disk.
+        StoreQueue::shared().waitForIdle();
     }
     ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("no space left")) != nullptr; }));
     EXPECT_NE(alertButtonNaming(QStringLiteral("The last change to “%1”").arg(name)), nullptr);
