@@ -1,8 +1,10 @@
-// The paint bucket over the whole empty 1280 x 960 layer (the largest region there is): the span fill
-// against the four-stack fill it replaces, and the canvas's whole fill (fill, paste, change notice). Also
-// a fill inside an outline on a layer with a thousand strokes.
+// The paint bucket over the whole empty 1280 x 960 layer (the largest region there is): the fill against
+// the memory floor (one pass that reads and writes every pixel), the span fill with a byte a pixel it
+// replaced and the four-stack fill before that, and the canvas's whole fill (fill, paste, change notice).
+// Also a fill inside an outline on a layer with a thousand strokes.
 
 #include "../tests/support/ReferenceFourStackFill.h"
+#include "../tests/support/ReferenceSpanFill.h"
 #include "../tests/support/TestBrushMasks.h"
 #include "canvas/BrushType.h"
 #include "canvas/FillTool.h"
@@ -11,10 +13,12 @@
 #include "model/MyTools.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -31,6 +35,80 @@ void BM_SpanFillFullCanvas(benchmark::State& state)
     int turn = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(tool.fillImageWithImage(layer, colors[++turn % 2], kCentre));
+    state.SetItemsProcessed(state.iterations() * 1280 * 960);
+}
+
+// What no whole-layer fill can beat: each pixel read once and written once, here swapped between the two
+// colours the fill benchmark alternates.
+void BM_MemoryFloorFullCanvas(benchmark::State& state)
+{
+    QImage layer = MyTools::createContext(QSizeF(1280, 960));
+    const QRgb a = FillTool::fillColorPixel(kFillColor);
+    const QRgb b = FillTool::fillColorPixel(QColor(30, 30, 200));
+    layer.fill(a);
+    auto* pixels = reinterpret_cast<QRgb*>(layer.bits());
+    const qsizetype count = layer.sizeInBytes() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb swap = a ^ b;
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < count; ++i)
+            pixels[i] ^= swap;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1280 * 960);
+}
+
+void BM_ByteMapSpanFillFullCanvas(benchmark::State& state)
+{
+    QImage layer = MyTools::createContext(QSizeF(1280, 960));
+    const QRgb colors[] = {FillTool::fillColorPixel(kFillColor), FillTool::fillColorPixel(QColor(30, 30, 200))};
+    std::vector<std::uint8_t> visited;
+    int turn = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReferenceSpanFill::fill(layer, colors[++turn % 2], 640, 480, 40, visited));
+    state.SetItemsProcessed(state.iterations() * 1280 * 960);
+}
+
+// The worst whole-layer case: no two neighbours alike, every pixel a faint colour that joins (alpha up to
+// the tolerance), so no row has a run of the seed's colour to skip. The colours are restored each time.
+QImage faintNoise()
+{
+    QImage layer = MyTools::createContext(QSizeF(1280, 960));
+    QRandomGenerator random(7);
+    for (int row = 0; row < layer.height(); ++row) {
+        auto* pixels = reinterpret_cast<QRgb*>(layer.scanLine(row));
+        for (int x = 0; x < layer.width(); ++x)
+            pixels[x] =
+                qPremultiply(qRgba(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(41)));
+    }
+    return layer;
+}
+
+void BM_SpanFillFullCanvasFaintNoise(benchmark::State& state)
+{
+    const QImage noise = faintNoise();
+    QImage layer = noise.copy();
+    FillTool tool(4, QSizeF(1280, 960));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(layer.bits(), noise.constBits(), static_cast<size_t>(noise.sizeInBytes()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tool.fillImageWithImage(layer, kFillColor, kCentre));
+    }
+    state.SetItemsProcessed(state.iterations() * 1280 * 960);
+}
+
+void BM_ByteMapSpanFillFullCanvasFaintNoise(benchmark::State& state)
+{
+    const QImage noise = faintNoise();
+    QImage layer = noise.copy();
+    const QRgb fill = FillTool::fillColorPixel(kFillColor);
+    std::vector<std::uint8_t> visited;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(layer.bits(), noise.constBits(), static_cast<size_t>(noise.sizeInBytes()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReferenceSpanFill::fill(layer, fill, 640, 480, 40, visited));
+    }
     state.SetItemsProcessed(state.iterations() * 1280 * 960);
 }
 
@@ -93,7 +171,11 @@ void BM_CanvasFillInsideAnOutline(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_MemoryFloorFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpanFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteMapSpanFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpanFillFullCanvasFaintNoise)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteMapSpanFillFullCanvasFaintNoise)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStackFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFillFullCanvas)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFillInsideAnOutline)->UseRealTime()->Unit(benchmark::kMillisecond);

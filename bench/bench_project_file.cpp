@@ -1,15 +1,25 @@
 // Saving and opening a project file next to Info-ZIP doing the same on the same folder: a 200-page project
-// of one drawn layer, an icon and a snapshot per page. The goal is to stay within 1.2x of `zip -P` and
-// `unzip -P`. The archive classes are timed alone, and a real project is timed through ProjectDataModel
-// (opening then also reads and checks its "Project.plist"). Run from `make bench`; the Info-ZIP cases are
-// skipped when the tools are missing.
+// of one drawn layer, an icon and a snapshot per page. The goal is to save and open at least twice as fast
+// as `zip -P` and `unzip -P`. The archive classes are timed alone, and a real project is timed through
+// ProjectDataModel (opening then also reads and checks its "Project.plist"), then through the Project
+// menu's save and the desktop's open as the window runs them, with the main thread's longest step (the
+// window must answer within a frame throughout). Run from `make bench`; the Info-ZIP cases are skipped when
+// the tools are missing.
 
+#include "support/MainThreadSteps.h"
+
+#include "app/ProjectFileOpener.h"
+#include "managers/ProjectSaver.h"
+#include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "panels/ActivityView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -104,6 +114,21 @@ struct ModelProject {
 
     QString archive() const { return root.filePath(QStringLiteral("Opened.pt")); }
     QString projectFolder(const QString& name) const { return QDir(AppPaths::projectsDir()).filePath(name); }
+
+    // The application-wide model with this project listed and current, its file recorded, made on first use.
+    PTDataModel& listed()
+    {
+        if (!list) {
+            defaults = std::make_unique<UserDefaults>(root.filePath(QStringLiteral("Defaults.plist")));
+            list = std::make_unique<PTDataModel>(*defaults);
+            list->appendProject(model, archive());
+            list->setDocumentCurrentIndex(list->indexWithProjectModel(model));
+        }
+        return *list;
+    }
+
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<PTDataModel> list;
 };
 
 ModelProject& modelProject()
@@ -238,6 +263,72 @@ void openProjectInfoZip(benchmark::State& state)
     timeInfoZipOpen(state, p.archive(), p.projectFolder(QStringLiteral("OpenedByInfoZip")));
 }
 
+void countSteps(benchmark::State& state)
+{
+    state.counters["longest_step_ms"] = static_cast<double>(MainThreadSteps::longestNanos()) / 1e6;
+    state.counters["longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
+    state.counters["steps_over_16ms"] = static_cast<double>(MainThreadSteps::overFrameCount());
+    state.counters["steps"] = static_cast<double>(MainThreadSteps::count());
+}
+
+// Save from the Project menu, from the moment it starts (the indicator's head start left out) until the
+// window has the outcome.
+void saveFromMenu(benchmark::State& state)
+{
+    ModelProject& p = modelProject();
+    PTDataModel& list = p.listed();
+    ActivityView indicator;
+    indicator.resize(400, 300);
+    ProjectSaver saver(list);
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(&saver, [&saver] {
+            saver.saveDocument();
+            saver.runPendingSave();
+        }, Qt::QueuedConnection);
+        do
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (saver.isWriting() || saver.hasPendingSave() || indicator.isAnimating());
+    }
+    countSteps(state);
+    if (!QFileInfo::exists(p.archive()))
+        state.SkipWithError("save failed");
+}
+
+// A file handed over by the desktop, from the hand-over until the project is listed and current.
+void openFromDesktop(benchmark::State& state)
+{
+    ModelProject& p = modelProject();
+    PTDataModel& list = p.listed();
+    p.model->saveToFile(p.archive());
+    const QString file = p.root.filePath(QStringLiteral("Desktop.pt"));
+    QFile::remove(file);
+    QFile::copy(p.archive(), file);
+    ActivityView indicator;
+    indicator.resize(400, 300);
+    ProjectFileOpener opener(list);
+    bool opened = false;
+    QObject::connect(&opener, &ProjectFileOpener::opened, [&opened](const ProjectFileOpener::Result& result) {
+        opened = result.outcome == ProjectFileOpener::Outcome::Opened;
+    });
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        opened = false;
+        QMetaObject::invokeMethod(&opener, [&opener, &file] { opener.open(QUrl::fromLocalFile(file)); },
+                                  Qt::QueuedConnection);
+        do
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (!opener.isIdle() || indicator.isAnimating());
+        state.PauseTiming();
+        if (!opened)
+            state.SkipWithError("open failed");
+        list.removeProject(QStringLiteral("Desktop"));
+        list.setDocumentCurrentIndex(list.indexWithProjectModel(p.model));
+        state.ResumeTiming();
+    }
+    countSteps(state);
+}
+
 }  // namespace
 
 BENCHMARK(saveOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -248,3 +339,5 @@ BENCHMARK(saveProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveFromMenu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(openFromDesktop)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

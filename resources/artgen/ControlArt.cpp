@@ -135,3 +135,35 @@ QImage drawRollerButton(bool forward, bool pressed)
     p.fillPath(arrow, QColor(240, 228, 200));
     return c.finish();
 }
+
+QImage drawRotateCanvasButton()
+{
+    constexpr double side = 30;
+    ArtCanvas c(QSizeF(side, side));
+    QPainter& p = c.painter();
+    paintButtonFace(p, QRectF(1.5, 1.5, side - 3, side - 3), 7, false);
+    const QColor ink(240, 228, 200);
+    // A small tilted sheet in the middle.
+    p.save();
+    p.translate(side / 2, side / 2);
+    p.rotate(-18);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRect(QRectF(-4.5, -3.5, 9, 7));
+    p.restore();
+    // Three quarters of a circle round it, with an arrowhead where it turns.
+    const QRectF ring(6.5, 6.5, side - 13, side - 13);
+    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(ring, 100 * 16, 270 * 16);
+    const double end = (100 + 270) * M_PI / 180;
+    const QPointF tip(ring.center().x() + std::cos(end) * ring.width() / 2,
+                      ring.center().y() - std::sin(end) * ring.height() / 2);
+    QPainterPath head;
+    head.moveTo(tip + QPointF(3.5, -1.5));
+    head.lineTo(tip + QPointF(-1.5, -3.5));
+    head.lineTo(tip + QPointF(-0.5, 2.5));
+    head.closeSubpath();
+    p.fillPath(head, ink);
+    return c.finish();
+}

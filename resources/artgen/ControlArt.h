@@ -13,3 +13,5 @@ QImage drawSliderKnob(SliderAxisArt axis);
 QImage drawRollerWheel(RollerWheelArt state);
 // The roller's step buttons: a small arrow on a wooden cap, pointing up (back) or down (forward).
 QImage drawRollerButton(bool forward, bool pressed);
+// The canvas rotation button: a turning arrow round a small sheet, on a wooden cap.
+QImage drawRotateCanvasButton();

@@ -1,5 +1,7 @@
 #include "ShortcutDocument.h"
 
+#include "editor/KeyShortcutList.h"
+
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
@@ -13,7 +15,7 @@ struct Shortcut {
 };
 
 // The menu's key equivalents; Ctrl stands where the original names Command.
-const Shortcut kShortcuts[] = {
+const Shortcut kMenuShortcuts[] = {
     {"Ctrl+O", "Open a project file"},
     {"Ctrl+N", "New project"},
     {"Ctrl+S", "Save the project"},
@@ -21,6 +23,70 @@ const Shortcut kShortcuts[] = {
     {"Ctrl+Z", "Undo"},
     {"Ctrl+Shift+Z", "Redo"},
     {"Ctrl+Q", "Quit Peltra"},
+};
+
+constexpr qreal kLeft = 60;
+constexpr qreal kCommandColumn = 240;
+constexpr qreal kLineHeight = 20;
+constexpr qreal kSectionGap = 14;
+constexpr qreal kTop = 80;
+constexpr qreal kBottom = 800;  // of an A4 page at 72 dots per inch, 842 high
+
+// Writes line after line, going on to a new page at the bottom of one.
+class Sheet {
+public:
+    Sheet(QPdfWriter& writer, QPainter& painter)
+        : m_writer(writer)
+        , m_painter(painter)
+        , m_body(QStringLiteral("Sans"))
+        , m_heading(QStringLiteral("Sans"))
+    {
+        m_body.setPixelSize(12);
+        m_heading.setPixelSize(15);
+        m_heading.setBold(true);
+    }
+
+    void title(const QString& text)
+    {
+        QFont font(QStringLiteral("Sans"));
+        font.setPixelSize(24);
+        font.setBold(true);
+        m_painter.setFont(font);
+        m_painter.drawText(QPointF(kLeft, m_y), text);
+        m_y += 2 * kLineHeight;
+    }
+    void heading(const QString& text)
+    {
+        // A heading never stands alone at the foot of a page.
+        room(kSectionGap + 3 * kLineHeight);
+        m_y += kSectionGap;
+        m_painter.setFont(m_heading);
+        m_painter.drawText(QPointF(kLeft, m_y), text);
+        m_y += kLineHeight + 4;
+    }
+    void line(const char* keys, const char* command)
+    {
+        room(kLineHeight);
+        m_painter.setFont(m_body);
+        m_painter.drawText(QPointF(kLeft, m_y), QString::fromUtf8(keys));
+        m_painter.drawText(QPointF(kCommandColumn, m_y), QString::fromUtf8(command));
+        m_y += kLineHeight;
+    }
+
+private:
+    void room(qreal height)
+    {
+        if (m_y + height <= kBottom)
+            return;
+        m_writer.newPage();
+        m_y = kTop;
+    }
+
+    QPdfWriter& m_writer;
+    QPainter& m_painter;
+    QFont m_body;
+    QFont m_heading;
+    qreal m_y = kTop;
 };
 
 }  // namespace
@@ -35,19 +101,17 @@ bool drawShortcutDocument(const QString& path)
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    QFont title(QStringLiteral("Sans"));
-    title.setPixelSize(24);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(QPointF(60, 80), QStringLiteral("Peltra keyboard shortcuts"));
-    QFont body(QStringLiteral("Sans"));
-    body.setPixelSize(14);
-    painter.setFont(body);
-    qreal y = 130;
-    for (const Shortcut& shortcut : kShortcuts) {
-        painter.drawText(QPointF(60, y), QString::fromLatin1(shortcut.keys));
-        painter.drawText(QPointF(220, y), QString::fromLatin1(shortcut.command));
-        y += 26;
-    }
+    Sheet sheet(writer, painter);
+    sheet.title(QStringLiteral("Peltra keyboard shortcuts"));
+    sheet.heading(QStringLiteral("Menus"));
+    for (const Shortcut& shortcut : kMenuShortcuts)
+        sheet.line(shortcut.keys, shortcut.command);
+    // The desk's keys act in the drawing window, not while a text field takes the typing.
+    sheet.heading(QStringLiteral("Drawing desk (keys alone, not while typing in a field)"));
+    for (const ShortcutEntry& entry : kShortcutEntries)
+        sheet.line(entry.keys, entry.what);
+    sheet.heading(QStringLiteral("Scroll wheel over the desk"));
+    for (const WheelEntry& entry : kWheelEntries)
+        sheet.line(entry.keys, entry.what);
     return painter.end();
 }

@@ -8,7 +8,6 @@
 #include "managers/ProjectSaver.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
-#include "panels/ImageButton.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
@@ -34,13 +33,6 @@ void onTriggered(QAction* item, QObject* context, const std::function<void()>& a
 {
     if (item)
         QObject::connect(item, &QAction::triggered, context, action);
-}
-
-// A menu item does what a click on the matching desk button does.
-void pressing(QAction* item, ImageButton* button)
-{
-    if (item && button)
-        QObject::connect(item, &QAction::triggered, button, &ImageButton::click);
 }
 
 }  // namespace
@@ -77,23 +69,13 @@ void AppActionDelegate::connectMenu()
     onTriggered(PTMenuUpdate::projectMenuItemWithTag(3), this, [this] { saveDocument(); });
     onTriggered(PTMenuUpdate::projectMenuItemWithTag(4), this, [this] { saveAsDocument(); });
 
-    const ModelViewOutlets& o = deskViewController()->outlets();
-    const std::pair<qint64, ImageButton*> editItems[] = {
-        {1, o.undoBtn}, {2, o.redoBtn}, {3, o.frameNewBtn}, {4, o.frameCopyBtn}, {5, o.frameDeleteBtn},
-        {6, o.frameAddBtn}};
-    for (const auto& [tag, button] : editItems)
-        pressing(PTMenuUpdate::editMenuItemWithTag(tag), button);
-    // The layer item offers the layer not being drawn on.
-    onTriggered(PTMenuUpdate::editMenuItemWithTag(7), this, [this] {
-        const ModelViewOutlets& outlets = deskViewController()->outlets();
-        const bool foreground = dataModel().layPosition() == LayPositionForeground;
-        (foreground ? outlets.middlegroundBtn : outlets.foregroundBtn)->click();
-    });
-    const std::pair<qint64, ImageButton*> playItems[] = {
-        {1, o.playBtn}, {2, o.reseveBtn}, {3, o.loopBtn}, {4, o.stepForward}, {5, o.stepBackward},
-        {6, o.firstFrameBtn}, {7, o.lastFrameBtn}};
-    for (const auto& [tag, button] : playItems)
-        pressing(PTMenuUpdate::playMenuItemWithTag(tag), button);
+    // The Edit and Play menus are the desk's: it answers each item by its tag.
+    for (qint64 tag = 1; tag <= 7; ++tag) {
+        QAction* editItem = PTMenuUpdate::editMenuItemWithTag(tag);
+        onTriggered(editItem, this, [this, editItem] { deskViewController()->editMenuPressed(editItem); });
+        QAction* playItem = PTMenuUpdate::playMenuItemWithTag(tag);
+        onTriggered(playItem, this, [this, playItem] { deskViewController()->playMenuPressed(playItem); });
+    }
 
     // The ticks follow the windows, not the clicks: the window's answer to the toggle sets them.
     QAction* fileItem = PTMenuUpdate::windowMenuItemWithTag(101);

@@ -133,9 +133,11 @@ void AppDelegate::setIsPicManagerShown(bool shown)
 void AppDelegate::applicationWillTerminate()
 {
     m_projectSaver->runPendingSave();
+    m_projectSaver->waitForSaves();
     DesktopViewController* editor = deskViewController();
     editor->applicationWillTerminate();
     editor->waitForStores();
+    m_model.waitForLibraries();
     m_model.saveData();
     m_writeFailures->reportBeforeQuit();
 }

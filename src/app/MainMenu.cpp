@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include "editor/KeyShortcutList.h"
 #include "panels/PTMenuUpdate.h"
 
 #include <QAction>
@@ -68,6 +69,41 @@ const Submenu kMenus[] = {
     {MenuTagHelp, "Help", false, {{1, "Peltra Help", QKeySequence::HelpContents}, {2, "Keyboard Shortcuts", kNoKey}}},
 };
 
+// The desk's keys beside the items that do the same. The desk's key monitor acts on them, only while the
+// desk's button is enabled; the items show them without a shortcut of their own, which would act first.
+const struct {
+    MenuTag menu;
+    int tag;
+    ShortcutAction action;
+} kDeskKeys[] = {
+    {MenuTagEdit, 3, ShortcutAction::NewPage},
+    {MenuTagEdit, 4, ShortcutAction::DuplicatePage},
+    {MenuTagEdit, 5, ShortcutAction::DeletePage},
+    {MenuTagEdit, 7, ShortcutAction::SwitchLayer},
+    {MenuTagPlay, 1, ShortcutAction::PlayOrStop},
+    {MenuTagPlay, 3, ShortcutAction::Loop},
+    {MenuTagPlay, 4, ShortcutAction::NextPage},
+    {MenuTagPlay, 5, ShortcutAction::PreviousPage},
+    {MenuTagPlay, 6, ShortcutAction::FirstPage},
+    {MenuTagPlay, 7, ShortcutAction::LastPage},
+    {MenuTagWindow, 101, ShortcutAction::ProjectManager},
+    {MenuTagWindow, 102, ShortcutAction::FrameManager},
+    {MenuTagWindow, 103, ShortcutAction::BackgroundManager},
+};
+
+QKeySequence deskKey(MenuTag menu, int tag)
+{
+    for (const auto& key : kDeskKeys) {
+        if (key.menu != menu || key.tag != tag)
+            continue;
+        for (const ShortcutEntry& entry : kShortcutEntries) {
+            if (entry.action == key.action && entry.menuKey)
+                return QKeySequence(QString::fromLatin1(entry.menuKey), QKeySequence::PortableText);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void MainMenu::build(QMenuBar* bar)
@@ -84,6 +120,10 @@ void MainMenu::build(QMenuBar* bar)
             if (item.key != kNoKey) {
                 action->setShortcut(item.key);
                 action->setShortcutContext(Qt::ApplicationShortcut);
+            } else if (const QKeySequence shown = deskKey(submenu.tag, item.tag); !shown.isEmpty()) {
+                // Shown in the menu, heard only by the menu bar while it has the keyboard.
+                action->setShortcut(shown);
+                action->setShortcutContext(Qt::WidgetShortcut);
             }
         }
     }

@@ -2,7 +2,7 @@
 
 #include "app/DeskBackdrop.h"
 #include "app/MainMenu.h"
-#include "app/MainWindowGeometry.h"
+#include "panels/MainWindowGeometry.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
 #include "panels/PTMenuUpdate.h"

@@ -2,6 +2,7 @@
 
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/SafePath.h"
 
@@ -100,12 +101,14 @@ void ProjectFileOpener::next()
         // A name no listed project and no folder has, so nothing is unpacked over another project's files.
         const QString name = m_model.rightNameWithName(base);
         m_busy = true;
+        const QString title = LocalizedString(QStringLiteral("Load")) + QStringLiteral("...");
+        ActivityView::beginAnimationWithTitle(title);
         // The opener outlives the job (its worker finishes it before the opener goes); the answer is dropped
         // when the opener is gone by the time it arrives.
-        m_worker.async([this, job, name] {
+        m_worker.async([this, job, name, progress = ActivityView::progressReporter(title)] {
             QString error;
             const std::shared_ptr<ProjectDataModel> project =
-                ProjectDataModel::initWithPTFilePath(job.path, name, &error);
+                ProjectDataModel::initWithPTFilePath(job.path, name, &error, progress);
             QMetaObject::invokeMethod(
                 this, [this, job, project, name, error] { finish(job, project, name, error); },
                 Qt::QueuedConnection);
@@ -130,6 +133,8 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
     }
     report(job, result);
     next();
+    if (!m_busy)
+        ActivityView::stopAnimation();
 }
 
 void ProjectFileOpener::report(const Job& job, const Result& result)

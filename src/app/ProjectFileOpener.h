@@ -22,7 +22,8 @@ class ProjectDataModel;
 // name come in as two projects with two folders.
 //
 // Files are unpacked and read on a worker, one at a time in the order asked for, while the window stays
-// live; each is listed on the main thread in one step, with its file. A name that cannot be a folder name,
+// live and the busy indicator tells how far the reading got; each is listed on the main thread in one
+// step, with its file. A name that cannot be a folder name,
 // or a file that does not open, changes nothing and is never listed, so a later Save cannot write to it.
 // Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {

@@ -93,3 +93,11 @@ QRectF CanvasGeometry::overlayZoomFrame(const QRectF& frame, QPointF viewPoint, 
 {
     return zoomFrame(frame, viewPoint, step, zoomDegree, 1.0);
 }
+
+QTransform CanvasGeometry::turnTransform(QPointF offset, QSizeF containerSize, qreal degrees)
+{
+    const QPointF toCentre = QPointF(containerSize.width() / 2, containerSize.height() / 2) - offset;
+    // Widget rows run downwards, so an anticlockwise turn is a negative rotation for QTransform.
+    return QTransform::fromTranslate(-toCentre.x(), -toCentre.y()) * QTransform().rotate(-degrees) *
+           QTransform::fromTranslate(toCentre.x(), toCentre.y());
+}

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QTransform>
 
 // The canvas's numbers, kept y-up as the layout and the zoom rules are written: view points from the
 // bottom-left of the canvas view, canvas pixels from the bottom-left of the 1280 x 960 layer. The layer
@@ -46,4 +47,10 @@ public:
     static QRectF clickZoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoomDegree);
     // The zoom overlay's step: the same growth, with the clicked point staying where it was.
     static QRectF overlayZoomFrame(const QRectF& frame, QPointF viewPoint, double step, float zoomDegree);
+
+    // How a view whose top-left lies at `offset` in its container shows while the container's content is
+    // turned by `degrees` about the container's centre (positive turns anticlockwise on screen, as the
+    // rotation control counts): the map from the view's own unturned points to where they show, both in
+    // the view's widget numbers (row 0 at the top). Its inverse takes a pointer back to the unturned view.
+    static QTransform turnTransform(QPointF offset, QSizeF containerSize, qreal degrees);
 };

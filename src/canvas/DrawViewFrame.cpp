@@ -1,9 +1,12 @@
 #include "canvas/DrawViewFrame.h"
 
+#include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "platform/SpecGeometry.h"
 
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -41,4 +44,25 @@ void DrawViewFrame::setOrigin(QPointF origin)
     const QPointF topLeft = SpecGeometry::toQt(QPointF(origin.x(), origin.y() + m_view->height()),
                                                containerHeight(m_view, m_view->height()));
     m_view->move(qRound(topLeft.x()), qRound(topLeft.y()));
+}
+
+bool DrawViewFrame::isTurned() const
+{
+    return std::fmod(m_turn, 360.0) != 0;
+}
+
+QTransform DrawViewFrame::turnTransform() const
+{
+    if (!isTurned())
+        return {};
+    // Without a container the view turns about its own centre.
+    const QWidget* container = m_view->parentWidget();
+    if (!container)
+        return CanvasGeometry::turnTransform(QPointF(), QSizeF(m_view->size()), m_turn);
+    return CanvasGeometry::turnTransform(QPointF(m_view->pos()), QSizeF(container->size()), m_turn);
+}
+
+QPointF DrawViewFrame::unturned(QPointF widgetPosition) const
+{
+    return isTurned() ? turnTransform().inverted().map(widgetPosition) : widgetPosition;
 }

@@ -3,16 +3,23 @@
 #include "model/MyTools.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-constexpr std::uint8_t kUnvisited = 0;
-constexpr std::uint8_t kRegion = 1;
-constexpr std::uint8_t kRim = 2;
+using Word = std::uint64_t;
+constexpr int kWordBits = 64;
+constexpr Word kAllBits = ~Word(0);
 constexpr int kChannelMax = 255;
+
+int wordCount(int pixels) { return (pixels + kWordBits - 1) / kWordBits; }
 
 // Whether a working pixel joins the region that started on `origin`. The colours compared are the stored,
 // premultiplied ones.
@@ -26,8 +33,17 @@ public:
     {
         const auto lo = [extentBord](int value) { return std::clamp(value - extentBord, 0, kChannelMax); };
         const auto hi = [extentBord](int value) { return std::clamp(value + extentBord, 0, kChannelMax); };
-        m_lo = {lo(qRed(origin)), lo(qGreen(origin)), lo(qBlue(origin)), lo(qAlpha(origin))};
-        m_hi = {hi(qRed(origin)), hi(qGreen(origin)), hi(qBlue(origin)), hi(qAlpha(origin))};
+        m_lo = qRgba(lo(qRed(origin)), lo(qGreen(origin)), lo(qBlue(origin)), lo(qAlpha(origin)));
+        m_hi = qRgba(hi(qRed(origin)), hi(qGreen(origin)), hi(qBlue(origin)), hi(qAlpha(origin)));
+#if defined(__SSE2__)
+        const auto splat = [](QRgb pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); };
+        m_vOrigin = splat(origin);
+        m_vFill = splat(fill);
+        m_vLo = splat(m_lo);
+        m_vHi = splat(m_hi);
+        m_vOn = _mm_set1_epi32(m_on ? -1 : 0);
+        m_vBord = _mm_set1_epi32(extentBord);
+#endif
     }
 
     bool fillable(QRgb pixel) const
@@ -41,40 +57,152 @@ public:
         if (!m_on)
             return false;
         const int alpha = qAlpha(pixel);
-        if (alpha < m_lo[3] || alpha > m_hi[3])
+        if (alpha < qAlpha(m_lo) || alpha > qAlpha(m_hi))
             return false;
         // Nearly transparent pixels join whatever their colour.
         if (alpha <= m_bord)
             return true;
-        return within(qRed(pixel), 0) && within(qGreen(pixel), 1) && within(qBlue(pixel), 2);
+        return within(qRed(pixel), qRed(m_lo), qRed(m_hi)) && within(qGreen(pixel), qGreen(m_lo), qGreen(m_hi)) &&
+               within(qBlue(pixel), qBlue(m_lo), qBlue(m_hi));
+    }
+
+    // One bit per pixel of the row, set where the pixel joins; bits past the row's end stay clear. The test
+    // runs on whole rows with no branch per pixel: a row is read once, and the fill then finds its runs a
+    // word at a time.
+    void classify(const QRgb* pixels, int count, Word* bits) const
+    {
+        for (int base = 0; base < count; base += kWordBits) {
+            const int n = std::min(kWordBits, count - base);
+            const QRgb* block = pixels + base;
+            Word word = 0;
+            int i = 0;
+#if defined(__SSE2__)
+            // Most of a layer is wide runs of one colour, the seed's among them: those words cost a compare.
+            if (n == kWordBits && allOrigin(block)) {
+                bits[base / kWordBits] = m_fill == m_origin ? 0 : kAllBits;
+                continue;
+            }
+            for (; i + 4 <= n; i += 4)
+                word |= Word(fourFillable(block + i)) << i;
+#endif
+            for (; i < n; ++i)
+                word |= Word(fillable(block[i])) << i;
+            bits[base / kWordBits] = word;
+        }
     }
 
 private:
-    bool within(int value, size_t channel) const { return value >= m_lo[channel] && value <= m_hi[channel]; }
+    static bool within(int value, int lo, int hi) { return value >= lo && value <= hi; }
 
+#if defined(__SSE2__)
+    bool allOrigin(const QRgb* pixels) const
+    {
+        __m128i differ = _mm_setzero_si128();
+        for (int i = 0; i < kWordBits; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+            differ = _mm_or_si128(differ, _mm_xor_si128(v, m_vOrigin));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+    }
+
+    // `fillable` for four pixels at once, one bit each.
+    unsigned fourFillable(const QRgb* pixels) const
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        // A byte within its channel's range is unchanged by clamping to the range.
+        const __m128i inBytes = _mm_cmpeq_epi8(_mm_max_epu8(_mm_min_epu8(v, m_vHi), m_vLo), v);
+        const __m128i allIn = _mm_cmpeq_epi32(inBytes, _mm_set1_epi32(-1));
+        const __m128i alphaIn = _mm_srai_epi32(inBytes, 24);
+        const __m128i opaqueEnough = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), m_vBord);
+        const __m128i colourIn = _mm_or_si128(_mm_andnot_si128(opaqueEnough, alphaIn), allIn);
+        const __m128i near = _mm_and_si128(_mm_and_si128(alphaIn, colourIn), m_vOn);
+        const __m128i joins = _mm_or_si128(_mm_cmpeq_epi32(v, m_vOrigin), near);
+        const __m128i result = _mm_andnot_si128(_mm_cmpeq_epi32(v, m_vFill), joins);
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(result)));
+    }
+
+    __m128i m_vOrigin;
+    __m128i m_vFill;
+    __m128i m_vLo;
+    __m128i m_vHi;
+    __m128i m_vOn;
+    __m128i m_vBord;
+#endif
     QRgb m_origin;
     QRgb m_fill;
     bool m_on;
     int m_bord;
-    std::array<int, 4> m_lo{};
-    std::array<int, 4> m_hi{};
+    QRgb m_lo = 0;
+    QRgb m_hi = 0;
 };
 
-// The premultiplied colour source-over a run of pixels.
-void composite(QRgb* pixels, int count, QRgb fill)
+// The premultiplied colour source-over a run of pixels, read from `from` and written to `to` (the same
+// run when painting in place).
+void composite(const QRgb* from, QRgb* to, int count, QRgb fill)
 {
     const int alpha = qAlpha(fill);
     if (alpha == kChannelMax) {
-        std::fill(pixels, pixels + count, fill);
+        std::fill(to, to + count, fill);
         return;
     }
     const uint keep = static_cast<uint>(kChannelMax - alpha);
     for (int i = 0; i < count; ++i) {
-        const QRgb d = pixels[i];
+        const QRgb d = from[i];
         const auto channel = [keep](int s, int v) { return s + static_cast<int>((v * keep + 127) / kChannelMax); };
-        pixels[i] = qRgba(channel(qRed(fill), qRed(d)), channel(qGreen(fill), qGreen(d)),
-                          channel(qBlue(fill), qBlue(d)), channel(alpha, qAlpha(d)));
+        to[i] = qRgba(channel(qRed(fill), qRed(d)), channel(qGreen(fill), qGreen(d)), channel(qBlue(fill), qBlue(d)),
+                      channel(alpha, qAlpha(d)));
     }
+}
+
+// The first position in [from, end) whose bit is set in the words `bits(w)` gives, or `end`.
+template <typename Bits>
+int firstSet(const Bits& bits, int from, int end)
+{
+    if (from >= end)
+        return end;
+    int w = from / kWordBits;
+    const int lastWord = (end - 1) / kWordBits;
+    Word word = bits(w) & (kAllBits << (from % kWordBits));
+    while (word == 0) {
+        if (++w > lastWord)
+            return end;
+        word = bits(w);
+    }
+    return std::min(w * kWordBits + std::countr_zero(word), end);
+}
+
+// The last position in [begin, from] whose bit is set, or begin - 1.
+template <typename Bits>
+int lastSet(const Bits& bits, int from, int begin)
+{
+    if (from < begin)
+        return begin - 1;
+    int w = from / kWordBits;
+    const int firstWord = begin / kWordBits;
+    Word word = bits(w) & (kAllBits >> (kWordBits - 1 - from % kWordBits));
+    while (word == 0) {
+        if (--w < firstWord)
+            return begin - 1;
+        word = bits(w);
+    }
+    return std::max(w * kWordBits + kWordBits - 1 - std::countl_zero(word), begin - 1);
+}
+
+bool bitAt(const Word* bits, int x) { return (bits[x / kWordBits] >> (x % kWordBits)) & 1U; }
+
+void setBits(Word* bits, int left, int right)
+{
+    const int first = left / kWordBits;
+    const int last = right / kWordBits;
+    const Word head = kAllBits << (left % kWordBits);
+    const Word tail = kAllBits >> (kWordBits - 1 - right % kWordBits);
+    if (first == last) {
+        bits[first] |= head & tail;
+        return;
+    }
+    bits[first] |= head;
+    std::fill(bits + first + 1, bits + last, kAllBits);
+    bits[last] |= tail;
 }
 
 }  // namespace
@@ -123,10 +251,16 @@ bool FillTool::fillImageWithImage(QImage& image, const QColor& color, QPointF po
     const int height = m_transactHeight;
     if (image.isNull() || image.format() != MyTools::kLayerFormat || width < 1 || height < 1)
         return false;
+    m_rowWords = wordCount(width);
     try {
-        m_visited.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnvisited);
+        const size_t words = static_cast<size_t>(m_rowWords) * static_cast<size_t>(height);
+        m_fillable.resize(words);
+        m_painted.resize(words);
+        m_rowRead.assign(static_cast<size_t>(height), 0);
     } catch (const std::bad_alloc&) {
-        m_visited = {};
+        m_fillable = {};
+        m_painted = {};
+        m_rowRead = {};
         return false;
     }
     const double x = position.x() / m_model;
@@ -136,44 +270,46 @@ bool FillTool::fillImageWithImage(QImage& image, const QColor& color, QPointF po
 
     const QRgb fill = fillColorPixel(color);
     if (image.size() == QSize(width, height)) {
-        // The live picture is read and painted in one pass: a pixel is painted only once it has been
-        // tested and marked, so no test ever sees paint of this fill.
-        if (!image.bits())
-            return false;
-        fillGrid(image, &image, fill, static_cast<int>(x), static_cast<int>(row));
-        return true;
+        // The region is found on the picture as it is, and painted afterwards, each row once.
+        fillGrid(image, fill, static_cast<int>(x), static_cast<int>(row));
+        return paintGrid(image, fill);
     }
     const QImage work = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (work.isNull())
         return false;
-    fillGrid(work, nullptr, fill, static_cast<int>(x), static_cast<int>(row));
+    fillGrid(work, fill, static_cast<int>(x), static_cast<int>(row));
     paintScaled(image, fill);
     return true;
 }
 
-void FillTool::fillGrid(const QImage& work, QImage* target, QRgb fill, int seedX, int seedRow)
+void FillTool::fillGrid(const QImage& work, QRgb fill, int seedX, int seedRow)
 {
     const int width = work.width();
     const int height = work.height();
-    const auto workRow = [&work](int row) { return reinterpret_cast<const QRgb*>(work.constScanLine(row)); };
-    const auto visitedRow = [this, width](int row) { return m_visited.data() + static_cast<size_t>(row) * width; };
-    const Tolerance tolerance(workRow(seedRow)[seedX], fill, m_extentBord);
+    const int rowWords = m_rowWords;
+    const auto rowOffset = [rowWords](int row) { return static_cast<size_t>(row) * static_cast<size_t>(rowWords); };
+    const auto fillableRow = [this, rowOffset](int row) { return m_fillable.data() + rowOffset(row); };
+    const auto paintedRow = [this, rowOffset](int row) { return m_painted.data() + rowOffset(row); };
+    const Tolerance tolerance(reinterpret_cast<const QRgb*>(work.constScanLine(seedRow))[seedX], fill, m_extentBord);
+    // Rows are tested when the fill first reaches them, so a small region reads only its own rows.
+    const auto reach = [&](int row) {
+        if (m_rowRead[static_cast<size_t>(row)])
+            return;
+        m_rowRead[static_cast<size_t>(row)] = 1;
+        tolerance.classify(reinterpret_cast<const QRgb*>(work.constScanLine(row)), width, fillableRow(row));
+        std::fill(paintedRow(row), paintedRow(row) + rowWords, Word(0));
+    };
 
     int minX = seedX;
     int maxX = seedX;
     int minRow = seedRow;
     int maxRow = seedRow;
-    const auto paint = [&](int row, int left, int right) {
-        if (target)
-            composite(reinterpret_cast<QRgb*>(target->scanLine(row)) + left, right - left + 1, fill);
+    const auto mark = [&](int row, int left, int right) {
+        setBits(paintedRow(row), left, right);
         minX = std::min(minX, left);
         maxX = std::max(maxX, right);
         minRow = std::min(minRow, row);
         maxRow = std::max(maxRow, row);
-    };
-    const auto rim = [&](int row, int x) {
-        visitedRow(row)[x] = kRim;
-        paint(row, x, x);
     };
 
     struct Span {
@@ -181,26 +317,22 @@ void FillTool::fillGrid(const QImage& work, QImage* target, QRgb fill, int seedX
         int right;
         int row;
     };
-    // Claims the whole run of fillable pixels through x (known to join), with its rim at both ends.
+    // Claims the whole run of fillable pixels through x, which joins whatever it is, with its rim at both
+    // ends.
     const auto claim = [&](int row, int x) {
-        std::uint8_t* visited = visitedRow(row);
-        const QRgb* pixels = workRow(row);
-        int left = x;
-        int right = x;
-        while (left > 0 && visited[left - 1] == kUnvisited && tolerance.fillable(pixels[left - 1]))
-            --left;
-        while (right + 1 < width && visited[right + 1] == kUnvisited && tolerance.fillable(pixels[right + 1]))
-            ++right;
-        std::fill(visited + left, visited + right + 1, kRegion);
-        paint(row, left, right);
-        if (left > 0 && visited[left - 1] == kUnvisited)
-            rim(row, left - 1);
-        if (right + 1 < width && visited[right + 1] == kUnvisited)
-            rim(row, right + 1);
+        const Word* fillable = fillableRow(row);
+        const Word* painted = paintedRow(row);
+        const auto stops = [fillable, painted](int w) { return ~(fillable[w] & ~painted[w]); };
+        const int left = lastSet(stops, x - 1, 0) + 1;
+        const int right = firstSet(stops, x + 1, width) - 1;
+        const bool rimLeft = left > 0 && !bitAt(painted, left - 1);
+        const bool rimRight = right + 1 < width && !bitAt(painted, right + 1);
+        mark(row, left - (rimLeft ? 1 : 0), right + (rimRight ? 1 : 0));
         return Span{left, right, row};
     };
 
     // The seed belongs to the region whatever its colour.
+    reach(seedRow);
     std::vector<Span> pending;
     pending.reserve(256);
     pending.push_back(claim(seedRow, seedX));
@@ -210,24 +342,67 @@ void FillTool::fillGrid(const QImage& work, QImage* target, QRgb fill, int seedX
         for (const int next : {span.row - 1, span.row + 1}) {
             if (next < 0 || next >= height)
                 continue;
-            const std::uint8_t* visited = visitedRow(next);
-            const QRgb* pixels = workRow(next);
-            int x = span.left;
-            while (x <= span.right) {
-                if (visited[x] != kUnvisited) {
-                    ++x;
-                } else if (tolerance.fillable(pixels[x])) {
+            reach(next);
+            const Word* fillable = fillableRow(next);
+            const Word* painted = paintedRow(next);
+            const auto unpainted = [painted](int w) { return ~painted[w]; };
+            const auto rimEnds = [fillable, painted](int w) { return fillable[w] | painted[w]; };
+            const int end = span.right + 1;
+            int x = firstSet(unpainted, span.left, end);
+            while (x < end) {
+                if (bitAt(fillable, x)) {
                     const Span claimed = claim(next, x);
                     pending.push_back(claimed);
                     x = claimed.right + 1;
                 } else {
-                    rim(next, x);
-                    ++x;
+                    // A run of pixels that stop the fill, each beside the span: the rim.
+                    const int rimEnd = firstSet(rimEnds, x, end);
+                    mark(next, x, rimEnd - 1);
+                    x = rimEnd;
                 }
+                x = firstSet(unpainted, x, end);
             }
         }
     }
     m_paintedRect = QRect(QPoint(minX, minRow), QPoint(maxX, maxRow));
+}
+
+bool FillTool::paintGrid(QImage& image, QRgb fill)
+{
+    // A picture shared with others (the canvas's last finished image) is copied as it is painted, rather
+    // than copied whole first and painted after.
+    const bool inPlace = image.isDetached();
+    QImage target = inPlace ? QImage() : QImage(image.size(), image.format());
+    QImage& into = inPlace ? image : target;
+    if (into.isNull() || !into.bits())
+        return false;
+    const int width = image.width();
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        auto* to = reinterpret_cast<QRgb*>(into.scanLine(row));
+        if (row < m_paintedRect.top() || row > m_paintedRect.bottom()) {
+            if (!inPlace)
+                std::memcpy(to, from, rowBytes);
+            continue;
+        }
+        const Word* painted = m_painted.data() + static_cast<size_t>(row) * m_rowWords;
+        const auto isPainted = [painted](int w) { return painted[w]; };
+        const auto notPainted = [painted](int w) { return ~painted[w]; };
+        int x = 0;
+        while (x < width) {
+            const int start = firstSet(isPainted, x, width);
+            if (!inPlace)
+                std::memcpy(to + x, from + x, static_cast<size_t>(start - x) * sizeof(QRgb));
+            if (start == width)
+                break;
+            x = firstSet(notPainted, start, width);
+            composite(from + start, to + start, x - start, fill);
+        }
+    }
+    if (!inPlace)
+        image = target;
+    return true;
 }
 
 void FillTool::paintScaled(QImage& image, QRgb fill)
@@ -244,12 +419,14 @@ void FillTool::paintScaled(QImage& image, QRgb fill)
     int maxRow = -1;
     for (int row = 0; row < image.height(); ++row) {
         const int gridRow = std::min(static_cast<int>(row * toGridY), m_transactHeight - 1);
-        const std::uint8_t* visited = m_visited.data() + static_cast<size_t>(gridRow) * width;
+        if (gridRow < m_paintedRect.top() || gridRow > m_paintedRect.bottom())
+            continue;
+        const Word* painted = m_painted.data() + static_cast<size_t>(gridRow) * m_rowWords;
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int x = 0; x < image.width(); ++x) {
-            if (visited[std::min(static_cast<int>(x * toGridX), width - 1)] == kUnvisited)
+            if (!bitAt(painted, std::min(static_cast<int>(x * toGridX), width - 1)))
                 continue;
-            composite(pixels + x, 1, fill);
+            composite(pixels + x, pixels + x, 1, fill);
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minRow = std::min(minRow, row);

@@ -14,9 +14,10 @@
 // in the fill colour, composited over the picture. A transact type sets the working resolution: the canvas
 // fills at full resolution; the lower types find the region on a smaller copy and trade accuracy for speed.
 //
-// The region is found with a scanline span fill over a visited mask, so each pixel is tested about once
-// and the memory is one byte per working pixel, reused from fill to fill. At full resolution the picture is
-// filled where it lies: the fill reads the layer as it is at that moment and writes only what it paints.
+// The region is found with a scanline span fill over two bit masks (the pixels that may join, tested a whole
+// row at a time when the fill first reaches the row, and the pixels painted), reused from fill to fill and
+// never cleared whole. At full resolution the picture is painted afterwards, row by row, where it lies; a
+// picture shared with another holder is copied as it is painted.
 class FillTool {
 public:
     static constexpr int kDefaultExtentBord = 40;
@@ -43,9 +44,11 @@ public:
     static QRgb fillColorPixel(const QColor& color);
 
 private:
-    // Finds the region and rim on the working grid, marking them in m_visited; paints them into `target`
-    // as it goes when the target is the working picture itself.
-    void fillGrid(const QImage& work, QImage* target, QRgb fill, int seedX, int seedRow);
+    // Finds the region and rim on the working grid, marking them in m_painted with their bounding box in
+    // m_paintedRect.
+    void fillGrid(const QImage& work, QRgb fill, int seedX, int seedRow);
+    // Paints what fillGrid marked into the picture of the grid's size; false when a copy cannot be made.
+    bool paintGrid(QImage& image, QRgb fill);
     void paintScaled(QImage& image, QRgb fill);
 
     QSizeF m_imageSize;
@@ -53,6 +56,10 @@ private:
     float m_model = 2;
     int m_transactWidth = 0;
     int m_transactHeight = 0;
-    std::vector<std::uint8_t> m_visited;
+    // One bit a working pixel, m_rowWords words a row; only the rows the last fill reached hold its marks.
+    int m_rowWords = 0;
+    std::vector<std::uint64_t> m_fillable;
+    std::vector<std::uint64_t> m_painted;
+    std::vector<std::uint8_t> m_rowRead;
     QRect m_paintedRect;
 };

@@ -92,7 +92,7 @@ void PTZoomView::followModifiers(Qt::KeyboardModifiers modifiers)
 
 QPointF PTZoomView::viewPoint(const QMouseEvent* event) const
 {
-    return SpecGeometry::fromQt(event->position(), height());
+    return SpecGeometry::fromQt(m_placement.unturned(event->position()), height());
 }
 
 QSizeF PTZoomView::panTo(QPointF point)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/DrawViewFrame.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -33,6 +35,11 @@ public:
     void setFrame(const QRectF& frame);
     void setFrameOrigin(QPointF origin);
 
+    // The turn of the canvas under it (degrees, anticlockwise on screen): clicks zoom about the point of
+    // the canvas under the pointer and drags pan the way the pointer goes.
+    void setTurn(qreal degrees) { m_placement.setTurn(degrees); }
+    qreal turn() const { return m_placement.turn(); }
+
     // Shows the cursor of the preferences' zoom state when it differs from the one shown.
     void updateState();
     // Back to the arrow; the preferences are not touched.
@@ -65,6 +72,8 @@ private:
 
     std::shared_ptr<CanvasPreferences> m_preferences;
     PTZoomViewDelegate* m_delegate = nullptr;
+    // Only for the turn: the overlay places itself by its own frame.
+    DrawViewFrame m_placement{this};
     QPointF m_oldPoint;
     bool m_isMoved = false;
     int m_state = 0;

@@ -142,6 +142,12 @@ bool Quartz2DDrawView::zoomWithPoint(QPointF viewPoint, double degree)
     return true;
 }
 
+void Quartz2DDrawView::setTurn(qreal degrees)
+{
+    m_frame.setTurn(degrees);
+    update();
+}
+
 QRectF Quartz2DDrawView::frame() const
 {
     return m_frame.frame();
@@ -224,6 +230,10 @@ void Quartz2DDrawView::paintEvent(QPaintEvent* event)
 {
     const QImage& layer = m_canvas.layer();
     QPainter painter(this);
+    if (m_frame.isTurned()) {
+        paintTurned(painter, event->region());
+        return;
+    }
     if (size() != CanvasGeometry::kDrawingSize)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const QRect& target : event->region()) {
@@ -232,9 +242,28 @@ void Quartz2DDrawView::paintEvent(QPaintEvent* event)
     }
 }
 
+void Quartz2DDrawView::paintTurned(QPainter& painter, const QRegion& region)
+{
+    // Each dirty rectangle shows a turned part of the view: only that part of the layer is drawn.
+    const QTransform turn = m_frame.turnTransform();
+    const QTransform back = turn.inverted();
+    const QSizeF viewSize(size());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect& target : region) {
+        const QRectF shown = back.mapRect(QRectF(target)).intersected(QRectF(rect()));
+        if (shown.isEmpty())
+            continue;
+        painter.setClipRect(target);
+        painter.setTransform(turn);
+        painter.drawImage(shown, m_canvas.layer(), CanvasGeometry::layerRectShownInViewRect(shown, viewSize));
+        painter.resetTransform();
+    }
+}
+
 Quartz2DDrawView::Pointer Quartz2DDrawView::pointerFrom(const QPointerEvent* event, QPointF localPosition) const
 {
-    return {SpecGeometry::fromQt(localPosition, height()), localPosition, event->modifiers(), PenPressure::of(event)};
+    return {SpecGeometry::fromQt(m_frame.unturned(localPosition), height()), SpecGeometry::fromQt(localPosition, height()),
+            localPosition, event->modifiers(), PenPressure::of(event)};
 }
 
 QPointF Quartz2DDrawView::canvasPoint(QPointF viewPoint) const
@@ -316,8 +345,10 @@ void Quartz2DDrawView::ringUpdate(QPointF viewPoint)
 void Quartz2DDrawView::refreshCanvasRect(const QRectF& canvasRect)
 {
     const QRect view = CanvasGeometry::viewRectFromCanvasRect(canvasRect, QSizeF(size()));
-    if (!view.isEmpty())
-        update(SpecGeometry::toQt(QRectF(view), height()).toRect() & rect());
+    if (view.isEmpty())
+        return;
+    const QRectF widgetRect = SpecGeometry::toQt(QRectF(view), height());
+    update(m_frame.turnTransform().mapRect(widgetRect).toAlignedRect() & rect());
 }
 
 void Quartz2DDrawView::mouseDown(const Pointer& pointer)
@@ -328,7 +359,7 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
         m_preferences->setDrawTool(true);
     else if (m_preferences->drawTool())
         return;
-    ringUpdate(pointer.viewPoint);
+    ringUpdate(pointer.shownPoint);
     if (m_panZoom.isHeld()) {
         m_panZoom.press(pointer.viewPoint);
         return;
@@ -346,7 +377,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
         return;
     if (!m_drawTool && m_preferences->drawTool())
         return;
-    ringUpdate(pointer.viewPoint);
+    ringUpdate(pointer.shownPoint);
     if (m_panZoom.isHeld()) {
         g_canvasMouseDown = false;
         m_panZoom.drag(pointer.viewPoint, pointer.modifiers);
@@ -367,7 +398,7 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         m_preferences->setDrawTool(false);
         return;
     }
-    ringUpdate(pointer.viewPoint);
+    ringUpdate(pointer.shownPoint);
     if (m_panZoom.isHeld()) {
         m_panZoom.release(pointer.viewPoint, pointer.modifiers);
         g_canvasMouseDown = false;
@@ -411,7 +442,7 @@ void Quartz2DDrawView::mouseMoved(const Pointer& pointer)
     if (!cursor.isEmptyCursor() && !isFillTool()) {
         cursor.clearCursor();
         setMarkViewHidden(!cursor.isEmptyCursor());
-        updateMarkViewWithPoint(pointer.viewPoint);
+        updateMarkViewWithPoint(pointer.shownPoint);
     }
-    setMarkViewCenter(pointer.viewPoint);
+    setMarkViewCenter(pointer.shownPoint);
 }

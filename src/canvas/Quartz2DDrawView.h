@@ -78,6 +78,10 @@ public:
 
     // One click-zoom step about a view point; the delegate applies the proposed frame.
     bool zoomWithPoint(QPointF viewPoint, double degree);
+    // The container's content turned about its centre (degrees, anticlockwise on screen): the layer shows
+    // turned and strokes land under the pointer; panning and zooming work on the unturned frame.
+    void setTurn(qreal degrees);
+    qreal turn() const { return m_frame.turn(); }
     // The view's frame, y-up in its container; changes go through the delegate.
     QRectF frame() const;
     void setFrame(const QRectF& frame);
@@ -101,8 +105,9 @@ protected:
 
 private:
     struct Pointer {
-        QPointF viewPoint;  // y-up
-        QPointF localPoint;  // Qt, y-down
+        QPointF viewPoint;  // y-up, on the unturned view: where the canvas works
+        QPointF shownPoint;  // y-up, where the pointer shows: where the ring goes
+        QPointF localPoint;  // Qt, y-down, where the pointer shows
         Qt::KeyboardModifiers modifiers;
         float pressure = 1;
     };
@@ -116,6 +121,7 @@ private:
     void mouseMoved(const Pointer& pointer);
     void ringUpdate(QPointF viewPoint);
     void refreshCanvasRect(const QRectF& canvasRect);
+    void paintTurned(QPainter& painter, const QRegion& region);
     bool isFillTool() const;
 
     std::shared_ptr<CanvasPreferences> m_preferences;

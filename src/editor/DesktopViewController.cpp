@@ -3,6 +3,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
+#include "editor/DeskInputMonitor.h"
 #include "editor/DrawToolHost.h"
 #include "editor/ViewAlpha.h"
 #include "model/ExtenDataModel.h"
@@ -19,12 +20,17 @@
 #include "panels/LayerViewController.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
 #include "panels/Slider.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -38,6 +44,10 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
+constexpr QSize kTitleBarSize(900, 35);
+constexpr int kTitleButtonWidth = 130;
+constexpr int kLayerSwitchWidth = 34;
+constexpr QSize kRollerSize(24, 47);
 constexpr int kSpeedBarHeight = 26;
 constexpr int kZoomIn = 2;
 // The part of the desk that the knob panel stands for: its bottom-left corner and its height, in the
@@ -61,6 +71,8 @@ QImage buttonImage(bool chosen)
 struct StripEntry {
     ImageButton* button;
     QString title;
+    // What the button does, in the words its tool tip and accessible name give a person.
+    QString tip;
 };
 
 // One line of a strip; its buttons share the line's width.
@@ -71,7 +83,8 @@ QHBoxLayout* stripLine(QWidget* strip, const QList<StripEntry>& line)
     for (const StripEntry& entry : line) {
         entry.button->setParent(strip);
         entry.button->setText(entry.title);
-        entry.button->setToolTip(entry.button->objectName());
+        entry.button->setToolTip(entry.tip);
+        entry.button->setAccessibleName(entry.tip);
         entry.button->setImage(buttonImage(false));
         entry.button->setAlternateImage(buttonImage(true));
         entry.button->setTitleColor(Qt::black);
@@ -97,6 +110,8 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     setBackgroundManager(backgrounds);
     buildStrip();
     buildToolColumn();
+    buildBrushChooser();
+    buildRotation();
     // The busy indicator lies over the whole desk while it runs, so nothing below takes a press.
     m_activityView = new ActivityView(view());
     // The eyedropper's overlay lies over everything of the desk while it runs.
@@ -107,18 +122,34 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_colorSelectVC->setDelegate(this);
     m_colorSelectVC->view()->setParent(view());
     m_colorSelectVC->view()->show();
+    buildTitleBar();
+    buildFullScreenPanel();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
+    addLocalMonitor();
+    m_pageRollView = new ImageView(view());
+    m_pageRollView->setObjectName(QStringLiteral("pageRollView"));
+    m_pageRollView->setImage(Resources::image(QStringLiteral("desktop_Roller01.png")));
+    m_pageRollView->setToolTip(tr("Drag up to turn a page back, down to turn a page on"));
+    m_pageRollView->setAccessibleName(tr("Page roller"));
+    // The desk's own presses: its painted controls and the empty desk, which moves the window; any press
+    // there (not on a control or the canvas, which take their presses) closes the pop-ups.
+    view()->installEventFilter(this);
+    // Every control and menu item shows its true state from the first frame, before a project is bound.
+    setState(EditorStateEditing);
+    PTMenuUpdate::updateForgroundItem(dataModel.layPosition() == LayPositionForeground);
 }
 
 DesktopViewController::~DesktopViewController()
 {
     m_colorSelectVC->setDelegate(nullptr);
+    m_fColorSelectVC->setDelegate(nullptr);
 }
 
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
 {
     ModelViewController::setPrjModel(project);
     undoManager().setCurrentJobName(project ? project->curProjectName() : QString(), project);
+    refreshUndoButtons();
 }
 
 void DesktopViewController::buildStrip()
@@ -132,29 +163,43 @@ void DesktopViewController::buildStrip()
     m_zoomBtn = new ImageButton(m_strip);
     m_zoomBtn->setObjectName(QStringLiteral("zoomBtn"));
     m_zoomBtn->setCheckable(true);
-
+    m_rotateBtn = new ImageButton(m_strip);
+    m_rotateBtn->setObjectName(QStringLiteral("rotateBtn"));
+    m_rotateBtn->setCheckable(true);
+    m_fileButton = new ImageButton(m_strip);
+    m_fileButton->setObjectName(QStringLiteral("fileButton"));
+    m_picButton = new ImageButton(m_strip);
+    m_picButton->setObjectName(QStringLiteral("picButton"));
     // One line of the strip each.
     const QList<QList<StripEntry>> lines = {
-        {{o.playBtn, tr("Play")}},
-        {{o.reseveBtn, tr("Play in Reverse")}},
-        {{o.loopBtn, tr("Loop")}},
-        {{o.firstFrameBtn, tr("|<")}, {o.lastFrameBtn, tr(">|")}},
-        {{o.frameNewBtn, tr("New")}, {o.frameCopyBtn, tr("Copy")}},
-        {{o.frameDeleteBtn, tr("Delete")}, {o.frameClearBtn, tr("Clear")}},
-        {{o.displayABtn, tr("A")}, {o.displayBBtn, tr("B")}, {o.displayCBtn, tr("C")}},
-        {{o.middlegroundBtn, tr("Middle ground")}},
-        {{o.foregroundBtn, tr("Foreground")}},
-        {{o.backgroundBtn, tr("Background")}},
-        {{o.undoBtn, tr("Undo")}, {o.redoBtn, tr("Redo")}},
-        {{m_zoomBtn, tr("Zoom")}},
+        {{o.playBtn, tr("Play"), tr("Play the animation")}},
+        {{o.reseveBtn, tr("Play in Reverse"), tr("Play the animation backwards")}},
+        {{o.loopBtn, tr("Loop"), tr("Play the animation over and over")}},
+        {{o.firstFrameBtn, tr("|<"), tr("First page")}, {o.lastFrameBtn, tr(">|"), tr("Last page")}},
+        {{o.frameNewBtn, tr("New"), tr("New page after this one")},
+         {o.frameCopyBtn, tr("Copy"), tr("Duplicate this page")}},
+        {{o.frameDeleteBtn, tr("Delete"), tr("Delete this page")},
+         {o.frameClearBtn, tr("Clear"), tr("Clear this page's layer")}},
+        {{o.displayABtn, tr("A"), tr("Onion skin: the two pages before")},
+         {o.displayBBtn, tr("B"), tr("Onion skin: the page before and the page after")},
+         {o.displayCBtn, tr("C"), tr("Onion skin: the two pages after")}},
+        {{o.middlegroundBtn, tr("Middle"), tr("Draw on the middle ground")},
+         {o.openMiddleGroundBtn, tr("On"), tr("Show or hide the middle ground")}},
+        {{o.foregroundBtn, tr("Front"), tr("Draw on the foreground")},
+         {o.openForeGroundBtn, tr("On"), tr("Show or hide the foreground")}},
+        {{o.backgroundBtn, tr("Background"), tr("Draw the background")},
+         {o.openBackgroundBtn, tr("On"), tr("Show or hide the background")}},
+        {{o.undoBtn, tr("Undo"), tr("Undo")}, {o.redoBtn, tr("Redo"), tr("Redo")}},
+        {{m_zoomBtn, tr("Zoom"), tr("Zoom tool: click to zoom in, Alt-click to zoom out")},
+         {m_rotateBtn, tr("Rotate"), tr("Rotate the canvas: drag across the picture to turn it, click again to draw")}},
+        {{m_fileButton, tr("Projects"), tr("Show or hide the project manager")},
+         {m_picButton, tr("Pages"), tr("Show or hide the frame manager")}},
     };
-    // The project's name and, under it, the page shown out of the project's pages.
-    for (QLabel* label : {static_cast<QLabel*>(o.jobNameTF), o.pageMark}) {
-        label->setParent(m_strip);
-        label->setAlignment(Qt::AlignCenter);
-        label->show();
-        layout->addWidget(label);
-    }
+    // The page shown out of the project's pages.
+    o.pageMark->setParent(m_strip);
+    o.pageMark->setAlignment(Qt::AlignCenter);
+    o.pageMark->show();
+    layout->addWidget(o.pageMark);
     for (const QList<StripEntry>& line : lines) {
         QHBoxLayout* row = stripLine(m_strip, line);
         layout->addLayout(row);
@@ -173,10 +218,15 @@ void DesktopViewController::buildStrip()
     }
     layout->addStretch();
 
+    // Each layer's switch, on while the layer shows, is a small square beside its button.
+    for (ImageButton* layerSwitch : {o.openMiddleGroundBtn, o.openForeGroundBtn, o.openBackgroundBtn})
+        layerSwitch->setFixedWidth(kLayerSwitchWidth);
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
     connectCommandButtons();
+    for (ImageButton* deskButton : {m_picButton, m_fileButton})
+        connect(deskButton, &QAbstractButton::clicked, this, [this, deskButton] { buttonPressed(deskButton); });
     o.fpsSliderBar->setDelegate(this);
     // The onion skin is a faint trace of the pages around, under the page being drawn.
     for (ImageView* onion : {o.backFrame, o.nextFrame})
@@ -189,6 +239,32 @@ void DesktopViewController::buildStrip()
         setZoomState(kZoomIn);
         m_zoomBtn->setChecked(session().zoomState() != 0);
     });
+}
+
+void DesktopViewController::buildTitleBar()
+{
+    // Along the top: the project's name, the safe frame and the switch to full screen and back.
+    const ModelViewOutlets& o = outlets();
+    m_titleBar = new QWidget(view());
+    m_titleBar->setObjectName(QStringLiteral("titleBar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBar->setStyleSheet(QStringLiteral("#titleBar { background: rgba(60, 40, 20, 150); border-radius: 8px; }"));
+    m_titleBar->resize(kTitleBarSize);
+    auto* layout = new QHBoxLayout(m_titleBar);
+    layout->setContentsMargins(12, 2, 4, 2);
+    o.jobNameTF->setParent(m_titleBar);
+    o.jobNameTF->setAlignment(Qt::AlignCenter);
+    o.jobNameTF->setStyleSheet(QStringLiteral("color: rgb(240, 230, 210); font-weight: bold;"));
+    o.jobNameTF->show();
+    layout->addWidget(o.jobNameTF, 1);
+    QHBoxLayout* buttons = stripLine(m_titleBar, {{o.safeFrameBtn, tr("Safe Frame"), tr("Show the part of the page every screen shows")},
+                                               {o.zoomMaxBtn, tr("Full Screen"), tr("Full screen")}});
+    for (ImageButton* button : {o.safeFrameBtn, o.zoomMaxBtn})
+        button->setFixedWidth(kTitleButtonWidth);
+    layout->addLayout(buttons);
+    connect(o.zoomMaxBtn, &QAbstractButton::clicked, this, [this] { zoomMax(); });
+    setNeedSafeFrame(needSafeFrame());
+    m_titleBar->show();
 }
 
 QHBoxLayout* DesktopViewController::speedLine()
@@ -220,7 +296,7 @@ void DesktopViewController::buildToolColumn()
     palette->view()->setParent(m_toolColumn);
     palette->view()->show();
     layout->addWidget(palette->view(), 1);
-    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…")}}));
+    layout->addLayout(stripLine(m_toolColumn, {{o.frameAddBtn, tr("Import Pictures…"), tr("Add pages from pictures")}}));
     // The palette's clip-tool button stands for the desk's, which opens the tool and marks where the
     // closing tool goes: it lies out of sight within the palette's.
     ImageButton* graphToolBtn = palette->graphToolBtn();
@@ -229,6 +305,8 @@ void DesktopViewController::buildToolColumn()
     drawToolButton->hide();
     m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
                                       dataModel().photoGallery(), drawToolButton, this);
+    connect(drawToolButton, &QAbstractButton::clicked, this, [this, drawToolButton] { buttonPressed(drawToolButton); });
+    connect(m_drawToolHost, &DrawToolHost::toolOpenChanged, palette, &DrawToolsViewController::setGraphToolEnable);
     palette->setEnableSizePresses(session().sizeEnablePressure());
     palette->setEnableOpacityPresses(session().opacityEnablePressure());
     palette->setDelegate(this);
@@ -280,11 +358,21 @@ void DesktopViewController::titlePlayButton(ImageButton* button, const QString& 
 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == outlets().slideBar && pageKnobEvent(event))
+        return true;
+    if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
+        windowStateChanged();
+    if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                              || event->type() == QEvent::MouseButtonRelease))
+        return deskMouseEvent(static_cast<QMouseEvent*>(event));
     PTPlayView* player = outlets().playView;
     if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
         player->stop();
         return true;
     }
+    // A press of another button on the desk itself closes the pop-ups too, as the left one does.
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     return ModelViewController::eventFilter(watched, event);
 }
 
@@ -309,15 +397,25 @@ void DesktopViewController::setOpacity(float opacity)
 
 void DesktopViewController::layOutDesk(const QRect& sheet)
 {
-    const ModelViewOutlets& o = outlets();
-    o.drawContentView->setGeometry(sheet);
-    o.drawRectView->setGeometry(QRect(QPoint(0, 0), sheet.size()));
-    o.outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
-    o.drawView->setFrame(QRectF(QPointF(0, 0), QSizeF(sheet.size())));
+    m_sheet = sheet;
+    // The desk follows its window in and out of full screen.
+    if (QWidget* window = view()->window(); window != m_deskWindow) {
+        if (m_deskWindow)
+            m_deskWindow->removeEventFilter(this);
+        m_deskWindow = window;
+        window->installEventFilter(this);
+    }
+    outlets().outView->setGeometry(QRect(QPoint(0, 0), view()->size()));
     m_activityView->resize(view()->size());
     m_colorPickerView->setGeometry(QRect(QPoint(0, 0), view()->size()));
-    placeStrip(sheet);
+    updateContentView();
     placeKnobs();
+    placeBrushChooser();
+    placeRotation();
+    // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
+    m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,
+                                sheet.center().y() - kRollerSize.height() / 2, kRollerSize.width(), kRollerSize.height());
+    m_pageRollView->show();
 }
 
 int DesktopViewController::minimumSheetHeight() const
@@ -325,18 +423,30 @@ int DesktopViewController::minimumSheetHeight() const
     return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
-void DesktopViewController::placeStrip(const QRect& sheet)
+void DesktopViewController::placeColumns(const QRect& area)
 {
-    const int x = sheet.right() + 1 + kStripGap;
-    m_strip->setGeometry(x, sheet.top(), kColumnWidth, sheet.height());
+    if (isFullScreen()) {
+        // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right.
+        const QRect border = outlets().fullBorderView->geometry();
+        QWidget* bar = m_fColorSelectVC->view();
+        const int left = border.left() + (area.left() - border.left() - kColumnWidth) / 2;
+        const int right = area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2;
+        m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
+        m_toolColumn->setGeometry(left, area.top(), kColumnWidth, area.height() - bar->height() - kColumnGap);
+        bar->move(border.left() + (area.left() - border.left() - bar->width()) / 2, area.bottom() + 1 - bar->height());
+        bar->raise();
+    } else {
+        const int x = area.right() + 1 + kStripGap;
+        m_strip->setGeometry(x, area.top(), kColumnWidth, area.height());
+        m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, area.top(), kColumnWidth, area.height());
+        QWidget* bar = m_colorSelectVC->view();
+        bar->move(x + 2 * (kColumnWidth + kColumnGap), area.top());
+        bar->raise();
+    }
     m_strip->raise();
-    m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, sheet.top(), kColumnWidth, sheet.height());
     m_toolColumn->raise();
     m_toolColumn->layout()->activate();
     drawToolButton()->setGeometry(outlets().fullToolsVC->graphToolBtn()->rect());
-    QWidget* bar = m_colorSelectVC->view();
-    bar->move(x + 2 * (kColumnWidth + kColumnGap), sheet.top());
-    bar->raise();
     // The pop-ups stay above the controls, the eyedropper's overlay above everything.
     PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
     if (panel && panel->parentWidget() == view())

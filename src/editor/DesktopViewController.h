@@ -1,20 +1,36 @@
 #pragma once
 
+#include "canvas/RotateViewDelegate.h"
+#include "canvas/SelectViewDelegate.h"
+#include "editor/KeyShortcutList.h"
 #include "editor/ModelViewController.h"
+#include "editor/WheelSteps.h"
 #include "panels/BackgroundManagerVCDataSource.h"
 #include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
 
+#include <QPointer>
 #include <QRect>
 
+#include <memory>
+
 class ActivityView;
+class QAction;
 class ColorPickerView;
+class DeskInputMonitor;
 class DrawToolHost;
 class ImageButton;
+class ImageView;
 class PTColorSelectedViewController;
+class QAbstractAnimation;
 class QHBoxLayout;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class RotateView;
+class SelectView;
 
 // The desk window's controller: the editor with the desk's own controls around the canvas. For now the
 // desk offers playback (forwards, in reverse, looped), page stepping, the page commands (new, copy, delete,
@@ -28,7 +44,9 @@ class DesktopViewController : public ModelViewController,
                               public PTColorSelectedViewControllerDelegate,
                               public DrawToolsViewControllerDelegate,
                               public BackgroundManagerVCDataSource,
-                              public BackgroundManagerVCDelegate {
+                              public BackgroundManagerVCDelegate,
+                              public SelectViewDelegate,
+                              public RotateViewDelegate {
     Q_OBJECT
 
 public:
@@ -84,6 +102,27 @@ public:
     void setIsLayerExpression(bool shown) override;
     // After a change of layout: the frame strip and the layer panel take their places for it.
     void updateSubWindowInfo();
+
+    // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
+    // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen
+    // button, or the window manager's own switch); leaving it gives the window back the frame it had.
+
+    // The flag, the drawing preferences' copy and the zoom menu items (which work only on the desk).
+    void setIsFullScreen(bool fullScreen) override;
+    // The change of layout: saves the window's frame when entering, closes pop-ups, the clip tool and the
+    // palette list, fades the full-screen layer in (or out) and then lays the desk out for the mode.
+    void changeToFullScreen(bool fullScreen, bool animated);
+    // Lays the desk out for the current mode: the title bar, the canvas's place, the page slider.
+    void updateContentView();
+    // The canvas's place: the sheet on the desk, the player area of the full-screen panel in full screen.
+    void updateDrawContentView();
+    // The window's frame as it was when full screen last began; empty before the first.
+    QRect savedWindowFrame() const { return m_savedWindowFrame; }
+    // The full-screen layer over the desk, the panel in it and the title bar with the project's name.
+    QWidget* fullContentView() const { return m_fullContentView; }
+    QWidget* titleBar() const { return m_titleBar; }
+    // The full-screen panel's swatch bar.
+    PTColorSelectedViewController* fColorSelectVC() const { return m_fColorSelectVC; }
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -109,6 +148,15 @@ public:
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
+    // --- Keyboard shortcuts and the scroll wheel ---
+
+    // The key monitor's handler: a shortcut typed into the desk's window or the root window (none into
+    // another window or a text field) is consumed, and acts as a press of its button would, only while that
+    // button is enabled; true then.
+    bool keyDownMonitorHandler(QKeyEvent* event, const QWidget* window);
+    // The wheel over the desk (the page roller turns by itself): Ctrl sizes the brush, Alt sets its opacity,
+    // alone it turns pages.
+    void scrollWheel(QWheelEvent* event);
     // The background manager: its library centred on the desk, its colour panel beside the background
     // button, both in the desk's own view; a colour being worked shows behind the layers.
     QRectF backgroundManagerVCShouldShowMenu(BackgroundManagerVC* manager, const QRectF& frame) override;
@@ -117,10 +165,73 @@ public:
     QWidget* backgroundManagerVCShouldShowSubview(BackgroundManagerVC* manager) override;
     void backgroundManagerVCDidChange(BackgroundManagerVC* manager) override;
 
+    // --- Brush chooser and canvas rotation (DesktopViewController_BrushChooser.cpp and _Rotation.cpp) ---
+
+    // The sliding brush chooser: its items are the pen and the five brushes, and choosing one presses that
+    // tool's button; its preview strip shows in outView, 20 points right of where it would stand.
+    SelectView* brushChooser() const { return m_brushChooser; }
+    void selectViewDidSelectIndex(SelectView* chooser, quint64 index) override;
+    std::optional<QRectF> selectViewShouldShowPreViewInRect(SelectView* chooser, QWidget* preview,
+                                                            const QRectF& proposed) override;
+    QWidget* selectViewShouldShowPreViewInView(SelectView* chooser, QWidget* preview, QWidget* proposed) override;
+
+    // Canvas rotation: rotateBtn switches rotation mode, in which the still picture of the stack (preImage)
+    // turns with drags on the rotation control; leaving it shows the live canvas turned by the final angle,
+    // strokes landing under the pointer. The angle carries over to the next use.
+    ImageButton* rotateBtn() const { return m_rotateBtn; }
+    ImageView* rotatePreIV() const { return m_rotatePreIV; }
+    // Made on first use over the canvas's viewport; the desk hides its own toggle button.
+    RotateView* rotateView();
+    bool isRotate() const { return m_isRotate; }
+    void rotateStatusAction();
+    void setRotateStatus(bool on);
+    // The drawing-sized picture of what the stack shows: background, onion skin and the two layers.
+    QImage preImage() const;
+    void rotateViewDidBeginRotate(RotateView* view, float angle) override;
+    void rotateViewDidRotate(RotateView* view, float angle) override;
+    void rotateViewDidFinishRotate(RotateView* view, float angle) override;
+
+
+    // --- The desk's own buttons, the Edit and Play menus ---
+
+    // The base dispatch, then the desk's own buttons: the frame and project buttons ask the shell to show
+    // or hide their managers, the draw-tool button opens the clip tool.
+    void buttonPressed(QObject* sender) override;
+    // The Edit and Play menus' actions, by the item's tag; they press the desk's buttons whether or not
+    // those are enabled (the menus' own items follow the mode). A tag outside 1 to 7 does nothing.
+    void editMenuPressed(QAction* item);
+    void playMenuPressed(QAction* item);
+    ImageButton* picButton() const { return m_picButton; }
+    ImageButton* fileButton() const { return m_fileButton; }
+    // The clip tool's button is disabled exactly while a tool is open; the palette's clip-tool button, which
+    // stands for it on the desk, shows it pressed then.
+    void enableDrawToolButton(bool enabled);
+
+    // --- The mouse on the desk ---
+
+    // The page roller's picture on the desk: a drag on it up or down turns a page back or on.
+    ImageView* pageRollView() const { return m_pageRollView; }
+    // A press on the desk (not on the canvas or a control of its own) is being handled.
+    bool isMove() const { return m_isMove; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void brushDidChange(BrushType brushType) override;
+    // Hands the window to the window system's own move, which follows the pointer until the button is
+    // let go; false where the platform cannot.
+    virtual bool startWindowMove();
 
 private:
+    // The full-screen layer, the title bar and the page slider's track; the second swatch bar.
+    void buildFullScreenPanel();
+    void buildTitleBar();
+    // The knob of the page slider follows a drag on it; the page changes at the release.
+    bool pageKnobEvent(QEvent* event);
+    // The window changed its full-screen state.
+    void windowStateChanged();
+    void fullScreenTransitionCompletion();
+    // The strip, the tool column and the swatch bars beside the canvas's place.
+    void placeColumns(const QRect& area);
     // The desk window's size that the windowed layout uses: as it was when full screen last began, or the
     // window's own size before the first full screen.
     QSize savedWindowSize() const;
@@ -131,7 +242,6 @@ private:
     QRect deskScreen() const;
     void buildStrip();
     QHBoxLayout* speedLine();
-    void placeStrip(const QRect& sheet);
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
@@ -148,6 +258,53 @@ private:
     ColorPickerView* m_colorPickerView = nullptr;
     DrawToolHost* m_drawToolHost = nullptr;
 
+    // Keyboard shortcuts and the scroll wheel.
+    void addLocalMonitor();
+    void performShortcut(ShortcutAction action);
+    // Presses a button as a click would, only while it is enabled.
+    void pressIfEnabled(ImageButton* button);
+    void stepSizeByKey(int step);
+    void cycleOnionSkin();
+    void switchLayerByKey();
+    std::unique_ptr<DeskInputMonitor> m_monitor;
+    WheelSteps m_wheelSteps;
     // The desk window's frame as it was when full screen last began; empty before the first.
     QRect m_savedWindowFrame;
+    // Where the desk's backdrop put the sheet of paper; the canvas's place on the desk.
+    QRect m_sheet;
+    QWidget* m_fullContentView = nullptr;
+    QWidget* m_titleBar = nullptr;
+    ImageView* m_pageTrack = nullptr;
+    PTColorSelectedViewController* m_fColorSelectVC = nullptr;
+    QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
+    QPointer<QAbstractAnimation> m_fade;
+
+    // Brush chooser and canvas rotation.
+    void buildBrushChooser();
+    void placeBrushChooser();
+    void buildRotation();
+    // The rotation's views cover the canvas's viewport.
+    void placeRotation();
+    SelectView* m_brushChooser = nullptr;
+    ImageButton* m_rotateBtn = nullptr;
+    ImageView* m_rotatePreIV = nullptr;
+    RotateView* m_rotateView = nullptr;
+    bool m_isRotate = false;
+
+    // The desk's own buttons, the Edit and Play menus.
+    ImageButton* m_picButton = nullptr;
+    ImageButton* m_fileButton = nullptr;
+
+    // The mouse on the desk.
+    // Presses, drags and releases that reach the desk view itself; true when the desk took the event.
+    bool deskMouseEvent(QMouseEvent* event);
+    void deskPressed(QPointF point);
+    void deskDragged(QPointF point);
+    void deskReleased(QPointF point);
+    ImageView* m_pageRollView = nullptr;
+    bool m_isMove = false;
+    bool m_pageRoll = false;
+    QPointF m_rollStartPoint;
+    // A press on the empty windowed desk: its first drag moves the window.
+    bool m_windowMoveArmed = false;
 };

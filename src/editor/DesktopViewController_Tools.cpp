@@ -51,7 +51,7 @@ bool DesktopViewController::drawToolsViewControllerGraphToolShouldOpen(DrawTools
 void DesktopViewController::drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController*)
 {
     if (drawToolButton()->isEnabled())
-        drawToolButton()->click();
+        buttonPressed(drawToolButton());
     else
         m_drawToolHost->closeTool();
 }

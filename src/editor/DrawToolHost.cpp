@@ -4,6 +4,7 @@
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/ViewAlpha.h"
 #include "panels/AlertView.h"
 #include "panels/DrawToolStampArea.h"
 #include "panels/ImageButton.h"
@@ -26,7 +27,6 @@ DrawToolHost::DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView,
     , m_gallery(gallery)
     , m_drawToolButton(drawToolButton)
 {
-    connect(m_drawToolButton, &QAbstractButton::clicked, this, &DrawToolHost::drawToolButtonPressed);
 }
 
 DrawToolHost::~DrawToolHost() = default;
@@ -50,6 +50,8 @@ void DrawToolHost::drawToolButtonPressed()
 void DrawToolHost::enableDrawToolButton(bool enabled)
 {
     m_drawToolButton->setEnabled(enabled);
+    ViewAlpha::setAlpha(m_drawToolButton, enabled ? 1.0 : 0.5);
+    Q_EMIT toolOpenChanged(!enabled);
 }
 
 void DrawToolHost::closeTool()

@@ -32,6 +32,7 @@ public:
     DrawToolViewController* drawTool() const { return m_drawTool.get(); }
     // The button's action: opens a tool centred in the desk when none is open.
     void drawToolButtonPressed();
+    // The button at alpha 1 when enabled, 0.5 when not; reported as toolOpenChanged(!enabled).
     void enableDrawToolButton(bool enabled);
     // Closes the open tool at once (nothing when none is open).
     void closeTool();
@@ -57,6 +58,10 @@ public:
     std::optional<float> drawToolViewControllerRequestBrushSizeForRubbing(DrawToolViewController* tool) override;
     std::optional<float> drawToolViewControllerRequestBrushAlphaForRubbing(DrawToolViewController* tool) override;
     void drawToolViewControllerDidFail(DrawToolViewController* tool, const QString& message) override;
+
+Q_SIGNALS:
+    // A tool opened (true) or the open one closed (false).
+    void toolOpenChanged(bool open);
 
 private:
     QWidget* m_deskView;

@@ -154,6 +154,8 @@ public:
     BackgroundManagerVC* backgroundManager() const { return m_backgroundManager; }
     void setBackgroundManager(BackgroundManagerVC* manager) { m_backgroundManager = manager; }
     bool isFullScreen() const { return m_isFullScreen; }
+    // The full-screen layout's flag; the desk lays itself out for it.
+    virtual void setIsFullScreen(bool fullScreen) { m_isFullScreen = fullScreen; }
     // The page slider, size bar and opacity bar are being dragged on the desk.
     bool preSliderBarMove() const { return m_preSliderBarMove; }
     void setPreSliderBarMove(bool moving) { m_preSliderBarMove = moving; }
@@ -218,7 +220,7 @@ public:
     // --- Editing commands ---
 
     // The action of every desk button, by identity of the sender; menus and keys press the buttons.
-    void buttonPressed(QObject* sender);
+    virtual void buttonPressed(QObject* sender);
     // The status line over the canvas: shown for a moment, or begun and stopped.
     void showAlertWithTitle(const QString& title);
     void beginAlertWithTitle(const QString& title);
@@ -298,6 +300,11 @@ protected:
     std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
     // Every button of the action's table sends its clicks to buttonPressed.
     void connectCommandButtons();
+    // After brushSelected has chosen a tool, for controls of a subclass that show the choice.
+    virtual void brushDidChange(BrushType) {}
+    // Undo and redo, on the desk and in the Edit menu, are enabled when the mode offers them and the history
+    // holds a step to take.
+    void refreshUndoButtons();
 
 private:
     struct CommandRow;
@@ -317,7 +324,6 @@ private:
     // Queues a store and has its notice posted on the main thread once the files are written.
     void storeChange(const StoreTarget& target, const QImage& image);
     void postStoreNotice(const StoreTarget& target, const QImage& image, bool undo);
-    void refreshUndoButtons();
     // The canvas and the other layer in the order of the edited layer, the overlays above them.
     void restackCanvas();
     // Every view of the stack takes the canvas's frame.

@@ -56,6 +56,7 @@ void ModelViewController::brushSelected(int number)
     setOpacity(opacity);
     m_outlets.fullToolsVC->setSizeValue(size);
     m_outlets.fullToolsVC->setOpacityValue(opacity);
+    brushDidChange(brushType);
 }
 
 void ModelViewController::setSize(float size)

@@ -94,7 +94,8 @@ void ModelViewController::drawViewDidSetFrameOrigin(QPointF origin)
 
 void ModelViewController::navigatorViewControllerDidFinishLaunching(NavigatorViewController* navigator)
 {
-    navigator->setPage(m_cuPage);
+    if (navigator)
+        navigator->setPage(m_cuPage);
 }
 
 void ModelViewController::navigatorViewControllerDidChangeZoomState(NavigatorViewController*, int zoomState)

@@ -59,8 +59,7 @@ void ModelViewController::currentDataModelUpdataNotification()
         jobProject = m_prjModel;
     }
     m_undoManager.resetWithJobName(jobName, jobProject);
-    m_outlets.undoBtn->setEnabled(false);
-    m_outlets.redoBtn->setEnabled(false);
+    refreshUndoButtons();
 }
 
 void ModelViewController::backgroundDidFinishEditing(const QString& name)

@@ -60,7 +60,7 @@ void ModelViewController::gotoPage(qint64 page)
     o.pageMark->setText(PageMath::pageMarkText(m_cuPage, m_toPage));
     const qreal parentHeight = m_view->height();
     const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), parentHeight);
-    const PageSliderTrack track = PageSlider::track(m_isFullScreen, border, m_view->width());
+    const PageSliderTrack track = PageSlider::track(m_isFullScreen, border, QSizeF(m_view->size()));
     o.slideBar->move(qRound(PageSlider::knobX(m_cuPage, m_toPage, o.slideBar->width(), track)), o.slideBar->y());
     if (NavigatorViewController* navigator = m_navigatorVC.data())
         navigator->setPage(m_cuPage);

@@ -7,6 +7,7 @@
 #include "model/PTDataModel.h"
 #include "panels/ImageButton.h"
 #include "panels/PTMenuUpdate.h"
+#include "platform/LocalizedString.h"
 
 #include <QLabel>
 
@@ -45,8 +46,10 @@ bool ModelViewController::playViewshouldPlay(PTPlayView*)
     return true;
 }
 
-// The desk has no status toast yet to announce the start.
-void ModelViewController::playViewDidPlay(PTPlayView*) {}
+void ModelViewController::playViewDidPlay(PTPlayView*)
+{
+    showAlertWithTitle(QStringLiteral("Play"));
+}
 
 bool ModelViewController::playViewshouldPlay(PTPlayView*, qint64)
 {
@@ -65,4 +68,5 @@ void ModelViewController::playViewDidStop(PTPlayView* view)
     // The mode enables undo and redo whatever the history holds; the buttons offer only what it can do.
     refreshUndoButtons();
     (view->isReserve() ? m_outlets.reseveBtn : m_outlets.playBtn)->setChecked(false);
+    showAlertWithTitle(LocalizedString(QStringLiteral("Stop")));
 }

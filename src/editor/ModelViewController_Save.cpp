@@ -5,6 +5,7 @@
 #include "editor/ModelViewController.h"
 
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/EditorModeTable.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -12,9 +13,11 @@
 #include "panels/ImageButton.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
+#include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
+#include <QAction>
 #include <QMetaObject>
 
 std::optional<StoreTarget> ModelViewController::currentTarget() const
@@ -125,6 +128,14 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
 
 void ModelViewController::refreshUndoButtons()
 {
-    m_outlets.undoBtn->setEnabled(m_undoManager.canUndo());
-    m_outlets.redoBtn->setEnabled(m_undoManager.canRedo());
+    // What the mode offers, and only what the history holds: an enabled button always does something.
+    const EditorModeSettings mode = EditorModeTable::settingsForState(m_state, false);
+    const bool canUndo = m_undoManager.canUndo();
+    const bool canRedo = m_undoManager.canRedo();
+    m_outlets.undoBtn->setEnabled(mode.undoRedoEnabled && canUndo);
+    m_outlets.redoBtn->setEnabled(mode.undoRedoEnabled && canRedo);
+    if (QAction* item = PTMenuUpdate::editMenuItemWithTag(1))
+        item->setEnabled(mode.undoRedoMenuEnabled && canUndo);
+    if (QAction* item = PTMenuUpdate::editMenuItemWithTag(2))
+        item->setEnabled(mode.undoRedoMenuEnabled && canRedo);
 }

@@ -109,8 +109,7 @@ void ModelViewController::setState(int state)
         o.pageMark->setText(QString());
         o.fpsMark->setText(QString());
     }
-    o.undoBtn->setEnabled(s.undoRedoEnabled);
-    o.redoBtn->setEnabled(s.undoRedoEnabled);
+    refreshUndoButtons();
     for (ImageButton* button : {o.displayABtn, o.displayBBtn, o.displayCBtn})
         button->setEnabled(s.onionButtonsEnabled);
     for (ImageButton* button : o.transportButtons())
@@ -137,8 +136,6 @@ void ModelViewController::setState(int state)
 
     for (qint64 tag = 1; tag <= 4; ++tag)
         enable(PTMenuUpdate::projectMenuItemWithTag(tag), s.projectMenuEnabled);
-    for (qint64 tag = 1; tag <= 2; ++tag)
-        enable(PTMenuUpdate::editMenuItemWithTag(tag), s.undoRedoMenuEnabled);
     for (qint64 tag = 3; tag <= 6; ++tag)
         enable(PTMenuUpdate::editMenuItemWithTag(tag), s.pageMenuEnabled);
     for (qint64 tag = 1; tag <= 7; ++tag)
@@ -247,7 +244,9 @@ void ModelViewController::layerViewControllerDidUpdateVisableStatus(LayerViewCon
                           : layType == LayTypeMiddleGround ? o.openMiddleGroundBtn
                           : layType == LayTypeBackground   ? o.openBackgroundBtn
                                                            : nullptr;
-    if (toggle) {
+    // While a background is edited the canvas stands for it, and a layer switched on would load a page's
+    // layer into it: the click changes nothing, and the panel shows the marks as they stay.
+    if (toggle && !m_dataModel.editBackground()) {
         toggle->setChecked(!toggle->isChecked());
         buttonPressed(toggle);
     }
@@ -322,6 +321,7 @@ void ModelViewController::setZoomState(int zoomState)
     m_session.setZoomState(zoomState == m_session.zoomState() ? 0 : zoomState);
     if (!m_zoomView) {
         m_zoomView = new PTZoomView(m_outlets.drawView->frame(), m_outlets.drawRectView, m_canvasPreferences);
+        m_zoomView->setTurn(m_outlets.drawView->turn());
         m_zoomView->setDelegate(this);
         m_zoomView->hide();
     }
@@ -345,7 +345,7 @@ void ModelViewController::setNeedSafeFrame(bool needSafeFrame)
 void ModelViewController::setPreSliderBarPosition(QPointF point, bool end)
 {
     const ModelViewOutlets& o = m_outlets;
-    const PageSliderTrack track = PageSlider::track(m_isFullScreen, frameOf(o.fullBorderView), m_view->width());
+    const PageSliderTrack track = PageSlider::track(m_isFullScreen, frameOf(o.fullBorderView), QSizeF(m_view->size()));
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
     const qint64 pageCount = current ? current->imageCount() : 1;
     const PageSliderPosition position = PageSlider::positionFor(point.x(), o.slideBar->width(), track, pageCount);

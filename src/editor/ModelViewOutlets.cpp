@@ -109,6 +109,7 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
     o.rollView = hidden(new RollView(root), "rollView");
     o.fullRollView = hidden(new RollView(root), "fullRollView");
     o.fullBorderView = hidden(new QWidget(root), "fullBorderView");
+    o.zoomMaxBtn = button(root, "zoomMaxBtn");
     o.fullToolsVC = new DrawToolsViewController(owner);
     // Awake before its owner listens, so where it starts reaches nobody: the editor hands it the brush.
     o.fullToolsVC->awakeFromNib();

@@ -96,6 +96,7 @@ struct ModelViewOutlets {
     RollView* fullRollView = nullptr;
     QWidget* fullBorderView = nullptr;
     DrawToolsViewController* fullToolsVC = nullptr;
+    ImageButton* zoomMaxBtn = nullptr;
     LayerViewController* fullLayerVC = nullptr;
 
     // Builds every outlet inside a new view; the canvas takes `preferences`. The two panel controllers are

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr qreal kWindowDesignWidth = 1280;
+constexpr qreal kWindowDesignHeight = 750;
 constexpr qreal kWindowTrackX = 200;
 constexpr qreal kWindowTrackY = 680;
 constexpr qreal kFullScreenDesignWidth = 1121;
@@ -14,15 +15,16 @@ constexpr qreal kTrackLength = 884;
 
 }  // namespace
 
-PageSliderTrack PageSlider::track(bool fullScreen, const QRectF& fullBorderFrame, qreal deskWidth)
+PageSliderTrack PageSlider::track(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk)
 {
     if (fullScreen) {
         const qreal k = fullBorderFrame.width() / kFullScreenDesignWidth;
         return {fullBorderFrame.x() + kFullScreenTrackX * k, fullBorderFrame.y() + kFullScreenTrackY * k,
                 kTrackLength * k};
     }
-    const qreal k = deskWidth / kWindowDesignWidth;
-    return {kWindowTrackX * k, kWindowTrackY * k, kTrackLength * k};
+    // Along x with the desk's width; its height keeps the track under the title bar.
+    const qreal k = desk.width() / kWindowDesignWidth;
+    return {kWindowTrackX * k, kWindowTrackY * desk.height() / kWindowDesignHeight, kTrackLength * k};
 }
 
 PageSliderPosition PageSlider::positionFor(qreal pointerX, qreal knobWidth, const PageSliderTrack& track,

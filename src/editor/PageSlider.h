@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSizeF>
 
 // The page slider's track, in the desk's y-up numbers, scaled with the desk: designed for a 1280-point
 // wide window and for a 1121-point wide full-screen panel.
@@ -18,8 +19,8 @@ struct PageSliderPosition {
 
 namespace PageSlider {
 
-// The track of the full-screen panel (its border view's frame) or of the window (the desk's width).
-PageSliderTrack track(bool fullScreen, const QRectF& fullBorderFrame, qreal deskWidth);
+// The track of the full-screen panel (its border view's frame) or of the window (the desk's size).
+PageSliderTrack track(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk);
 // The knob's centre follows the pointer's x inside the track, and the page is that share of the project's
 // pages, truncated: the left end is page 1 and the right end the last page. A knob as wide as the track
 // previews page 1.

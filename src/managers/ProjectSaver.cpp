@@ -14,7 +14,7 @@
 
 namespace {
 
-// The busy indicator shows before a save starts, so it is on screen while the project is zipped.
+// The busy indicator shows before a save starts: the pending change is stored on the main thread first.
 constexpr int kSaveDelayMs = 100;
 
 // The project list records files as paths or as file URLs.
@@ -33,6 +33,8 @@ ProjectSaver::ProjectSaver(PTDataModel& model, QObject* parent)
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &ProjectSaver::runPendingSave);
 }
+
+ProjectSaver::~ProjectSaver() = default;
 
 void ProjectSaver::saveDocument()
 {
@@ -94,43 +96,76 @@ void ProjectSaver::ansySaveToFile()
 {
     const PTDataModel::CurrentProject current = m_model.currentProject();
     if (!current.model) {
-        ActivityView::stopAnimation();
+        if (!isWriting())
+            ActivityView::stopAnimation();
         return;
     }
     QString file = recordedFile(current.ptFilePath);
-    QUrl url = QUrl::fromLocalFile(file);
     if (file.isEmpty()) {
         // The project has no file yet.
-        url = askForFile(QString(), QStringLiteral("untilted"));
-        file = url.toLocalFile();
+        file = askForFile(QString(), QStringLiteral("untilted")).toLocalFile();
     }
-    QString error;
-    if (!url.isEmpty()) {
-        if (!flush(current.model))
-            error = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
-        else
-            m_model.saveToPtFileWithURL(url, m_model.indexWithProjectModel(current.model), &error);
-    }
-    ActivityView::stopAnimation();
-    if (!error.isEmpty())
-        saveFailed(file, error);
+    ansySaveToFileWithUrl(current.model, file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file));
 }
 
 void ProjectSaver::ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url)
 {
     const std::shared_ptr<ProjectDataModel> target = project.lock();
-    const qint64 index = m_model.indexWithProjectModel(target);
     QString error;
-    // A project deleted meanwhile has nothing left to save.
-    if (target && index != PTDataModel::kNotFound) {
+    // A project deleted meanwhile has nothing left to save; a cancelled panel asks for nothing.
+    if (target && !url.isEmpty() && m_model.indexWithProjectModel(target) != PTDataModel::kNotFound) {
         if (!flush(target))
             error = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
         else
-            m_model.saveToPtFileWithURL(url, index, &error);
+            return write(target, url.toLocalFile());
     }
-    ActivityView::stopAnimation();
+    if (!isWriting())
+        ActivityView::stopAnimation();
     if (!error.isEmpty())
         saveFailed(url.toLocalFile(), error);
+}
+
+void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const QString& path)
+{
+    ++m_writing;
+    m_writer.async([this, project, path,
+                    progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save...")))] {
+        Written written{project, path, {}};
+        project->saveToFile(path, &written.error, progress);
+        {
+            const std::lock_guard lock(m_writtenMutex);
+            m_written.push_back(std::move(written));
+        }
+        QMetaObject::invokeMethod(this, &ProjectSaver::collectWritten, Qt::QueuedConnection);
+    });
+}
+
+void ProjectSaver::collectWritten()
+{
+    std::vector<Written> written;
+    {
+        const std::lock_guard lock(m_writtenMutex);
+        written.swap(m_written);
+    }
+    m_writing -= static_cast<int>(written.size());
+    for (const Written& save : written) {
+        // The file becomes the project's own only once it is whole, and only while the project is listed.
+        const qint64 index = m_model.indexWithProjectModel(save.project.lock());
+        if (save.error.isEmpty() && index != PTDataModel::kNotFound)
+            m_model.setPtFilePathWithIndex(index, save.path);
+    }
+    if (!written.empty() && !isWriting())
+        ActivityView::stopAnimation();
+    for (const Written& save : written) {
+        if (!save.error.isEmpty())
+            saveFailed(save.path, save.error);
+    }
+}
+
+void ProjectSaver::waitForSaves()
+{
+    m_writer.waitForIdle();
+    collectWritten();
 }
 
 void ProjectSaver::saveFailed(const QString& path, const QString& error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SerialQueue.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -7,20 +9,25 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class PTDataModel;
 class ProjectDataModel;
 class QWidget;
 
 // Writes projects into their project files, for the Project menu and the project strip. A save shows the
-// busy indicator and runs a moment later, so that the indicator is on screen while the project is zipped.
-// Before the archive is made, the editor's pending change is stored and the project's "Project.plist"
-// written, so that the file holds what the user sees. The archive is written beside the target and renamed
-// over it: a save that fails is told in an alert and leaves the earlier file as it was. Main thread only.
+// busy indicator and starts a moment later. Before the archive is made, the editor's pending change is
+// stored and the project's "Project.plist" written, so that the file holds what the user sees; the archive
+// is then written on a worker of its own, one save after the other in the order asked for, while the
+// indicator tells how far it got and the window stays live. The archive is written beside the target and
+// renamed over it: a save that fails is told in an alert and leaves the earlier file as it was; one that
+// succeeds makes the file the project's own. Main thread only.
 class ProjectSaver : public QObject {
     Q_OBJECT
 public:
     explicit ProjectSaver(PTDataModel& model, QObject* parent = nullptr);
+    ~ProjectSaver() override;
 
     // Runs before every write; stores the editor's pending change and waits until it is on disk.
     void setFlush(std::function<void()> flush) { m_flush = std::move(flush); }
@@ -39,13 +46,27 @@ public:
     // A save still waiting for its moment runs now (the way out).
     void runPendingSave();
     bool hasPendingSave() const { return static_cast<bool>(m_pendingSave); }
+    // Waits until every archive being written is on disk and its outcome handled (the way out).
+    void waitForSaves();
+    // An archive is being written.
+    bool isWriting() const { return m_writing > 0; }
 
 private:
+    struct Written {
+        std::weak_ptr<ProjectDataModel> project;
+        QString path;
+        QString error;
+    };
+
     void schedule(std::function<void()> save);
     void ansySaveToFile();
     void ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url);
     // Stores the editor's change and writes the project's property list; false when the list was not written.
     bool flush(const std::shared_ptr<ProjectDataModel>& project);
+    // Hands the archive to the worker; its outcome comes back through collectWritten().
+    void write(const std::shared_ptr<ProjectDataModel>& project, const QString& path);
+    // Records the files written and tells the failures, on the main thread.
+    void collectWritten();
     // Asks for the file to save to; empty when the user cancels.
     QUrl askForFile(const QString& folder, const QString& name);
     void saveFailed(const QString& path, const QString& error);
@@ -56,4 +77,9 @@ private:
     QPointer<QWidget> m_window;
     QTimer m_saveTimer;
     std::function<void()> m_pendingSave;
+    int m_writing = 0;  // archives handed to the worker and not yet collected
+    std::mutex m_writtenMutex;
+    std::vector<Written> m_written;
+    // Last: it finishes the archive being written before the rest of the saver goes.
+    SerialQueue m_writer{QStringLiteral("ProjectSaver")};
 };

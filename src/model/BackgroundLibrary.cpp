@@ -438,23 +438,26 @@ void BackgroundLibrary::replaceProjectCopies(const QString& name, const QString&
     replaceFile(isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath);
 }
 
-void BackgroundLibrary::installBuiltInBackgrounds() const
+QList<LibraryInstaller::Folder> BackgroundLibrary::builtInFolders() const
 {
-    QDir().mkpath(m_userRoot);
+    QList<LibraryInstaller::Folder> folders;
     for (const BackgroundInfo& info : builtInBackgrounds()) {
-        const std::optional<QString> folder = SafePath::childPath(m_userRoot, info.backgroundName);
-        if (!folder || !QDir().mkpath(*folder))
+        const std::optional<QString> folder = SafePath::childPath(m_cachesRoot, info.backgroundName);
+        if (!folder)
             continue;
+        LibraryInstaller::Folder built{*folder, {}};
         for (qint64 frame = 0; frame < info.frameCount(); ++frame) {
             for (const QString& format : {info.backgroundFormat, info.backgroundIconFormat}) {
                 const QString fileName = frameFileName(format, frame);
                 const QString resource = Resources::path(fileName);
                 if (!fileName.isEmpty() && !resource.isEmpty())
-                    replaceFile(resource, QDir(*folder).filePath(fileName));
+                    built.files.append({fileName, resource, {}});
             }
         }
-        PropertyList::write(QDir(*folder).filePath(kInfoFileName), info.toPlist());
+        built.files.append({kInfoFileName, {}, PropertyList::toData(info.toPlist())});
+        folders.append(built);
     }
+    return folders;
 }
 
 bool BackgroundLibrary::adoptOldUserBackground(const QString& name, const QString& oldFolder)

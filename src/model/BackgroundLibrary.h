@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BackgroundInfo.h"
+#include "model/LibraryInstaller.h"
 
 #include <QHash>
 #include <QImage>
@@ -107,10 +108,10 @@ public:
     // `updateProjectsWithBGName:` with the project's `backgroundFullPath` and `backgroundIconFullPath`.
     void replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
 
-    // First-run installation: copies every frame and icon of the built-in backgrounds from the bundle into
-    // the user-background root and writes their records (a missing bundle file is skipped; the record keeps
-    // the full count). The records are not loaded; the owner lists the names.
-    void installBuiltInBackgrounds() const;
+    // First-run installation: a folder in the caches root for each built-in background, holding every frame
+    // and icon found in the bundle (a missing bundle file is skipped) and its record, which keeps the full
+    // count. The owner installs them, lists the names and then loads the records.
+    QList<LibraryInstaller::Folder> builtInFolders() const;
     // Re-homes a user background of the old flat layout: makes its folder and record in the user root, lists
     // it, and moves "<name>.png" and "<name>Icon.png" from `oldFolder` into it. False for an unusable name.
     bool adoptOldUserBackground(const QString& name, const QString& oldFolder);

@@ -23,6 +23,8 @@ const QString kBackgroundsNameArrayKey = QStringLiteral("BackgroundsNameArrayKey
 const QString kStampNamesKey = QStringLiteral("StampNames");
 const QString kProjectsNameArrayKey = QStringLiteral("ProjectsNameArrayKey");
 const QString kAppVersionKey = QStringLiteral("AppVersion");
+// Ours: the built-in backgrounds' files are not all in place yet.
+const QString kBuiltInBackgroundsDueKey = QStringLiteral("BuiltInBackgroundsDue");
 
 struct SharedModel {
     QMutex mutex;
@@ -87,11 +89,12 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     m_photoGallery = std::make_unique<CustomPhotoGalleryDataModel>();
     updateFromVersion(m_version);
     m_backgrounds.loadBackgrounds();
-    m_stamps.loadStamps();
+    startLibraryInstall(m_stamps.loadStampsDeferringShapes());
 }
 
 PTDataModel::~PTDataModel()
 {
+    waitForLibraries();
     saveData();
 }
 
@@ -118,6 +121,7 @@ void PTDataModel::readDataFromPath(const QString& path)
         m_stamps.setStamps(names);
     const QStringList names = strings(m_defaults.arrayForKey(kProjectsNameArrayKey));
     m_version = m_defaults.integerForKey(kAppVersionKey);
+    m_builtInBackgroundsDue = m_defaults.boolForKey(kBuiltInBackgroundsDueKey);
 
     // A project stays listed while its project file exists or it has none. Names that cannot be folder
     // names, and a name listed a second time (two models would write one folder), are dropped too. The
@@ -156,6 +160,10 @@ void PTDataModel::saveDataToPath(const QString& path)
     m_defaults.setObject(kProjectsNameArrayKey, variants(list.names));
     // The model's own version: 140 once the migrations are done, the version found before that.
     m_defaults.setInteger(kAppVersionKey, m_version);
+    if (m_builtInBackgroundsDue)
+        m_defaults.setBool(kBuiltInBackgroundsDueKey, true);
+    else
+        m_defaults.removeObjectForKey(kBuiltInBackgroundsDueKey);
 }
 
 bool PTDataModel::saveData()

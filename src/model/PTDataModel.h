@@ -6,6 +6,8 @@
 
 #include "platform/MainThread.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -80,8 +82,15 @@ public:
     void saveDataToPath(const QString& path);
     // The one-time moves of older versions' data, each at most once per model; afterwards version() is 140
     // and, when a migration ran, the defaults record it on disk. Until then "AppVersion" keeps the older
-    // value, so an interrupted migration runs again at the next start.
+    // value, so an interrupted migration runs again at the next start. The built-in backgrounds' files are
+    // not copied here: the defaults record that they are due, and the model installs them on a worker once
+    // it is made, so the window need not wait for them.
     void updateFromVersion(qint64 version);
+    // Waits for the built-in libraries being installed on a worker (the built-in backgrounds when due, the
+    // "Shapes" stamp set when not listed) and lists what was installed, which the main thread otherwise does
+    // as soon as the worker ends. Main thread; returns at once when nothing is being installed. What could
+    // not be installed is tried again at the next start.
+    void waitForLibraries();
 
     // --- Owned objects (null only while the model is being created) ---
 
@@ -246,8 +255,9 @@ private:
     // Writes the user-defaults keys and forces them to disk: after a list change that moved folders.
     bool saveDefaults();
 
-    void installBuiltInBackgrounds();
     void moveUserDataIntoCaches();
+    // Starts the worker that installs the due libraries, `shapes` among them when given.
+    void startLibraryInstall(const std::optional<LibraryInstaller::Folder>& shapes);
 
     UserDefaults& m_defaults;
     std::mutex m_saveMutex;  // orders whole saves
@@ -263,6 +273,14 @@ private:
     StampLibrary m_stamps{*this};
     std::once_flag m_builtInBackgroundsOnce;
     std::once_flag m_userDataMoveOnce;
+    // The built-in backgrounds are to be installed: saved with the defaults until they are in place.
+    bool m_builtInBackgroundsDue = false;
+    // The install running on a worker, answering the folders it put in place, and the folders it was given.
+    bool m_installing = false;
+    QStringList m_backgroundDestinations;
+    QString m_shapesDestination;
+    QFuture<QStringList> m_install;
+    std::unique_ptr<QFutureWatcher<QStringList>> m_installWatcher;
 
     std::atomic<qint64> m_layPosition{0};
     std::atomic<qint64> m_version{0};

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,8 +30,10 @@ void PTDataModel::updateFromVersion(qint64 version)
 {
     bool migrated = false;
     if (version <= kLastVersionWithoutBuiltIns) {
+        // The files go straight to the caches root, where the move below would have taken them; until they
+        // are all there the defaults say they are due, so a start cut short installs them again.
         std::call_once(m_builtInBackgroundsOnce, [this, &migrated] {
-            installBuiltInBackgrounds();
+            m_builtInBackgroundsDue = true;
             migrated = true;
         });
     }
@@ -45,11 +50,45 @@ void PTDataModel::updateFromVersion(qint64 version)
         saveDefaults();
 }
 
-void PTDataModel::installBuiltInBackgrounds()
+void PTDataModel::startLibraryInstall(const std::optional<LibraryInstaller::Folder>& shapes)
 {
-    QDir().mkpath(m_backgrounds.userBackgroundRoot());
-    m_backgrounds.installBuiltInBackgrounds();
-    saveData();
+    QList<LibraryInstaller::Folder> folders;
+    if (m_builtInBackgroundsDue) {
+        folders = m_backgrounds.builtInFolders();
+        for (const LibraryInstaller::Folder& folder : folders)
+            m_backgroundDestinations.append(folder.destination);
+    }
+    if (shapes) {
+        folders.append(*shapes);
+        m_shapesDestination = shapes->destination;
+    }
+    if (folders.isEmpty())
+        return;
+    m_installing = true;
+    m_install = QtConcurrent::run([folders] { return LibraryInstaller::install(folders); });
+    m_installWatcher = std::make_unique<QFutureWatcher<QStringList>>();
+    QObject::connect(m_installWatcher.get(), &QFutureWatcherBase::finished, [this] { waitForLibraries(); });
+    m_installWatcher->setFuture(m_install);
+}
+
+void PTDataModel::waitForLibraries()
+{
+    if (!m_installing)
+        return;
+    m_installing = false;
+    const QStringList installed = m_install.result();
+    const QStringList backgrounds = std::exchange(m_backgroundDestinations, {});
+    const auto isInstalled = [&installed](const QString& folder) { return installed.contains(folder); };
+    const bool backgroundsInstalled =
+        !backgrounds.isEmpty() && std::all_of(backgrounds.begin(), backgrounds.end(), isInstalled);
+    if (backgroundsInstalled) {
+        m_builtInBackgroundsDue = false;
+        m_backgrounds.loadBackgrounds();
+    }
+    if (!m_shapesDestination.isEmpty() && installed.contains(std::exchange(m_shapesDestination, {})))
+        m_stamps.shapesInstalled();  // which saves
+    else if (backgroundsInstalled)
+        saveDefaults();
 }
 
 void PTDataModel::moveUserDataIntoCaches()

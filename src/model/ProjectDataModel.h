@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -251,14 +252,17 @@ public:
     // or the file is not a readable project file (damaged, wrong password, no readable "Project.plist").
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, QString* error = nullptr);
     // The same under a name of the caller's choice (one that no listed project and no folder has).
+    // `progress` hears how much of the file is unpacked (0 to 1), on the calling thread.
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, const QString& name,
-                                                                QString* error = nullptr);
+                                                                QString* error = nullptr,
+                                                                const std::function<void(double)>& progress = {});
     // Unpacks the project file over the working folder: files of the same names are replaced, others
     // stay. False, with nothing changed, unless every entry came out whole and "Project.plist" reads.
-    bool unzipFile(const QString& path, QString* error = nullptr);
+    bool unzipFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {});
     // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,
     // with any earlier file untouched, when a file could not be added or "Project.plist" is missing.
-    bool saveToFile(const QString& path, QString* error = nullptr);
+    // `progress` hears how much of the file is written (0 to 1), on the calling thread.
+    bool saveToFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {});
     // saveToFile, then deletes the working folder; false when either fails.
     bool saveToFileWithRemove(const QString& path, QString* error = nullptr);
     // The format of a path by its extension, in any case; Unknown for a string without one.

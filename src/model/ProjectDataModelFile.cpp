@@ -1,5 +1,6 @@
 // The project file of ProjectDataModel: the working folder as one encrypted ZIP, written whole or not at
-// all, and opened only when it really holds a project, so that a bad file never changes a folder.
+// all, and opened only when it really holds a project, so that a bad file never changes a folder. Its
+// PNG pictures are stored as they are (they are deflated already), its other files deflated.
 
 #include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
@@ -103,7 +104,8 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 }
 
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
-                                                                       QString* error)
+                                                                       QString* error,
+                                                                       const std::function<void(double)>& progress)
 {
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
@@ -112,7 +114,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     const NameTurn turn(name);
     auto model = std::make_shared<ProjectDataModel>();
     model->changeNameToString(name);
-    if (!model->unzipFile(path, error))
+    if (!model->unzipFile(path, error, progress))
         return nullptr;
     if (model->setCurProjectName(name) != LoadResult::Read) {
         failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
@@ -121,7 +123,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     return model;
 }
 
-bool ProjectDataModel::unzipFile(const QString& path, QString* error)
+bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty())
@@ -130,12 +132,13 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error)
     extractor.setCheck(holdsReadableProject);
     // What a save would not carry is no part of the project: it is not kept either.
     extractor.setEntryFilter(isCarried);
+    extractor.setProgress(progress);
     if (!extractor.extract(path, folder))
         return failed(error, extractor.errorString());
     return true;
 }
 
-bool ProjectDataModel::saveToFile(const QString& path, QString* error)
+bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std::function<void(double)>& progress)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -146,6 +149,7 @@ bool ProjectDataModel::saveToFile(const QString& path, QString* error)
     if (!writeWantedInTurn())
         return failed(error, QStringLiteral("\"%1\" could not be written; %2 was left as it was").arg(kPlistName, path));
     ZipArchiveWriter writer(path, projectFilePassword());
+    writer.setProgress(progress);
     if (!writer.open() || !writer.addFolder(folder, isCarried))
         return failed(error, writer.errorString());
     // Without its property list an archive is no project: writing it would replace the user's file with

@@ -1,5 +1,6 @@
 #include "model/SafeZipExtractor.h"
 
+#include "model/PkwareCipher.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
@@ -8,17 +9,25 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +39,6 @@ constexpr qint64 kChunkSize = 256 * 1024;
 constexpr zip_uint32_t kFileTypeMask = 0170000;
 constexpr zip_uint32_t kSymbolicLinkType = 0120000;
 
-using Archive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
 using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 
 // Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
@@ -77,6 +85,39 @@ std::optional<QString> safeRelativePath(QString name)
     return parts.join(QLatin1Char('/'));
 }
 
+// An archive read from a file descriptor, which it takes over; null when it is no archive.
+zip_t* openArchiveFile(int fd, int flags)
+{
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+    zip_t* archive = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!source)
+        std::fclose(file);
+    else if (!archive)
+        zip_source_free(source);
+    return archive;
+}
+
+// An archive read from memory that outlives it; null when it is no archive.
+zip_t* openArchiveData(const QByteArray& data, int flags)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    zip_error_fini(&error);
+    if (source && !archive)
+        zip_source_free(source);
+    return archive;
+}
+
 }  // namespace
 
 SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(password))
@@ -92,7 +133,8 @@ bool SafeZipExtractor::extract(const QString& archivePath, const QString& destin
     m_error.clear();
     // Opened without waiting, so that a FIFO without a writer cannot hold the opening; then only a regular
     // file is read.
-    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray encodedPath = QFile::encodeName(archivePath);
+    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat status {};
@@ -100,46 +142,36 @@ bool SafeZipExtractor::extract(const QString& archivePath, const QString& destin
         ::close(fd);
         return fail(QStringLiteral("%1 is not a regular file").arg(archivePath));
     }
-    FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-    zip_error_fini(&error);
-    if (!source) {
-        std::fclose(file);
-        return fail(QStringLiteral("Cannot open %1").arg(archivePath));
-    }
-    return extractSource(source, destination);
+    // The stricter checks compare every local header with its entry in the central directory.
+    zip_t* archive = openArchiveFile(fd, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!archive)
+        return fail(QStringLiteral("The file is not a ZIP archive or is damaged"));
+    // More unpacking threads read the file through handles of their own; opened again, it must still be
+    // the file checked above.
+    const Reopen reopen = [encodedPath, device = status.st_dev, inode = status.st_ino]() -> zip_t* {
+        const int again = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat reopened {};
+        if (again >= 0 && (::fstat(again, &reopened) != 0 || reopened.st_dev != device || reopened.st_ino != inode)) {
+            ::close(again);
+            return nullptr;
+        }
+        return again < 0 ? nullptr : openArchiveFile(again, ZIP_RDONLY);
+    };
+    return extractArchive(archive, reopen, destination);
 }
 
 bool SafeZipExtractor::extractData(const QByteArray& archive, const QString& destination)
 {
     m_error.clear();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive.constData(), static_cast<zip_uint64_t>(archive.size()), 0, &error);
-    zip_error_fini(&error);
-    if (!source)
-        return fail(QStringLiteral("Out of memory while opening the archive"));
-    return extractSource(source, destination);
+    zip_t* opened = openArchiveData(archive, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!opened)
+        return fail(QStringLiteral("The data is not a ZIP archive or is damaged"));
+    return extractArchive(opened, [&archive] { return openArchiveData(archive, ZIP_RDONLY); }, destination);
 }
 
-bool SafeZipExtractor::extractSource(zip_source_t* source, const QString& destination)
+bool SafeZipExtractor::extractArchive(zip_t* opened, const Reopen& reopen, const QString& destination)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    // The stricter checks compare every local header with its entry in the central directory.
-    const Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error), zip_discard);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
-        return fail(QStringLiteral("The file is not a ZIP archive or is damaged"));
-    }
-
+    Archive archive(opened, zip_discard);
     const QFileInfo target(QFileInfo(destination).absoluteFilePath());
     if (target.exists() && !target.isDir())
         return fail(QStringLiteral("%1 is not a folder").arg(destination));
@@ -153,31 +185,46 @@ bool SafeZipExtractor::extractSource(zip_source_t* source, const QString& destin
     const QString unpacked = QDir(staging.path()).filePath(QStringLiteral("unpacked"));
     if (!staging.isValid() || !QDir().mkdir(unpacked))
         return fail(QStringLiteral("Cannot create a temporary folder beside %1").arg(destination));
-    return unpackAll(archive.get(), unpacked) && passesCheck(unpacked) && moveIntoPlace(unpacked, target.filePath());
+    return unpackAll(archive, reopen, unpacked) && passesCheck(unpacked) && moveIntoPlace(unpacked, target.filePath());
 }
 
-bool SafeZipExtractor::unpackAll(zip_t* archive, const QString& folder)
+bool SafeZipExtractor::unpackAll(Archive& archive, const Reopen& reopen, const QString& folder)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0)
         return fail(QStringLiteral("The archive is damaged"));
     if (count > m_limits.maxEntries)
         return fail(QStringLiteral("The archive holds more than %1 entries").arg(m_limits.maxEntries));
-    qint64 totalBytes = 0;
+    // The whole directory passes the rules before any entry's data is read.
+    std::vector<Planned> plan;
+    QHash<QString, size_t> planned;
+    qint64 declaredBytes = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
-        if (!unpackEntry(archive, static_cast<quint64>(index), folder, totalBytes))
+        std::optional<Planned> entry;
+        if (!planEntry(archive.get(), static_cast<quint64>(index), folder, declaredBytes, entry))
             return false;
+        if (!entry)
+            continue;
+        // A name that comes again replaces the earlier entry, as it would unpacked one after the other.
+        if (const auto it = planned.constFind(entry->relative); it != planned.cend()) {
+            plan[*it] = std::move(*entry);
+        } else {
+            planned.insert(entry->relative, plan.size());
+            plan.push_back(std::move(*entry));
+        }
     }
-    return true;
+    return unpackFiles(archive, reopen, folder, plan);
 }
 
-bool SafeZipExtractor::unpackEntry(zip_t* archive, quint64 index, const QString& folder, qint64& totalBytes)
+bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& folder, qint64& declaredBytes,
+                                 std::optional<Planned>& planned)
 {
     zip_stat_t info;
     zip_stat_init(&info);
     // The raw name: the program's archives hold UTF-8, but one that is not is taken byte for byte.
     const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    constexpr zip_uint64_t kNeeded =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
     if (!rawName || zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &info) != 0 || (info.valid & kNeeded) != kNeeded)
         return fail(QStringLiteral("The archive's directory is damaged"));
     const QString name = decodeName(QByteArray(rawName));
@@ -210,50 +257,159 @@ bool SafeZipExtractor::unpackEntry(zip_t* archive, quint64 index, const QString&
         return fail(QStringLiteral("\"%1\" uses an encryption that is not supported").arg(name));
     if (encrypted && m_password.isEmpty())
         return fail(QStringLiteral("\"%1\" is encrypted").arg(name));
-    if (info.size > static_cast<zip_uint64_t>(m_limits.maxTotalBytes - totalBytes))
+    if (info.size > static_cast<zip_uint64_t>(m_limits.maxTotalBytes - declaredBytes))
         return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(m_limits.maxTotalBytes));
+    declaredBytes += static_cast<qint64>(info.size);
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("Cannot create the folder for %1").arg(*relative));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(*relative, out.errorString()));
-    if (!copyEntryData(archive, index, static_cast<qint64>(info.size), encrypted, name, out, totalBytes))
-        return false;
-    if ((info.valid & ZIP_STAT_MTIME) && out.flush())
-        out.setFileTime(QDateTime::fromSecsSinceEpoch(info.mtime), QFileDevice::FileModificationTime);
-    out.close();
-    return out.error() == QFileDevice::NoError || fail(QStringLiteral("Cannot write %1").arg(*relative));
+    planned = Planned{index,
+                      name,
+                      *relative,
+                      static_cast<qint64>(info.size),
+                      static_cast<qint64>(info.comp_size),
+                      info.crc,
+                      encrypted,
+                      info.comp_method == ZIP_CM_STORE,
+                      (info.valid & ZIP_STAT_MTIME) ? std::optional<qint64>(info.mtime) : std::nullopt};
+    return true;
 }
 
-bool SafeZipExtractor::copyEntryData(zip_t* archive, quint64 index, qint64 declaredSize, bool encrypted,
-                                     const QString& name, QFile& out, qint64& totalBytes)
+bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder,
+                                   const std::vector<Planned>& plan)
 {
-    const Entry entry(zip_fopen_index_encrypted(archive, index, 0, encrypted ? m_password.constData() : nullptr),
-                      zip_fclose);
-    if (!entry) {
+    // Every entry is held to the size its header declares, and those sizes were held to the limit: the
+    // threads need not count the total.
+    const int threads = static_cast<int>(std::clamp<qsizetype>(QThread::idealThreadCount(), 1,
+                                                                std::max<qsizetype>(static_cast<qsizetype>(plan.size()), 1)));
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    std::atomic<bool> stopped{false};
+    std::mutex errorMutex;
+    QString firstError;
+    const auto work = [&](zip_t* handle) {
+        QString error;
+        if (!handle)
+            error = QStringLiteral("The archive changed while it was read");
+        while (error.isEmpty() && !stopped.load()) {
+            const size_t index = next.fetch_add(1);
+            if (index >= plan.size())
+                break;
+            if (!unpackFile(handle, plan[index], folder, &error))
+                break;
+            if (m_progress)
+                m_progress(static_cast<double>(done.fetch_add(1) + 1) / static_cast<double>(plan.size()));
+        }
+        if (!error.isEmpty()) {
+            const std::lock_guard lock(errorMutex);
+            if (!stopped.exchange(true))
+                firstError = error;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
+        helpers.emplace_back([&] {
+            const Archive own(reopen(), zip_discard);
+            work(own.get());
+        });
+    }
+    work(archive.get());
+    for (std::thread& helper : helpers)
+        helper.join();
+    return !stopped.load() || fail(firstError);
+}
+
+bool SafeZipExtractor::unpackFile(zip_t* archive, const Planned& entry, const QString& folder, QString* error) const
+{
+    QFile out(QDir(folder).filePath(entry.relative));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(entry.relative, out.errorString());
+        return false;
+    }
+    const std::optional<bool> fast =
+        entry.stored && entry.encrypted ? copyStoredEncrypted(archive, entry, out, error) : std::nullopt;
+    if (!(fast ? *fast : copyEntryData(archive, entry, out, error)))
+        return false;
+    if (entry.mtime && out.flush())
+        out.setFileTime(QDateTime::fromSecsSinceEpoch(*entry.mtime), QFileDevice::FileModificationTime);
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Cannot write %1").arg(entry.relative);
+        return false;
+    }
+    return true;
+}
+
+bool SafeZipExtractor::copyEntryData(zip_t* archive, const Planned& entry, QFile& out, QString* error) const
+{
+    const Entry data(zip_fopen_index_encrypted(archive, entry.index, 0, entry.encrypted ? m_password.constData() : nullptr),
+                     zip_fclose);
+    if (!data) {
         const bool wrongPassword = zip_error_code_zip(zip_get_error(archive)) == ZIP_ER_WRONGPASSWD;
-        return fail(wrongPassword ? QStringLiteral("Wrong password for \"%1\"").arg(name)
-                                  : QStringLiteral("\"%1\" is damaged").arg(name));
+        *error = wrongPassword ? QStringLiteral("Wrong password for \"%1\"").arg(entry.name)
+                               : QStringLiteral("\"%1\" is damaged").arg(entry.name);
+        return false;
     }
     QByteArray buffer(kChunkSize, Qt::Uninitialized);
     qint64 produced = 0;
     // Sizes are counted as the data comes out: the sizes in the archive's headers may lie. libzip checks
     // the CRC when it reaches the end of the data and fails that last read on a mismatch.
     zip_int64_t got = 0;
-    while ((got = zip_fread(entry.get(), buffer.data(), static_cast<zip_uint64_t>(kChunkSize))) > 0) {
+    while ((got = zip_fread(data.get(), buffer.data(), static_cast<zip_uint64_t>(kChunkSize))) > 0) {
         produced += got;
-        totalBytes += got;
-        if (totalBytes > m_limits.maxTotalBytes)
-            return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(m_limits.maxTotalBytes));
-        if (produced > declaredSize)
+        if (produced > entry.size)
             break;
-        if (out.write(buffer.constData(), got) != got)
-            return fail(QStringLiteral("Cannot write %1: %2").arg(name, out.errorString()));
+        if (out.write(buffer.constData(), got) != got) {
+            *error = QStringLiteral("Cannot write %1: %2").arg(entry.name, out.errorString());
+            return false;
+        }
     }
-    if (got < 0 || produced != declaredSize)
-        return fail(encrypted ? QStringLiteral("\"%1\" is damaged or the password is wrong").arg(name)
-                              : QStringLiteral("\"%1\" is damaged").arg(name));
+    if (got < 0 || produced != entry.size) {
+        *error = entry.encrypted ? QStringLiteral("\"%1\" is damaged or the password is wrong").arg(entry.name)
+                                 : QStringLiteral("\"%1\" is damaged").arg(entry.name);
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> SafeZipExtractor::copyStoredEncrypted(zip_t* archive, const Planned& entry, QFile& out,
+                                                          QString* error) const
+{
+    if (entry.compressedSize != entry.size + PkwareCipher::kHeaderSize)
+        return std::nullopt;
+    // libzip hands the data over as it lies in the archive, and the cipher here decrypts it. libzip would
+    // check the CRC of those encrypted bytes when a read reaches their end: no read asks past it.
+    const Entry data(zip_fopen_index(archive, entry.index, ZIP_FL_ENCRYPTED), zip_fclose);
+    if (!data)
+        return std::nullopt;
+    std::array<unsigned char, PkwareCipher::kHeaderSize> header{};
+    if (zip_fread(data.get(), header.data(), header.size()) != static_cast<zip_int64_t>(header.size()))
+        return std::nullopt;
+    PkwareCipher cipher(m_password);
+    cipher.decrypt(header.data(), static_cast<qsizetype>(header.size()));
+    // A header checked against the CRC: the writer knew it before it wrote the data. Entries whose header
+    // is checked against their time instead, and wrong passwords, are left to libzip, which tells them.
+    if (header.back() != static_cast<unsigned char>(entry.crc >> 24))
+        return std::nullopt;
+    QByteArray buffer(kChunkSize, Qt::Uninitialized);
+    auto* bytes = reinterpret_cast<unsigned char*>(buffer.data());
+    uLong crc = crc32_z(0, nullptr, 0);
+    qint64 produced = 0;
+    zip_int64_t got = 0;
+    while (produced < entry.size
+           && (got = zip_fread(data.get(), bytes, static_cast<zip_uint64_t>(std::min(kChunkSize, entry.size - produced)))) > 0) {
+        produced += got;
+        cipher.decrypt(bytes, got);
+        crc = crc32_z(crc, bytes, static_cast<z_size_t>(got));
+        if (out.write(buffer.constData(), got) != got) {
+            *error = QStringLiteral("Cannot write %1: %2").arg(entry.name, out.errorString());
+            return false;
+        }
+    }
+    if (got < 0 || produced != entry.size || static_cast<quint32>(crc) != entry.crc) {
+        *error = QStringLiteral("\"%1\" is damaged or the password is wrong").arg(entry.name);
+        return false;
+    }
     return true;
 }
 

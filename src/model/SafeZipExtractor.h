@@ -4,21 +4,25 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class QFile;
 
-// libzip's archive and source handles (zip_t, zip_source_t), so that the users of this class need not see
-// libzip's header.
+// libzip's archive handle (zip_t), so that the users of this class need not see libzip's header.
 struct zip;
-struct zip_source;
 
 // The one extractor for every archive that comes from outside: project files, content packs, background
-// archives. libzip reads the archive, decrypts and inflates; the rules are ours. Entry names are read with
-// "\\" as "/"; absolute names, drive prefixes, ".." components and symbolic links are refused, as are
-// archives with too many entries or too much data, whatever their headers claim. Entries are unpacked into
-// a temporary sibling of the destination and move into place only when every one of them came out whole
-// (CRC checked), so a damaged archive or a wrong password changes no existing file.
+// archives. libzip reads the archive's directory and inflates; stored entries under traditional PKWARE
+// encryption (the pictures of the program's own project files) are decrypted here, faster than libzip
+// does it, and any other encryption by libzip. The rules are ours. Entry names are read with "\\" as "/";
+// absolute names, drive prefixes, ".." components and symbolic links are refused, as are archives with
+// too many entries or too much data, whatever their headers claim: the whole directory is checked before
+// any data is read. The entries' data is then unpacked on several threads at once into a temporary
+// sibling of the destination, and moves into place only when every entry came out whole (CRC checked), so
+// a damaged archive or a wrong password changes no existing file.
 class SafeZipExtractor {
 public:
     struct Limits {
@@ -47,6 +51,9 @@ public:
     // Entries (by their "/"-separated path) that the filter does not take are skipped unread, folders too.
     using EntryFilter = std::function<bool(const QString& relativePath)>;
     void setEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
+    // How much of the archive is unpacked, from 0 to 1; called on the unpacking threads, in any order.
+    using Progress = std::function<void(double fraction)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
     // replaced and other files stay; the folders made get the mode of any folder the user creates. False,
@@ -63,12 +70,35 @@ public:
     static void removeLeftovers(const QString& folder);
 
 private:
-    // Takes the source over, whatever the outcome.
-    bool extractSource(struct zip_source* source, const QString& destination);
-    bool unpackAll(struct zip* archive, const QString& folder);
-    bool unpackEntry(struct zip* archive, quint64 index, const QString& folder, qint64& totalBytes);
-    bool copyEntryData(struct zip* archive, quint64 index, qint64 declaredSize, bool encrypted, const QString& name,
-                       QFile& out, qint64& totalBytes);
+    // A file entry whose name, kind and size passed the rules, waiting for its data to be unpacked.
+    struct Planned {
+        quint64 index = 0;
+        QString name;      // as the archive has it, for messages
+        QString relative;  // its path below the unpacked folder
+        qint64 size = 0;
+        qint64 compressedSize = 0;
+        quint32 crc = 0;
+        bool encrypted = false;
+        bool stored = false;
+        std::optional<qint64> mtime;
+    };
+    // Another handle on the same archive, for one more unpacking thread; null on failure.
+    using Reopen = std::function<struct zip*()>;
+    using Archive = std::unique_ptr<struct zip, void (*)(struct zip*)>;
+
+    // Takes the archive over, whatever the outcome.
+    bool extractArchive(struct zip* archive, const Reopen& reopen, const QString& destination);
+    bool unpackAll(Archive& archive, const Reopen& reopen, const QString& folder);
+    // Checks one entry of the directory: a file entry comes back in `planned`, a folder is made at once.
+    bool planEntry(struct zip* archive, quint64 index, const QString& folder, qint64& declaredBytes,
+                   std::optional<Planned>& planned);
+    bool unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder, const std::vector<Planned>& plan);
+    bool unpackFile(struct zip* archive, const Planned& entry, const QString& folder, QString* error) const;
+    bool copyEntryData(struct zip* archive, const Planned& entry, QFile& out, QString* error) const;
+    // Stored entries under traditional encryption; nullopt when the entry's header does not fit the fast
+    // way and libzip must read it.
+    std::optional<bool> copyStoredEncrypted(struct zip* archive, const Planned& entry, QFile& out,
+                                            QString* error) const;
     bool passesCheck(const QString& unpacked);
     bool moveIntoPlace(const QString& unpacked, const QString& destination);
     bool fail(const QString& message);
@@ -77,5 +107,6 @@ private:
     Limits m_limits;
     Check m_check;
     EntryFilter m_entryFilter;
+    Progress m_progress;
     QString m_error;
 };

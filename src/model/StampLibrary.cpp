@@ -1,6 +1,5 @@
 #include "model/StampLibrary.h"
 
-#include "platform/AtomicFile.h"
 #include "model/FileTree.h"
 #include "model/LibraryOwner.h"
 #include "platform/AppPaths.h"
@@ -96,6 +95,14 @@ std::optional<StampInfo> StampLibrary::readRecord(const QString& name) const
 
 void StampLibrary::loadStamps()
 {
+    if (const std::optional<LibraryInstaller::Folder> shapes = loadStampsDeferringShapes()) {
+        if (!LibraryInstaller::install({*shapes}).isEmpty())
+            shapesInstalled();
+    }
+}
+
+std::optional<LibraryInstaller::Folder> StampLibrary::loadStampsDeferringShapes()
+{
     assertMainThread();
     QHash<QString, StampInfo> records;
     const QStringList names = stamps();
@@ -108,44 +115,46 @@ void StampLibrary::loadStamps()
         m_records = records;
     }
     // Listed means installed: a set the user removed from disk is not brought back behind their back.
-    if (!names.contains(kShapesName) && !m_shapesInstallTried) {
-        m_shapesInstallTried = true;
-        installShapes();
+    if (names.contains(kShapesName) || m_shapesInstallTried)
+        return std::nullopt;
+    m_shapesInstallTried = true;
+    const QString base = stampFolder(kShapesName);
+    if (base.isEmpty())
+        return std::nullopt;
+    const StampInfo info = shapesRecord();
+    LibraryInstaller::Folder folder{base, {{kInfoFileName, {}, PropertyList::toData(info.toPlist())}}};
+    for (int i = 1; i <= 9; ++i) {
+        const QString fileName = QStringLiteral("shape_%1.png").arg(i, 2, 10, QLatin1Char('0'));
+        const QString resource = Resources::path(fileName);
+        if (resource.isEmpty())
+            continue;
+        folder.files.append({*info.stampThumnailsComponent + QLatin1Char('/') + fileName, resource, {}});
+        folder.files.append({*info.stampImagesComponent + QLatin1Char('/') + fileName, resource, {}});
     }
+    if (const QString poster = Resources::path(QStringLiteral("icon_shapes.png")); !poster.isEmpty())
+        folder.files.append({*info.stampPosterImageName, poster, {}});
+    return folder;
 }
 
-void StampLibrary::installShapes()
+void StampLibrary::shapesInstalled()
 {
-    const QString base = stampFolder(kShapesName);
+    assertMainThread();
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_records.insert(kShapesName, shapesRecord());
+        if (!m_names.contains(kShapesName))
+            m_names.append(kShapesName);
+    }
+    m_owner.libraryDidChange();
+}
+
+StampInfo StampLibrary::shapesRecord()
+{
     StampInfo info;
     info.stampPosterImageName = QStringLiteral("ShapesThumbnail.png");
     info.stampThumnailsComponent = QStringLiteral("ShapesThumbnail");
     info.stampImagesComponent = kShapesName;
-    const QDir thumbnails(QDir(base).filePath(*info.stampThumnailsComponent));
-    const QDir images(QDir(base).filePath(*info.stampImagesComponent));
-    QDir().mkpath(thumbnails.path());
-    QDir().mkpath(images.path());
-    if (!PropertyList::write(QDir(base).filePath(kInfoFileName), info.toPlist())) {
-        qWarning("Cannot install the stamp set \"%s\" in %s", qUtf8Printable(kShapesName), qUtf8Printable(base));
-        return;
-    }
-    for (int i = 1; i <= 9; ++i) {
-        const QString fileName = QStringLiteral("shape_%1.png").arg(i, 2, 10, QLatin1Char('0'));
-        const QByteArray data = Resources::data(fileName);
-        if (data.isEmpty())
-            continue;
-        AtomicFile::write(thumbnails.filePath(fileName), data);
-        AtomicFile::write(images.filePath(fileName), data);
-    }
-    const QByteArray poster = Resources::data(QStringLiteral("icon_shapes.png"));
-    if (!poster.isEmpty())
-        AtomicFile::write(QDir(base).filePath(*info.stampPosterImageName), poster);
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_records.insert(kShapesName, info);
-        m_names.append(kShapesName);
-    }
-    m_owner.libraryDidChange();
+    return info;
 }
 
 std::optional<StampInfo> StampLibrary::stampInfoWithStampName(const QString& name)

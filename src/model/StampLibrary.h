@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LibraryInstaller.h"
 #include "model/StampInfo.h"
 #include "model/StampPackLibrary.h"
 
@@ -46,6 +47,11 @@ public:
 
     // Reloads every record, then installs "Shapes" (once per library) when it is not listed.
     void loadStamps();
+    // loadStamps in two halves, for an owner that installs on a worker: reloads every record and answers the
+    // folder "Shapes" needs when it is to be installed (once per library); shapesInstalled() lists the set,
+    // with its record, once that folder is in place, and has the owner save.
+    std::optional<LibraryInstaller::Folder> loadStampsDeferringShapes();
+    void shapesInstalled();
     // The loaded record, or else the one read now from the set's folder (and kept).
     std::optional<StampInfo> stampInfoWithStampName(const QString& name);
     void updateStampInfoWithName(const QString& name);
@@ -86,7 +92,7 @@ private:
     QString recordedItemPath(const QString& name, Item item);
     void restore(Item item, const QString& source, const QString& name);
     std::optional<StampInfo> readRecord(const QString& name) const;
-    void installShapes();
+    static StampInfo shapesRecord();
 
     LibraryOwner& m_owner;
     const QString m_root;

@@ -1,5 +1,6 @@
 #include "model/ZipArchiveWriter.h"
 
+#include "model/PkwareCipher.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -7,60 +8,110 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QtEndian>
 
-#include <zip.h>
+#include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
-// zlib's default level. libzip's own default is the slowest, best one, which saves little on pictures that
-// are deflated already.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// zlib's default level: the best levels take much longer for a few bytes on a property list.
+constexpr int kDeflateLevel = 6;
+constexpr quint16 kStored = 0;
+constexpr quint16 kDeflated = 8;
+constexpr quint16 kEncryptedFlag = 1 << 0;
+constexpr quint16 kUtf8NameFlag = 1 << 11;
+// Made on Unix (the external attributes hold the mode), by a writer of ZIP 2.0, which deflate and
+// encryption need to read.
+constexpr quint16 kVersionMadeBy = (3 << 8) | 20;
+constexpr quint16 kVersionNeeded = 20;
+constexpr quint32 kRegularFileMode = 0100644;
+constexpr quint64 kMaxOffset = std::numeric_limits<quint32>::max();
+constexpr qsizetype kMaxEntries = std::numeric_limits<quint16>::max();
 
-// What libzip leaves of an archive without entries: nothing. An empty archive is this end record alone.
-const QByteArray kEmptyArchive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
-
-// A hidden sibling of the target, so that the final rename stays on one file system.
-QString stagingPathFor(const QString& targetPath)
+void put16(QByteArray& out, quint16 value)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix.append(QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]));
-    const QFileInfo target(targetPath);
-    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral("-save-") + suffix);
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+// DOS date and time, in local time as Info-ZIP and libzip write them; anything before 1980 is 1980.
+std::pair<quint16, quint16> dosDateTime(const QDateTime& modified)
+{
+    const QDateTime local = modified.toLocalTime();
+    if (!local.isValid() || local.date().year() < 1980)
+        return {(0 << 9) | (1 << 5) | 1, 0};
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return {static_cast<quint16>(((std::min(date.year(), 2107) - 1980) << 9) | (date.month() << 5) | date.day()),
+            static_cast<quint16>((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2))};
+}
+
+// A raw deflate stream (no zlib header), as ZIP entries hold it; empty on failure.
+std::optional<QByteArray> deflated(const QByteArray& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+bool isPng(const QString& path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
 
 }  // namespace
+
+// An entry ready to go into the archive: its local header (with the encryption header) and its data as
+// stored, and what its record in the central directory repeats.
+struct ZipArchiveWriter::Packed {
+    QByteArray local;
+    QByteArray payload;
+    QByteArray centralFields;  // from "version needed" to the external attributes, less the offset
+};
 
 ZipArchiveWriter::ZipArchiveWriter(QString targetPath, QByteArray password)
     : m_targetPath(std::move(targetPath)), m_password(std::move(password))
 {
 }
 
-ZipArchiveWriter::~ZipArchiveWriter()
-{
-    // Without a commit nothing is written, and the target never changes.
-    if (m_zip)
-        zip_discard(m_zip);
-}
+// Without a commit the temporary sibling goes, and the target never changes.
+ZipArchiveWriter::~ZipArchiveWriter() = default;
 
 bool ZipArchiveWriter::open()
 {
-    m_stagingPath = stagingPathFor(m_targetPath);
-    int error = 0;
-    // libzip creates the file only when the archive is written, under a temporary name of its own.
-    m_zip = zip_open(QFile::encodeName(m_stagingPath).constData(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (!m_zip) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        fail(QStringLiteral("Cannot create %1: %2").arg(m_targetPath, QString::fromLocal8Bit(zip_error_strerror(&reason))));
-        zip_error_fini(&reason);
+    m_file = std::make_unique<AtomicFile>(m_targetPath);
+    if (!m_file->open()) {
+        fail(QStringLiteral("Cannot create %1: %2").arg(m_targetPath, m_file->errorString()));
+        m_file.reset();
         return false;
     }
     return true;
@@ -68,31 +119,18 @@ bool ZipArchiveWriter::open()
 
 bool ZipArchiveWriter::addFile(const QString& filePath, const QString& entryName)
 {
-    if (!m_zip)
+    if (!m_file)
         return fail(QStringLiteral("The archive is not open"));
     if (entryName.isEmpty() || entryName.startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("Invalid entry name \"%1\"").arg(entryName));
+    if (m_entries.size() >= kMaxEntries)
+        return fail(QStringLiteral("An archive holds at most %1 files").arg(kMaxEntries));
     QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    struct stat status {};
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &status) != 0)
         return fail(QStringLiteral("Cannot read %1").arg(filePath));
-    file.close();
-
-    zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
-    if (!source)
-        return failWithArchiveError(QStringLiteral("Cannot read %1").arg(filePath));
-    const QByteArray name = entryName.toUtf8();
-    const zip_int64_t index = zip_file_add(m_zip, name.constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        return failWithArchiveError(QStringLiteral("Cannot add %1 to the archive").arg(entryName));
-    }
-    const auto entry = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(m_zip, entry, ZIP_CM_DEFLATE, kDeflateLevel) != 0
-        || (!m_password.isEmpty()
-            && zip_file_set_encryption(m_zip, entry, ZIP_EM_TRAD_PKWARE, m_password.constData()) != 0)) {
-        zip_delete(m_zip, entry);
-        return failWithArchiveError(QStringLiteral("Cannot add %1 to the archive").arg(entryName));
-    }
+    m_entries.append({filePath, entryName.toUtf8(), QFileInfo(filePath).lastModified(),
+                      static_cast<quint32>(status.st_mode) & 0xffff});
     m_entryNames.append(entryName);
     return true;
 }
@@ -120,63 +158,197 @@ bool ZipArchiveWriter::addFolder(const QString& folder,
     return allAdded;
 }
 
+std::optional<ZipArchiveWriter::Packed> ZipArchiveWriter::pack(const Entry& entry, QString* error) const
+{
+    QFile file(entry.filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(entry.filePath, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(entry.filePath, file.errorString());
+        return std::nullopt;
+    }
+    const bool encrypted = !m_password.isEmpty();
+    const qint64 overhead = encrypted ? PkwareCipher::kHeaderSize : 0;
+    if (static_cast<quint64>(data.size()) + static_cast<quint64>(overhead) > kMaxOffset) {
+        *error = QStringLiteral("%1 is too large for an archive").arg(entry.filePath);
+        return std::nullopt;
+    }
+    const auto crc = static_cast<quint32>(
+        crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<z_size_t>(data.size())));
+    const qint64 size = data.size();
+    const quint16 method = isPng(entry.filePath) ? kStored : kDeflated;
+    if (method == kDeflated) {
+        std::optional<QByteArray> packed = deflated(data);
+        if (!packed) {
+            *error = QStringLiteral("Cannot compress %1").arg(entry.filePath);
+            return std::nullopt;
+        }
+        data = std::move(*packed);
+    }
+
+    // Eleven random bytes and the CRC's high byte, by which a reader tells a wrong password at once.
+    QByteArray encryptionHeader;
+    if (encrypted) {
+        encryptionHeader.resize(PkwareCipher::kHeaderSize);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(encryptionHeader.data()), 3);
+        encryptionHeader[PkwareCipher::kHeaderSize - 1] = static_cast<char>(crc >> 24);
+        PkwareCipher cipher(m_password);
+        cipher.encrypt(reinterpret_cast<unsigned char*>(encryptionHeader.data()), encryptionHeader.size());
+        cipher.encrypt(reinterpret_cast<unsigned char*>(data.data()), data.size());
+    }
+    const qint64 storedSize = encryptionHeader.size() + data.size();
+
+    const bool asciiName = std::all_of(entry.name.cbegin(), entry.name.cend(), [](char c) { return c > 0; });
+    const quint16 flags = (encrypted ? kEncryptedFlag : 0) | (asciiName ? 0 : kUtf8NameFlag);
+    const auto [dosDate, dosTime] = dosDateTime(entry.modified);
+    // What the local header and the central record share, from "version needed" to the name's length.
+    QByteArray shared;
+    put16(shared, kVersionNeeded);
+    put16(shared, flags);
+    put16(shared, method);
+    put16(shared, dosTime);
+    put16(shared, dosDate);
+    put32(shared, crc);
+    put32(shared, static_cast<quint32>(storedSize));
+    put32(shared, static_cast<quint32>(size));
+    put16(shared, static_cast<quint16>(entry.name.size()));
+    put16(shared, 0);  // no extra field
+
+    Packed out;
+    put32(out.local, 0x04034b50);
+    out.local += shared;
+    out.local += entry.name;
+    out.local += encryptionHeader;
+    out.payload = std::move(data);
+
+    out.centralFields = shared;
+    put16(out.centralFields, 0);  // no comment
+    put16(out.centralFields, 0);  // disk
+    put16(out.centralFields, 0);  // internal attributes
+    put32(out.centralFields, (entry.mode != 0 ? entry.mode : kRegularFileMode) << 16);
+    return out;
+}
+
 bool ZipArchiveWriter::commit()
 {
-    if (!m_zip)
+    if (!m_file)
         return fail(QStringLiteral("The archive is not open"));
-    if (m_entryNames.isEmpty()) {
-        zip_discard(m_zip);
-        m_zip = nullptr;
-        return writeEmptyArchive();
+    const bool written = writeAll();
+    if (!written)
+        m_file->cancel();
+    m_file.reset();
+    return written;
+}
+
+bool ZipArchiveWriter::writeAll()
+{
+    // Workers read, compress and encrypt entries ahead of the writer, at most a few per worker, so the
+    // memory held stays small whatever the size of the project.
+    const qsizetype count = m_entries.size();
+    const int threads = static_cast<int>(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, std::max<qsizetype>(count, 1)));
+    const qsizetype ahead = 2 * threads;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<Packed>> ready(static_cast<size_t>(count));
+    qsizetype next = 0;
+    qsizetype taken = 0;
+    bool stopped = false;
+    QString packError;
+
+    const auto work = [&] {
+        for (;;) {
+            qsizetype index = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopped || next >= count || next < taken + ahead; });
+                if (stopped || next >= count)
+                    return;
+                index = next++;
+            }
+            QString error;
+            std::optional<Packed> packed = pack(m_entries.at(index), &error);
+            {
+                const std::lock_guard lock(mutex);
+                if (!packed && !stopped)
+                    packError = error;
+                stopped = stopped || !packed;
+                ready[static_cast<size_t>(index)] = std::move(packed);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads && count > 0; ++i)
+        workers.emplace_back(work);
+
+    const auto stopWorkers = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stopped = true;
+        }
+        changed.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+
+    QByteArray central;
+    quint64 offset = 0;
+    for (qsizetype index = 0; index < count; ++index) {
+        Packed packed;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stopped || ready[static_cast<size_t>(index)].has_value(); });
+            if (!ready[static_cast<size_t>(index)]) {
+                lock.unlock();
+                stopWorkers();
+                return fail(packError);
+            }
+            packed = std::move(*ready[static_cast<size_t>(index)]);
+            ready[static_cast<size_t>(index)].reset();
+            taken = index + 1;
+        }
+        changed.notify_all();
+        const quint64 end = offset + static_cast<quint64>(packed.local.size() + packed.payload.size());
+        if (end > kMaxOffset) {
+            stopWorkers();
+            return fail(QStringLiteral("The files are too large for one archive (more than 4 GiB)"));
+        }
+        if (!m_file->write(packed.local) || !m_file->write(packed.payload)) {
+            stopWorkers();
+            return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, m_file->errorString()));
+        }
+        put32(central, 0x02014b50);
+        put16(central, kVersionMadeBy);
+        central += packed.centralFields;
+        put32(central, static_cast<quint32>(offset));
+        central += m_entries.at(index).name;
+        offset = end;
+        if (m_progress)
+            m_progress(static_cast<double>(index + 1) / static_cast<double>(count));
     }
-    // Every entry's data is read, deflated, encrypted and written here; libzip throws its temporary file
-    // away when any of it fails, the last buffered bytes included.
-    if (zip_close(m_zip) != 0) {
-        failWithArchiveError(QStringLiteral("Cannot write %1").arg(m_targetPath));
-        zip_discard(m_zip);
-        m_zip = nullptr;
-        return false;
-    }
-    m_zip = nullptr;
-    const bool moved = moveIntoPlace();
-    if (!moved)
-        QFile::remove(m_stagingPath);
-    return moved;
+    stopWorkers();
+
+    if (offset + static_cast<quint64>(central.size()) > kMaxOffset)
+        return fail(QStringLiteral("The files are too large for one archive (more than 4 GiB)"));
+    QByteArray end;
+    put32(end, 0x06054b50);
+    put16(end, 0);  // this disk
+    put16(end, 0);  // the disk where the directory starts
+    put16(end, static_cast<quint16>(count));
+    put16(end, static_cast<quint16>(count));
+    put32(end, static_cast<quint32>(central.size()));
+    put32(end, static_cast<quint32>(offset));
+    put16(end, 0);  // no comment
+    if (!m_file->write(central + end) || !m_file->commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, m_file->errorString()));
+    return true;
 }
 
 bool ZipArchiveWriter::fail(const QString& message)
 {
     m_error = message;
     return false;
-}
-
-bool ZipArchiveWriter::failWithArchiveError(const QString& what)
-{
-    return fail(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(zip_strerror(m_zip))));
-}
-
-bool ZipArchiveWriter::writeEmptyArchive()
-{
-    AtomicFile file(m_targetPath);
-    if (!file.open() || !file.write(kEmptyArchive) || !file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, file.errorString()));
-    return true;
-}
-
-bool ZipArchiveWriter::moveIntoPlace()
-{
-    // libzip closes its file without syncing it: the data must be on the disk before the rename makes it
-    // the target, or a crash could leave a short project file where the whole earlier one was.
-    QFile staged(m_stagingPath);
-    if (!staged.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, staged.errorString()));
-    if (::fsync(staged.handle()) != 0)
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_targetPath, QString::fromLocal8Bit(std::strerror(errno))));
-    staged.close();
-    // A file replaced keeps its permissions, as files saved over are expected to.
-    if (QFileInfo::exists(m_targetPath))
-        QFile::setPermissions(m_stagingPath, QFile::permissions(m_targetPath));
-    if (std::rename(QFile::encodeName(m_stagingPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
-        return fail(QStringLiteral("Cannot replace %1").arg(m_targetPath));
-    return true;
 }

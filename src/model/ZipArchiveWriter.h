@@ -1,20 +1,31 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
-// libzip's archive handle (zip_t), so that the users of this class need not see libzip's header.
-struct zip;
+class AtomicFile;
 
-// Writes a ZIP archive through libzip: entries deflated at the default level and, with a password, encrypted
-// with traditional PKWARE encryption, each dated with its file's modification time. libzip writes the whole
-// archive when commit() runs, into a hidden sibling of the target; only once that is complete and on disk is
-// it renamed over the target, so an interrupted or failed save leaves the earlier file as it was.
+// Writes a ZIP archive: PNG entries stored (a PNG is deflated already: deflating it again saves about 2%
+// for most of the time a save takes), every other entry deflated at zlib's default level, and with a
+// password every entry encrypted with traditional PKWARE encryption; each entry is dated with its file's
+// modification time and keeps its file's mode. The entries are read, compressed and encrypted on several
+// threads at once and written in order as they come; the archive goes to a temporary sibling that is
+// renamed over the target only once every byte of it is on disk, so an interrupted or failed save leaves
+// the earlier file as it was. The archive is a plain ZIP (no ZIP64): more than 65,535 entries or 4 GiB
+// fail the save.
 class ZipArchiveWriter {
 public:
+    // How much of the archive is written, from 0 to 1; called on the thread that commits.
+    using Progress = std::function<void(double fraction)>;
+
     // An empty password writes unencrypted entries.
     ZipArchiveWriter(QString targetPath, QByteArray password);
     ~ZipArchiveWriter();
@@ -34,6 +45,8 @@ public:
     // True when every accepted file went in (also when there was none).
     bool addFolder(const QString& folder, const std::function<bool(const QString& relativePath)>& accept);
 
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
     // Writes the archive and renames it over the target. False, with the target untouched, when any byte
     // of it cannot be written (a full disk among the causes), an entry's file cannot be read whole, or the
     // rename fails.
@@ -43,15 +56,23 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    struct Entry {
+        QString filePath;
+        QByteArray name;  // UTF-8
+        QDateTime modified;
+        quint32 mode = 0;
+    };
+    struct Packed;
+
+    std::optional<Packed> pack(const Entry& entry, QString* error) const;
+    bool writeAll();
     bool fail(const QString& message);
-    bool failWithArchiveError(const QString& what);
-    bool writeEmptyArchive();
-    bool moveIntoPlace();
 
     QString m_targetPath;
     QByteArray m_password;
-    QString m_stagingPath;
-    struct zip* m_zip = nullptr;
+    std::unique_ptr<AtomicFile> m_file;
+    QList<Entry> m_entries;
     QStringList m_entryNames;
     QString m_error;
+    Progress m_progress;
 };

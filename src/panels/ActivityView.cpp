@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 namespace {
 
 // The indicator made last; it clears itself when that view goes.
@@ -57,6 +61,20 @@ void ActivityView::changeAnimationWithTitle(const QString& title)
 void ActivityView::stopAnimation()
 {
     postState(false, QString());
+}
+
+std::function<void(double)> ActivityView::progressReporter(const QString& title)
+{
+    auto shown = std::make_shared<std::atomic<int>>(-1);
+    return [title, shown](double fraction) {
+        // Workers may report out of order: the text only moves forward.
+        const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
+        int previous = shown->load();
+        while (percent > previous && !shown->compare_exchange_weak(previous, percent)) {
+        }
+        if (percent > previous)
+            changeAnimationWithTitle(QStringLiteral("%1 %2%").arg(title).arg(percent));
+    };
 }
 
 void ActivityView::postState(bool enable, const QString& message)

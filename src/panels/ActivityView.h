@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class QLabel;
 class Spinner;
 
@@ -24,6 +26,9 @@ public:
     static void beginAnimationWithTitle(const QString& title);
     static void changeAnimationWithTitle(const QString& title);
     static void stopAnimation();
+    // For long work on any thread: a callback taking the share done (0 to 1) that shows "<title> 42%",
+    // telling the indicator only when the whole percent changes.
+    static std::function<void(double fraction)> progressReporter(const QString& title);
 
     // "enable" (bool) runs or stops it; "message" is the text to show.
     void stateShouldChange(const QVariantMap& state);

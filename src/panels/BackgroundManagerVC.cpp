@@ -10,6 +10,7 @@
 #include "panels/ImageView.h"
 #include "panels/PTBackgroundView.h"
 #include "panels/PTColorPanelView.h"
+#include "panels/PopUpCursor.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 #include <utility>
@@ -32,6 +34,7 @@ constexpr QSize kLibrarySize(560, 480);
 constexpr QSize kMenuButtonSize(168, 36);
 constexpr int kStripHeight = PTBackgroundView::kHeight + 20;  // the tiles and the bar under them
 constexpr int kColorPanelOnDesk = 1;
+constexpr double kCursorMargin = 35;
 const QColor kTitleColor(250, 240, 222);
 
 ImageButton* woodButton(QWidget* parent, const char* name, const QString& title)
@@ -92,6 +95,8 @@ QWidget* BackgroundManagerVC::loadView()
 {
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("backgroundMenuView"));
+    // A press on a pop-up stays with it: passed on, it would touch the desk under it, which closes it.
+    menu->setAttribute(Qt::WA_NoMousePropagation);
     menu->resize(kMenuSize);
     board(menu, QStringLiteral("background_menu_bg.png"));
     m_addNewMenuBtn = woodButton(menu, "addNewMenuBtn", tr("New Background"));
@@ -118,6 +123,7 @@ void BackgroundManagerVC::buildLibraryView()
 {
     auto* library = new QWidget;
     library->setObjectName(QStringLiteral("backgroundLibraryView"));
+    library->setAttribute(Qt::WA_NoMousePropagation);
     library->resize(kLibrarySize);
     board(library, QStringLiteral("background_library_bg.png"));
     const struct {
@@ -152,6 +158,7 @@ void BackgroundManagerVC::buildLibraryView()
     connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteBackground(m_backgroundName); });
     connect(m_duplicateBtn, &QAbstractButton::clicked, this, [this] { duplicateBackground(m_backgroundName); });
     m_backgroundLibraryView = library;
+    watchPointerOver(library);
 }
 
 void BackgroundManagerVC::reloadChoice()
@@ -262,8 +269,21 @@ PTBackgroundView* BackgroundManagerVC::makeTile(const QString& name, QWidget* co
     auto* tile = new PTBackgroundView(name, iconPath.isEmpty() ? QImage() : QImageReader(iconPath).read(), content);
     tile->setDelegate(this);
     tile->setSelected(tile->type() == m_backgroundType && name == m_backgroundName);
+    watchPointerOver(tile);
     tile->show();
     return tile;
+}
+
+void BackgroundManagerVC::watchPointerOver(QWidget* widget)
+{
+    // Qt drops a move with no button held at the widget under the pointer unless that widget tracks the
+    // pointer, so every part of the library tracks it and lets the manager see the move first.
+    QList<QWidget*> parts = widget->findChildren<QWidget*>();
+    parts.append(widget);
+    for (QWidget* part : parts) {
+        part->setMouseTracking(true);
+        part->installEventFilter(this);
+    }
 }
 
 void BackgroundManagerVC::loadStrip(ScrollVC* strip, QList<PTBackgroundView*>& items, const QStringList& names,
@@ -286,6 +306,7 @@ void BackgroundManagerVC::loadBackgroundsData()
     if (!m_addBackgroundView) {
         m_addBackgroundView = new AddBackgroundView(m_customScrollVC->contentView());
         m_addBackgroundView->setDelegate(this);
+        watchPointerOver(m_addBackgroundView);
     }
     flushPositionOfCustomBackground();
     loadStrip(m_staticScrollVC, m_staticItems, library.backgroundsWithType(BackgroundLibrary::kSystemStatic), false);
@@ -388,6 +409,16 @@ void BackgroundManagerVC::showBackgroundColorPickerView()
 
 bool BackgroundManagerVC::eventFilter(QObject* watched, QEvent* event)
 {
+    QWidget* library = m_backgroundLibraryView;
+    if (event->type() == QEvent::MouseMove && library && watched->isWidgetType()) {
+        auto* part = static_cast<QWidget*>(watched);
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (part == library || library->isAncestorOf(part)) {
+            PopUpCursor::keepArrow(part->mapTo(library, move->position()), QSizeF(library->size()), kCursorMargin);
+            // The parts had no moves without a button before they tracked the pointer for the library.
+            return move->buttons() == Qt::NoButton;
+        }
+    }
     if (event->type() == QEvent::Hide && watched == PTColorPanelView::existingColorPanel()) {
         watched->removeEventFilter(this);
         if (m_state == StateColor)

@@ -120,6 +120,8 @@ private:
     // Rebuilds one strip from the library's names.
     void loadStrip(ScrollVC* strip, QList<PTBackgroundView*>& items, const QStringList& names, bool withAddTile);
     PTBackgroundView* makeTile(const QString& name, QWidget* content);
+    // The pointer over `widget` and its parts keeps the arrow, as over the rest of the library.
+    void watchPointerOver(QWidget* widget);
     void flushPositionOfCustomBackground();
     void updateEditBtnState();
     // Takes the chosen tile's name into the current project and announces it.

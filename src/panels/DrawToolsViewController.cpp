@@ -48,7 +48,10 @@ QWidget* DrawToolsViewController::loadView()
     m_graphToolBtn->setTitleColor(QColor(250, 240, 222));
     m_graphToolBtn->setText(tr("Clip Tool"));
     m_graphToolBtn->setToolTip(tr("Open or close the clip tool"));
-    m_graphToolBtn->setMinimumHeight(kButtonHeight);
+    m_graphToolBtn->setAccessibleName(tr("Clip tool"));
+    // Pressed while the tool is open; the click's own toggle is put right by graphToolAction.
+    m_graphToolBtn->setCheckable(true);
+    m_graphToolBtn->setFixedHeight(kButtonHeight);
     connect(m_graphToolBtn, &QAbstractButton::clicked, this, &DrawToolsViewController::graphToolAction);
 
     auto* sliders = new QVBoxLayout;
@@ -143,11 +146,19 @@ quint64 DrawToolsViewController::brushIndex() const
 
 void DrawToolsViewController::graphToolAction()
 {
-    if (m_delegate && !m_delegate->drawToolsViewControllerGraphToolShouldOpen(this))
+    if (m_delegate && !m_delegate->drawToolsViewControllerGraphToolShouldOpen(this)) {
+        m_graphToolBtn->setChecked(m_graphToolEnable);
         return;
-    m_graphToolEnable = !m_graphToolEnable;
+    }
+    setGraphToolEnable(!m_graphToolEnable);
     if (m_delegate)
         m_delegate->drawToolsViewControllerGraphToolDidOpen(this);
+}
+
+void DrawToolsViewController::setGraphToolEnable(bool open)
+{
+    m_graphToolEnable = open;
+    m_graphToolBtn->setChecked(open);
 }
 
 DrawToolsSliderType DrawToolsViewController::typeOf(const PropertySliderView* slider) const

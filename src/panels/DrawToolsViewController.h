@@ -45,6 +45,9 @@ public:
     quint64 brushIndex() const;
 
     bool graphToolEnable() const { return m_graphToolEnable; }
+    // The owner tells whether the clip tool is open (it may also close by itself); the button shows it
+    // pressed while it is.
+    void setGraphToolEnable(bool open);
     // Whether a click may change the chosen brush.
     bool needChangeBrush() const { return m_needChangeBrush; }
     void setNeedChangeBrush(bool allowed) { m_needChangeBrush = allowed; }

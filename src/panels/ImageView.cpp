@@ -1,6 +1,10 @@
 #include "panels/ImageView.h"
 
+#include "canvas/CanvasGeometry.h"
+
 #include <QPainter>
+
+#include <cmath>
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
 {
@@ -20,12 +24,24 @@ void ImageView::setCaps(const QMargins& caps)
     update();
 }
 
+void ImageView::setTurn(qreal degrees, TurnCentre centre)
+{
+    m_turn = degrees;
+    m_turnCentre = centre;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (std::fmod(m_turn, 360.0) != 0) {
+        const QWidget* parent = m_turnCentre == TurnCentre::Parent ? parentWidget() : nullptr;
+        painter.setTransform(parent ? CanvasGeometry::turnTransform(QPointF(pos()), QSizeF(parent->size()), m_turn)
+                                    : CanvasGeometry::turnTransform(QPointF(), QSizeF(size()), m_turn));
+    }
     if (m_caps.isNull()) {
         painter.drawImage(rect(), m_image);
         return;

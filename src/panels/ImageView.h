@@ -15,10 +15,19 @@ public:
     // Margins in image pixels at the left, top, right and bottom that stay unscaled.
     void setCaps(const QMargins& caps);
 
+    // What a turn is about: the parent's centre (the view is part of a turned stack) or the view's own.
+    enum class TurnCentre { Parent, Own };
+    // Paints turned by `degrees`, anticlockwise on screen; 0 is upright. Only the painting turns: the view
+    // keeps its place, and what turns out of it is cut off.
+    void setTurn(qreal degrees, TurnCentre centre = TurnCentre::Parent);
+    qreal turn() const { return m_turn; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_image;
     QMargins m_caps;
+    qreal m_turn = 0;
+    TurnCentre m_turnCentre = TurnCentre::Parent;
 };

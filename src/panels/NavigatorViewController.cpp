@@ -11,6 +11,7 @@
 #include "panels/NavigatorViewControllerDelegate.h"
 #include "panels/SideTab.h"
 #include "panels/SideWindowLayout.h"
+#include "panels/TextInput.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
@@ -18,15 +19,11 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,13 +53,6 @@ ImageButton* toolButton(QWidget* parent, const char* name, const QString& image,
     button->setGeometry(frame);
     button->setToolTip(tip);
     return button;
-}
-
-// A text field keeps the keys typed into it.
-bool takesText(const QObject* receiver)
-{
-    return qobject_cast<const QLineEdit*>(receiver) || qobject_cast<const QTextEdit*>(receiver)
-           || qobject_cast<const QPlainTextEdit*>(receiver) || qobject_cast<const QAbstractSpinBox*>(receiver);
 }
 
 }  // namespace
@@ -458,7 +448,7 @@ bool NavigatorViewController::monitorEvent(QObject* receiver, QEvent* event)
         return false;
     if (press->text() != QLatin1String("z") && press->text() != QLatin1String("Z"))
         return false;
-    if (takesText(receiver))
+    if (TextInput::takesText(receiver))
         return false;
     if (m_zoomBtn && m_zoomBtn->isEnabled())
         zoomState();

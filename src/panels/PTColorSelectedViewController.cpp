@@ -72,6 +72,7 @@ QWidget* PTColorSelectedViewController::loadView()
     m_swatchesButton = new ImageButton(paletteImage, paletteImage, bar);
     m_swatchesButton->setObjectName(QStringLiteral("swatchesButton"));
     m_swatchesButton->setToolTip(tr("Palettes: load saved colours, or save these"));
+    m_swatchesButton->setAccessibleName(tr("Palettes"));
     connect(m_swatchesButton, &QAbstractButton::clicked, this, &PTColorSelectedViewController::swatchesStateChange);
     layOut();
     updateColors();

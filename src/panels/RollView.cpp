@@ -42,10 +42,12 @@ RollView::RollView(QWidget* parent)
     m_rollBackBtn->setObjectName(QStringLiteral("rollBackBtn"));
     m_rollBackBtn->setGeometry(0, 30, kButtonWidth, 20);
     m_rollBackBtn->setToolTip(tr("Previous page"));
+    m_rollBackBtn->setAccessibleName(m_rollBackBtn->toolTip());
     m_rollForwardBtn = new ImageButton(image("roll_forward.png"), image("roll_forward_down.png"), this);
     m_rollForwardBtn->setObjectName(QStringLiteral("rollForwardBtn"));
     m_rollForwardBtn->setGeometry(kWidth - kButtonWidth, 30, kButtonWidth, 20);
     m_rollForwardBtn->setToolTip(tr("Next page"));
+    m_rollForwardBtn->setAccessibleName(m_rollForwardBtn->toolTip());
     // The buttons show the wheel turning while they are held, and turn the page when let go over them.
     connect(m_rollBackBtn, &QAbstractButton::pressed, this, [this] { updateRollStatus(RollStatusBack); });
     connect(m_rollForwardBtn, &QAbstractButton::pressed, this, [this] { updateRollStatus(RollStatusForward); });

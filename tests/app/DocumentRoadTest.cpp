@@ -6,6 +6,8 @@
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
 #include "model/ZipArchiveWriter.h"
+#include "panels/ActivityView.h"
+#include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
 #include "platform/Settings.h"
 
@@ -80,6 +82,23 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
         EXPECT_EQ(model.documentCurrentIndex(), opened);
         EXPECT_EQ(model.projectsNameArray().size(), before + 1) << "nothing read again";
     }
+}
+
+// The window stays live while a file is read, and the busy indicator says so until the project is listed.
+TEST_F(DocumentRoadTest, TheBusyIndicatorRunsWhileAFileIsRead)
+{
+    ActivityView indicator;
+    ProjectFileOpener opener(model);
+    std::optional<Outcome> outcome;
+    QObject::connect(&opener, &ProjectFileOpener::opened,
+                     [&outcome](const ProjectFileOpener::Result& result) { outcome = result.outcome; });
+    opener.open(QUrl::fromLocalFile(projectFile(uniqueName(QStringLiteral("Walk")))));
+    EXPECT_FALSE(outcome.has_value()) << "read on the worker, answered through the event loop";
+    EXPECT_TRUE(indicator.isAnimating());
+    EXPECT_TRUE(indicator.message().startsWith(LocalizedString(QStringLiteral("Load")))) << indicator.message().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, Outcome::Opened);
+    EXPECT_FALSE(indicator.isAnimating());
 }
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)

@@ -5,6 +5,7 @@
 
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
+#include "managers/ProjectSaver.h"
 #include "model/ImageData.h"
 #include "panels/ActivityView.h"
 #include "panels/PTMenuUpdate.h"
@@ -83,6 +84,25 @@ TEST_F(ProjectSaveTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
     ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Saved.pt")) != nullptr; }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Saved.pt")));
+}
+
+// The archive is written on a worker: the save hands it over and the window goes on, the busy indicator
+// running until the file is whole and recorded.
+TEST_F(ProjectSaveTest, TheArchiveIsWrittenWhileTheWindowRuns)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Live.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    QFile::remove(file);
+    ProjectSaver* saver = delegate->projectSaver();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    EXPECT_TRUE(saver->isWriting()) << "its outcome comes back through the event loop";
+    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(model.cuttentPTFilePath(), file);
 }
 
 // The disk fills up while the archive is written: the earlier file stays as it was, byte for byte, no

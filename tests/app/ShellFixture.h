@@ -36,6 +36,8 @@ protected:
         , undo(root.filePath(QStringLiteral("Undo")))
         , router(root.filePath(QStringLiteral("peltra.socket")))
     {
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        model.waitForLibraries();
         model.createProject(uniqueName(QStringLiteral("Desk")), std::nullopt);
     }
 

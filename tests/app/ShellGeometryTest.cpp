@@ -1,7 +1,7 @@
 // The window's zoom limits and frame, the zoom items and the project strip's place: the numbers the
 // screen decides.
 
-#include "app/MainWindowGeometry.h"
+#include "panels/MainWindowGeometry.h"
 #include "app/ZoomMenuItems.h"
 
 #include <gtest/gtest.h>

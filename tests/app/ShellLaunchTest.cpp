@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -157,46 +158,56 @@ TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
 
 TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
 {
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    while (project->imageCount() < 3)
+        project->createImageAtPage(project->imageCount() + 1);
     launch();
-    const ModelViewOutlets& o = editor()->outlets();
     const struct {
         int menu;
         qint64 tag;
         const char* title;
-        ImageButton* button;  // null: the item does not press a desk button
     } items[] = {
-        {MenuTagProject, 1, "Open...", nullptr},
-        {MenuTagProject, 4, "Save As...", nullptr},
-        {MenuTagEdit, 1, "Undo", o.undoBtn},
-        {MenuTagEdit, 2, "Redo", o.redoBtn},
-        {MenuTagEdit, 6, "Add Pages from Pictures...", nullptr},
-        {MenuTagPlay, 3, "Loop", o.loopBtn},
-        {MenuTagPlay, 4, "Next Page", o.stepForward},
-        {MenuTagPlay, 5, "Previous Page", o.stepBackward},
-        {MenuTagPlay, 6, "First Page", o.firstFrameBtn},
-        {MenuTagPlay, 7, "Last Page", o.lastFrameBtn},
-        {MenuTagWindow, 103, "Show Background Manager", nullptr},
-        {MenuTagHelp, 1, "Peltra Help", nullptr},
-        {MenuTagHelp, 2, "Keyboard Shortcuts", nullptr},
+        {MenuTagProject, 1, "Open..."},
+        {MenuTagProject, 4, "Save As..."},
+        {MenuTagEdit, 1, "Undo"},
+        {MenuTagEdit, 2, "Redo"},
+        {MenuTagEdit, 6, "Add Pages from Pictures..."},
+        {MenuTagPlay, 3, "Loop"},
+        {MenuTagPlay, 4, "Next Page"},
+        {MenuTagPlay, 5, "Previous Page"},
+        {MenuTagPlay, 6, "First Page"},
+        {MenuTagPlay, 7, "Last Page"},
+        {MenuTagWindow, 103, "Show Background Manager"},
+        {MenuTagHelp, 1, "Peltra Help"},
+        {MenuTagHelp, 2, "Keyboard Shortcuts"},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.title);
         QAction* action = PTMenuUpdate::menuItemWithTag(item.menu, item.tag);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromLatin1(item.title));
-        if (!item.button)
-            continue;
-        int clicks = 0;
-        const QMetaObject::Connection spy =
-            QObject::connect(item.button, &ImageButton::clicked, [&clicks] { ++clicks; });
-        action->trigger();
-        QObject::disconnect(spy);
-        EXPECT_EQ(clicks, 1);
     }
+
+    // The desk answers the Edit and Play items (their whole tables are the editor's tests): page steps
+    // from the Play menu are steps of the history, which the Edit menu takes back.
+    ASSERT_EQ(editor()->cuPage(), 3);
+    EXPECT_FALSE(PTMenuUpdate::editMenuItemWithTag(1)->isEnabled()) << "nothing to undo yet";
+    PTMenuUpdate::playMenuItemWithTag(6)->trigger();
+    EXPECT_EQ(editor()->cuPage(), 1);
+    PTMenuUpdate::playMenuItemWithTag(4)->trigger();
+    EXPECT_EQ(editor()->cuPage(), 2);
+    ASSERT_TRUE(PTMenuUpdate::editMenuItemWithTag(1)->isEnabled());
+    PTMenuUpdate::editMenuItemWithTag(1)->trigger();
+    EXPECT_EQ(editor()->cuPage(), 1);
+    EXPECT_TRUE(PTMenuUpdate::editMenuItemWithTag(2)->isEnabled());
+    PTMenuUpdate::playMenuItemWithTag(3)->trigger();
+    EXPECT_TRUE(session().isCircle());
+    EXPECT_EQ(PTMenuUpdate::playMenuItemWithTag(3)->text(), QStringLiteral("Play Once"));
     EXPECT_EQ(PTMenuUpdate::playMenuItemWithTag(8), nullptr);
 
     // The layer item offers the layer not drawn on, and switches to it.
     QAction* layer = PTMenuUpdate::editMenuItemWithTag(7);
+    const ModelViewOutlets& o = editor()->outlets();
     for (const qint64 position : {LayPositionMiddleGround, LayPositionForeground}) {
         const qint64 other = position == LayPositionForeground ? LayPositionMiddleGround : LayPositionForeground;
         (position == LayPositionForeground ? o.foregroundBtn : o.middlegroundBtn)->click();
@@ -263,6 +274,28 @@ TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tick->isChecked()) << "the tick follows the window, not the click";
     model.setEditBackground(false);
+}
+
+TEST_F(LaunchTest, InFullScreenTheFrameManagerIsAStripAlongTheScreensBottomAndKeepsItsTick)
+{
+    launch();
+    PTPicManagerWindow* panel = delegate->picWindow();
+    QAction* tick = PTMenuUpdate::windowMenuItemWithTag(102);
+    editor()->changeToFullScreen(true, false);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    tick->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(tick->isChecked());
+    EXPECT_TRUE(editor()->isPicViewExpression());
+    // 5 below the bottom edge, the palette's corner left free on a screen under 950 high.
+    EXPECT_EQ(panel->geometry(), QRect(screen.x(), screen.bottom() + 1 + 5 - 252,
+                                       screen.width() - (screen.height() < 950 ? 200 : 0), 252));
+    tick->trigger();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_FALSE(session().picVisable());
+    editor()->changeToFullScreen(false, false);
 }
 
 TEST_F(LaunchTest, TheGalleryTogglesWithItsMenuTickAndItsOwnClose)

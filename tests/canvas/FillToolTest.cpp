@@ -1,6 +1,8 @@
 #include "canvas/FillTool.h"
 #include "support/ReferenceFourStackFill.h"
+#include "support/ReferenceSpanFill.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,174 @@ TEST(FillTool, PaintsTheSamePixelsAsTheFourStackFill)
                     setPixel(reference, x, row, fill);
         ASSERT_EQ(ours, reference) << "round " << round << " size " << size.width() << "x" << size.height()
                                    << " seed " << seedX << "," << seedRow << " tolerance " << extentBord;
+    }
+}
+
+// Layers that stress the word-at-a-time fill: runs that start and end on word edges, regions that wind, single
+// pixels that alternate, alpha ramps and colours one step either side of the tolerance.
+QImage spiral(QSize size, QRandomGenerator&)
+{
+    // A one-pixel wall winding inwards, two pixels apart: the region is one long corridor.
+    QImage image = picture(size);
+    const QRgb wall = qRgba(0, 0, 0, 255);
+    int left = 0;
+    int top = 0;
+    int right = size.width() - 1;
+    int bottom = size.height() - 1;
+    while (left <= right && top <= bottom) {
+        for (int x = left; x <= right; ++x)
+            setPixel(image, x, top, wall);
+        for (int row = top; row <= bottom; ++row)
+            setPixel(image, right, row, wall);
+        for (int x = left; x <= right; ++x)
+            setPixel(image, x, bottom, wall);
+        for (int row = top + 2; row <= bottom; ++row)
+            setPixel(image, left, row, wall);
+        left += 2;
+        top += 2;
+        right -= 2;
+        bottom -= 2;
+    }
+    return image;
+}
+
+QImage checkerboard(QSize size, QRandomGenerator& random)
+{
+    // Squares of 1 to 3 pixels in two colours that join or not depending on the tolerance.
+    const int cell = 1 + random.bounded(3);
+    const QRgb a = qPremultiply(qRgba(90, 90, 90, 255));
+    const QRgb b = qPremultiply(qRgba(90 + random.bounded(80), 90, 90, random.bounded(2) ? 255 : 30));
+    QImage image = picture(size);
+    for (int row = 0; row < size.height(); ++row)
+        for (int x = 0; x < size.width(); ++x)
+            setPixel(image, x, row, ((x / cell + row / cell) % 2) ? a : b);
+    return image;
+}
+
+QImage thinGaps(QSize size, QRandomGenerator& random)
+{
+    // Walls across the picture at and beside word edges, each with a one-pixel gap somewhere.
+    QImage image = picture(size);
+    const QRgb wall = qRgba(10, 200, 10, 255);
+    for (const int column : {1, 62, 63, 64, 65, 127, 128, 191, 300}) {
+        if (column >= size.width())
+            continue;
+        const int gap = random.bounded(size.height());
+        for (int row = 0; row < size.height(); ++row)
+            if (row != gap)
+                setPixel(image, column, row, wall);
+    }
+    for (int row = 3; row < size.height(); row += 7) {
+        const int gap = random.bounded(size.width());
+        for (int x = 0; x < size.width(); ++x)
+            if (x != gap)
+                setPixel(image, x, row, wall);
+    }
+    return image;
+}
+
+QImage antialiased(QSize size, QRandomGenerator& random)
+{
+    QImage image = picture(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 12; ++i) {
+        QColor color(random.bounded(256), random.bounded(256), random.bounded(256), 40 + random.bounded(216));
+        painter.setPen(QPen(color, 0.5 + random.bounded(4.0)));
+        const QPointF centre(random.bounded(size.width()), random.bounded(size.height()));
+        const double radius = 2 + random.bounded(size.width() / 2 + 2);
+        if (i % 2)
+            painter.drawEllipse(centre, radius, radius * 0.7);
+        else
+            painter.drawLine(centre, QPointF(random.bounded(size.width()), random.bounded(size.height())));
+    }
+    return image;
+}
+
+QImage toleranceEdge(QSize size, QRandomGenerator& random)
+{
+    // Three bands, each a colour among colours just inside and just outside a tolerance of it: clear among
+    // alphas 39 to 41 in any colour (tolerance 40); (100, 100, 100, 200) among colours 39 to 41 away in one
+    // channel (40); (200, 0, 0, 200) among dark pixels of alpha 99 to 101, which join only as nearly
+    // transparent pixels (100).
+    QImage image = picture(size);
+    for (int row = 0; row < size.height(); ++row) {
+        const int band = row * 3 / size.height();
+        for (int x = 0; x < size.width(); ++x) {
+            const bool odd = random.bounded(3) != 0;
+            const int step = 39 + random.bounded(3);
+            QRgb pixel = 0;
+            if (band == 0) {
+                const QRgb faint = qRgba(random.bounded(256), random.bounded(256), random.bounded(256), step);
+                pixel = odd ? qPremultiply(faint) : 0;
+            } else if (band == 1) {
+                int channels[4] = {100, 100, 100, 200};
+                if (odd)
+                    channels[random.bounded(4)] += random.bounded(2) ? step : -step;
+                pixel = qRgba(channels[0], channels[1], channels[2], channels[3]);
+            } else {
+                pixel = odd ? qRgba(random.bounded(40), 0, 0, step + 60) : qRgba(200, 0, 0, 200);
+            }
+            setPixel(image, x, row, pixel);
+        }
+    }
+    return image;
+}
+
+// On every kind of layer the fill paints what the span fill it replaced painted, pixel for pixel, and
+// reports the same box, whether it paints the picture in place or a copy of one that is shared.
+TEST(FillTool, PaintsWhatTheSpanFillPaintedOnEveryKindOfLayer)
+{
+    const struct {
+        const char* what;
+        QImage (*make)(QSize, QRandomGenerator&);
+    } layers[] = {{"spiral", spiral},           {"checkerboard", checkerboard}, {"thin gaps", thinGaps},
+                  {"antialiased", antialiased}, {"tolerance edge", toleranceEdge}};
+    const QSize sizes[] = {{1, 1}, {3, 2}, {63, 5}, {64, 4}, {65, 9}, {129, 40}, {200, 130}, {1280, 960}};
+    QRandomGenerator random(20261213);
+    std::vector<std::uint8_t> visited;
+    for (const auto& layer : layers) {
+        for (const QSize size : sizes) {
+            const QImage base = layer.make(size, random);
+            // One tool for every fill, as the canvas keeps one: nothing of a fill may leak into the next.
+            FillTool tool(4, QSizeF(size));
+            const int fills = size.width() * size.height() > 100000 ? 3 : 8;
+            for (int i = 0; i < fills; ++i) {
+                const int seedX = i == 0 ? size.width() / 2 : random.bounded(size.width());
+                const int seedRow = i == 0 ? size.height() / 2 : random.bounded(size.height());
+                const int tolerances[] = {40, 0, 40, 1, 100, 255, 300, random.bounded(120)};
+                tool.setExtentBord(tolerances[i % 8]);
+                QColor color(random.bounded(256), random.bounded(256), random.bounded(256));
+                if (i % 3 == 1)
+                    color.setAlpha(random.bounded(256));
+                const QRgb fill = FillTool::fillColorPixel(color);
+                QImage image = base;
+                if (i % 4 == 2) {
+                    // The seed in a band of the fill colour itself.
+                    image = base.copy();
+                    for (int row = std::max(seedRow - 1, 0); row <= std::min(seedRow + 1, size.height() - 1); ++row)
+                        for (int x = 0; x < size.width(); ++x)
+                            setPixel(image, x, row, fill);
+                }
+                const QImage unfilled = image.copy();
+                SCOPED_TRACE(testing::Message() << layer.what << " " << size.width() << "x" << size.height() << " seed "
+                                                << seedX << "," << seedRow << " tolerance " << tool.extentBord());
+
+                QImage expected = image.copy();
+                const QRect expectedBox =
+                    ReferenceSpanFill::fill(expected, fill, seedX, seedRow, tool.extentBord(), visited);
+
+                EXPECT_EQ(fillAt(tool, image.copy(), seedX, seedRow, color), expected);
+                EXPECT_EQ(tool.paintedRect(), expectedBox);
+
+                QImage shared = image;
+                const QPointF position(seedX + 0.5, size.height() - seedRow - 0.5);
+                EXPECT_TRUE(tool.fillImageWithImage(shared, color, position));
+                ASSERT_EQ(shared, expected);
+                EXPECT_EQ(tool.paintedRect(), expectedBox);
+                EXPECT_EQ(image, unfilled) << "the picture shared with the fill changed";
+            }
+        }
     }
 }
 

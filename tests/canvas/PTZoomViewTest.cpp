@@ -151,3 +151,33 @@ TEST_F(PTZoomViewTest, WithoutADelegateNothingMovesAndTheCursorStillFollows)
 }
 
 }  // namespace
+
+TEST(PTZoomViewTurnTest, OverATurnedCanvasClicksAndDragsFollowThePointer)
+{
+    // The canvas under the overlay turned a quarter anticlockwise about the container's centre (320, 240).
+    QWidget container;
+    container.resize(640, 480);
+    auto preferences = std::make_shared<LocalCanvasPreferences>();
+    preferences->setZoomState(2);
+    auto* overlay = new PTZoomView(QRectF(0, 0, 640, 480), &container, preferences);
+    FakeZoomDelegate delegate;
+    overlay->setDelegate(&delegate);
+    overlay->setTurn(90);
+
+    // 100 right of the centre on screen is 100 below it on the upright canvas: y-up (320, 140).
+    press(overlay, {420, 240});
+    release(overlay, {420, 240});
+    ASSERT_EQ(delegate.zooms.size(), 1u);
+    const QRectF zoomed = delegate.zooms.front();
+    EXPECT_EQ(zoomed.x(), -32);
+    EXPECT_NEAR(zoomed.y(), -14, 1e-4);
+    EXPECT_EQ(zoomed.size(), QSizeF(704, 528));
+
+    // Rightwards on screen is downwards on the upright canvas: the canvas pans down with the pointer.
+    const auto at = [&](QPointF inContainer) { return overlay->mapFrom(&container, inContainer); };
+    press(overlay, at({100, 100}));
+    drag(overlay, at({130, 100}));
+    release(overlay, at({160, 100}));
+    EXPECT_EQ(delegate.moves, (std::vector<QSizeF>{QSizeF(0, -30), QSizeF(0, -30)}));
+    PTCursor::sharedCursor().resetCursor();
+}

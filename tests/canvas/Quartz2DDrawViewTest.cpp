@@ -327,3 +327,33 @@ TEST_F(Quartz2DDrawViewTest, BrushRingFollowsThePointerAtTheToolsSize)
 }
 
 }  // namespace
+
+TEST_F(Quartz2DDrawViewTest, StrokeOnACanvasTurnedAQuarterLandsUnderThePointer)
+{
+    // The desk's content turned a quarter anticlockwise about the desk's centre (500, 400); the view
+    // stands at (100, 220) in it.
+    QPalette white = desk.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    desk.setPalette(white);
+    desk.setAutoFillBackground(true);
+    desk.show();
+    ASSERT_TRUE(waitUntil([this] { return desk.windowHandle() && desk.windowHandle()->isExposed(); }, 2000));
+    view->setBrushColor(Qt::black);
+    view->setBrushAlpha(1.0f);
+    view->setTurn(90);
+    press(view, {300, 200});
+    for (int x = 310; x <= 420; x += 10)
+        drag(view, {static_cast<qreal>(x), 200});
+    release(view, {420, 200});
+
+    // On screen the ink lies along the pointer's path (its ends are fainter)...
+    const QImage shown = desk.grab().toImage();
+    for (int x = 320; x <= 400; x += 20)
+        EXPECT_LT(qGray(shown.pixel(100 + x, 420)), 128) << x;
+    // ...and not where the unturned layer would have shown it.
+    EXPECT_EQ(qGray(shown.pixel(480, 330)), 255);
+    // In the layer the horizontal drag is a vertical line: the turn taken back.
+    for (int row = 180; row <= 380; row += 40)
+        EXPECT_GT(qAlpha(view->canvas().layer().pixel(760, row)), 128) << row;
+    EXPECT_EQ(qAlpha(view->canvas().layer().pixel(720, 400)), 0);
+}

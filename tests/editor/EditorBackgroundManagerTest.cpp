@@ -29,6 +29,42 @@ void click(QWidget* widget)
     }
 }
 
+// A press and release where the window system would deliver them: on the deepest widget under `at`.
+void pressOn(QWidget* top, QPoint at)
+{
+    QWidget* child = top->childAt(at);
+    QWidget* receiver = child ? child : top;
+    const QPointF local = receiver->mapFrom(top, QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, local, receiver->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(receiver, &event);
+    }
+}
+
+// Touching the desk closes the manager, as touching the canvas does; a press on the manager itself does not.
+TEST_F(EditorBackgroundManagerTest, APressOnTheDeskClosesTheManagerAndOneOnItDoesNot)
+{
+    bind();
+    editor->view()->show();
+    editor->outlets().backgroundBtn->click();
+    BackgroundManagerVC* manager = editor->backgroundManager();
+    QWidget* menu = manager->backgroundMenuView();
+    pressOn(menu, QPoint(menu->width() / 2, 4));
+    EXPECT_TRUE(menu->isVisible());
+    manager->libraryMenuBtn()->click();
+    QWidget* library = manager->backgroundLibraryView();
+    ASSERT_TRUE(library->isVisible());
+    pressOn(library, QPoint(library->width() - 10, 10));
+    EXPECT_TRUE(library->isVisible());
+
+    const QPoint blankDesk(5, 5);
+    ASSERT_FALSE(library->geometry().contains(blankDesk));
+    pressOn(editor->view(), blankDesk);
+    EXPECT_FALSE(library->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+}
+
 struct Road {
     const char* name;
     std::function<void(PTDataModel&, BackgroundManagerVC&)> take;

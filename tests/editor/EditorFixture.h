@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -32,6 +33,8 @@ protected:
         , model(defaults)
         , undo(root.filePath(QStringLiteral("Undo")))
     {
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        model.waitForLibraries();
         static int counter = 0;
         projectName = QStringLiteral("Editor%1").arg(++counter);
         model.createProject(projectName, std::nullopt);
@@ -98,6 +101,15 @@ protected:
             }
         }
         return false;
+    }
+
+    // A left-button press, drag or release at a point of the widget, as the window system delivers it.
+    static void sendMouse(QWidget* widget, QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
     }
 
     static QImage read(const QString& path) { return ImageData::imageWithContentsOfFile(path); }

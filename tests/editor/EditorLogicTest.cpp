@@ -93,14 +93,15 @@ TEST(LayerChoiceTest, ButtonsFollowTheEditedLayer)
 TEST(PageSliderTest, TheKnobPreviewsPagesAcrossTheTrack)
 {
     // Windowed at 1280 wide: the track runs from 200 to 1084 on y 680.
-    const PageSliderTrack window = PageSlider::track(false, {}, 1280);
+    const PageSliderTrack window = PageSlider::track(false, {}, QSizeF(1280, 750));
     EXPECT_DOUBLE_EQ(window.x0, 200);
     EXPECT_DOUBLE_EQ(window.y, 680);
     EXPECT_DOUBLE_EQ(window.length, 884);
-    const PageSliderTrack half = PageSlider::track(false, {}, 640);
+    const PageSliderTrack half = PageSlider::track(false, {}, QSizeF(640, 375));
     EXPECT_DOUBLE_EQ(half.x0, 100);
+    EXPECT_DOUBLE_EQ(half.y, 340);
     EXPECT_DOUBLE_EQ(half.length, 442);
-    const PageSliderTrack full = PageSlider::track(true, QRectF(10, 20, 1121, 700), 9999);
+    const PageSliderTrack full = PageSlider::track(true, QRectF(10, 20, 1121, 700), QSizeF(9999, 9999));
     EXPECT_DOUBLE_EQ(full.x0, 128);
     EXPECT_DOUBLE_EQ(full.y, 688);
 

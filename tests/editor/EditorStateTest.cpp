@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "TaggedMenu.h"
 
 #include "canvas/PTZoomView.h"
 #include "media/PTPlayView.h"
@@ -29,26 +30,6 @@ void mouse(QWidget* widget, QEvent::Type type, QPointF position)
     QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
-
-// A main menu with every tagged item the editor drives.
-class TaggedMenu {
-public:
-    TaggedMenu()
-    {
-        for (const auto& [tag, items] : {std::pair{MenuTagProject, 4}, {MenuTagEdit, 7}, {MenuTagPlay, 7}}) {
-            QMenu* menu = bar.addMenu(QStringLiteral("menu %1").arg(tag));
-            menu->menuAction()->setData(tag);
-            for (int item = 1; item <= items; ++item)
-                menu->addAction(QStringLiteral("item %1").arg(item))->setData(item);
-        }
-        QMenu* window = bar.addMenu(QStringLiteral("Window"));
-        window->menuAction()->setData(MenuTagWindow);
-        window->addAction(QStringLiteral("frames"))->setData(102);
-        PTMenuUpdate::setMainMenu(&bar);
-    }
-    ~TaggedMenu() { PTMenuUpdate::setMainMenu(nullptr); }
-    QMenuBar bar;
-};
 
 TEST_F(EditorStateTest, BindingShowsTheKeyFrameOfTheLastRun)
 {
@@ -112,7 +93,7 @@ TEST_F(EditorStateTest, TheModeDecidesWhatTheDeskAndTheMenusOffer)
     EXPECT_TRUE(o.otherLay->isHidden());
     EXPECT_FALSE(o.drawView->isHidden());
     EXPECT_FALSE(PTMenuUpdate::editMenuItemWithTag(3)->isEnabled());
-    EXPECT_TRUE(PTMenuUpdate::editMenuItemWithTag(1)->isEnabled());
+    EXPECT_FALSE(PTMenuUpdate::editMenuItemWithTag(1)->isEnabled()) << "the fresh history has nothing to undo";
     EXPECT_FALSE(PTMenuUpdate::playMenuItemWithTag(1)->isEnabled());
     EXPECT_FALSE(PTMenuUpdate::windowMenuItemWithTag(102)->isEnabled());
     EXPECT_EQ(editor->selectLayerType(), LayTypeBackground);

@@ -29,6 +29,8 @@ protected:
         AppPaths::ensureFolders();
         m_defaults = std::make_unique<UserDefaults>(m_root.filePath(QStringLiteral("Defaults.plist")));
         m_model = std::make_unique<PTDataModel>(*m_defaults);
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        m_model->waitForLibraries();
     }
 
     ~ManagersFixture() override

@@ -23,6 +23,8 @@ MediaTestProject::MediaTestProject()
     m_defaults = std::make_unique<UserDefaults>(m_dir.filePath("Defaults.plist"));
     PTDataModel::setSharedModel(std::make_unique<PTDataModel>(*m_defaults));
     PTDataModel& model = PTDataModel::sharedModel();
+    // The built-in libraries are in place before the test begins, as they soon are after a launch.
+    model.waitForLibraries();
     EXPECT_TRUE(model.createProject(QStringLiteral("media%1").arg(++serial), std::nullopt));
     m_project = model.currentProjectDataModel();
 }

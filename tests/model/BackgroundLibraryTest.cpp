@@ -331,8 +331,8 @@ TEST_F(BackgroundLibraryTest, ReplacesAProjectsCopiesForStaticBackgroundsOnly)
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("SSBackground000.png")));
 }
 
-// First-run installation from the bundle: every file found is copied, every record written with the full
-// count, and a missing bundle file skipped.
+// First-run installation from the bundle: a folder in the caches root for each built-in, with every file
+// found and the record with the full count; a missing bundle file is skipped.
 TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
 {
     const QString bundle = m_dir.filePath("bundle");
@@ -340,17 +340,22 @@ TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
     TestFiles::write(QDir(bundle).filePath("SDBackground000_29Icon.jpg"), "icon 29");
     TestFiles::write(QDir(bundle).filePath("SSBackground001.png"), "static");
     const ResourcesOverride resources(bundle);
-    m_library.installBuiltInBackgrounds();
+    const QList<LibraryInstaller::Folder> folders = m_library.builtInFolders();
+    ASSERT_EQ(LibraryInstaller::install(folders).size(), 7);
 
+    const auto cachedFolder = [this](const QString& name) {
+        return QDir(m_library.cachesBackgroundRoot()).filePath(name);
+    };
     for (const BackgroundInfo& info : BackgroundLibrary::builtInBackgrounds()) {
         SCOPED_TRACE(info.backgroundName.toStdString());
-        const QString folder = userFolder(info.backgroundName);
+        const QString folder = cachedFolder(info.backgroundName);
         EXPECT_EQ(BackgroundInfo::fromPlist(*PropertyList::read(QDir(folder).filePath("BackgroundInfo.plist"))), info);
     }
-    EXPECT_EQ(TestFiles::read(userFolder("SDBackground000_/SDBackground000_0.jpg")), "frame 0");
-    EXPECT_EQ(TestFiles::read(userFolder("SDBackground000_/SDBackground000_29Icon.jpg")), "icon 29");
-    EXPECT_EQ(TestFiles::read(userFolder("SSBackground001/SSBackground001.png")), "static");
-    EXPECT_EQ(TestFiles::entriesOf(userFolder("SDBackground001_")), QStringList{"BackgroundInfo.plist"});
+    EXPECT_EQ(TestFiles::read(cachedFolder("SDBackground000_/SDBackground000_0.jpg")), "frame 0");
+    EXPECT_EQ(TestFiles::read(cachedFolder("SDBackground000_/SDBackground000_29Icon.jpg")), "icon 29");
+    EXPECT_EQ(TestFiles::read(cachedFolder("SSBackground001/SSBackground001.png")), "static");
+    EXPECT_EQ(TestFiles::entriesOf(cachedFolder("SDBackground001_")), QStringList{"BackgroundInfo.plist"});
+    EXPECT_FALSE(QFileInfo::exists(userFolder("SSBackground001")));
     EXPECT_TRUE(m_library.backgroundsNameArray().isEmpty()) << "the owner lists them";
 }
 

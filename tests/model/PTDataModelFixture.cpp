@@ -22,6 +22,14 @@ PTDataModelFixture::~PTDataModelFixture()
 
 PTDataModel& PTDataModelFixture::start()
 {
+    startInstalling();
+    // The built-in libraries are in place before the test goes on, as they soon are after a launch.
+    m_model->waitForLibraries();
+    return *m_model;
+}
+
+PTDataModel& PTDataModelFixture::startInstalling()
+{
     m_defaults = std::make_unique<UserDefaults>(m_dir.filePath("Defaults.plist"));
     m_model = std::make_unique<PTDataModel>(*m_defaults);
     return *m_model;

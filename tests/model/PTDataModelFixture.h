@@ -21,7 +21,10 @@ protected:
     PTDataModelFixture();
     ~PTDataModelFixture() override;
 
+    // Builds the model and waits for the libraries it installs on a worker.
     PTDataModel& start();
+    // Builds the model and returns while its worker may still be installing the libraries.
+    PTDataModel& startInstalling();
     // Destroys the model (which saves) and forgets the defaults read.
     void stop();
     // Writes the defaults file as an earlier run would have left it.

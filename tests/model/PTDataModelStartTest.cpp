@@ -2,6 +2,7 @@
 
 #include "ResourcesOverride.h"
 #include "TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include "model/BackgroundLibrary.h"
 #include "model/ExtenDataModel.h"
@@ -41,6 +42,11 @@ QStringList builtInNames()
     for (const BuiltIn& b : kBuiltIns)
         names.append(b.name);
     return names;
+}
+
+QVariantList variantsOf(const QStringList& list)
+{
+    return QVariantList(list.cbegin(), list.cend());
 }
 
 QStringList strings(const QVariant& list)
@@ -260,13 +266,15 @@ TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
     EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), started.backgroundLibrary().backgroundsNameArray());
 }
 
-// A first start that dies while it copies the built-in backgrounds (here: the file-size limit kills it at
-// the first large copy) has already saved the project list, but not the version: the next start migrates
-// again and completes the work.
-TEST_F(PTDataModelStartTest, AStartThatDiesDuringTheMigrationsMigratesAgain)
+// A first start that dies while it installs the built-in backgrounds (here: the file-size limit kills it
+// at the first large copy) has saved the project list, the version and that the backgrounds are due, and
+// left no background folder half made: the next start installs them again, whole, and then they are no
+// longer due.
+TEST_F(PTDataModelStartTest, AStartThatDiesWhileInstallingTheBackgroundsInstallsThemAgain)
 {
     QTemporaryDir bundle;
     TestFiles::write(bundle.filePath("SCBackground000_0.jpg"), QByteArray(1 << 20, 'x'));
+    TestFiles::write(bundle.filePath("SSBackground000.png"), "static");
     {
         const ResourcesOverride resources(bundle.path());
         const auto startUnderAFileSizeLimit = [this] {
@@ -279,13 +287,66 @@ TEST_F(PTDataModelStartTest, AStartThatDiesDuringTheMigrationsMigratesAgain)
     }
     const QVariantMap interrupted = defaultsOnDisk();
     ASSERT_EQ(strings(interrupted.value("ProjectsNameArrayKey")), QStringList{"test"});
-    EXPECT_EQ(interrupted.value("AppVersion").toLongLong(), 0);
+    EXPECT_EQ(interrupted.value("AppVersion").toLongLong(), 140);
+    EXPECT_TRUE(interrupted.value("BuiltInBackgroundsDue").toBool());
+    EXPECT_FALSE(QFileInfo::exists(cachedBackground("SCBackground000_")));
+    EXPECT_FALSE(QFileInfo::exists(cachedBackground("SSBackground000")))
+        << "nothing is put in place before all is built";
 
+    {
+        const ResourcesOverride resources(bundle.path());
+        PTDataModel& started = start();
+        EXPECT_EQ(started.projectsNameArray(), QStringList{"test"});
+        EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), builtInNames());
+        EXPECT_EQ(started.backgroundLibrary().backgroundCountWithBGName("SCBackground000_"), 30u);
+    }
+    EXPECT_EQ(TestFiles::entriesOf(cachedBackground("SCBackground000_")),
+              QStringList({"BackgroundInfo.plist", "SCBackground000_0.jpg"}));
+    EXPECT_EQ(TestFiles::read(cachedBackground("SSBackground000/SSBackground000.png")), "static");
+    // Only the installed folders are left in the root: the half-built ones went.
+    const QDir root(QDir(library()).filePath("Caches/UserData/Background"));
+    EXPECT_EQ(root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), builtInNames());
+    const QVariantMap completed = defaultsOnDisk();
+    EXPECT_EQ(completed.value("AppVersion").toLongLong(), 140);
+    EXPECT_FALSE(completed.contains("BuiltInBackgroundsDue"));
+}
+
+// A start whose install was cut short after some folders were in place (or before it began) finds the
+// backgrounds due and installs them all again over whatever is there.
+TEST_F(PTDataModelStartTest, DueBackgroundsAreInstalledOverWhatAnEarlierStartLeft)
+{
+    TestFiles::write(cachedBackground("SSBackground001/stale.png"), "left over");
+    writeDefaults({{"ProjectsNameArrayKey", QVariantList{"P"}},
+                   {"AppVersion", 140},
+                   {"BackgroundsNameArrayKey", variantsOf(builtInNames())},
+                   {"BuiltInBackgroundsDue", true}});
     PTDataModel& started = start();
+    EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), builtInNames());
+    for (const BuiltIn& b : kBuiltIns) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(QDir(cachedBackground(b.name)).entryList(QDir::Files).size(), 2 * b.frames + 1);
+        EXPECT_EQ(started.backgroundLibrary().backgroundTypeWithBGName(b.name), b.type);
+    }
+    EXPECT_FALSE(QFileInfo::exists(cachedBackground("SSBackground001/stale.png")));
+    EXPECT_FALSE(defaultsOnDisk().contains("BuiltInBackgroundsDue"));
+}
+
+// The model is ready before its libraries are: the built-in backgrounds and "Shapes" arrive on a worker, and
+// the main thread lists them when it ends, with no one waiting for it.
+TEST_F(PTDataModelStartTest, TheLibrariesArriveAfterTheModelIsReady)
+{
+    PTDataModel& started = startInstalling();
     EXPECT_EQ(started.projectsNameArray(), QStringList{"test"});
     EXPECT_EQ(started.backgroundLibrary().backgroundsNameArray(), builtInNames());
-    EXPECT_EQ(QDir(cachedBackground("SCBackground000_")).entryList(QDir::Files).size(), 61);
-    EXPECT_EQ(defaultsOnDisk().value("AppVersion").toLongLong(), 140);
+    EXPECT_TRUE(started.stampLibrary().stamps().isEmpty()) << "listed only once it is in place";
+    EXPECT_TRUE(defaultsOnDisk().value("BuiltInBackgroundsDue").toBool());
+
+    ASSERT_TRUE(waitUntil([&started] { return started.stampLibrary().stamps() == QStringList{"Shapes"}; }));
+    EXPECT_EQ(started.backgroundLibrary().backgroundCountWithBGName("SDBackground001_"), 31u);
+    EXPECT_TRUE(QFileInfo::exists(started.stampLibrary().posterImagePathWithStampName("Shapes")));
+    const QVariantMap saved = defaultsOnDisk();
+    EXPECT_FALSE(saved.contains("BuiltInBackgroundsDue"));
+    EXPECT_EQ(strings(saved.value("StampNames")), QStringList{"Shapes"});
 }
 
 TEST_F(PTDataModelStartTest, SharedModelIsBuiltOnceAndCanBeReplaced)

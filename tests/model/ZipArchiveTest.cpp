@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
 #include <zlib.h>
 
 #include <functional>
@@ -119,17 +120,74 @@ TEST_F(ZipArchiveTest, WrittenArchiveOpensInInfoZipWithThePasswordOnly)
               0);
     EXPECT_NE(TestFiles::contentsOf(path(QStringLiteral("bad"))), source);
 
-    // Every entry deflated and encrypted, in its local header as in the central directory.
+    // Every entry encrypted; pictures stored, as they are deflated already, and the rest deflated; in its
+    // local header as in the central directory.
     const QList<EntryHeaders> headers = entryHeaders(TestFiles::read(path(QStringLiteral("Walk.pt"))));
     ASSERT_EQ(headers.size(), source.size());
-    for (const EntryHeaders& header : headers) {
-        EXPECT_EQ(header.localMethod, Z_DEFLATED);
-        EXPECT_EQ(header.centralMethod, Z_DEFLATED);
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const EntryHeaders& header = headers.at(i);
+        const quint16 method = writer.entryNames().at(i).endsWith(QLatin1String(".png")) ? 0 : Z_DEFLATED;
+        SCOPED_TRACE(writer.entryNames().at(i).toStdString());
+        EXPECT_EQ(header.localMethod, method);
+        EXPECT_EQ(header.centralMethod, method);
         EXPECT_TRUE(header.localFlag & 1);
         EXPECT_TRUE(header.centralFlag & 1);
     }
     // The date fields are DOS dates and times, which Info-ZIP gives back to the files it unpacks.
     EXPECT_EQ(QFileInfo(path(QStringLiteral("good/Project.plist"))).lastModified(), modified);
+}
+
+// libzip's own decryption and inflation read back what our writer wrote, byte for byte, with the names'
+// encoding flagged where it is beyond ASCII; no other tool needs to be installed.
+TEST_F(ZipArchiveTest, WrittenEntriesReadBackThroughLibzip)
+{
+    Contents source = makeProjectFolder(path(QStringLiteral("Walk")));
+    source.remove(QStringLiteral("notes.txt"));
+    const QByteArray picture = TestFiles::randomBytes(70000, 9);
+    TestFiles::write(path(QStringLiteral("Walk/B\u00fchne.png")), picture);
+    source.insert(QStringLiteral("B\u00fchne.png"), picture);
+    ASSERT_TRUE(save(path(QStringLiteral("Walk")), path(QStringLiteral("Walk.pt"))));
+
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path(QStringLiteral("Walk.pt"))).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    Contents read;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t info;
+        ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &info), 0);
+        zip_file_t* entry = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, password.constData());
+        ASSERT_NE(entry, nullptr) << info.name;
+        QByteArray data(static_cast<qsizetype>(info.size), Qt::Uninitialized);
+        EXPECT_EQ(zip_fread(entry, data.data(), info.size), static_cast<zip_int64_t>(info.size)) << info.name;
+        EXPECT_EQ(zip_fclose(entry), 0) << info.name << ": CRC";
+        read.insert(QString::fromUtf8(info.name), data);
+    }
+    zip_close(archive);
+    EXPECT_EQ(read, source);
+
+    const QList<EntryHeaders> headers = entryHeaders(TestFiles::read(path(QStringLiteral("Walk.pt"))));
+    ASSERT_EQ(headers.size(), source.size());
+    const QStringList names = source.keys();
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const bool ascii = std::all_of(names.at(i).cbegin(), names.at(i).cend(), [](QChar c) { return c.unicode() < 128; });
+        EXPECT_EQ((headers.at(i).centralFlag & 0x800) != 0, !ascii) << names.at(i).toStdString();
+    }
+}
+
+// Nothing to carry still makes an archive, and a file saved over keeps the rights the user gave it.
+TEST_F(ZipArchiveTest, AnEmptyArchiveOpensAndAReplacedFileKeepsItsMode)
+{
+    QDir().mkpath(path(QStringLiteral("Empty")));
+    const QString target = path(QStringLiteral("Empty.pt"));
+    TestFiles::write(target, "earlier");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    ASSERT_TRUE(save(path(QStringLiteral("Empty")), target));
+    EXPECT_EQ(TestFiles::read(target), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+    SafeZipExtractor extractor(password);
+    ASSERT_TRUE(extractor.extract(target, path(QStringLiteral("out")))) << extractor.errorString().toStdString();
+    EXPECT_TRUE(TestFiles::contentsOf(path(QStringLiteral("out"))).isEmpty());
 }
 
 TEST_F(ZipArchiveTest, InfoZipArchivesExtract)

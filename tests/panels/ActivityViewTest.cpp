@@ -5,6 +5,7 @@
 #include "platform/SpecGeometry.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QThread>
 
@@ -112,6 +113,32 @@ TEST_F(ActivityViewTest, ReportsFromAWorkerThreadArriveInOrder)
     worker->wait();
     EXPECT_TRUE(indicator->message().isEmpty());  // nothing changes off the main thread
     EXPECT_TRUE(waitUntil([this] { return indicator->message() == QStringLiteral("Importing 3/3"); }));
+    EXPECT_TRUE(indicator->isAnimating());
+}
+
+// Workers report how far they got in any order: the text shows the furthest whole percent reached.
+TEST_F(ActivityViewTest, AProgressReporterOnlyMovesForward)
+{
+    const std::function<void(double)> report = ActivityView::progressReporter(QStringLiteral("Save..."));
+    const struct {
+        double fraction;
+        const char* shown;
+    } steps[] = {
+        {0.0, "Save... 0%"},
+        {0.42, "Save... 42%"},
+        {0.3, "Save... 42%"},    // an earlier worker's report, late
+        {0.429, "Save... 42%"},  // within the same percent
+        {1.5, "Save... 100%"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.fraction);
+        std::unique_ptr<QThread> worker(QThread::create([&report, &step] { report(step.fraction); }));
+        worker->start();
+        worker->wait();
+        // The report, if any, is queued for the main thread by now.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(indicator->message(), QLatin1String(step.shown));
+    }
     EXPECT_TRUE(indicator->isAnimating());
 }
 

@@ -4,6 +4,7 @@
 
 #include "PanelTestEvents.h"
 
+#include "canvas/PTCursor.h"
 #include "model/BackgroundLibrary.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
@@ -231,6 +232,30 @@ TEST_F(BackgroundManagerTest, NamesTheLibraryDoesNotListAreNeitherChosenNorEdite
     manager.showInView(&desk, QPointF(100, 100));
     EXPECT_EQ(manager.backgroundType(), 0);
     EXPECT_TRUE(manager.backgroundName().isEmpty());
+}
+
+// Over the library, its tiles included, the pointer keeps the arrow: a cursor the canvas hid comes back and
+// cursor changes are held off; a move elsewhere on the desk does neither.
+TEST_F(BackgroundManagerTest, ThePointerOverTheLibraryKeepsTheArrow)
+{
+    userBackground();
+    openLibrary();
+    PTCursor& cursor = PTCursor::sharedCursor();
+    cursor.resetClear();
+    cursor.clearCursor();
+    ASSERT_TRUE(cursor.isEmptyCursor());
+
+    const QPointF deskCorner(995, 695);
+    ASSERT_FALSE(manager.backgroundLibraryView()->geometry().contains(deskCorner.toPoint()));
+    mouse(&desk, QEvent::MouseMove, deskCorner, Qt::NoButton);
+    EXPECT_TRUE(cursor.isEmptyCursor());
+    EXPECT_TRUE(cursor.canClear());
+
+    mouse(manager.customItems().first(), QEvent::MouseMove, QPointF(10, 10), Qt::NoButton);
+    EXPECT_FALSE(cursor.isEmptyCursor());
+    EXPECT_FALSE(cursor.canClear());
+    cursor.resetClear();
+    cursor.resetCursor();
 }
 
 TEST_F(BackgroundManagerTest, APictureThatCannotBeReadIsRefusedWithAReason)

@@ -74,7 +74,11 @@ TEST(LayerViewControllerTest, CountersPrintTheirWidths)
 
 class PanelsWithModel : public testing::Test {
 protected:
-    PanelsWithModel() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults) {}
+    PanelsWithModel() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults)
+    {
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        model.waitForLibraries();
+    }
     QTemporaryDir root;
     UserDefaults defaults;
     PTDataModel model;

@@ -123,6 +123,8 @@ class NavigatorTest : public testing::Test {
 protected:
     NavigatorTest() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults)
     {
+        // The built-in libraries are in place before the test begins, as they soon are after a launch.
+        model.waitForLibraries();
         spy.session = &session;
         navigator.setDelegate(&spy);
         navigator.view();

@@ -27,4 +27,7 @@ public:
     // even for that, the frame's top-left corner stays on the screen, so the title bar can still be grabbed.
     static QRect frame(const QRect& screen, double zoom, const QSize& minimum = QSize(),
                        const QMargins& margins = QMargins());
+    // A client rectangle moved, as little as it takes, so that the framed window lies in the screen's usable
+    // area; where the framed window is larger than the area, its top-left corner stays in it.
+    static QRect keptOnScreen(const QRect& client, const QRect& screen, const QMargins& margins = QMargins());
 };

@@ -1,4 +1,4 @@
-#include "app/MainWindowGeometry.h"
+#include "panels/MainWindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,4 +21,12 @@ QRect MainWindowGeometry::frame(const QRect& screen, double zoom, const QSize& m
     const QPoint origin(screen.x() + std::max(0, (screen.width() - framed.width()) / 2) + margins.left(),
                         screen.y() + std::max(0, (screen.height() - framed.height()) / 2) + margins.top());
     return {origin, size};
+}
+
+QRect MainWindowGeometry::keptOnScreen(const QRect& client, const QRect& screen, const QMargins& margins)
+{
+    const QRect framed = client.marginsAdded(margins);
+    const int x = std::max(screen.left(), std::min(framed.left(), screen.right() + 1 - framed.width()));
+    const int y = std::max(screen.top(), std::min(framed.top(), screen.bottom() + 1 - framed.height()));
+    return client.translated(x - framed.left(), y - framed.top());
 }

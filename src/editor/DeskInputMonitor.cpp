@@ -1,0 +1,44 @@
+#include "editor/DeskInputMonitor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+DeskInputMonitor::DeskInputMonitor(QWidget* deskView, KeyHandler keyHandler, WheelHandler wheelHandler,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_deskView(deskView)
+    , m_keyHandler(std::move(keyHandler))
+    , m_wheelHandler(std::move(wheelHandler))
+{
+    // One filter on the application sees both: the desk's view hears the wheel turns its children pass on.
+    qApp->installEventFilter(this);
+}
+
+DeskInputMonitor::~DeskInputMonitor()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool DeskInputMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched == m_deskView) {
+        m_wheelHandler(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    // A key press reaches its window first and is then handed down to the focus widget and up its parents:
+    // asked at the window, the handler hears it once.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (!window)
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto widget = std::find_if(windows.cbegin(), windows.cend(),
+                                     [window](const QWidget* w) { return w->windowHandle() == window; });
+    return m_keyHandler(static_cast<QKeyEvent*>(event), widget != windows.cend() ? *widget : nullptr);
+}

@@ -1,0 +1,133 @@
+// DesktopViewController: the desk's layout in its two modes. On the desk the canvas lies on the sheet of
+// paper the backdrop draws, the strip and the tool column beside it; in full screen a board scaled to
+// the screen holds the canvas in its player area, the tool column and the full-screen swatch bar on its
+// left, the strip on its right. The title bar and the page slider run along the top in both.
+
+#include "editor/DesktopViewController.h"
+
+#include "canvas/Quartz2DDrawView.h"
+#include "editor/DeskLayout.h"
+#include "editor/PageSlider.h"
+#include "model/PTDataModel.h"
+#include "panels/DrawToolsViewController.h"
+#include "panels/ImageView.h"
+#include "panels/PTColorSelectedViewController.h"
+#include "platform/Resources.h"
+#include "platform/SpecGeometry.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kTrackHeight = 3;
+// Below the title bar: the bar's bottom edge is 28 above the track on the 750-high desk.
+constexpr QSize kKnobSize(20, 22);
+
+QRect toQt(const QRectF& yUp, const QWidget* parent)
+{
+    return SpecGeometry::toQt(yUp, parent->height()).toRect();
+}
+
+}  // namespace
+
+void DesktopViewController::buildFullScreenPanel()
+{
+    const ModelViewOutlets& o = outlets();
+    m_fullContentView = new QWidget(view());
+    m_fullContentView->setObjectName(QStringLiteral("fullContentView"));
+    m_fullContentView->hide();
+    // A walnut board, so that the white page and the light controls stand out on it.
+    o.fullBorderView->setParent(m_fullContentView);
+    o.fullBorderView->setAttribute(Qt::WA_StyledBackground);
+    o.fullBorderView->setStyleSheet(QStringLiteral("#fullBorderView { background: rgb(74, 55, 40); border-radius: 14px; }"));
+    o.fullBorderView->show();
+    // The sheet of paper the page lies on, as the desk's backdrop draws it on the desk.
+    auto* paper = new ImageView(o.fullBorderView);
+    paper->setObjectName(QStringLiteral("fullDrawBackgroundIV"));
+    paper->setImage(Resources::image(QStringLiteral("fullscreen_panel.png")));
+    m_fColorSelectVC = new PTColorSelectedViewController(dataModel().extenDataModel(), this);
+    m_fColorSelectVC->setIsFullScreen(true);
+    m_fColorSelectVC->setDelegate(this);
+    m_fColorSelectVC->view()->setParent(m_fullContentView);
+    m_fColorSelectVC->view()->show();
+
+    // The page slider: a brass line and its knob, which a drag moves and which shows the page under it.
+    m_pageTrack = new ImageView(view());
+    m_pageTrack->setObjectName(QStringLiteral("pageTrack"));
+    m_pageTrack->setImage(Resources::image(QStringLiteral("slider_line_horizontal.png")));
+    m_pageTrack->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pageTrack->show();
+    o.slideBar->setImage(Resources::image(QStringLiteral("slider_horizontal.png")));
+    o.slideBar->resize(kKnobSize);
+    o.slideBar->setToolTip(tr("Drag to go to a page"));
+    o.slideBar->installEventFilter(this);
+    o.slideBar->show();
+}
+
+void DesktopViewController::updateContentView()
+{
+    const ModelViewOutlets& o = outlets();
+    const bool full = isFullScreen();
+    o.fullToolsVC->setBrushIndex(static_cast<quint64>(o.drawView->brushType()));
+    m_colorSelectVC->view()->setHidden(full);
+    m_fColorSelectVC->view()->setHidden(!full);
+    m_fullContentView->setGeometry(view()->rect());
+
+    const QSizeF desk(view()->size());
+    m_titleBar->setGeometry(toQt(DeskLayout::titleBarFrame(full, desk, QSizeF(m_titleBar->size())), view()));
+    m_titleBar->raise();
+    updateDrawContentView();
+
+    const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view()->height());
+    const PageSliderTrack track = PageSlider::track(full, border, QSizeF(view()->size()));
+    const QSizeF knob(o.slideBar->size());
+    m_pageTrack->setGeometry(
+        toQt(QRectF(track.x0, track.y + (knob.height() - kTrackHeight) / 2, track.length, kTrackHeight), view()));
+    const qreal knobX = PageSlider::knobX(cuPage(), toPage(), knob.width(), track);
+    o.slideBar->setGeometry(toQt(QRectF(QPointF(knobX, track.y), knob), view()));
+    m_pageTrack->raise();
+    o.slideBar->raise();
+}
+
+void DesktopViewController::updateDrawContentView()
+{
+    const ModelViewOutlets& o = outlets();
+    QRect area = m_sheet;
+    if (isFullScreen()) {
+        const QSizeF screen(view()->size());
+        const QRectF border = DeskLayout::fullBorderFrame(screen);
+        const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
+        o.fullBorderView->setGeometry(toQt(border, view()));
+        if (auto* paper = o.fullBorderView->findChild<ImageView*>(QStringLiteral("fullDrawBackgroundIV")))
+            paper->setGeometry(SpecGeometry::toQt(player.translated(-border.topLeft()), border.height()).toRect());
+        area = toQt(player, view());
+    }
+    o.drawContentView->setGeometry(area);
+    o.drawRectView->setGeometry(QRect(QPoint(0, 0), area.size()));
+    o.drawView->setFrame(QRectF(QPointF(0, 0), QSizeF(area.size())));
+    placeColumns(area);
+    // The canvas fits the navigator's mark again.
+    if (NavigatorViewController* navigator = navigatorVC())
+        navigatorViewControllerDidZoomWithMarkRect(navigator, navigator->markRect(), navigator->contextRect());
+}
+
+bool DesktopViewController::pageKnobEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        setPreSliderBarMove(true);
+    } else if (!preSliderBarMove()) {
+        return false;
+    }
+    const bool end = type == QEvent::MouseButtonRelease;
+    const QPointF inDesk = outlets().slideBar->mapTo(view(), mouse->position());
+    setPreSliderBarPosition(SpecGeometry::fromQt(inDesk, view()->height()), end);
+    if (end)
+        setPreSliderBarMove(false);
+    return true;
+}

@@ -1,0 +1,122 @@
+#include "model/LibraryInstaller.h"
+
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kStagingInfix = QStringLiteral(".install-");
+
+// Runs `sync` on an open descriptor of the folder.
+bool syncFolder(const QString& path, int (*sync)(int))
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = sync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+}
+
+bool build(const QString& staged, const LibraryInstaller::Folder& folder)
+{
+    for (const LibraryInstaller::File& file : folder.files) {
+        const QString target = QDir(staged).filePath(file.path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        if (file.source.isEmpty()) {
+            if (!writeFile(target, file.data))
+                return false;
+        } else if (QFileInfo(file.source).isFile()) {
+            QFile source(file.source);
+            if (!source.open(QIODevice::ReadOnly) || !writeFile(target, source.readAll()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The hidden folders an earlier install of `destination` left when it was cut short.
+void removeLeftovers(const QString& parent, const QString& name)
+{
+    const QString pattern = QStringLiteral("^\\.%1%2[A-Za-z0-9]{6}$");
+    const QRegularExpression staging(
+        pattern.arg(QRegularExpression::escape(name), QRegularExpression::escape(kStagingInfix)));
+    const QFileInfoList entries = QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
+            SafePath::removeRecursively(parent, entry.filePath());
+    }
+}
+
+}  // namespace
+
+QStringList LibraryInstaller::install(const QList<Folder>& folders)
+{
+    struct Staged {
+        const Folder* folder;
+        QString parent;
+        std::unique_ptr<QTemporaryDir> dir;
+    };
+    std::vector<Staged> built;
+    QSet<QString> parents;
+    for (const Folder& folder : folders) {
+        const QFileInfo destination(folder.destination);
+        const QString parent = destination.absolutePath();
+        if (!QDir().mkpath(parent))
+            continue;
+        removeLeftovers(parent, destination.fileName());
+        const QString stagingName =
+            QLatin1Char('.') + destination.fileName() + kStagingInfix + QStringLiteral("XXXXXX");
+        auto dir = std::make_unique<QTemporaryDir>(QDir(parent).filePath(stagingName));
+        if (!dir->isValid() || !build(dir->path(), folder)) {
+            qWarning("LibraryInstaller: cannot build %s", qUtf8Printable(folder.destination));
+            continue;
+        }
+        parents.insert(parent);
+        built.push_back({&folder, parent, std::move(dir)});
+    }
+    // Nothing may be renamed into place before its bytes are on disk, or a crash could leave a folder that
+    // looks whole and holds empty files. One syncfs per file system flushes the journal once.
+    for (const QString& parent : parents) {
+        if (!syncFolder(parent, ::syncfs)) {
+            qWarning("LibraryInstaller: cannot sync %s", qUtf8Printable(parent));
+            return {};
+        }
+    }
+
+    QStringList installed;
+    for (Staged& staged : built) {
+        const QString& destination = staged.folder->destination;
+        SafePath::removeRecursively(staged.parent, destination);
+        if (!QDir().rename(staged.dir->path(), destination)) {
+            qWarning("LibraryInstaller: cannot move %s into place", qUtf8Printable(destination));
+            continue;
+        }
+        staged.dir->setAutoRemove(false);
+        installed.append(destination);
+    }
+    for (const QString& parent : parents) {
+        if (!syncFolder(parent, ::fsync))
+            qWarning("LibraryInstaller: cannot sync %s", qUtf8Printable(parent));
+    }
+    return installed;
+}
