@@ -4,6 +4,7 @@
 #include "model/PageInfo.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -93,6 +94,9 @@ public:
     void saveDataInBackground();
     // Waits for a write in progress and writes nothing more: the working folder is about to go.
     void closeFolder();
+    // The files are wanted again under their names (undo puts a deleted page's files back before the page):
+    // a removal waiting for the next write leaves them where it would have deleted them.
+    void keepFiles(const QStringList& fileNames);
 
     QString projectDicPath() const;
     QString plistFilePath() const;
@@ -310,7 +314,7 @@ private:
     bool imagesShowEveryLayLocked(const PageInfo& page) const;
     void removeFileLaterLocked(const QString& fileName);
     void removeFileLaterForIconLocked(const QString& iconName);
-    void removeUnusedFilesLocked(const QStringList& fileNames, const PlistState& written);
+    void removeUnusedFilesLocked(quint64 queuedUpTo, const PlistState& written);
     void moveDamagedPlistAside(const QString& path);
     void requestSaveLocked();
     void resetLocked();
@@ -340,7 +344,10 @@ private:
     bool m_saveJobQueued = false;  // the store worker has a job for it
     // A damaged "Project.plist" could not be moved aside, or the folder is going: never write there.
     bool m_saveBlocked = false;
-    QStringList m_filesToRemove;
+    // Files that go after the next write, each with the number of its turn in the queue: a write removes only
+    // those queued before its state was taken.
+    QHash<QString, quint64> m_filesToRemove;
+    quint64 m_removalsQueued = 0;
 
     QString m_curProjectName;
     int m_frameLayCount = 2;

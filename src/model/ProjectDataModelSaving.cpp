@@ -77,7 +77,7 @@ bool ProjectDataModel::writeInTurn()
 {
     QString path;
     PlistState state;
-    QStringList unused;
+    quint64 queuedUpTo = 0;
     {
         const Lock lock(m_mutex);
         m_saveWanted = false;
@@ -85,13 +85,12 @@ bool ProjectDataModel::writeInTurn()
             return false;
         path = plistFilePath();
         state = plistStateLocked();
-        unused = std::exchange(m_filesToRemove, {});
+        queuedUpTo = m_removalsQueued;
     }
     const bool written = !path.isEmpty() && PropertyList::write(path, plistOf(state));
-    const Lock lock(m_mutex);
-    if (written)
-        removeUnusedFilesLocked(unused, state);
-    else
-        m_filesToRemove = unused + m_filesToRemove;
+    if (written) {
+        const Lock lock(m_mutex);
+        removeUnusedFilesLocked(queuedUpTo, state);
+    }
     return written;
 }

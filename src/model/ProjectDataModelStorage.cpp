@@ -287,8 +287,9 @@ void ProjectDataModel::requestSaveLocked()
 
 void ProjectDataModel::removeFileLaterLocked(const QString& fileName)
 {
-    if (SafePath::isSafeComponent(fileName) && !m_filesToRemove.contains(fileName))
-        m_filesToRemove.append(fileName);
+    // A file queued again takes its new turn: a write of a state that named it since must not remove it.
+    if (SafePath::isSafeComponent(fileName))
+        m_filesToRemove.insert(fileName, ++m_removalsQueued);
 }
 
 void ProjectDataModel::removeFileLaterForIconLocked(const QString& iconName)
@@ -326,19 +327,34 @@ bool ProjectDataModel::isNamedIn(const QString& fileName, const QList<PageInfo>&
         || std::any_of(temporary.cbegin(), temporary.cend(), namesFile);
 }
 
-void ProjectDataModel::removeUnusedFilesLocked(const QStringList& fileNames, const PlistState& written)
+void ProjectDataModel::removeUnusedFilesLocked(quint64 queuedUpTo, const PlistState& written)
 {
-    for (const QString& fileName : fileNames) {
-        const QString path = fileInFolderLocked(fileName);
-        if (path.isEmpty() || isNamedLocked(fileName))
+    for (auto it = m_filesToRemove.begin(); it != m_filesToRemove.end();) {
+        // Files queued after the state was taken wait for a write that knows of their change.
+        if (it.value() > queuedUpTo) {
+            ++it;
             continue;
-        // A change made while the list was written may have let go of a file the written list still names:
-        // it goes after the next write.
-        if (isNamedIn(fileName, written.imagesArray, written.temporarysArray, written.laysDictionary))
-            removeFileLaterLocked(fileName);
-        else
+        }
+        const QString& fileName = it.key();
+        const bool named = isNamedLocked(fileName);
+        // A file the written list still names (a change let go of it again while the list was written, by a
+        // way that queues nothing) goes after the next write.
+        if (!named && isNamedIn(fileName, written.imagesArray, written.temporarysArray, written.laysDictionary)) {
+            ++it;
+            continue;
+        }
+        const QString path = fileInFolderLocked(fileName);
+        if (!named && !path.isEmpty())
             QFile::remove(path);
+        it = m_filesToRemove.erase(it);
     }
+}
+
+void ProjectDataModel::keepFiles(const QStringList& fileNames)
+{
+    const Lock lock(m_mutex);
+    for (const QString& fileName : fileNames)
+        m_filesToRemove.remove(fileName);
 }
 
 QString ProjectDataModel::freshLayNameLocked() const

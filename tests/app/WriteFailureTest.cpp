@@ -49,8 +49,10 @@ TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)
     const QString name = project->curProjectName();
     {
         const FileSizeLimit full(0);
+        // The operations hand "Project.plist" to the store worker, whose writes fail on the full disk.
         project->createImageAtPage(1);
-        // The operation hands "Project.plist" to the store worker, whose write fails on the full disk.
+        StoreQueue::shared().waitForIdle();
+        project->moveImageFrom(1, 2);
         StoreQueue::shared().waitForIdle();
     }
     ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("no space left")) != nullptr; }));
