@@ -71,13 +71,15 @@ function(peltra_test_suite name)
     TEST_LIST peltra_${name}_cases)
   # gtest_discover_tests hands its PROPERTIES on as one flat list, which splits a list-valued ENVIRONMENT
   # into stray properties (and everything after it is lost). CTest reads this file after the discovered
-  # cases, so the properties are set there with the list kept whole.
+  # cases, so the properties are set there with the list kept whole. The time-out only catches a hung case:
+  # the longest (a child killed in the middle of page operations, again and again) take a minute alone and
+  # several times that on a loaded or two-core machine under the sanitizers.
   set(environment "QT_QPA_PLATFORM=offscreen"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0" ${ARG_ENVIRONMENT})
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/peltra_${name}_properties.cmake)
   file(WRITE ${properties_file}
     "if(peltra_${name}_cases)\n"
-    "  set_tests_properties(\${peltra_${name}_cases} PROPERTIES ENVIRONMENT [==[${environment}]==] TIMEOUT 120)\n"
+    "  set_tests_properties(\${peltra_${name}_cases} PROPERTIES ENVIRONMENT [==[${environment}]==] TIMEOUT 300)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

@@ -1,6 +1,7 @@
 #include "AppIcon.h"
 
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,8 +17,7 @@ constexpr int kUnderPages = 4;
 
 QPainterPath pageShape(int depth)
 {
-    QPainterPath path;
-    path.addRoundedRect(kPage, 5, 5);
+    const QPainterPath path = roundedRectPath(kPage, 5);
     // Lower pages hang a little further from the spine, as when the book is thumbed through.
     QTransform fan;
     fan.translate(kSpinePivot.x(), kSpinePivot.y());

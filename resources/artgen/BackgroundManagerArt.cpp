@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +12,7 @@ QImage drawBackgroundBoard(QSizeF size)
     ArtCanvas c(size);
     QPainter& p = c.painter();
     const QRectF board = QRectF(QPointF(0, 0), size).adjusted(3, 2, -3, -4);
-    QPainterPath path;
-    path.addRoundedRect(board, 12, 12);
+    const QPainterPath path = roundedRectPath(board, 12);
     paintSoftShadow(p, path, QPointF(0, 2), 3, QColor(0, 0, 0, 140));
     QLinearGradient body(0, board.top(), 0, board.bottom());
     body.setColorAt(0.0, QColor(86, 62, 44));

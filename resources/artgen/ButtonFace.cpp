@@ -1,6 +1,7 @@
 #include "ButtonFace.h"
 
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,8 +9,7 @@
 
 void paintButtonFace(QPainter& painter, const QRectF& face, qreal radius, bool pressed)
 {
-    QPainterPath path;
-    path.addRoundedRect(face, radius, radius);
+    const QPainterPath path = roundedRectPath(face, radius);
     if (!pressed)
         paintSoftShadow(painter, path, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
     QLinearGradient fill(0, face.top(), 0, face.bottom());

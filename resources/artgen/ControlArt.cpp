@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "ButtonFace.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -24,8 +25,7 @@ QImage groove(QSizeF size, Qt::Orientation along)
     QLinearGradient fill(0, 0, along == Qt::Horizontal ? 0 : size.width(), along == Qt::Horizontal ? size.height() : 0);
     fill.setColorAt(0.0, kGrooveDark);
     fill.setColorAt(1.0, QColor(92, 70, 52));
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
+    const QPainterPath path = roundedRectPath(r, radius);
     p.fillPath(path, fill);
     return c.finish();
 }
@@ -33,8 +33,7 @@ QImage groove(QSizeF size, Qt::Orientation along)
 // A brass cap with light from above and a darker rim.
 void paintBrass(QPainter& p, const QRectF& r, double radius)
 {
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
+    const QPainterPath path = roundedRectPath(r, radius);
     paintSoftShadow(p, path, QPointF(0, 1), 1, QColor(0, 0, 0, 120));
     QLinearGradient fill(0, r.top(), 0, r.bottom());
     fill.setColorAt(0.0, kBrassLight);
@@ -82,8 +81,7 @@ QImage drawRollerWheel(RollerWheelArt state)
     ArtCanvas c(size);
     QPainter& p = c.painter();
     const QRectF drum(6, 4, 32, 82);
-    QPainterPath path;
-    path.addRoundedRect(drum, 8, 8);
+    const QPainterPath path = roundedRectPath(drum, 8);
     paintSoftShadow(p, path, QPointF(0, 1.5), 2, QColor(0, 0, 0, 130));
     // The drum is lit across its width, so it reads as round.
     QLinearGradient fill(drum.left(), 0, drum.right(), 0);

@@ -1,6 +1,7 @@
 #include "GalleryArt.h"
 
 #include "ArtCanvas.h"
+#include "RoundedPath.h"
 
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -26,8 +27,7 @@ QImage drawGalleryBadge(GalleryBadge badge)
     if (community) {
         // A strip of film: a frame with sprocket holes along both edges.
         const QRectF strip(mid.x() - 7, mid.y() - 6, 14, 12);
-        QPainterPath film;
-        film.addRoundedRect(strip, 1.5, 1.5);
+        QPainterPath film = roundedRectPath(strip, 1.5);
         for (int i = 0; i < 4; ++i) {
             film.addRect(QRectF(strip.left() + 1.2 + i * 3.2, strip.top() + 1, 1.6, 1.6));
             film.addRect(QRectF(strip.left() + 1.2 + i * 3.2, strip.bottom() - 2.6, 1.6, 1.6));

@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "Noise.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -55,8 +56,7 @@ QImage drawLayerPanelBackdrop(LayerPanelLook look)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath card;
-    card.addRoundedRect(kCard, 9, 9);
+    const QPainterPath card = roundedRectPath(kCard, 9);
     paintSoftShadow(p, card, QPointF(0, 2), 2, QColor(0, 0, 0, 120));
 
     QLinearGradient body(0, kCard.top(), 0, kCard.bottom());
@@ -107,8 +107,7 @@ QImage drawLayerBar(bool selected)
     ArtCanvas canvas(QSizeF(176, 56));
     QPainter& p = canvas.painter();
     const QRectF r(1, 1, 174, 54);
-    QPainterPath bar;
-    bar.addRoundedRect(r, 6, 6);
+    const QPainterPath bar = roundedRectPath(r, 6);
     QLinearGradient fill(0, r.top(), 0, r.bottom());
     if (selected) {
         // The chosen row glows in warm brass, like a lit label.

@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "ButtonFace.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -20,8 +21,7 @@ QImage drawNavigatorBackdrop()
     ArtCanvas canvas(QSizeF(kWidth, kHeight));
     QPainter& p = canvas.painter();
     const QRectF card(1.5, 1.5, kWidth - 3, kHeight - 6);
-    QPainterPath path;
-    path.addRoundedRect(card, 9, 9);
+    const QPainterPath path = roundedRectPath(card, 9);
     paintSoftShadow(p, path, QPointF(0, 2), 2, QColor(0, 0, 0, 120));
     QLinearGradient body(0, card.top(), 0, card.bottom());
     body.setColorAt(0.0, QColor(76, 61, 51));

@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "ProjectCardArt.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -19,13 +20,6 @@ const QColor kBadgeWood(128, 86, 52);
 const QColor kBadgeWoodDark(92, 58, 32);
 const QColor kCream(250, 242, 224);
 
-QPainterPath rounded(const QRectF& rect, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 // The card mat of the project manager, which the tiles share, with a coloured ring around its picture
 // window: the ring is what tells the states apart at a glance, also on the small set-aside tiles.
 QImage matWithRing(const QColor& ring, double width)
@@ -36,7 +30,7 @@ QImage matWithRing(const QColor& ring, double width)
     if (width > 0) {
         p.setPen(QPen(ring, width));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(rounded(kPictureWindow.adjusted(-width / 2 - 1, -width / 2 - 1, width / 2 + 1, width / 2 + 1), 3));
+        p.drawPath(roundedRectPath(kPictureWindow.adjusted(-width / 2 - 1, -width / 2 - 1, width / 2 + 1, width / 2 + 1), 3));
     }
     return c.finish();
 }
@@ -59,7 +53,7 @@ QImage stackOfMats()
 
 void paintBadgeBody(QPainter& p, const QRectF& body, double radius)
 {
-    const QPainterPath shape = rounded(body, radius);
+    const QPainterPath shape = roundedRectPath(body, radius);
     paintSoftShadow(p, shape, QPointF(0, 1), 2, QColor(0, 0, 0, 110));
     QLinearGradient wood(body.topLeft(), body.topRight());
     wood.setColorAt(0.0, kBadgeWood);

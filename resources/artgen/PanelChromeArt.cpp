@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "Noise.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -42,8 +43,7 @@ QImage walnutCard(QSizeF size, double radius, std::uint32_t seed)
     ArtCanvas c(size);
     QPainter& p = c.painter();
     const QRectF card = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(card, radius, radius);
+    const QPainterPath path = roundedRectPath(card, radius);
     QLinearGradient body(0, card.top(), 0, card.bottom());
     body.setColorAt(0.0, kWalnutTop);
     body.setColorAt(1.0, kWalnutBottom);
@@ -70,8 +70,7 @@ void paintGroove(QPainter& p, QPointF from, QPointF to)
 // A rounded button of lighter, warmer wood; pressed, it is darker and sunk, with its light edge gone.
 void paintWoodButton(QPainter& p, const QRectF& r, double radius, bool pressed)
 {
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
+    const QPainterPath path = roundedRectPath(r, radius);
     if (!pressed)
         paintSoftShadow(p, path, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
     QLinearGradient fill(0, r.top(), 0, r.bottom());
@@ -161,8 +160,7 @@ QImage drawFrameChoice(FrameChoice choice)
     ArtCanvas c(QSizeF(137, 83));
     QPainter& p = c.painter();
     // A shallow tray that the choice's title sits in, under the sign.
-    QPainterPath tray;
-    tray.addRoundedRect(QRectF(4.5, 4.5, 128, 74), 8, 8);
+    const QPainterPath tray = roundedRectPath(QRectF(4.5, 4.5, 128, 74), 8);
     p.fillPath(tray, QColor(0, 0, 0, 38));
     p.setPen(QPen(QColor(255, 255, 255, 18), 1.0));
     p.setBrush(Qt::NoBrush);
@@ -194,12 +192,10 @@ QImage drawFrameChoice(FrameChoice choice)
         p.translate(sheet.right() - 3, sheet.bottom() - 6);
         p.rotate(-35);
         const QRectF eraser(-10, -5, 20, 10);
-        QPainterPath body;
-        body.addRoundedRect(eraser, 2.5, 2.5);
+        const QPainterPath body = roundedRectPath(eraser, 2.5);
         paintSoftShadow(p, body, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
         p.fillPath(body, QColor(226, 150, 150));
-        QPainterPath sleeve;
-        sleeve.addRoundedRect(QRectF(0, -5, 10, 10), 2.5, 2.5);
+        const QPainterPath sleeve = roundedRectPath(QRectF(0, -5, 10, 10), 2.5);
         p.fillPath(sleeve, QColor(96, 124, 156));
         p.setPen(QPen(QColor(70, 40, 40), 0.8));
         p.setBrush(Qt::NoBrush);
@@ -258,8 +254,7 @@ QImage drawScrollPart(ScrollPart part)
         p.setPen(QPen(grooveEdge, 1.0));
         p.drawArc(QRectF(2.5, top + 0.5, 7, bottom - top - 1), 90 * 16, 90 * 16);
     } else {
-        QPainterPath knob;
-        knob.addRoundedRect(QRectF(0.5, 0.5, 31, 11), 5.5, 5.5);
+        const QPainterPath knob = roundedRectPath(QRectF(0.5, 0.5, 31, 11), 5.5);
         QLinearGradient fill(0, 0, 0, 12);
         fill.setColorAt(0.0, QColor(184, 140, 96));
         fill.setColorAt(1.0, QColor(140, 100, 64));

@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -19,13 +20,6 @@ const QColor kCardLight(246, 240, 226);
 const QColor kCardDark(221, 211, 191);
 const QColor kCardEdge(150, 134, 112);
 
-QPainterPath roundedPath(const QRectF& rect, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 } // namespace
 
 QImage drawCardFrame()
@@ -33,7 +27,7 @@ QImage drawCardFrame()
     ArtCanvas c(kFrameSize);
     QPainter& p = c.painter();
     const QRectF card = QRectF(QPointF(0, 0), kFrameSize).adjusted(2, 1.5, -2, -3);
-    const QPainterPath outline = roundedPath(card, 4);
+    const QPainterPath outline = roundedRectPath(card, 4);
     paintSoftShadow(p, outline, QPointF(0, 1.5), 3, QColor(0, 0, 0, 90));
     QLinearGradient body(0, card.top(), 0, card.bottom());
     body.setColorAt(0.0, kCardLight);

@@ -2,6 +2,7 @@
 
 #include "ArtCanvas.h"
 #include "SoftShadow.h"
+#include "RoundedPath.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,8 +17,7 @@ const QColor kInk(52, 38, 28);
 // The light card every tile is drawn on.
 void paintTileCard(QPainter& p)
 {
-    QPainterPath card;
-    card.addRoundedRect(QRectF(1.5, 1.5, kTileSize.width() - 3, kTileSize.height() - 4), 6, 6);
+    const QPainterPath card = roundedRectPath(QRectF(1.5, 1.5, kTileSize.width() - 3, kTileSize.height() - 4), 6);
     paintSoftShadow(p, card, QPointF(0, 1), 1, QColor(0, 0, 0, 100));
     p.fillPath(card, QColor(250, 246, 236));
     p.setPen(QPen(QColor(150, 124, 92), 1.0));
@@ -102,8 +102,7 @@ QImage drawPressureToggle(bool on)
 {
     ArtCanvas c(QSizeF(22, 22));
     QPainter& p = c.painter();
-    QPainterPath face;
-    face.addRoundedRect(QRectF(1.5, 1.5, 19, 19), 5, 5);
+    const QPainterPath face = roundedRectPath(QRectF(1.5, 1.5, 19, 19), 5);
     if (!on)
         paintSoftShadow(p, face, QPointF(0, 1), 1, QColor(0, 0, 0, 110));
     p.fillPath(face, on ? QColor(150, 104, 62) : QColor(250, 246, 236));

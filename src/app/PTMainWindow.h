@@ -10,11 +10,11 @@ class PTDataModel;
 class PTUndoManager;
 class Quartz2DDrawView;
 
-// The editor's window: the desk with the editor's canvas stack on its sheet of paper and the editor's strips
-// on the right, under the main menu. Its size follows the zoom degree (1280 x 750 times the degree, centred
-// on the screen); made, it takes the smallest degree the screen
-// allows and records the limits in the editor's session. It keeps the Window menu's ticks and the undo and redo items
-// in step with the shell's notices. The launch binds the current project to its editor.
+// The editor's window: the desk with the editor's canvas stack on its sheet of paper and the desk's controls
+// beside it, under the main menu. Its size follows the zoom degree (1280 x 750 times the degree, centred on the
+// screen with the window manager's frame inside it); made, it takes the smallest degree the screen allows and
+// records the limits in the editor's session. It keeps the Window menu's ticks and the undo and redo items in
+// step with the shell's notices. The launch binds the current project to its editor.
 class PTMainWindow : public QMainWindow {
     Q_OBJECT
 public:

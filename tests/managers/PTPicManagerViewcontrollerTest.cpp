@@ -315,8 +315,11 @@ TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTh
         NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr, info);
     });
     poster.join();
-    ASSERT_TRUE(waitUntil([&] { return tile(5)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb(); }));
-    EXPECT_EQ(tile(3)->paperImage().pixel(3, 3), QColor(Qt::red).rgb());
+    // The group's tiles are drawn again off the main thread, in no set order.
+    ASSERT_TRUE(waitUntil([&] {
+        return tile(3)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb()
+               && tile(5)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb();
+    }));
     EXPECT_NE(tile(6)->paperImage().pixel(3, 3), QColor(Qt::red).rgb());
     EXPECT_EQ(controller->paperArray(), before) << "no rebuild for a page edit";
 

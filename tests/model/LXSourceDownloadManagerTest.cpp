@@ -117,7 +117,7 @@ protected:
         library.calls.clear();
         if (!manager.downloadSource(QStringLiteral("Bear"), key, type))
             return false;
-        return waitUntil([&] { return !delegate.outcomes.isEmpty(); }, 10000);
+        return waitUntil([&] { return !delegate.outcomes.isEmpty(); });
     }
 
     const QString key = QStringLiteral("bear_pack-1");

@@ -13,7 +13,7 @@ inline double seconds()
 {
     bool ok = false;
     const double scale = qEnvironmentVariable("PELTRA_TEST_TIME_SCALE").toDouble(&ok);
-    return 1.0 * (ok && scale > 0 ? scale : 1.0);
+    return 3.0 * (ok && scale > 0 ? scale : 1.0);
 }
 
 }  // namespace TestTimeOuts
