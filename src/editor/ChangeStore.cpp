@@ -4,6 +4,7 @@
 #include "model/MyTools.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 #include "platform/AtomicFile.h"
 
 #include <QPainter>
@@ -64,18 +65,18 @@ std::optional<QList<ChangeStore::File>> renderPage(LayImageCache& lays, const St
 
 ChangeStore::ChangeStore(PTUndoManager& undoManager)
     : m_undoManager(undoManager)
-    , m_queue(QStringLiteral("Change store"))
+    , m_queue(StoreQueue::shared())
 {
 }
 
 ChangeStore::~ChangeStore()
 {
-    m_queue.waitForIdle();
+    waitForIdle();
 }
 
 void ChangeStore::store(const StoreTarget& target, const QImage& image, Done done)
 {
-    m_queue.async([this, target, image, done = std::move(done)] {
+    m_lastStore = m_queue.async([this, target, image, done = std::move(done)] {
         const bool stored = storeNow(m_undoManager, m_lays, target, image);
         if (done)
             done(stored);
@@ -84,7 +85,7 @@ void ChangeStore::store(const StoreTarget& target, const QImage& image, Done don
 
 void ChangeStore::waitForIdle()
 {
-    m_queue.waitForIdle();
+    m_queue.waitFor(m_lastStore);
 }
 
 bool ChangeStore::storeNow(PTUndoManager& undoManager, LayImageCache& lays, const StoreTarget& target,

@@ -9,12 +9,13 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
 class PTUndoManager;
 
-// Stores finished changes, one at a time and in the order they ended, on one worker thread. A store renders
+// Stores finished changes, one at a time and in the order they ended, on the store worker (StoreQueue). A store renders
 // every file in memory first (the edited layer's PNG, the page's 800 x 600 snapshot of all its layer
 // positions, shown or hidden, and its 133 x 93 icon; or the background's image and icon), then records the
 // undo entry for the target, then writes the files, each to a temporary sibling that is renamed into place
@@ -22,7 +23,8 @@ class PTUndoManager;
 // other layers stay decoded between stores (LayImageCache), so a stroke does not read them from disk again.
 //
 // Whoever is about to read or change what a store writes (a page load, undo, redo, a page-list change, a
-// project switch, quitting) waits for the queue first.
+// project switch, quitting) waits for the stores first; the worker's later jobs ("Project.plist" writes of
+// the page operations since) are not waited for.
 class ChangeStore {
 public:
     struct File {
@@ -62,5 +64,6 @@ private:
     PTUndoManager& m_undoManager;
     // Worker only.
     LayImageCache m_lays;
-    SerialQueue m_queue;
+    SerialQueue& m_queue;
+    std::atomic<quint64> m_lastStore = 0;  // the worker's ticket of the last store queued
 };

@@ -177,7 +177,7 @@ void ModelViewController::switchBackground(bool open)
     beginStep();
     m_undoManager.addTempWithBackgroundOpen(open);
     m_prjModel->setBackgroundOpen(open);
-    m_prjModel->saveData();
+    m_prjModel->saveDataInBackground();
     updateBGImageWithPage(m_cuPage);
     applyBackgroundTagsByVisibility(open);
     postModelChange(QStringLiteral("ModelEdit"));
@@ -192,7 +192,7 @@ void ModelViewController::switchLay(qint64 position, bool open)
     m_prjModel->setPage(m_cuPage, position, open);
     // The project saves only page-list changes by itself; a switch kept in memory alone would be lost
     // with a crash.
-    m_prjModel->saveData();
+    m_prjModel->saveDataInBackground();
     updateLaysWithPage(m_cuPage);
     postModelChange(QStringLiteral("PageEdit"));
 }

@@ -144,7 +144,7 @@ void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& inf
         saveAndGotoPage(*change.openedPage);
     }
     gotoPage(PageMath::clampedPage(m_cuPage, m_toPage));
-    current->saveData();
+    current->saveDataInBackground();
     // Every change of the frame manager is a step of the history, which the undo button offers at once.
     refreshUndoButtons();
 }

@@ -33,5 +33,5 @@ void ModelViewController::setFramesPerSecond(float framesPerSecond, bool save)
     m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(framesPerSecond)));
     m_prjModel->setAnimationSpeed(framesPerSecond / kFramesPerSpeedUnit);
     if (save)
-        m_prjModel->saveData();
+        m_prjModel->saveDataInBackground();
 }

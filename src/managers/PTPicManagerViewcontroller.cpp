@@ -554,7 +554,7 @@ void PTPicManagerViewcontroller::paperDuplicate()
     }
     updateFrameIndex();
     updateFrameView();
-    current->saveData();
+    current->saveDataInBackground();
     postUpdate(1, {{QStringLiteral("pages"), numberList(copied)}});
 }
 
@@ -602,7 +602,7 @@ void PTPicManagerViewcontroller::deleteSelectPapers()
     updateFrameIndex();
     updateFrameView();
     updateTemporaryView();
-    current->saveData();
+    current->saveDataInBackground();
     postUpdate(0, {{QStringLiteral("pages"), numberList(pages)}});
 }
 
@@ -623,7 +623,7 @@ void PTPicManagerViewcontroller::frameRepeatViewDidFinished(FrameRepeatView* vie
     beginChange();
     m_undoManager.addTempWithKeyFrameDupCountChange(count, m_repeatViewShowPage);
     current->setKeyFrameDupCount(count, m_repeatViewShowPage);
-    current->saveData();
+    current->saveDataInBackground();
     reloadData();
     postUpdate(5, {{QStringLiteral("page"), static_cast<qint32>(m_repeatViewShowPage)}});
 }
@@ -861,7 +861,7 @@ void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
     const qint64 toPage = toTemporary ? current->temporaryCount() - results.size() + 1 : e + 1;
     m_undoManager.setCuPage(m_session.cuPage());
     m_undoManager.addTempWithMovePages(results, fromTemporary, toPage, toTemporary);
-    current->saveData();
+    current->saveDataInBackground();
     postUpdate(2, {{QStringLiteral("fromPage"), fromTemporary ? -1 : static_cast<qint32>(results.size())},
                    {QStringLiteral("toPage"), static_cast<qint32>(e)},
                    {QStringLiteral("pages"), numberList(results)}});

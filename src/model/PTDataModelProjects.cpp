@@ -89,6 +89,8 @@ bool PTDataModel::removeProject(const QString& name)
         bool listed = false;
         for (qsizetype i = list.names.size() - 1; i >= 0; --i) {
             if (list.names[i] == name) {
+                // A write still on its way must not land in the folder, or fail, once the folder is gone.
+                list.models[i]->closeFolder();
                 removeAt(list, i);
                 listed = true;
             }
@@ -164,6 +166,10 @@ bool PTDataModel::combineProjects(const QStringList& names)
         // The receiving project is on disk with every page before the absorbed folders go; a folder that
         // still holds a file it could not give up stays on disk, unlisted.
         target->saveData();
+        for (const std::shared_ptr<ProjectDataModel>& model : absorbed) {
+            if (emptied.contains(model->curProjectName()))
+                model->closeFolder();
+        }
         for (const QString& name : emptied)
             deleteProjectFolder(name);
 
@@ -182,7 +188,8 @@ bool PTDataModel::changeProjectName(const QString& newName, const QString& oldNa
     return onMainThread([&] {
         Projects list = projects();
         const qsizetype index = list.names.indexOf(oldName);
-        if (index >= 0 && list.current == index)
+        // Also a project no longer current may still have its list on the way to the old folder.
+        if (index >= 0)
             list.models[index]->saveData();
         if (list.names.contains(newName))
             return false;

@@ -228,7 +228,7 @@ bool PTUndoManager::undo()
     if (m_undoArray.isEmpty() || !applyLocked(m_undoArray.last(), true))
         return false;
     if (m_prjModel)
-        m_prjModel->saveData();
+        m_prjModel->saveDataInBackground();
     m_redoArray.append(m_undoArray.takeLast());
     return true;
 }
@@ -239,7 +239,7 @@ bool PTUndoManager::redo()
     if (m_redoArray.isEmpty() || !applyLocked(m_redoArray.last(), false))
         return false;
     if (m_prjModel)
-        m_prjModel->saveData();
+        m_prjModel->saveDataInBackground();
     m_undoArray.append(m_redoArray.takeLast());
     return true;
 }

@@ -83,6 +83,12 @@ void PTUndoManager::recoverPagesWithArray(QList<PageRecord> records)
     std::stable_sort(records.begin(), records.end(),
                      [](const PageRecord& a, const PageRecord& b) { return a.page < b.page; });
     for (const PageRecord& record : std::as_const(records)) {
+        // A redo that deleted the page may still wait for its "Project.plist" to remove these names' files:
+        // the files put back must outlive it.
+        QStringList layFiles;
+        for (const QString& lay : record.laysName)
+            layFiles.append(lay + kPng);
+        model.keepFiles(layFiles);
         for (const QString& lay : record.laysName)
             UndoFolders::bringBack(m_folders.path(Folder::Undo, lay), projectFileLocked(lay + kPng));
         const QString keptIcon = m_folders.path(Folder::Undo, record.iconName + kIcon);

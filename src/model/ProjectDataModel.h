@@ -4,6 +4,7 @@
 #include "model/PageInfo.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -41,10 +42,13 @@ inline constexpr const char* kLoadFrameStateStringKey = "StateString";
 //
 // Thread safety: one mutex guards the whole model; every lookup answers a copy. Lookups may come from any
 // thread. Page-list changes come from the main thread, except the picture import, which runs on a worker
-// while the editor waits. Operations that save write "Project.plist" after the change, outside the lock,
-// and only then delete the files the change left unused, so a crash at any moment leaves a whole
-// "Project.plist" that names only files that exist.
-class ProjectDataModel {
+// while the editor waits. Operations that save hand "Project.plist" to the store worker (StoreQueue) when
+// the change ends: the change's state is copied there in a moment (the containers share their data until
+// one side changes them) and the worker turns it into XML and writes it; writes asked for while one is
+// waiting become one, of the newest state. Files of a new page are on disk before the change that names
+// them, and the files a change left unused go only once a "Project.plist" without them is on disk, so a
+// crash at any moment leaves a whole "Project.plist" that names only files that exist.
+class ProjectDataModel : public std::enable_shared_from_this<ProjectDataModel> {
 public:
     enum class ReadResult {
         Read,     // the folder's "Project.plist" was loaded
@@ -82,8 +86,17 @@ public:
     // still complete, in memory).
     bool createData();
     ReadResult readData();
-    // Writes "Project.plist" atomically and answers whether it was written.
+    // Writes "Project.plist" atomically, now, and answers whether it was written. A write the worker is
+    // making is waited for; one still waiting for it is made by this one.
     bool saveData();
+    // Hands the write of "Project.plist" to the store worker and returns at once (page operations do so by
+    // themselves). A model that no shared pointer owns writes at once.
+    void saveDataInBackground();
+    // Waits for a write in progress and writes nothing more: the working folder is about to go.
+    void closeFolder();
+    // The files are wanted again under their names (undo puts a deleted page's files back before the page):
+    // a removal waiting for the next write leaves them where it would have deleted them.
+    void keepFiles(const QStringList& fileNames);
 
     QString projectDicPath() const;
     QString plistFilePath() const;
@@ -277,7 +290,26 @@ public:
 
 private:
     class EditScope;
+    class WriteTurn;
     using Lock = std::lock_guard<std::recursive_mutex>;
+
+    // What "Project.plist" holds, copied in a moment under the lock.
+    struct PlistState {
+        int frameLayCount = 2;
+        float animationSpeed = 1.0f;
+        QList<PageInfo> imagesArray;
+        QList<PageInfo> temporarysArray;
+        QMap<QString, LayInfo> laysDictionary;
+        std::optional<QString> audioName;
+        std::optional<QString> curBackgroundName;
+        std::optional<QColor> curBackgroundColor;
+        int backgroundType = 0;
+        std::optional<QString> description;
+        qint64 dataVersion = 200;
+        qint64 dataType = currectDeviceType();
+        bool backgroundEnabled = true;
+        QVariantMap extraKeys;
+    };
 
     QList<PageInfo>& listLocked(bool mark);
     const QList<PageInfo>& listLocked(bool mark) const;
@@ -287,6 +319,8 @@ private:
     QString freshLayNameLocked() const;
     QString freshIconNameLocked() const;
     bool isNamedLocked(const QString& fileName) const;
+    static bool isNamedIn(const QString& fileName, const QList<PageInfo>& pages, const QList<PageInfo>& temporary,
+                          const QMap<QString, LayInfo>& lays);
     void linkFileLocked(const QString& fromName, const QString& toName);
     // A second name for the file, or a copy where the file system has no links; false when the source is
     // missing or neither could be made.
@@ -294,13 +328,18 @@ private:
     bool imagesShowEveryLayLocked(const PageInfo& page) const;
     void removeFileLaterLocked(const QString& fileName);
     void removeFileLaterForIconLocked(const QString& iconName);
-    void removeUnusedFilesLocked(const QStringList& fileNames);
+    void removeUnusedFilesLocked(quint64 queuedUpTo, const PlistState& written);
     void moveDamagedPlistAside(const QString& path);
     void requestSaveLocked();
     void resetLocked();
     void buildNewProjectLocked();
     void applyPlistLocked(const QVariantMap& plist);
-    QVariantMap plistLocked() const;
+    PlistState plistStateLocked() const;
+    static QVariantMap plistOf(const PlistState& state);
+    bool writeInTurn();
+    bool writeWantedInTurn();
+    void writeWantedSave();
+    void handBackWantedSave();
     void repairLocked();
     void recomputeMarksLocked();
     QStringList newLaysLocked();
@@ -312,11 +351,17 @@ private:
     bool writePageImages(const QImage& snapshot, const QString& iconName);
 
     mutable std::recursive_mutex m_mutex;
-    std::mutex m_writeMutex;  // orders whole saves, so an older state never lands after a newer one
+    std::mutex m_writeMutex;  // the write turn (WriteTurn)
     int m_editDepth = 0;
     bool m_savePending = false;
-    bool m_saveBlocked = false;  // a damaged "Project.plist" could not be moved aside: never write over it
-    QStringList m_filesToRemove;
+    bool m_saveWanted = false;     // the newest state waits for a background write
+    bool m_saveJobQueued = false;  // the store worker has a job for it
+    // A damaged "Project.plist" could not be moved aside, or the folder is going: never write there.
+    bool m_saveBlocked = false;
+    // Files that go after the next write, each with the number of its turn in the queue: a write removes only
+    // those queued before its state was taken.
+    QHash<QString, quint64> m_filesToRemove;
+    quint64 m_removalsQueued = 0;
 
     QString m_curProjectName;
     int m_frameLayCount = 2;
@@ -336,8 +381,8 @@ private:
 };
 
 // Holds the model's lock for one change. Changes nest (a page operation calls others); the write of
-// "Project.plist" that any of them asked for happens once, when the outermost change ends, after the lock
-// is released, so readers never wait for the disk.
+// "Project.plist" that any of them asked for is handed to the worker once, when the outermost change ends,
+// after the lock is released, so neither readers nor the change wait for the disk.
 class ProjectDataModel::EditScope {
 public:
     explicit EditScope(ProjectDataModel& model) : m_model(model), m_lock(model.m_mutex) { ++m_model.m_editDepth; }
@@ -346,7 +391,7 @@ public:
         const bool save = --m_model.m_editDepth == 0 && std::exchange(m_model.m_savePending, false);
         m_lock.unlock();
         if (save)
-            m_model.saveData();
+            m_model.saveDataInBackground();
     }
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;
@@ -354,4 +399,28 @@ public:
 private:
     ProjectDataModel& m_model;
     std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// The turn to write "Project.plist" or to read the whole working folder: whole saves never overlap, so the
+// state taken first is written first, and a project file never holds a half-replaced folder. A background
+// write finding the turn taken leaves it to the holder, who hands it back to the worker when the turn ends.
+class ProjectDataModel::WriteTurn {
+public:
+    explicit WriteTurn(ProjectDataModel& model) : m_model(model), m_lock(model.m_writeMutex) {}
+    WriteTurn(ProjectDataModel& model, std::try_to_lock_t) : m_model(model), m_lock(model.m_writeMutex, std::try_to_lock) {}
+    ~WriteTurn()
+    {
+        if (!m_lock.owns_lock())
+            return;
+        m_lock.unlock();
+        m_model.handBackWantedSave();
+    }
+    WriteTurn(const WriteTurn&) = delete;
+    WriteTurn& operator=(const WriteTurn&) = delete;
+
+    bool taken() const { return m_lock.owns_lock(); }
+
+private:
+    ProjectDataModel& m_model;
+    std::unique_lock<std::mutex> m_lock;
 };

@@ -191,8 +191,10 @@ bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return failed(error, QStringLiteral("The project has no working folder"));
     // No "Project.plist" write (nor the removal of files it no longer names) lands while the folder is
-    // read, so the archive's property list and the files it names come from one moment.
-    const std::lock_guard<std::mutex> writing(m_writeMutex);
+    // read, so the archive's property list and the files it names come from one moment, the newest one.
+    const WriteTurn turn(*this);
+    if (!writeWantedInTurn())
+        return failed(error, QStringLiteral("\"%1\" could not be written; %2 was left as it was").arg(kPlistName, path));
     ZipArchiveWriter writer(path, projectFilePassword());
     writer.setProgress(progress);
     if (!writer.open() || !writer.addFolder(folder, isCarried))
@@ -210,6 +212,7 @@ bool ProjectDataModel::saveToFileWithRemove(const QString& path, QString* error)
 {
     if (!saveToFile(path, error))
         return false;
+    closeFolder();
     if (!SafePath::removeRecursively(AppPaths::projectsDir(), projectDicPath()))
         return failed(error, QStringLiteral("The working folder of \"%1\" could not be deleted").arg(curProjectName()));
     return true;

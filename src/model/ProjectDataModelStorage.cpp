@@ -239,56 +239,52 @@ void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
     repairLocked();
 }
 
-QVariantMap ProjectDataModel::plistLocked() const
+ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
 {
-    QVariantMap plist = m_extraKeys;
-    plist.insert(kAppVersionKey, kAppVersion);
-    plist.insert(kFrameLayCountKey, qint64(m_frameLayCount));
-    plist.insert(kAnimationSpeedKey, double(m_animationSpeed));
-    plist.insert(kImagesArrayKey, pagesToPlist(m_imagesArray));
-    plist.insert(kTemporarysArrayKey, pagesToPlist(m_temporarysArray));
-    QVariantMap lays;
-    for (auto it = m_laysDictionary.cbegin(); it != m_laysDictionary.cend(); ++it)
-        lays.insert(it.key(), it->toPlist());
-    plist.insert(kLaysDictionaryKey, lays);
-    if (m_audioName)
-        plist.insert(kAudioNameKey, *m_audioName);
-    if (m_curBackgroundName)
-        plist.insert(kBackgroundNameKey, *m_curBackgroundName);
-    const QColor color = m_curBackgroundColor.value_or(QColor(0, 0, 0, 0));
-    plist.insert(kBackgroundColorKey, QVariantList{color.redF(), color.greenF(), color.blueF(), color.alphaF()});
-    plist.insert(kBackgroundTypeKey, qint64(m_backgroundType));
-    if (m_description)
-        plist.insert(kDescriptionKey, *m_description);
-    plist.insert(kProjectDataVersionKey, m_dataVersion);
-    plist.insert(kDataTypeKey, m_dataType);
-    plist.insert(kIsBackgroundOpenKey, m_backgroundEnabled);
-    return plist;
+    // Every container is shared, not copied: the copy costs the same for any number of pages.
+    PlistState state;
+    state.frameLayCount = m_frameLayCount;
+    state.animationSpeed = m_animationSpeed;
+    state.imagesArray = m_imagesArray;
+    state.temporarysArray = m_temporarysArray;
+    state.laysDictionary = m_laysDictionary;
+    state.audioName = m_audioName;
+    state.curBackgroundName = m_curBackgroundName;
+    state.curBackgroundColor = m_curBackgroundColor;
+    state.backgroundType = m_backgroundType;
+    state.description = m_description;
+    state.dataVersion = m_dataVersion;
+    state.dataType = m_dataType;
+    state.backgroundEnabled = m_backgroundEnabled;
+    state.extraKeys = m_extraKeys;
+    return state;
 }
 
-bool ProjectDataModel::saveData()
+QVariantMap ProjectDataModel::plistOf(const PlistState& state)
 {
-    // Whole saves are ordered: the state taken first is written first, so a slower earlier save never
-    // lands over a later one.
-    const std::lock_guard<std::mutex> writing(m_writeMutex);
-    QString path;
-    QVariantMap plist;
-    QStringList unused;
-    {
-        const Lock lock(m_mutex);
-        if (m_saveBlocked)
-            return false;
-        path = plistFilePath();
-        plist = plistLocked();
-        unused = std::exchange(m_filesToRemove, {});
-    }
-    const bool written = !path.isEmpty() && PropertyList::write(path, plist);
-    const Lock lock(m_mutex);
-    if (written)
-        removeUnusedFilesLocked(unused);
-    else
-        m_filesToRemove = unused + m_filesToRemove;
-    return written;
+    QVariantMap plist = state.extraKeys;
+    plist.insert(kAppVersionKey, kAppVersion);
+    plist.insert(kFrameLayCountKey, qint64(state.frameLayCount));
+    plist.insert(kAnimationSpeedKey, double(state.animationSpeed));
+    plist.insert(kImagesArrayKey, pagesToPlist(state.imagesArray));
+    plist.insert(kTemporarysArrayKey, pagesToPlist(state.temporarysArray));
+    QVariantMap lays;
+    for (auto it = state.laysDictionary.cbegin(); it != state.laysDictionary.cend(); ++it)
+        lays.insert(it.key(), it->toPlist());
+    plist.insert(kLaysDictionaryKey, lays);
+    if (state.audioName)
+        plist.insert(kAudioNameKey, *state.audioName);
+    if (state.curBackgroundName)
+        plist.insert(kBackgroundNameKey, *state.curBackgroundName);
+    const QColor color = state.curBackgroundColor.value_or(QColor(0, 0, 0, 0));
+    plist.insert(kBackgroundColorKey, QVariantList{color.redF(), color.greenF(), color.blueF(), color.alphaF()});
+    plist.insert(kBackgroundTypeKey, qint64(state.backgroundType));
+    if (state.description)
+        plist.insert(kDescriptionKey, *state.description);
+    plist.insert(kProjectDataVersionKey, state.dataVersion);
+    plist.insert(kDataTypeKey, state.dataType);
+    plist.insert(kIsBackgroundOpenKey, state.backgroundEnabled);
+    return plist;
 }
 
 void ProjectDataModel::requestSaveLocked()
@@ -301,8 +297,9 @@ void ProjectDataModel::requestSaveLocked()
 
 void ProjectDataModel::removeFileLaterLocked(const QString& fileName)
 {
-    if (SafePath::isSafeComponent(fileName) && !m_filesToRemove.contains(fileName))
-        m_filesToRemove.append(fileName);
+    // A file queued again takes its new turn: a write of a state that named it since must not remove it.
+    if (SafePath::isSafeComponent(fileName))
+        m_filesToRemove.insert(fileName, ++m_removalsQueued);
 }
 
 void ProjectDataModel::removeFileLaterForIconLocked(const QString& iconName)
@@ -314,6 +311,12 @@ void ProjectDataModel::removeFileLaterForIconLocked(const QString& iconName)
 }
 
 bool ProjectDataModel::isNamedLocked(const QString& fileName) const
+{
+    return isNamedIn(fileName, m_imagesArray, m_temporarysArray, m_laysDictionary);
+}
+
+bool ProjectDataModel::isNamedIn(const QString& fileName, const QList<PageInfo>& pages,
+                                 const QList<PageInfo>& temporary, const QMap<QString, LayInfo>& lays)
 {
     // Every file a page names ends in ".png": a lay's is its name plus ".png", an icon's and a snapshot's
     // the icon name plus "Icon.png" or "Snapshot.png". Compared in place: this runs for every fresh name
@@ -330,18 +333,38 @@ bool ProjectDataModel::isNamedLocked(const QString& fileName) const
         return (icon && page.iconName == *icon)
             || std::any_of(page.laysArray.cbegin(), page.laysArray.cend(), [&base](const QString& lay) { return lay == base; });
     };
-    return m_laysDictionary.contains(base.toString())
-        || std::any_of(m_imagesArray.cbegin(), m_imagesArray.cend(), namesFile)
-        || std::any_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(), namesFile);
+    return lays.contains(base.toString()) || std::any_of(pages.cbegin(), pages.cend(), namesFile)
+        || std::any_of(temporary.cbegin(), temporary.cend(), namesFile);
 }
 
-void ProjectDataModel::removeUnusedFilesLocked(const QStringList& fileNames)
+void ProjectDataModel::removeUnusedFilesLocked(quint64 queuedUpTo, const PlistState& written)
 {
-    for (const QString& fileName : fileNames) {
+    for (auto it = m_filesToRemove.begin(); it != m_filesToRemove.end();) {
+        // Files queued after the state was taken wait for a write that knows of their change.
+        if (it.value() > queuedUpTo) {
+            ++it;
+            continue;
+        }
+        const QString& fileName = it.key();
+        const bool named = isNamedLocked(fileName);
+        // A file the written list still names (a change let go of it again while the list was written, by a
+        // way that queues nothing) goes after the next write.
+        if (!named && isNamedIn(fileName, written.imagesArray, written.temporarysArray, written.laysDictionary)) {
+            ++it;
+            continue;
+        }
         const QString path = fileInFolderLocked(fileName);
-        if (!path.isEmpty() && !isNamedLocked(fileName))
+        if (!named && !path.isEmpty())
             QFile::remove(path);
+        it = m_filesToRemove.erase(it);
     }
+}
+
+void ProjectDataModel::keepFiles(const QStringList& fileNames)
+{
+    const Lock lock(m_mutex);
+    for (const QString& fileName : fileNames)
+        m_filesToRemove.remove(fileName);
 }
 
 QString ProjectDataModel::freshLayNameLocked() const

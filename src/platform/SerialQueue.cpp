@@ -67,10 +67,12 @@ SerialQueue::~SerialQueue()
     m_state->thread->wait();
 }
 
-void SerialQueue::async(std::function<void()> job)
+quint64 SerialQueue::async(std::function<void()> job)
 {
     if (job)
-        m_state->enqueue(std::move(job));
+        return m_state->enqueue(std::move(job));
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->queued;
 }
 
 void SerialQueue::sync(const std::function<void()>& job)
@@ -87,12 +89,16 @@ void SerialQueue::sync(const std::function<void()>& job)
 
 void SerialQueue::waitForIdle()
 {
-    if (m_state->onWorker())
-        return;
     quint64 ticket;
     {
         const std::lock_guard lock(m_state->mutex);
         ticket = m_state->queued;
     }
-    m_state->waitFor(ticket);
+    waitFor(ticket);
+}
+
+void SerialQueue::waitFor(quint64 ticket)
+{
+    if (!m_state->onWorker())
+        m_state->waitFor(ticket);
 }

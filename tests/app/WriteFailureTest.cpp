@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "app/WriteFailureReporter.h"
+#include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
+#include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -47,7 +49,11 @@ TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)
     const QString name = project->curProjectName();
     {
         const FileSizeLimit full(0);
+        // The operations hand "Project.plist" to the store worker, whose writes fail on the full disk.
         project->createImageAtPage(1);
+        StoreQueue::shared().waitForIdle();
+        project->moveImageFrom(1, 2);
+        StoreQueue::shared().waitForIdle();
     }
     ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("no space left")) != nullptr; }));
     EXPECT_NE(alertButtonNaming(QStringLiteral("The last change to “%1”").arg(name)), nullptr);

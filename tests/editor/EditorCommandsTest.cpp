@@ -4,6 +4,7 @@
 #include "editor/EditorToast.h"
 #include "editor/ViewAlpha.h"
 #include "media/PTPlayView.h"
+#include "model/StoreQueue.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
@@ -12,6 +13,7 @@
 #include "panels/SliderDelegate.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
+#include "platform/SerialQueue.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -26,8 +28,12 @@ protected:
     QString toast() const { return editor->view()->findChild<QLabel*>(QStringLiteral("alertTF"))->text(); }
     EditorToast* editorToast() const { return editor->view()->findChild<EditorToast*>(); }
     DeleteAlertView* chooser() const { return editor->view()->findChild<DeleteAlertView*>(); }
-    // The project as a fresh read of its folder sees it.
-    std::shared_ptr<ProjectDataModel> reread() const { return ProjectDataModel::initWithProjectName(projectName); }
+    // The project as a fresh read of its folder sees it, once the store worker wrote what it was handed.
+    std::shared_ptr<ProjectDataModel> reread() const
+    {
+        StoreQueue::shared().waitForIdle();
+        return ProjectDataModel::initWithProjectName(projectName);
+    }
 };
 
 TEST_F(EditorCommandsTest, GatedRowsDoNothingWhileABackgroundIsEdited)

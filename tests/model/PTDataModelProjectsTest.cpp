@@ -2,10 +2,15 @@
 
 #include "model/FileTree.h"
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
+#include "platform/NotificationNames.h"
 #include "platform/SafePath.h"
+#include "support/NoticeSpy.h"
+#include "support/QueueGate.h"
 #include "TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -272,6 +277,31 @@ TEST_F(PTDataModelProjectsTest, RenameMovesTheFolderOrChangesNothing)
         EXPECT_EQ(a->curProjectName(), "C");
     }
     EXPECT_EQ(allEntries(), before);
+}
+
+// A page operation's "Project.plist" may still wait for the store worker when its project is removed or
+// renamed: it lands in no folder, fails nowhere, and the renamed folder holds it.
+TEST_F(PTDataModelProjectsTest, RemovalAndRenameWithAWriteWaiting)
+{
+    startWithProjects({"A", "B", "C"});
+    const auto a = model().projectDataModelWithProjectName("A");
+    const auto b = model().projectDataModelWithProjectName("B");
+    const NoticeSpy failures(kFileWriteFailedNotification);
+    {
+        QueueGate gate(StoreQueue::shared());
+        ASSERT_TRUE(a->createImageAtPage(1));
+        ASSERT_TRUE(b->createImageAtPage(1));
+        ASSERT_TRUE(model().removeProject("A"));
+        ASSERT_TRUE(model().changeProjectName("D", "B"));
+        EXPECT_FALSE(QFileInfo::exists(projectFolder("A")));
+        EXPECT_EQ(ProjectDataModel::initWithProjectName("D")->imagesArray(), b->imagesArray());
+    }
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("A")));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("B")));
+    EXPECT_EQ(ProjectDataModel::initWithProjectName("D")->imagesArray(), b->imagesArray());
+    // A failure on the worker reaches this thread queued.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(failures.notices.isEmpty());
 }
 
 // A move the file system refuses (here: the new path is longer than a path may be) leaves everything as it

@@ -120,6 +120,7 @@ TEST(UndoMoves, RandomBlockMovesAreUndoneAndRedoneExactly)
             ASSERT_EQ(order(*model), states[i]) << "redo of move " << i << ": " << moves[i - 1].toStdString();
         }
         // What undo and redo left is on disk too.
+        ProjectTestSupport::waitForWrites();
         EXPECT_EQ(order(*ProjectDataModel::initWithProjectName(model->curProjectName())), states.last());
     }
 }

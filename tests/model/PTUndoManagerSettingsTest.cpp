@@ -20,6 +20,7 @@ QString state(ProjectDataModel& model)
 
 QString stateOnDisk(const ProjectDataModel& model)
 {
+    ProjectTestSupport::waitForWrites();
     return state(*ProjectDataModel::initWithProjectName(model.curProjectName()));
 }
 

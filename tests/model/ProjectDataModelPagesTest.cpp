@@ -30,6 +30,7 @@ protected:
 
     static bool fileExists(const ProjectDataModel& model, const QString& name)
     {
+        ProjectTestSupport::waitForWrites();
         return QFileInfo::exists(QDir(model.projectDicPath()).filePath(name));
     }
 

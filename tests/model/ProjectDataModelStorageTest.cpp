@@ -3,9 +3,11 @@
 #include "TestFiles.h"
 
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
+#include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -347,6 +349,7 @@ TEST(ProjectStorage, FilesOfADeletedPageStayUntilTheListWithoutThemIsWritten)
     {
         const FileSizeLimit full(0);
         ASSERT_TRUE(model->deleteImageAtPage(2, false));
+        StoreQueue::shared().waitForIdle();
     }
     EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
     EXPECT_TRUE(QFileInfo::exists(icon)) << "the list on disk still names it";

@@ -343,6 +343,8 @@ TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 
     // The process dies part-way through writing the new archive (the file-size limit kills it).
     ASSERT_TRUE(model->createImageAtPage(4));
+    // The child has no store worker: nothing of it may be half done when the process is copied.
+    ProjectTestSupport::waitForWrites();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -1,5 +1,8 @@
 #include "ProjectTestSupport.h"
 
+#include "model/StoreQueue.h"
+#include "platform/SerialQueue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +30,7 @@ std::shared_ptr<ProjectDataModel> ProjectTestSupport::projectWithPages(int pages
         model->createImageAtPage(page);
     QSet<QString> files;
     drawMissingFiles(*model, written ? written : &files);
+    waitForWrites();
     return model;
 }
 
@@ -58,6 +62,11 @@ void ProjectTestSupport::drawMissingFiles(ProjectDataModel& model, QSet<QString>
             draw(page.iconName + QStringLiteral("Snapshot.png"));
         }
     }
+}
+
+void ProjectTestSupport::waitForWrites()
+{
+    StoreQueue::shared().waitForIdle();
 }
 
 QSet<QString> ProjectTestSupport::folderFiles(const ProjectDataModel& model)

@@ -26,6 +26,9 @@ public:
     // Writes a small picture for every lay, icon and snapshot that a page of either list names and that
     // has no file yet (as drawing would), and adds the names to `written`.
     static void drawMissingFiles(ProjectDataModel& model, QSet<QString>* written);
+    // Waits until the store worker has written what every change so far handed it ("Project.plist", and
+    // the removal of the files it no longer names).
+    static void waitForWrites();
     // The names of the files in the project's folder.
     static QSet<QString> folderFiles(const ProjectDataModel& model);
     // The icon names of the page list, in page order: a page's identity across moves.

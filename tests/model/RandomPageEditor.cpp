@@ -76,7 +76,7 @@ QString RandomPageEditor::step()
     case 4: {
         const qint64 count = 1 + below(4);
         m_model->setKeyFrameDupCount(count, group.first);
-        m_model->saveData();
+        m_model->saveDataInBackground();
         return QStringLiteral("repeat %1 at %2").arg(count).arg(group.first);
     }
     case 5:
@@ -109,7 +109,7 @@ QString RandomPageEditor::step()
         const qint64 position = 1 + below(2);
         const bool open = below(2) == 0;
         m_model->setPage(page, position, open);
-        m_model->saveData();
+        m_model->saveDataInBackground();
         return QStringLiteral("page %1 lay %2 %3").arg(page).arg(position).arg(open);
     }
     default: {

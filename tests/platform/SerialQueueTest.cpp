@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <set>
 #include <thread>
@@ -77,4 +78,24 @@ TEST(SerialQueueTest, DestructorFinishesEveryQueuedJob)
         queue.async([&] { queue.async([&] { ++count; }); });
     }
     EXPECT_EQ(count, 51);
+}
+
+TEST(SerialQueueTest, WaitForATicketDoesNotWaitForLaterJobs)
+{
+    SerialQueue queue("test");
+    std::atomic<bool> earlierDone = false;
+    std::atomic<bool> laterDone = false;
+    std::promise<void> gate;
+    const quint64 ticket = queue.async([&] { earlierDone = true; });
+    // Were waitFor to wait for this job too, it would return only once the gate timed out, with the job done.
+    queue.async([&, opened = gate.get_future().share()] {
+        opened.wait_for(std::chrono::seconds(10));
+        laterDone = true;
+    });
+    queue.waitFor(ticket);
+    EXPECT_TRUE(earlierDone);
+    EXPECT_FALSE(laterDone);
+    gate.set_value();
+    queue.waitForIdle();
+    EXPECT_TRUE(laterDone);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+class SerialQueue;
+
+// The one worker that writes projects' files, in the order they were handed over: the editor's finished
+// changes and the "Project.plist" writes of page operations. It lives as long as the process; whoever must
+// see those files on disk (a page load, undo, a project file, quitting) waits for its part of the queue.
+class StoreQueue {
+public:
+    StoreQueue() = delete;
+
+    static SerialQueue& shared();
+};
