@@ -319,6 +319,8 @@ private:
     QString freshLayNameLocked() const;
     QString freshIconNameLocked() const;
     bool isNamedLocked(const QString& fileName) const;
+    void noteNameLocked(const QString& name);
+    void notePageNamesLocked(const PageInfo& page);
     static bool isNamedIn(const QString& fileName, const QList<PageInfo>& pages, const QList<PageInfo>& temporary,
                           const QMap<QString, LayInfo>& lays);
     void linkFileLocked(const QString& fromName, const QString& toName);
@@ -364,6 +366,9 @@ private:
     quint64 m_removalsQueued = 0;
 
     QString m_curProjectName;
+    // No page and no lay record holds a name above this one. A fresh name is issued above every name issued
+    // before it, so one above this needs no search through the pages.
+    QString m_greatestName;
     int m_frameLayCount = 2;
     float m_animationSpeed = 1.0f;
     QList<PageInfo> m_imagesArray;

@@ -22,6 +22,7 @@ QString ProjectDataModel::createLay(const QString& name, qint64 position)
         return {};
     LayInfo lay;
     lay.layPosition = position;
+    noteNameLocked(stored);
     m_laysDictionary.insert(stored, lay);
     return stored;
 }
@@ -118,6 +119,7 @@ bool ProjectDataModel::replaceLay(const QString& oldLay, const std::optional<QSt
     if (newLay == oldLay)
         return true;
     if (newLay) {
+        noteNameLocked(*newLay);
         info->laysArray[index] = *newLay;
         if (!m_laysDictionary.contains(*newLay))
             createLay(*newLay, index + 1);

@@ -52,6 +52,7 @@ bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QStrin
     PageInfo info;
     info.laysArray = lays;
     info.iconName = icon;
+    notePageNamesLocked(info);
     marksIncFromPage(page);
     for (qsizetype i = 0; i < lays.size(); ++i) {
         if (!m_laysDictionary.contains(lays[i]))

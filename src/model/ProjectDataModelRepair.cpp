@@ -11,6 +11,13 @@
 void ProjectDataModel::repairLocked()
 {
     m_frameLayCount = 2;
+    // Before any fresh name is made: names from a file may stand above every name this process issues.
+    for (auto it = m_laysDictionary.keyBegin(); it != m_laysDictionary.keyEnd(); ++it)
+        noteNameLocked(*it);
+    for (const QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+        for (const PageInfo& page : *list)
+            notePageNamesLocked(page);
+    }
 
     // Names become file names: one that could leave the working folder is replaced by a fresh one (the
     // same replacement everywhere, so a group keeps sharing its lays). The record moves with it.

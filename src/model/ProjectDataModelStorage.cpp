@@ -367,12 +367,26 @@ void ProjectDataModel::keepFiles(const QStringList& fileNames)
         m_filesToRemove.remove(fileName);
 }
 
+void ProjectDataModel::noteNameLocked(const QString& name)
+{
+    if (name > m_greatestName)
+        m_greatestName = name;
+}
+
+void ProjectDataModel::notePageNamesLocked(const PageInfo& page)
+{
+    noteNameLocked(page.iconName);
+    for (const QString& lay : page.laysArray)
+        noteNameLocked(lay);
+}
+
 QString ProjectDataModel::freshLayNameLocked() const
 {
     for (;;) {
         const QString name = UniqueName::next();
         const QString path = fileInFolderLocked(name + kPng);
-        if (!m_laysDictionary.contains(name) && !isNamedLocked(name + kPng) && !QFileInfo::exists(path))
+        if (!m_laysDictionary.contains(name) && (name > m_greatestName || !isNamedLocked(name + kPng))
+            && !QFileInfo::exists(path))
             return name;
     }
 }
@@ -383,7 +397,8 @@ QString ProjectDataModel::freshIconNameLocked() const
         const QString name = UniqueName::next();
         const QString icon = fileInFolderLocked(name + kIconSuffix);
         const QString snapshot = fileInFolderLocked(name + kSnapshotSuffix);
-        if (!isNamedLocked(name + kIconSuffix) && !QFileInfo::exists(icon) && !QFileInfo::exists(snapshot))
+        if ((name > m_greatestName || !isNamedLocked(name + kIconSuffix)) && !QFileInfo::exists(icon)
+            && !QFileInfo::exists(snapshot))
             return name;
     }
 }

@@ -29,8 +29,10 @@ bool ProjectDataModel::insertTemporaryPages(const QList<PageInfo>& pages, qint64
     if (pages.isEmpty() || !safe)
         return false;
     const qint64 target = std::clamp<qint64>(mark, 1, m_temporarysArray.size() + 1);
-    for (qsizetype i = 0; i < pages.size(); ++i)
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        notePageNamesLocked(pages[i]);
         m_temporarysArray.insert(target - 1 + i, pages[i]);
+    }
     // Without a record a lay counts as hidden, cannot be shown or hidden, and is left behind by a merge.
     for (const PageInfo& page : pages) {
         for (qsizetype position = 0; position < page.laysArray.size(); ++position) {
