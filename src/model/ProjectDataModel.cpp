@@ -31,136 +31,136 @@ QString ProjectDataModel::curProjectName() const
 int ProjectDataModel::frameLayCount() const
 {
     const Lock lock(m_mutex);
-    return m_frameLayCount;
+    return m_plist.frameLayCount;
 }
 
 float ProjectDataModel::animationSpeed() const
 {
     const Lock lock(m_mutex);
-    return m_animationSpeed;
+    return m_plist.animationSpeed;
 }
 
 void ProjectDataModel::setAnimationSpeed(float speed)
 {
     const Lock lock(m_mutex);
-    m_animationSpeed = speed;
+    m_plist.animationSpeed = speed;
 }
 
 QList<PageInfo> ProjectDataModel::imagesArray() const
 {
     const Lock lock(m_mutex);
-    return m_imagesArray;
+    return m_plist.imagesArray;
 }
 
 QList<PageInfo> ProjectDataModel::temporarysArray() const
 {
     const Lock lock(m_mutex);
-    return m_temporarysArray;
+    return m_plist.temporarysArray;
 }
 
 QMap<QString, LayInfo> ProjectDataModel::laysDictionary() const
 {
     const Lock lock(m_mutex);
-    return m_laysDictionary;
+    return m_plist.laysDictionary;
 }
 
 void ProjectDataModel::setImagesArray(const QList<PageInfo>& pages)
 {
     const EditScope scope(*this);
-    m_imagesArray = pages;
+    m_plist.imagesArray = pages;
     repairLocked();
 }
 
 void ProjectDataModel::setTemporarysArray(const QList<PageInfo>& pages)
 {
     const EditScope scope(*this);
-    m_temporarysArray = pages;
+    m_plist.temporarysArray = pages;
     repairLocked();
 }
 
 void ProjectDataModel::setLaysDictionary(const QMap<QString, LayInfo>& lays)
 {
     const EditScope scope(*this);
-    m_laysDictionary = lays;
+    m_plist.laysDictionary = lays;
     repairLocked();
 }
 
 std::optional<QString> ProjectDataModel::audioName() const
 {
     const Lock lock(m_mutex);
-    return m_audioName;
+    return m_plist.audioName;
 }
 
 void ProjectDataModel::setAudioName(const std::optional<QString>& name)
 {
     const Lock lock(m_mutex);
-    m_audioName = name;
+    m_plist.audioName = name;
 }
 
 std::optional<QString> ProjectDataModel::description() const
 {
     const Lock lock(m_mutex);
-    return m_description;
+    return m_plist.description;
 }
 
 void ProjectDataModel::setDescription(const std::optional<QString>& text)
 {
     const Lock lock(m_mutex);
-    m_description = text;
+    m_plist.description = text;
 }
 
 std::optional<QString> ProjectDataModel::curBackgroundName() const
 {
     const Lock lock(m_mutex);
-    return m_curBackgroundName;
+    return m_plist.curBackgroundName;
 }
 
 std::optional<QColor> ProjectDataModel::curBackgroundColor() const
 {
     const Lock lock(m_mutex);
-    return m_curBackgroundColor;
+    return m_plist.curBackgroundColor;
 }
 
 int ProjectDataModel::backgroundType() const
 {
     const Lock lock(m_mutex);
-    return m_backgroundType;
+    return m_plist.backgroundType;
 }
 
 qint64 ProjectDataModel::dataVersion() const
 {
     const Lock lock(m_mutex);
-    return m_dataVersion;
+    return m_plist.dataVersion;
 }
 
 void ProjectDataModel::setDataVersion(qint64 version)
 {
     const Lock lock(m_mutex);
-    m_dataVersion = version;
+    m_plist.dataVersion = version;
 }
 
 qint64 ProjectDataModel::dataType() const
 {
     const Lock lock(m_mutex);
-    return m_dataType;
+    return m_plist.dataType;
 }
 
 void ProjectDataModel::setDataType(qint64 type)
 {
     const Lock lock(m_mutex);
-    m_dataType = type;
+    m_plist.dataType = type;
 }
 
 bool ProjectDataModel::backgroundEnabled() const
 {
     const Lock lock(m_mutex);
-    return m_backgroundEnabled;
+    return m_plist.backgroundEnabled;
 }
 
 void ProjectDataModel::setBackgroundEnabled(bool enabled)
 {
     const Lock lock(m_mutex);
-    m_backgroundEnabled = enabled;
+    m_plist.backgroundEnabled = enabled;
 }
 
 void ProjectDataModel::setBackgroundOpen(bool open)
@@ -177,12 +177,12 @@ bool ProjectDataModel::isOpenOfBackground() const
 
 QList<PageInfo>& ProjectDataModel::listLocked(bool mark)
 {
-    return mark ? m_temporarysArray : m_imagesArray;
+    return mark ? m_plist.temporarysArray : m_plist.imagesArray;
 }
 
 const QList<PageInfo>& ProjectDataModel::listLocked(bool mark) const
 {
-    return mark ? m_temporarysArray : m_imagesArray;
+    return mark ? m_plist.temporarysArray : m_plist.imagesArray;
 }
 
 PageInfo* ProjectDataModel::pageLocked(qint64 page, bool mark)
@@ -200,13 +200,13 @@ const PageInfo* ProjectDataModel::pageLocked(qint64 page, bool mark) const
 qint64 ProjectDataModel::imageCount() const
 {
     const Lock lock(m_mutex);
-    return m_imagesArray.size();
+    return m_plist.imagesArray.size();
 }
 
 qint64 ProjectDataModel::temporaryCount() const
 {
     const Lock lock(m_mutex);
-    return m_temporarysArray.size();
+    return m_plist.temporarysArray.size();
 }
 
 std::optional<PageInfo> ProjectDataModel::pageInfoWithPage(qint64 page) const
@@ -236,16 +236,16 @@ std::optional<QStringList> ProjectDataModel::laysAtPage(qint64 page, bool mark) 
 std::optional<LayInfo> ProjectDataModel::layInfoWithLayName(const QString& name) const
 {
     const Lock lock(m_mutex);
-    const auto it = m_laysDictionary.constFind(name);
-    return it != m_laysDictionary.constEnd() ? std::optional<LayInfo>(*it) : std::nullopt;
+    const auto it = m_plist.laysDictionary.constFind(name);
+    return it != m_plist.laysDictionary.constEnd() ? std::optional<LayInfo>(*it) : std::nullopt;
 }
 
 bool ProjectDataModel::checkLayUsed(const QString& name) const
 {
     const Lock lock(m_mutex);
-    if (!m_laysDictionary.contains(name))
+    if (!m_plist.laysDictionary.contains(name))
         return false;
-    return std::any_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(),
+    return std::any_of(m_plist.temporarysArray.cbegin(), m_plist.temporarysArray.cend(),
                        [&name](const PageInfo& page) { return page.laysArray.contains(name); });
 }
 
@@ -316,8 +316,8 @@ qint64 ProjectDataModel::keyFrameDupCountWithPage(qint64 page)
 bool ProjectDataModel::setLay(const QString& name, bool open)
 {
     const EditScope scope(*this);
-    const auto it = m_laysDictionary.find(name);
-    if (name.isEmpty() || it == m_laysDictionary.end())
+    const auto it = m_plist.laysDictionary.find(name);
+    if (name.isEmpty() || it == m_plist.laysDictionary.end())
         return false;
     it->isLayOpen = open;
     return true;
@@ -328,8 +328,8 @@ bool ProjectDataModel::isOpenWithLayName(const QString& name) const
     if (name.isEmpty())
         return false;
     const Lock lock(m_mutex);
-    const auto it = m_laysDictionary.constFind(name);
-    return it == m_laysDictionary.constEnd() || it->isLayOpen.value_or(true);
+    const auto it = m_plist.laysDictionary.constFind(name);
+    return it == m_plist.laysDictionary.constEnd() || it->isLayOpen.value_or(true);
 }
 
 bool ProjectDataModel::setPage(qint64 page, qint64 layPosition, bool open)
@@ -337,7 +337,7 @@ bool ProjectDataModel::setPage(qint64 page, qint64 layPosition, bool open)
     {
         const EditScope scope(*this);
         const PageInfo* info = pageLocked(page, false);
-        if (!info || layPosition < 1 || layPosition > m_frameLayCount || layPosition > info->laysArray.size()
+        if (!info || layPosition < 1 || layPosition > m_plist.frameLayCount || layPosition > info->laysArray.size()
             || !setLay(info->laysArray[layPosition - 1], open))
             return false;
     }
@@ -351,6 +351,6 @@ bool ProjectDataModel::isOpenWithPage(qint64 page, qint64 layPosition) const
     const PageInfo* info = pageLocked(page, false);
     if (!info || layPosition < 1 || layPosition > info->laysArray.size())
         return false;
-    const auto it = m_laysDictionary.constFind(info->laysArray[layPosition - 1]);
-    return it != m_laysDictionary.constEnd() && it->isLayOpen.value_or(true);
+    const auto it = m_plist.laysDictionary.constFind(info->laysArray[layPosition - 1]);
+    return it != m_plist.laysDictionary.constEnd() && it->isLayOpen.value_or(true);
 }

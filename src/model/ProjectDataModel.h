@@ -369,20 +369,8 @@ private:
     // No page and no lay record holds a name above this one. A fresh name is issued above every name issued
     // before it, so one above this needs no search through the pages.
     QString m_greatestName;
-    int m_frameLayCount = 2;
-    float m_animationSpeed = 1.0f;
-    QList<PageInfo> m_imagesArray;
-    QList<PageInfo> m_temporarysArray;
-    QMap<QString, LayInfo> m_laysDictionary;
-    std::optional<QString> m_audioName;
-    std::optional<QString> m_curBackgroundName;
-    std::optional<QColor> m_curBackgroundColor;
-    int m_backgroundType = 0;
-    std::optional<QString> m_description;
-    qint64 m_dataVersion = 200;
-    qint64 m_dataType = currectDeviceType();
-    bool m_backgroundEnabled = true;
-    QVariantMap m_extraKeys;
+    // What "Project.plist" holds; the store's worker writes a copy of it.
+    PlistState m_plist;
 };
 
 // Holds the model's lock for one change. Changes nest (a page operation calls others); the write of

@@ -83,10 +83,10 @@ bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& ic
 
 bool ProjectDataModel::writeBackgroundColorFileLocked()
 {
-    if (!m_curBackgroundColor)
+    if (!m_plist.curBackgroundColor)
         return false;
     return writeFileAtomically(backgroundFullPath(),
-                               ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_curBackgroundColor)));
+                               ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_plist.curBackgroundColor)));
 }
 
 bool ProjectDataModel::createImageWithLays(const QStringList& lays, qint64 page)
@@ -155,7 +155,7 @@ bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, 
     {
         const EditScope scope(*this);
         // A page below 1 would leave the lays made here behind with no page: refused before anything.
-        if (layPosition < 1 || layPosition > m_frameLayCount || page < 1)
+        if (layPosition < 1 || layPosition > m_plist.frameLayCount || page < 1)
             return false;
         lays = newLaysLocked();
         target = fileInFolderLocked(lays[layPosition - 1] + QStringLiteral(".png"));

@@ -15,7 +15,7 @@
 QString ProjectDataModel::createLay(const QString& name, qint64 position)
 {
     const EditScope scope(*this);
-    if (position < 1 || position > m_frameLayCount || !SafePath::isSafeComponent(name))
+    if (position < 1 || position > m_plist.frameLayCount || !SafePath::isSafeComponent(name))
         return {};
     const QString stored = rightNameWithName(name);
     if (!SafePath::isSafeComponent(stored + QStringLiteral(".png")))
@@ -23,7 +23,7 @@ QString ProjectDataModel::createLay(const QString& name, qint64 position)
     LayInfo lay;
     lay.layPosition = position;
     noteNameLocked(stored);
-    m_laysDictionary.insert(stored, lay);
+    m_plist.laysDictionary.insert(stored, lay);
     return stored;
 }
 
@@ -33,7 +33,7 @@ QString ProjectDataModel::rightNameWithName(const QString& name) const
     const QString copy = QStringLiteral("copy");
     QString candidate = name;
     qint64 floor = 1;
-    while (m_laysDictionary.contains(candidate)) {
+    while (m_plist.laysDictionary.contains(candidate)) {
         const qsizetype at = candidate.indexOf(copy);
         if (at < 0) {
             candidate += QStringLiteral("copy1");
@@ -57,16 +57,16 @@ QString ProjectDataModel::rightNameWithName(const QString& name) const
 void ProjectDataModel::addMark(qint64 page, const QString& lay)
 {
     const EditScope scope(*this);
-    const auto it = m_laysDictionary.find(lay);
-    if (it != m_laysDictionary.end() && !it->refPageArray.contains(page))
+    const auto it = m_plist.laysDictionary.find(lay);
+    if (it != m_plist.laysDictionary.end() && !it->refPageArray.contains(page))
         it->refPageArray.append(page);
 }
 
 bool ProjectDataModel::removeMark(qint64 page, const QString& lay)
 {
     const EditScope scope(*this);
-    const auto it = m_laysDictionary.find(lay);
-    if (it == m_laysDictionary.end())
+    const auto it = m_plist.laysDictionary.find(lay);
+    if (it == m_plist.laysDictionary.end())
         return false;
     it->refPageArray.removeAll(page);
     if (it->refPageArray.isEmpty() && !checkLayUsed(lay))
@@ -87,7 +87,7 @@ void ProjectDataModel::marksDecToPage(qint64 page)
 void ProjectDataModel::marksIncFromPage(qint64 page, qint64 count)
 {
     const EditScope scope(*this);
-    for (LayInfo& lay : m_laysDictionary) {
+    for (LayInfo& lay : m_plist.laysDictionary) {
         for (qint64& mark : lay.refPageArray) {
             if (mark >= page)
                 mark += count;
@@ -103,7 +103,7 @@ void ProjectDataModel::marksDecToPage(qint64 page, qint64 count)
 void ProjectDataModel::deleteLay(const QString& name)
 {
     const EditScope scope(*this);
-    m_laysDictionary.remove(name);
+    m_plist.laysDictionary.remove(name);
     removeFileLaterLocked(name + QStringLiteral(".png"));
 }
 
@@ -121,7 +121,7 @@ bool ProjectDataModel::replaceLay(const QString& oldLay, const std::optional<QSt
     if (newLay) {
         noteNameLocked(*newLay);
         info->laysArray[index] = *newLay;
-        if (!m_laysDictionary.contains(*newLay))
+        if (!m_plist.laysDictionary.contains(*newLay))
             createLay(*newLay, index + 1);
         addMark(page, *newLay);
     } else {
@@ -154,15 +154,15 @@ void ProjectDataModel::renameAllWithPageStart(qint64 pageStart)
     marksIncFromPage(1, pageStart);
 
     QHash<QString, QString> lays;
-    for (const QString& old : m_laysDictionary.keys()) {
+    for (const QString& old : m_plist.laysDictionary.keys()) {
         const QString renamed = freshLayNameLocked();
-        m_laysDictionary.insert(renamed, m_laysDictionary.take(old));
+        m_plist.laysDictionary.insert(renamed, m_plist.laysDictionary.take(old));
         lays.insert(old, renamed);
         linkFileLocked(old + QStringLiteral(".png"), renamed + QStringLiteral(".png"));
         removeFileLaterLocked(old + QStringLiteral(".png"));
     }
     QHash<QString, QString> icons;
-    for (PageInfo& page : m_imagesArray) {
+    for (PageInfo& page : m_plist.imagesArray) {
         for (QString& lay : page.laysArray)
             lay = lays.value(lay, lay);
         // A key frame and its duplicates share one icon name, and keep sharing the new one.

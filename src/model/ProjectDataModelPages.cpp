@@ -20,7 +20,7 @@ const QString kIconSuffix = QStringLiteral("Icon.png");
 QStringList ProjectDataModel::newLaysLocked()
 {
     QStringList lays;
-    for (qint64 position = 1; position <= m_frameLayCount; ++position)
+    for (qint64 position = 1; position <= m_plist.frameLayCount; ++position)
         lays.append(createLay(freshLayNameLocked(), position));
     return lays;
 }
@@ -48,19 +48,19 @@ bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QStrin
     if (page < 1 || !SafePath::isSafeComponent(icon)
         || !std::all_of(lays.cbegin(), lays.cend(), [](const QString& lay) { return SafePath::isSafeComponent(lay); }))
         return false;
-    page = std::min<qint64>(page, m_imagesArray.size() + 1);
+    page = std::min<qint64>(page, m_plist.imagesArray.size() + 1);
     PageInfo info;
     info.laysArray = lays;
     info.iconName = icon;
     notePageNamesLocked(info);
     marksIncFromPage(page);
     for (qsizetype i = 0; i < lays.size(); ++i) {
-        if (!m_laysDictionary.contains(lays[i]))
+        if (!m_plist.laysDictionary.contains(lays[i]))
             createLay(lays[i], i + 1);
     }
     for (const QString& lay : lays)
         addMark(page, lay);
-    m_imagesArray.insert(page - 1, info);
+    m_plist.imagesArray.insert(page - 1, info);
     requestSaveLocked();
     return true;
 }
@@ -115,8 +115,8 @@ bool ProjectDataModel::imagesShowEveryLayLocked(const PageInfo& page) const
     auto leavesLayOut = [&page, every](const PageInfo& other) {
         return other.iconName == page.iconName && other.layOpenMark && (*other.layOpenMark & every) != every;
     };
-    return std::none_of(m_imagesArray.cbegin(), m_imagesArray.cend(), leavesLayOut)
-        && std::none_of(m_temporarysArray.cbegin(), m_temporarysArray.cend(), leavesLayOut);
+    return std::none_of(m_plist.imagesArray.cbegin(), m_plist.imagesArray.cend(), leavesLayOut)
+        && std::none_of(m_plist.temporarysArray.cbegin(), m_plist.temporarysArray.cend(), leavesLayOut);
 }
 
 void ProjectDataModel::removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)
@@ -133,7 +133,7 @@ void ProjectDataModel::addMarksOfPagesLocked(const QList<PageInfo>& pages, qint6
         for (qsizetype position = 0; position < pages[i].laysArray.size(); ++position) {
             const QString& lay = pages[i].laysArray[position];
             // A page brought back may name a lay whose record went while only set-aside pages named it.
-            if (!m_laysDictionary.contains(lay))
+            if (!m_plist.laysDictionary.contains(lay))
                 createLay(lay, position + 1);
             addMark(firstPage + i, lay);
         }
@@ -153,16 +153,16 @@ bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
         removeFileLaterForIconLocked(info.iconName);
     if (!mark) {
         removeMarksOfPagesLocked(removed, page);
-        m_imagesArray.remove(page - 1, removed.size());
+        m_plist.imagesArray.remove(page - 1, removed.size());
         marksDecToPage(page, removed.size());
         ensureNonEmptyLocked();
         return true;
     }
-    m_temporarysArray.remove(page - 1, removed.size());
+    m_plist.temporarysArray.remove(page - 1, removed.size());
     for (const PageInfo& info : removed) {
         for (const QString& lay : info.laysArray) {
-            const auto it = m_laysDictionary.constFind(lay);
-            if ((it == m_laysDictionary.constEnd() || it->refPageArray.isEmpty()) && !checkLayUsed(lay))
+            const auto it = m_plist.laysDictionary.constFind(lay);
+            if ((it == m_plist.laysDictionary.constEnd() || it->refPageArray.isEmpty()) && !checkLayUsed(lay))
                 deleteLay(lay);
         }
     }
@@ -171,17 +171,17 @@ bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
 
 void ProjectDataModel::ensureNonEmptyLocked()
 {
-    if (m_imagesArray.isEmpty())
+    if (m_plist.imagesArray.isEmpty())
         createImageAtPage(1);
 }
 
 bool ProjectDataModel::moveImageToTemporaryWithPage(qint64 page)
 {
     const EditScope scope(*this);
-    if (page < 1 || page > m_imagesArray.size())
+    if (page < 1 || page > m_plist.imagesArray.size())
         return false;
-    const PageInfo info = m_imagesArray.takeAt(page - 1);
-    m_temporarysArray.append(info);
+    const PageInfo info = m_plist.imagesArray.takeAt(page - 1);
+    m_plist.temporarysArray.append(info);
     removeMarksOfPagesLocked({info}, page);
     marksDecToPage(page);
     ensureNonEmptyLocked();
@@ -192,11 +192,11 @@ bool ProjectDataModel::moveImageToTemporaryWithPage(qint64 page)
 bool ProjectDataModel::moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePage)
 {
     const EditScope scope(*this);
-    if (temporaryPage < 1 || temporaryPage > m_temporarysArray.size())
+    if (temporaryPage < 1 || temporaryPage > m_plist.temporarysArray.size())
         return false;
-    imagePage = std::clamp<qint64>(imagePage, 1, m_imagesArray.size() + 1);
-    const PageInfo info = m_temporarysArray.takeAt(temporaryPage - 1);
-    m_imagesArray.insert(imagePage - 1, info);
+    imagePage = std::clamp<qint64>(imagePage, 1, m_plist.imagesArray.size() + 1);
+    const PageInfo info = m_plist.temporarysArray.takeAt(temporaryPage - 1);
+    m_plist.imagesArray.insert(imagePage - 1, info);
     marksIncFromPage(imagePage);
     addMarksOfPagesLocked({info}, imagePage);
     requestSaveLocked();
@@ -206,15 +206,15 @@ bool ProjectDataModel::moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePag
 bool ProjectDataModel::moveImageFrom(qint64 from, qint64 to)
 {
     const EditScope scope(*this);
-    const qint64 count = m_imagesArray.size();
+    const qint64 count = m_plist.imagesArray.size();
     if (from < 1 || from > count)
         return false;
     to = std::clamp<qint64>(to, 1, count);
     if (from == to)
         return false;
-    m_imagesArray.move(from - 1, to - 1);
+    m_plist.imagesArray.move(from - 1, to - 1);
     // Every mark follows its page in one pass, so no lay is ever left without marks on the way.
-    for (LayInfo& lay : m_laysDictionary) {
+    for (LayInfo& lay : m_plist.laysDictionary) {
         for (qint64& mark : lay.refPageArray)
             mark = PageListMath::positionAfterMove(mark, from, to);
     }
@@ -244,7 +244,7 @@ std::optional<QList<qint64>> ProjectDataModel::moveImagesToTemporaryWithPages(co
 {
     const EditScope scope(*this);
     const QList<qint64> descending = PageListMath::distinctDescending(pages);
-    if (m_temporarysArray.size() + descending.size() > kMaxTemporaryPages)
+    if (m_plist.temporarysArray.size() + descending.size() > kMaxTemporaryPages)
         return std::nullopt;
     // Smallest first, each number lowered by the pages already taken out before it, so that the pages
     // reach the set-aside list in page order. Only moves that happened shift the ones behind them.
@@ -261,7 +261,7 @@ QList<qint64> ProjectDataModel::moveTemporaryAtpages(const QList<qint64>& tempor
 {
     const EditScope scope(*this);
     const QList<qint64> ascending = PageListMath::distinctAscending(temporaryPages);
-    const qint64 target = std::min<qint64>(m_imagesArray.size() + 1, std::max<qint64>(imagePage, 0));
+    const qint64 target = std::min<qint64>(m_plist.imagesArray.size() + 1, std::max<qint64>(imagePage, 0));
     for (auto it = ascending.crbegin(); it != ascending.crend(); ++it)
         moveTemporaryAtpage(*it, target);
     requestSaveLocked();
@@ -271,7 +271,7 @@ QList<qint64> ProjectDataModel::moveTemporaryAtpages(const QList<qint64>& tempor
 QList<qint64> ProjectDataModel::moveImagesFrom(const QList<qint64>& pages, qint64 target)
 {
     const EditScope scope(*this);
-    for (const auto& [from, to] : PageListMath::blockMovePlan(pages, m_imagesArray.size(), target))
+    for (const auto& [from, to] : PageListMath::blockMovePlan(pages, m_plist.imagesArray.size(), target))
         moveImageFrom(from, to);
     requestSaveLocked();
     return PageListMath::distinctAscending(pages);
@@ -303,20 +303,20 @@ void ProjectDataModel::setKeyFrameDupCount(qint64 count, qint64 page)
         return;
     // The group is what really follows the key frame: a stale or crafted count never reaches the next
     // key frame.
-    const qint64 current = 1 + PageListMath::duplicatesAfter(m_imagesArray, page - 1);
+    const qint64 current = 1 + PageListMath::duplicatesAfter(m_plist.imagesArray, page - 1);
     if (current > count) {
-        const QList<PageInfo> removed = m_imagesArray.mid(page, current - count);
+        const QList<PageInfo> removed = m_plist.imagesArray.mid(page, current - count);
         removeMarksOfPagesLocked(removed, page + 1);
-        m_imagesArray.remove(page, removed.size());
+        m_plist.imagesArray.remove(page, removed.size());
         marksDecToPage(page + 1, removed.size());
     } else if (current < count) {
-        PageInfo duplicate = m_imagesArray[page - 1];
+        PageInfo duplicate = m_plist.imagesArray[page - 1];
         duplicate.frameInfo = PageInfo::kDuplicate;
         duplicate.repeatNumber.reset();
         const QList<PageInfo> added(count - current, duplicate);
-        m_imagesArray.insert(page, added.size(), duplicate);
+        m_plist.imagesArray.insert(page, added.size(), duplicate);
         marksIncFromPage(page + 1, added.size());
         addMarksOfPagesLocked(added, page + 1);
     }
-    m_imagesArray[page - 1].repeatNumber = count;
+    m_plist.imagesArray[page - 1].repeatNumber = count;
 }

@@ -10,11 +10,11 @@
 
 void ProjectDataModel::repairLocked()
 {
-    m_frameLayCount = 2;
+    m_plist.frameLayCount = 2;
     // Before any fresh name is made: names from a file may stand above every name this process issues.
-    for (auto it = m_laysDictionary.keyBegin(); it != m_laysDictionary.keyEnd(); ++it)
+    for (auto it = m_plist.laysDictionary.keyBegin(); it != m_plist.laysDictionary.keyEnd(); ++it)
         noteNameLocked(*it);
-    for (const QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+    for (const QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         for (const PageInfo& page : *list)
             notePageNamesLocked(page);
     }
@@ -31,12 +31,12 @@ void ProjectDataModel::repairLocked()
             it = lays.insert(name, freshLayNameLocked());
         return *it;
     };
-    for (const QString& name : m_laysDictionary.keys()) {
+    for (const QString& name : m_plist.laysDictionary.keys()) {
         const QString safe = safeLay(name);
         if (safe != name)
-            m_laysDictionary.insert(safe, m_laysDictionary.take(name));
+            m_plist.laysDictionary.insert(safe, m_plist.laysDictionary.take(name));
     }
-    for (QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+    for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         for (PageInfo& page : *list) {
             for (QString& lay : page.laysArray)
                 lay = safeLay(lay);
@@ -49,7 +49,7 @@ void ProjectDataModel::repairLocked()
         }
     }
 
-    for (QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+    for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         PageListMath::reconcileGroups(*list);
         // Every page has a lay for each position; a duplicate keeps naming exactly its key frame's lays.
         QStringList keyLays;
@@ -58,30 +58,30 @@ void ProjectDataModel::repairLocked()
                 page.laysArray = keyLays;
                 continue;
             }
-            while (page.laysArray.size() < m_frameLayCount)
+            while (page.laysArray.size() < m_plist.frameLayCount)
                 page.laysArray.append(freshLayNameLocked());
             keyLays = page.laysArray;
         }
     }
 
     // Set-aside pages beyond the limit go back to the end of the page list, whole groups at a time.
-    if (m_temporarysArray.size() > kMaxTemporaryPages) {
+    if (m_plist.temporarysArray.size() > kMaxTemporaryPages) {
         qsizetype keep = kMaxTemporaryPages;
-        while (keep > 0 && m_temporarysArray[keep].isDuplicate())
+        while (keep > 0 && m_plist.temporarysArray[keep].isDuplicate())
             --keep;
-        m_imagesArray.append(m_temporarysArray.mid(keep));
-        m_temporarysArray.resize(keep);
+        m_plist.imagesArray.append(m_plist.temporarysArray.mid(keep));
+        m_plist.temporarysArray.resize(keep);
     }
-    if (m_imagesArray.isEmpty())
-        m_imagesArray.append(newEmptyPageLocked());
+    if (m_plist.imagesArray.isEmpty())
+        m_plist.imagesArray.append(newEmptyPageLocked());
 
-    for (const QList<PageInfo>* list : {&m_imagesArray, &m_temporarysArray}) {
+    for (const QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         for (const PageInfo& page : *list) {
             for (qsizetype i = 0; i < page.laysArray.size(); ++i) {
-                if (!m_laysDictionary.contains(page.laysArray[i])) {
+                if (!m_plist.laysDictionary.contains(page.laysArray[i])) {
                     LayInfo lay;
                     lay.layPosition = i + 1;
-                    m_laysDictionary.insert(page.laysArray[i], lay);
+                    m_plist.laysDictionary.insert(page.laysArray[i], lay);
                 }
             }
         }
@@ -91,12 +91,12 @@ void ProjectDataModel::repairLocked()
 
 void ProjectDataModel::recomputeMarksLocked()
 {
-    for (LayInfo& lay : m_laysDictionary)
+    for (LayInfo& lay : m_plist.laysDictionary)
         lay.refPageArray.clear();
-    for (qsizetype i = 0; i < m_imagesArray.size(); ++i) {
-        for (const QString& name : m_imagesArray[i].laysArray) {
-            const auto it = m_laysDictionary.find(name);
-            if (it != m_laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != i + 1))
+    for (qsizetype i = 0; i < m_plist.imagesArray.size(); ++i) {
+        for (const QString& name : m_plist.imagesArray[i].laysArray) {
+            const auto it = m_plist.laysDictionary.find(name);
+            if (it != m_plist.laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != i + 1))
                 it->refPageArray.append(i + 1);
         }
     }

@@ -131,20 +131,20 @@ bool ProjectDataModel::createData()
 
 void ProjectDataModel::resetLocked()
 {
-    m_frameLayCount = kFrameLayCount;
-    m_animationSpeed = 1.0f;
-    m_imagesArray.clear();
-    m_temporarysArray.clear();
-    m_laysDictionary.clear();
-    m_audioName.reset();
-    m_curBackgroundName.reset();
-    m_curBackgroundColor.reset();
-    m_backgroundType = 0;
-    m_description.reset();
-    m_dataVersion = kDataVersion;
-    m_dataType = currectDeviceType();
-    m_backgroundEnabled = true;
-    m_extraKeys.clear();
+    m_plist.frameLayCount = kFrameLayCount;
+    m_plist.animationSpeed = 1.0f;
+    m_plist.imagesArray.clear();
+    m_plist.temporarysArray.clear();
+    m_plist.laysDictionary.clear();
+    m_plist.audioName.reset();
+    m_plist.curBackgroundName.reset();
+    m_plist.curBackgroundColor.reset();
+    m_plist.backgroundType = 0;
+    m_plist.description.reset();
+    m_plist.dataVersion = kDataVersion;
+    m_plist.dataType = currectDeviceType();
+    m_plist.backgroundEnabled = true;
+    m_plist.extraKeys.clear();
 }
 
 void ProjectDataModel::buildNewProjectLocked()
@@ -157,10 +157,10 @@ void ProjectDataModel::buildNewProjectLocked()
     PageInfo page;
     page.laysArray = {middleGround, foreground};
     page.iconName = freshIconNameLocked();
-    m_imagesArray = {page};
+    m_plist.imagesArray = {page};
     recomputeMarksLocked();
-    m_description = QString();
-    m_backgroundEnabled = false;
+    m_plist.description = QString();
+    m_plist.backgroundEnabled = false;
 }
 
 ProjectDataModel::ReadResult ProjectDataModel::readData()
@@ -197,67 +197,52 @@ void ProjectDataModel::moveDamagedPlistAside(const QString& path)
 void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
 {
     resetLocked();
-    m_extraKeys = plist;
+    m_plist.extraKeys = plist;
     for (const QString& key :
          {kAppVersionKey, kFrameLayCountKey, kAnimationSpeedKey, kImagesArrayKey, kTemporarysArrayKey,
           kLaysDictionaryKey, kAudioNameKey, kBackgroundNameKey, kBackgroundColorKey, kBackgroundTypeKey,
           kDescriptionKey, kProjectDataVersionKey, kDataTypeKey, kIsBackgroundOpenKey})
-        m_extraKeys.remove(key);
+        m_plist.extraKeys.remove(key);
 
     // Pages always have two lays; other counts come only from damaged files.
-    m_frameLayCount = kFrameLayCount;
+    m_plist.frameLayCount = kFrameLayCount;
     const double speed = PlistValue::doubleValue(plist.value(kAnimationSpeedKey));
-    m_animationSpeed = static_cast<float>(speed > 0 ? std::clamp(speed, kMinAnimationSpeed, kMaxAnimationSpeed) : 1.0);
-    m_imagesArray = pagesFromPlist(plist.value(kImagesArrayKey));
-    m_temporarysArray = pagesFromPlist(plist.value(kTemporarysArrayKey));
+    m_plist.animationSpeed = static_cast<float>(speed > 0 ? std::clamp(speed, kMinAnimationSpeed, kMaxAnimationSpeed) : 1.0);
+    m_plist.imagesArray = pagesFromPlist(plist.value(kImagesArrayKey));
+    m_plist.temporarysArray = pagesFromPlist(plist.value(kTemporarysArrayKey));
     const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
     for (auto it = lays.cbegin(); it != lays.cend(); ++it)
-        m_laysDictionary.insert(it.key(), LayInfo::fromPlist(it->toMap()));
-    m_audioName = optionalString(plist, kAudioNameKey);
+        m_plist.laysDictionary.insert(it.key(), LayInfo::fromPlist(it->toMap()));
+    m_plist.audioName = optionalString(plist, kAudioNameKey);
 
     // The background keys act in this order: the name sets a type from its prefix and clears the colour;
     // without a name a stored colour becomes the colour (and its file); the stored type then wins.
     const std::optional<QString> backgroundName = optionalString(plist, kBackgroundNameKey);
     if (backgroundName && SafePath::isSafeComponent(*backgroundName)) {
-        m_curBackgroundName = backgroundName;
-        m_backgroundType = backgroundTypeWithBackgroundName(*backgroundName);
+        m_plist.curBackgroundName = backgroundName;
+        m_plist.backgroundType = backgroundTypeWithBackgroundName(*backgroundName);
     }
     const QVariantList color = plist.value(kBackgroundColorKey).toList();
-    if (!m_curBackgroundName && color.size() > 3) {
+    if (!m_plist.curBackgroundName && color.size() > 3) {
         auto component = [&color](int i) { return std::clamp(PlistValue::doubleValue(color[i]), 0.0, 1.0); };
-        m_curBackgroundColor = QColor::fromRgbF(component(0), component(1), component(2), component(3));
-        m_backgroundType = kBackgroundTypeColor;
+        m_plist.curBackgroundColor = QColor::fromRgbF(component(0), component(1), component(2), component(3));
+        m_plist.backgroundType = kBackgroundTypeColor;
         writeBackgroundColorFileLocked();
     }
-    m_backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
+    m_plist.backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
 
-    m_description = optionalString(plist, kDescriptionKey);
-    m_dataVersion = kDataVersion;
+    m_plist.description = optionalString(plist, kDescriptionKey);
+    m_plist.dataVersion = kDataVersion;
     const qint64 dataType = PlistValue::integerValue(plist.value(kDataTypeKey));
-    m_dataType = dataType != 0 ? dataType : currectDeviceType();
-    m_backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
+    m_plist.dataType = dataType != 0 ? dataType : currectDeviceType();
+    m_plist.backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
     repairLocked();
 }
 
 ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
 {
     // Every container is shared, not copied: the copy costs the same for any number of pages.
-    PlistState state;
-    state.frameLayCount = m_frameLayCount;
-    state.animationSpeed = m_animationSpeed;
-    state.imagesArray = m_imagesArray;
-    state.temporarysArray = m_temporarysArray;
-    state.laysDictionary = m_laysDictionary;
-    state.audioName = m_audioName;
-    state.curBackgroundName = m_curBackgroundName;
-    state.curBackgroundColor = m_curBackgroundColor;
-    state.backgroundType = m_backgroundType;
-    state.description = m_description;
-    state.dataVersion = m_dataVersion;
-    state.dataType = m_dataType;
-    state.backgroundEnabled = m_backgroundEnabled;
-    state.extraKeys = m_extraKeys;
-    return state;
+    return m_plist;
 }
 
 QVariantMap ProjectDataModel::plistOf(const PlistState& state)
@@ -312,7 +297,7 @@ void ProjectDataModel::removeFileLaterForIconLocked(const QString& iconName)
 
 bool ProjectDataModel::isNamedLocked(const QString& fileName) const
 {
-    return isNamedIn(fileName, m_imagesArray, m_temporarysArray, m_laysDictionary);
+    return isNamedIn(fileName, m_plist.imagesArray, m_plist.temporarysArray, m_plist.laysDictionary);
 }
 
 bool ProjectDataModel::isNamedIn(const QString& fileName, const QList<PageInfo>& pages,
@@ -385,7 +370,7 @@ QString ProjectDataModel::freshLayNameLocked() const
     for (;;) {
         const QString name = UniqueName::next();
         const QString path = fileInFolderLocked(name + kPng);
-        if (!m_laysDictionary.contains(name) && (name > m_greatestName || !isNamedLocked(name + kPng))
+        if (!m_plist.laysDictionary.contains(name) && (name > m_greatestName || !isNamedLocked(name + kPng))
             && !QFileInfo::exists(path))
             return name;
     }
@@ -463,16 +448,16 @@ QString ProjectDataModel::layFullPathAtPage(qint64 page, bool mark, qint64 posit
 QString ProjectDataModel::backgroundFullPath() const
 {
     const Lock lock(m_mutex);
-    const QString file = backgroundFileWithType(m_backgroundType);
+    const QString file = backgroundFileWithType(m_plist.backgroundType);
     return file.isEmpty() ? QString() : fileInFolderLocked(file);
 }
 
 QString ProjectDataModel::backgroundIconFullPath() const
 {
     const Lock lock(m_mutex);
-    if (m_backgroundType == kBackgroundTypeColor)
+    if (m_plist.backgroundType == kBackgroundTypeColor)
         return fileInFolderLocked(QStringLiteral("BCBackgroundColor.png"));
-    if (m_backgroundType >= 0 && m_backgroundType <= 2)
+    if (m_plist.backgroundType >= 0 && m_plist.backgroundType <= 2)
         return fileInFolderLocked(QStringLiteral("backgroundIcon.png"));
     return {};
 }
@@ -504,18 +489,18 @@ bool ProjectDataModel::setCurBackgroundName(const std::optional<QString>& name)
     if (chosen && !SafePath::isSafeComponent(*chosen))
         return false;
     const EditScope scope(*this);
-    m_curBackgroundName = chosen;
-    m_curBackgroundColor.reset();
-    m_backgroundType = chosen ? backgroundTypeWithBackgroundName(*chosen) : 0;
+    m_plist.curBackgroundName = chosen;
+    m_plist.curBackgroundColor.reset();
+    m_plist.backgroundType = chosen ? backgroundTypeWithBackgroundName(*chosen) : 0;
     return true;
 }
 
 bool ProjectDataModel::setCurBackgroundColor(const std::optional<QColor>& color)
 {
     const EditScope scope(*this);
-    m_curBackgroundColor = color;
-    m_curBackgroundName.reset();
-    m_backgroundType = color ? kBackgroundTypeColor : 0;
+    m_plist.curBackgroundColor = color;
+    m_plist.curBackgroundName.reset();
+    m_plist.backgroundType = color ? kBackgroundTypeColor : 0;
     return !color || writeBackgroundColorFileLocked();
 }
 

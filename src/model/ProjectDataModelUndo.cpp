@@ -12,8 +12,8 @@ bool ProjectDataModel::moveImageToTemporaryWithPage(qint64 page, qint64 mark)
     const EditScope scope(*this);
     if (!moveImageToTemporaryWithPage(page))
         return false;
-    const qint64 target = std::clamp<qint64>(mark, 1, m_temporarysArray.size());
-    m_temporarysArray.move(m_temporarysArray.size() - 1, target - 1);
+    const qint64 target = std::clamp<qint64>(mark, 1, m_plist.temporarysArray.size());
+    m_plist.temporarysArray.move(m_plist.temporarysArray.size() - 1, target - 1);
     return true;
 }
 
@@ -28,15 +28,15 @@ bool ProjectDataModel::insertTemporaryPages(const QList<PageInfo>& pages, qint64
     });
     if (pages.isEmpty() || !safe)
         return false;
-    const qint64 target = std::clamp<qint64>(mark, 1, m_temporarysArray.size() + 1);
+    const qint64 target = std::clamp<qint64>(mark, 1, m_plist.temporarysArray.size() + 1);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         notePageNamesLocked(pages[i]);
-        m_temporarysArray.insert(target - 1 + i, pages[i]);
+        m_plist.temporarysArray.insert(target - 1 + i, pages[i]);
     }
     // Without a record a lay counts as hidden, cannot be shown or hidden, and is left behind by a merge.
     for (const PageInfo& page : pages) {
         for (qsizetype position = 0; position < page.laysArray.size(); ++position) {
-            if (!m_laysDictionary.contains(page.laysArray[position]))
+            if (!m_plist.laysDictionary.contains(page.laysArray[position]))
                 createLay(page.laysArray[position], position + 1);
         }
     }
