@@ -77,19 +77,6 @@ QImage drawLayerPanelBackdrop(LayerPanelLook look)
     p.setPen(QPen(QColor(255, 255, 255, 22), 1.0));
     p.drawLine(QPointF(kTabWidth + 0.5, kCard.top() + 1), QPointF(kTabWidth + 0.5, kCard.bottom() - 1));
 
-    if (look == LayerPanelLook::FullScreen) {
-        // Without the title, the strip shows a grip to take hold of the tucked-away panel.
-        p.setPen(Qt::NoPen);
-        const double cx = kTabWidth / 2.0;
-        for (int i = -2; i <= 2; ++i) {
-            const QPointF dot(cx, kCard.center().y() + i * 9.0);
-            p.setBrush(QColor(0, 0, 0, 80));
-            p.drawEllipse(dot + QPointF(0, 1), 1.8, 1.8);
-            p.setBrush(QColor(255, 255, 255, 60));
-            p.drawEllipse(dot, 1.8, 1.8);
-        }
-    }
-
     // Light catches the top edge; the rim is a thin darker line.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 34), 1.0));

@@ -304,8 +304,8 @@ void DesktopViewController::buildToolColumn()
     auto* drawToolButton = new ImageButton(graphToolBtn);
     drawToolButton->setObjectName(QStringLiteral("drawToolButton"));
     drawToolButton->hide();
-    m_drawToolHost = new DrawToolHost(view(), o.drawView, canvasPreferences(), &dataModel().stampLibrary(),
-                                      dataModel().photoGallery(), drawToolButton, this);
+    m_drawToolHost = new DrawToolHost(view(), o.drawContentView, o.drawView, canvasPreferences(),
+                                      &dataModel().stampLibrary(), dataModel().photoGallery(), drawToolButton, this);
     connect(drawToolButton, &QAbstractButton::clicked, this, [this, drawToolButton] { buttonPressed(drawToolButton); });
     connect(m_drawToolHost, &DrawToolHost::toolOpenChanged, palette, &DrawToolsViewController::setGraphToolEnable);
     palette->setEnableSizePresses(session().sizeEnablePressure());

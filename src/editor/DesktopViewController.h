@@ -104,6 +104,8 @@ public:
     void setIsLayerExpression(bool shown) override;
     // After a change of layout: the frame strip and the layer panel take their places for it.
     void updateSubWindowInfo();
+    // The full-screen layer's handles of the side windows, each shown only where its window has no other.
+    void updateFullScreenHandles();
 
     // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
     // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen

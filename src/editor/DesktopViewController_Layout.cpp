@@ -106,11 +106,7 @@ void DesktopViewController::buildFullScreenItems()
         }
     }
     o.fullPicItem->resize(0, kPicItemHeight);
-    // The navigator's tab stands always, to show the navigator or tuck it away; a strip's handle only while
-    // its strip is away.
-    o.fullNavigatorItem->show();
-    o.fullFilesItem->setHidden(isFileViewExpression());
-    o.fullPicItem->setHidden(isPicViewExpression());
+    updateFullScreenHandles();
     for (ImageButton* button : {o.fullFilesBtn, o.fullPicBtn})
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonPressed(button); });
 }
@@ -156,6 +152,7 @@ void DesktopViewController::updateContentView()
     o.slideBar->raise();
     if (full)
         placeFullScreenItems(QSizeF(view()->size()));
+    updateFullScreenHandles();
     // The desk's own buttons of the managers give way to the full-screen layer's handles.
     m_fileButton->setHidden(full);
     m_picButton->setHidden(full);

@@ -47,19 +47,20 @@ QRectF onPrimaryScreen(const QRectF& frameInScreen, const QRect& screen)
 void DesktopViewController::setIsFileViewExpression(bool shown)
 {
     ModelViewController::setIsFileViewExpression(shown);
-    // The full-screen layer's handle of the strip stands in for it while it is away.
-    outlets().fullFilesItem->setHidden(shown);
     QWidget* window = registered(WindowIndexFileManager);
     auto* manager = dynamic_cast<ManagerWindow*>(window);
     PTFileManagerControl* controller = manager ? manager->fileManagerViewController() : nullptr;
-    if (!controller)
+    if (!controller) {
+        updateFullScreenHandles();
         return;
+    }
     const QRect screen = deskScreen();
     controller->updateWindowWithFrame(
         onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown), screen), QRectF(), false);
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
+    updateFullScreenHandles();
     QWidget* key = shown ? window : registered(WindowIndexMain);
     if (key)
         key->activateWindow();
@@ -72,6 +73,7 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
     placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    updateFullScreenHandles();
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
 }
@@ -79,7 +81,7 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
 void DesktopViewController::setIsPicViewExpression(bool shown)
 {
     ModelViewController::setIsPicViewExpression(shown);
-    outlets().fullPicItem->setHidden(shown);
+    updateFullScreenHandles();
     QWidget* window = registered(WindowIndexPicManager);
     auto* manager = dynamic_cast<ManagerWindow*>(window);
     PTPicManagerControl* controller = manager ? manager->picManagerViewController() : nullptr;
@@ -121,6 +123,21 @@ void DesktopViewController::updateSubWindowInfo()
     // The layer panel keeps the user's choice, shown or tucked away, at the new layout's place.
     if (const QWidget* layers = registered(WindowIndexLayer); layers && layers->isVisible())
         setIsLayerExpression(isLayerExpression());
+}
+
+void DesktopViewController::updateFullScreenHandles()
+{
+    // One handle for each side window. The navigator and the project strip, tucked away, keep their own
+    // tabs at the screen's edge, so the board's handle stands in only for a window the screen does not
+    // show; the frame strip goes from the screen when put away, and the board's band calls it back.
+    const auto onScreen = [](int index) {
+        const QWidget* window = registered(index);
+        return window && window->isVisible();
+    };
+    const ModelViewOutlets& o = outlets();
+    o.fullNavigatorItem->setHidden(onScreen(WindowIndexNavigator));
+    o.fullFilesItem->setHidden(isFileViewExpression() || onScreen(WindowIndexFileManager));
+    o.fullPicItem->setHidden(isPicViewExpression());
 }
 
 QSize DesktopViewController::savedWindowSize() const

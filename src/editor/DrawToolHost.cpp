@@ -10,17 +10,29 @@
 #include "panels/ImageButton.h"
 #include "platform/SpecGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kBaseSide = 300;
 
+// Where a box of `side` starting at `start` along one axis stands inside [low, high): moved as little as
+// it takes, centred when it is longer than the room.
+qreal keptWithin(qreal start, qreal side, qreal low, qreal high)
+{
+    if (high - low < side)
+        return (low + high - side) * 0.5;
+    return std::clamp(start, low, high - side);
+}
+
 }  // namespace
 
-DrawToolHost::DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView,
+DrawToolHost::DrawToolHost(QWidget* deskView, QWidget* paper, Quartz2DDrawView* drawView,
                            std::shared_ptr<CanvasPreferences> preferences, StampLibrary* stamps,
                            CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton, QObject* parent)
     : QObject(parent)
     , m_deskView(deskView)
+    , m_paper(paper)
     , m_drawView(drawView)
     , m_preferences(std::move(preferences))
     , m_stamps(stamps)
@@ -85,7 +97,13 @@ QImage DrawToolHost::drawToolViewControllerRequestOriginImage(DrawToolViewContro
 
 QRectF DrawToolHost::drawToolViewControllerRequestBaseFrame(DrawToolViewController*)
 {
-    return {(m_deskView->width() - kBaseSide) * 0.5, (m_deskView->height() - kBaseSide) * 0.5, kBaseSide, kBaseSide};
+    // Centred in the desk, where the paper lies on a desk designed round it; a desk that leaves the paper
+    // off centre must not open the tool over its controls.
+    const QRectF paper = SpecGeometry::fromQt(QRectF(m_paper->mapTo(m_deskView, QPoint(0, 0)), QSizeF(m_paper->size())),
+                                              m_deskView->height());
+    const qreal x = keptWithin((m_deskView->width() - kBaseSide) * 0.5, kBaseSide, paper.left(), paper.right());
+    const qreal y = keptWithin((m_deskView->height() - kBaseSide) * 0.5, kBaseSide, paper.top(), paper.bottom());
+    return {x, y, kBaseSide, kBaseSide};
 }
 
 QTransform DrawToolHost::drawToolViewControllerRequestCanvasTurnBack(DrawToolViewController*)

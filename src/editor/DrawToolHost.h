@@ -23,14 +23,17 @@ class DrawToolHost : public QObject, public DrawToolViewControllerDataSource, pu
     Q_OBJECT
 
 public:
-    DrawToolHost(QWidget* deskView, Quartz2DDrawView* drawView, std::shared_ptr<CanvasPreferences> preferences,
+    // `paper` is where the canvas shows on the desk; the tool opens on it.
+    DrawToolHost(QWidget* deskView, QWidget* paper, Quartz2DDrawView* drawView,
+                 std::shared_ptr<CanvasPreferences> preferences,
                  StampLibrary* stamps, CustomPhotoGalleryDataModel* gallery, ImageButton* drawToolButton,
                  QObject* parent = nullptr);
     ~DrawToolHost() override;
 
     ImageButton* drawToolButton() const { return m_drawToolButton; }
     DrawToolViewController* drawTool() const { return m_drawTool.get(); }
-    // The button's action: opens a tool centred in the desk when none is open.
+    // The button's action: opens a tool centred in the desk, moved onto the paper where it would stand off
+    // it, when none is open.
     void drawToolButtonPressed();
     // The button at alpha 1 when enabled, 0.5 when not; reported as toolOpenChanged(!enabled).
     void enableDrawToolButton(bool enabled);
@@ -67,6 +70,7 @@ Q_SIGNALS:
 
 private:
     QWidget* m_deskView;
+    QWidget* m_paper;
     Quartz2DDrawView* m_drawView;
     std::shared_ptr<CanvasPreferences> m_preferences;
     StampLibrary* m_stamps;

@@ -191,8 +191,8 @@ void LayerViewController::updateCounter()
 
 void LayerViewController::setIsFullScreen(bool fullScreen)
 {
+    // The tab keeps its title in both looks: tucked away, it is all the screen shows of the panel.
     m_isFullScreen = fullScreen;
-    m_titleTab->setTitleHidden(fullScreen);
     m_layerBackgroundIV->setImage(
         Resources::image(fullScreen ? QStringLiteral("layer_bg.png") : QStringLiteral("desktop_layer_bg.png")));
 }

@@ -10,13 +10,6 @@ class SideTab : public QAbstractButton {
 public:
     explicit SideTab(QWidget* parent = nullptr);
 
-    // The tab still takes clicks while its title is hidden.
-    void setTitleHidden(bool hidden);
-    bool isTitleHidden() const { return m_titleHidden; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool m_titleHidden = false;
 };

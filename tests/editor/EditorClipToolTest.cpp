@@ -6,6 +6,7 @@
 #include "editor/DrawToolHost.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "panels/ImageButton.h"
+#include "platform/SpecGeometry.h"
 
 namespace {
 
@@ -48,6 +49,38 @@ TEST_F(EditorClipToolTest, TheButtonOpensOneCentredToolAndIsDisabledUntilItClose
     ASSERT_TRUE(waitUntil([&] { return editor->drawToolHost()->drawTool() == nullptr; }));
     EXPECT_TRUE(editor->drawToolButton()->isEnabled());
     ASSERT_NE(openTool(), nullptr);
+}
+
+TEST_F(EditorClipToolTest, TheToolOpensOnThePaperWhereverTheDeskPutsIt)
+{
+    bind();
+    const struct {
+        QSize desk;
+        QRect sheet;
+        bool fullScreen;
+    } rows[] = {
+        {{1280, 750}, {100, 100, 800, 600}, false},  // the paper round the desk's centre: the centre it is
+        {{1480, 870}, {110, 100, 677, 508}, false},  // a wide window: the paper lies left of the centre
+        {{1366, 700}, {40, 360, 600, 320}, false},   // low on the left
+        {{1440, 900}, {}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.desk.width() << "x" << row.desk.height());
+        editor->view()->resize(row.desk);
+        editor->layOutDesk(row.sheet);
+        if (row.fullScreen)
+            editor->changeToFullScreen(true, false);
+        DrawToolViewController* tool = openTool();
+        ASSERT_NE(tool, nullptr);
+        const QWidget* paper = editor->outlets().drawContentView;
+        const QRectF onPaper = SpecGeometry::fromQt(QRectF(paper->geometry()), row.desk.height());
+        EXPECT_TRUE(onPaper.contains(tool->frame())) << tool->frame().x() << ", " << tool->frame().y();
+        if (row.desk == QSize(1280, 750)) {
+            EXPECT_EQ(tool->frame(), QRectF(490, 225, 300, 300));
+        }
+        editor->drawToolHost()->closeTool();
+        ASSERT_TRUE(waitUntil([&] { return editor->drawToolHost()->drawTool() == nullptr; }));
+    }
 }
 
 TEST_F(EditorClipToolTest, StampAndCutAreEachOneUndoStepStoredLikeAStroke)

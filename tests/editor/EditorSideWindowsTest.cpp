@@ -8,13 +8,17 @@
 #include "panels/NavigatorViewController.h"
 #include "panels/PTFileManagerControl.h"
 #include "panels/PTPicManagerControl.h"
+#include "panels/SideTab.h"
 #include "panels/SideWindowLayout.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+
+#include <functional>
 
 namespace {
 
@@ -166,6 +170,62 @@ TEST_F(EditorSideWindowsTest, TheLayerPanelKeepsTheUsersChoiceWhenTheLayoutIsRed
     editor->updateSubWindowInfo();
     EXPECT_FALSE(editor->isLayerExpression()) << "a tucked-away panel, visible by its tab, stays tucked away";
     EXPECT_EQ(window->geometry(), at(false));
+}
+
+TEST_F(EditorSideWindowsTest, InFullScreenEachSideWindowHasOneHandleTuckedAwayOrShown)
+{
+    bind();
+    FakeManagerWindow files(true);
+    FakeManagerWindow frames(false);
+    registry().setWindow(&files, WindowIndexFileManager);
+    registry().setWindow(&frames, WindowIndexPicManager);
+    editor->view()->resize(1440, 900);
+    editor->changeToFullScreen(true, false);
+    const ModelViewOutlets& o = editor->outlets();
+    QWidget* desk = editor->view();
+    const struct {
+        const char* name;
+        int index;
+        QWidget* boardHandle;  // the full-screen layer's handle of the window, where it has one
+        std::function<void(bool)> show;
+    } windows[] = {
+        {"navigator", WindowIndexNavigator, o.fullNavigatorItem, [&](bool s) { editor->setIsNavigatorExpression(s); }},
+        {"project strip", WindowIndexFileManager, o.fullFilesItem, [&](bool s) { editor->setIsFileViewExpression(s); }},
+        {"frame strip", WindowIndexPicManager, o.fullPicItem, [&](bool s) { editor->setIsPicViewExpression(s); }},
+        {"layer panel", WindowIndexLayer, nullptr, [&](bool s) { editor->setIsLayerExpression(s); }},
+    };
+    for (const auto& w : windows) {
+        for (const bool shown : {false, true, false}) {
+            SCOPED_TRACE(testing::Message() << w.name << (shown ? " shown" : " tucked away"));
+            w.show(shown);
+            const QWidget* window = registry().windowAtIndex(w.index);
+            ASSERT_TRUE(window);
+            // A tucked-away window shows its tab at the screen's edge.
+            const bool windowOnScreen = window->isVisible() && window->geometry().intersects(screen());
+            const bool boardHandle = w.boardHandle && w.boardHandle->isVisibleTo(desk);
+            EXPECT_NE(windowOnScreen, boardHandle) << "exactly one handle";
+        }
+    }
+
+    // The tucked layer panel's tab is titled in full screen as on the desk.
+    auto* tab = o.fullLayerVC->view()->findChild<SideTab*>(QStringLiteral("layerTitleTF"));
+    ASSERT_TRUE(tab);
+    // Drawn without the panel's backdrop, only the title leaves pixels.
+    QImage title(tab->size(), QImage::Format_ARGB32_Premultiplied);
+    title.fill(Qt::transparent);
+    tab->render(&title, QPoint(), QRegion(), QWidget::DrawChildren);
+    bool drawn = false;
+    for (int y = 0; y < title.height() && !drawn; ++y)
+        for (int x = 0; x < title.width() && !drawn; ++x)
+            drawn = qAlpha(title.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn);
+
+    // Without a window at the screen's edge, the board's handle is the way to it.
+    emptySlot(WindowIndexNavigator);
+    emptySlot(WindowIndexFileManager);
+    editor->updateFullScreenHandles();
+    EXPECT_TRUE(o.fullNavigatorItem->isVisibleTo(desk));
+    EXPECT_TRUE(o.fullFilesItem->isVisibleTo(desk));
 }
 
 }  // namespace
