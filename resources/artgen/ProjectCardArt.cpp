@@ -20,6 +20,25 @@ const QColor kCardLight(246, 240, 226);
 const QColor kCardDark(221, 211, 191);
 const QColor kCardEdge(150, 134, 112);
 
+// A little landscape, sky, hills and sun, that stands for a background picture.
+void paintLandscape(QPainter& p, const QRectF& scene, qreal sun)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(122, 178, 222));
+    p.drawRect(scene);
+    QPainterPath hills;
+    hills.moveTo(scene.bottomLeft());
+    hills.lineTo(scene.left() + scene.width() * 0.35, scene.top() + scene.height() * 0.35);
+    hills.lineTo(scene.left() + scene.width() * 0.55, scene.top() + scene.height() * 0.65);
+    hills.lineTo(scene.left() + scene.width() * 0.75, scene.top() + scene.height() * 0.45);
+    hills.lineTo(scene.bottomRight());
+    hills.closeSubpath();
+    p.setBrush(QColor(86, 140, 70));
+    p.drawPath(hills);
+    p.setBrush(QColor(255, 226, 120));
+    p.drawEllipse(QPointF(scene.right() - 2 * sun, scene.top() + 1.75 * sun), sun, sun);
+}
+
 } // namespace
 
 QImage drawCardFrame()
@@ -122,20 +141,61 @@ QImage drawBackgroundTag()
     p.drawPath(shape);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(tag.left() + 7, tag.center().y()), 2, 2);
-    const QRectF scene(tag.left() + 14, tag.top() + 4, tag.width() - 19, tag.height() - 8);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(122, 178, 222));
-    p.drawRect(scene);
-    QPainterPath hills;
-    hills.moveTo(scene.bottomLeft());
-    hills.lineTo(scene.left() + scene.width() * 0.35, scene.top() + scene.height() * 0.35);
-    hills.lineTo(scene.left() + scene.width() * 0.55, scene.top() + scene.height() * 0.65);
-    hills.lineTo(scene.left() + scene.width() * 0.75, scene.top() + scene.height() * 0.45);
-    hills.lineTo(scene.bottomRight());
-    hills.closeSubpath();
-    p.setBrush(QColor(86, 140, 70));
-    p.drawPath(hills);
-    p.setBrush(QColor(255, 226, 120));
-    p.drawEllipse(QPointF(scene.right() - 4, scene.top() + 3.5), 2, 2);
+    paintLandscape(p, QRectF(tag.left() + 14, tag.top() + 4, tag.width() - 19, tag.height() - 8), 2);
+    return c.finish();
+}
+
+QImage drawDeskBackgroundTag(DeskTagLook look)
+{
+    constexpr QSizeF size(16, 44);
+    ArtCanvas c(size);
+    QPainter& p = c.painter();
+    const bool editing = look == DeskTagLook::Editing;
+    // The card's tag turned upright, hanging on its string beside the background's controls: kraft while
+    // the project shows a library background, signal red while the background itself is being drawn.
+    const QRectF tag(1.5, 5, size.width() - 3, size.height() - 7);
+    const qreal cut = 4;
+    QPainterPath shape;
+    shape.moveTo(tag.left(), tag.top() + cut);
+    shape.lineTo(tag.left() + cut, tag.top());
+    shape.lineTo(tag.right() - cut, tag.top());
+    shape.lineTo(tag.right(), tag.top() + cut);
+    shape.lineTo(tag.right(), tag.bottom() - 2);
+    shape.quadTo(tag.bottomRight(), QPointF(tag.right() - 2, tag.bottom()));
+    shape.lineTo(tag.left() + 2, tag.bottom());
+    shape.quadTo(tag.bottomLeft(), QPointF(tag.left(), tag.bottom() - 2));
+    shape.closeSubpath();
+    paintSoftShadow(p, shape, QPointF(0.5, 1), 2, QColor(0, 0, 0, 110));
+    p.setPen(QPen(editing ? QColor(130, 30, 20) : QColor(120, 82, 40), 0.75));
+    p.setBrush(editing ? QColor(222, 78, 52) : QColor(243, 196, 92));
+    p.drawPath(shape);
+    const QPointF hole(tag.center().x(), tag.top() + 3.5);
+    p.setPen(QPen(QColor(90, 62, 36), 0.8));
+    p.setBrush(Qt::white);
+    p.drawEllipse(hole, 1.4, 1.4);
+    // The string runs up out of the hole to the top of the picture.
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(hole, QPointF(hole.x() - 0.5, 0));
+
+    const QRectF scene(tag.left() + 2, tag.top() + 8, tag.width() - 4, 11);
+    paintLandscape(p, scene, 1.4);
+    const qreal foot = tag.bottom() - 3;
+    if (editing) {
+        // A pencil at work on the label.
+        const QPointF tip(scene.left() + 1.5, foot);
+        const QPointF end(scene.right() - 0.5, scene.bottom() + 3);
+        p.setPen(QPen(QColor(70, 40, 20), 3.2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(tip, end);
+        p.setPen(QPen(QColor(255, 214, 90), 2.2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(tip + (end - tip) * 0.3, end);
+        p.setPen(QPen(QColor(245, 225, 195), 2.2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(tip + (end - tip) * 0.12, tip + (end - tip) * 0.3);
+    } else {
+        // Two lines written on the label.
+        p.setPen(QPen(QColor(120, 82, 40), 0.8));
+        for (const qreal y : {scene.bottom() + 4, scene.bottom() + 7})
+            p.drawLine(QPointF(scene.left() + 0.5, y), QPointF(scene.right() - 0.5, y));
+        p.drawLine(QPointF(scene.left() + 0.5, foot), QPointF(scene.center().x(), foot));
+    }
     return c.finish();
 }

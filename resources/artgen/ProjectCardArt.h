@@ -3,10 +3,16 @@
 #include <QImage>
 
 // The project cards' pictures: the mat around a card's mini player, the round play and pause buttons laid
-// over it, the small delete button of the opened card, and the tag that marks a project with a background.
+// over it, the small delete button of the opened card, the tag that marks a project with a background,
+// and the desk's own upright tag of the background.
 enum class CardButton { Play, Pause };
 
 QImage drawCardFrame();
 QImage drawCardButton(CardButton button);
 QImage drawDeleteButton();
 QImage drawBackgroundTag();
+
+// The desk's background tag, upright: one look while the project shows a library background, one while the
+// background itself is being drawn.
+enum class DeskTagLook { Library, Editing };
+QImage drawDeskBackgroundTag(DeskTagLook look);

@@ -82,6 +82,8 @@ int main(int argc, char** argv)
         {"file_pause02.png", [] { return drawCardButton(CardButton::Pause); }},
         {"button_delete.png", drawDeleteButton},
         {"icon_background_tag.png", drawBackgroundTag},
+        {"background_tag01.png", [] { return drawDeskBackgroundTag(DeskTagLook::Library); }},
+        {"background_tag02.png", [] { return drawDeskBackgroundTag(DeskTagLook::Editing); }},
         {"layer_bar01.png", [] { return drawLayerBar(false); }},
         {"layer_bar02.png", [] { return drawLayerBar(true); }},
         {"button_layer_visable01.png", [] { return drawLayerVisibleToggle(true); }},

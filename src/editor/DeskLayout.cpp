@@ -1,5 +1,7 @@
 #include "editor/DeskLayout.h"
 
+#include "editor/PageSlider.h"
+
 #include <algorithm>
 
 namespace {
@@ -71,4 +73,15 @@ QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)
     const QRectF navigator = fullNavigatorItemFrame(screen);
     return {navigator.x(), navigator.y() - (kSideItemGap + kFilesItemHeight) * s, kFullSideItemWidth,
             kFilesItemHeight * s};
+}
+
+QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
+{
+    const QRectF border = fullBorderFrame(screen);
+    const PageSliderTrack track = PageSlider::track(true, border, screen);
+    const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * fullScreenScale(screen);
+    const double left = track.x0 + track.length;
+    const double top = border.y() + border.height();
+    return {(left + border.x() + border.width() - roller.width()) / 2, (playerTop + top - roller.height()) / 2,
+            roller.width(), roller.height()};
 }

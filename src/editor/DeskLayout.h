@@ -26,5 +26,8 @@ QRectF fullPicItemFrame(const QSizeF& screen, double height);
 inline constexpr double kFullSideItemWidth = 25;
 QRectF fullNavigatorItemFrame(const QSizeF& screen);
 QRectF fullFilesItemFrame(const QSizeF& screen);
+// The full-screen page roller of a given size: in the panel's top margin, centred between the page
+// slider's end and the panel's right edge, beside the page's top corner.
+QRectF fullRollerFrame(const QSizeF& screen, const QSizeF& roller);
 
 }  // namespace DeskLayout

@@ -125,6 +125,7 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_colorSelectVC->view()->show();
     buildTitleBar();
     buildFullScreenPanel();
+    buildRollersAndTags();
     updateLayState(dataModel.layPosition() != LayPositionForeground);
     addLocalMonitor();
     m_pageRollView = new ImageView(view());

@@ -317,4 +317,15 @@ private:
     QPointF m_rollStartPoint;
     // A press on the empty windowed desk: its first drag moves the window.
     bool m_windowMoveArmed = false;
+
+    // The page rollers and the background tags (DesktopViewController_Rollers.cpp): each mode shows its own,
+    // the desk's in the strip and beside it, full screen's on the board.
+    void buildRollersAndTags();
+    // The full-screen roller at the end of the page slider, each mode's tag beside the background's buttons.
+    void placeRollersAndTags();
+    // Where a tag stands in the desk's view: in the gap between the paper and the strip, level with the
+    // background's buttons.
+    QRect backgroundTagPlace() const;
+    // Holds the desk's tag, so that it goes with the desk while its rules still say whether it shows.
+    QWidget* m_bgStateSlot = nullptr;
 };

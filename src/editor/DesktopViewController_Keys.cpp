@@ -168,9 +168,11 @@ void DesktopViewController::switchLayerByKey()
 void DesktopViewController::scrollWheel(QWheelEvent* event)
 {
     const ModelViewOutlets& o = outlets();
-    const QRect roller(o.rollView->mapTo(view(), QPoint(0, 0)), o.rollView->size());
-    if (o.rollView->isVisibleTo(view()) && roller.contains(event->position().toPoint()))
-        return;
+    for (const RollView* roller : {o.rollView, o.fullRollView}) {
+        const QRect frame(roller->mapTo(view(), QPoint(0, 0)), roller->size());
+        if (roller->isVisibleTo(view()) && frame.contains(event->position().toPoint()))
+            return;
+    }
     const WheelSteps::Step step = m_wheelSteps.take(event->angleDelta(), event->modifiers());
     switch (step.target) {
     case WheelSteps::Target::None:

@@ -156,6 +156,7 @@ void DesktopViewController::updateContentView()
     // The desk's own buttons of the managers give way to the full-screen layer's handles.
     m_fileButton->setHidden(full);
     m_picButton->setHidden(full);
+    placeRollersAndTags();
     placeBrushChooser();
 }
 

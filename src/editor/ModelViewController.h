@@ -328,7 +328,10 @@ private:
     void backgroundDidFinishEditing(const QString& name);
     // What the header calls the background being edited.
     QString backgroundTitle() const;
-    // Background tags: by the mode, or by the background's visibility.
+    // Background tags: by the mode, or by the background's visibility. The tags mark a library background
+    // in the project, or the background being edited: switching the project's background off hides them,
+    // switching it on shows them only for a library background, and while a background is edited (when the
+    // canvas stands for it and the project's own switch does not count) they stay.
     void applyBackgroundTagsByMode();
     void applyBackgroundTagsByVisibility(bool backgroundOn);
     // What the canvas edits now, for a store; empty when nothing is bound.

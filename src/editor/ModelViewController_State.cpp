@@ -195,7 +195,9 @@ void ModelViewController::applyBackgroundTagsByMode()
 
 void ModelViewController::applyBackgroundTagsByVisibility(bool backgroundOn)
 {
-    const bool hidden = !backgroundOn || !m_prjModel || m_prjModel->backgroundType() == kBackgroundTypeNone;
+    const bool hidden = m_state != EditorStateBackground
+                        && (!backgroundOn || !m_prjModel || m_prjModel->backgroundType() == kBackgroundTypeNone
+                            || !m_prjModel->curBackgroundName().has_value());
     m_outlets.bgStateMark->setHidden(hidden);
     m_outlets.fullBGStateMark->setHidden(hidden);
 }

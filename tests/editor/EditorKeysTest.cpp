@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -406,11 +407,20 @@ TEST_F(EditorKeysTest, TheWheelSizesTheBrushSetsItsOpacityAndTurnsPages)
 
 TEST_F(EditorKeysTest, TheWheelOverThePageRollerLeavesTheDeskAlone)
 {
-    RollView* roller = editor->outlets().rollView;
-    const QPointF onRoller = QPointF(roller->mapTo(editor->view(), QPoint(0, 0))) + QPointF(5, 5);
-    // Passed on by the roller's own parts: the desk still does not turn a page for it.
-    turnWheel({0, 120}, Qt::NoModifier, onRoller);
-    EXPECT_EQ(editor->cuPage(), 3);
+    // Each mode's own roller; the other's place is desk like any other.
+    const ModelViewOutlets& o = editor->outlets();
+    for (const auto& [full, roller, other] : {std::tuple(false, o.rollView, o.fullRollView),
+                                              std::tuple(true, o.fullRollView, o.rollView)}) {
+        SCOPED_TRACE(full ? "full screen" : "desk");
+        editor->changeToFullScreen(full, false);
+        editor->gotoPage(3);
+        const QPointF onRoller = QPointF(roller->mapTo(editor->view(), QPoint(0, 0))) + QPointF(5, 5);
+        // Passed on by the roller's own parts: the desk still does not turn a page for it.
+        turnWheel({0, 120}, Qt::NoModifier, onRoller);
+        EXPECT_EQ(editor->cuPage(), 3);
+        turnWheel({0, 120}, Qt::NoModifier, QPointF(other->mapTo(editor->view(), QPoint(0, 0))) + QPointF(5, 5));
+        EXPECT_EQ(editor->cuPage(), 4);
+    }
 }
 
 }  // namespace

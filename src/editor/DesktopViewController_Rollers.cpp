@@ -1,0 +1,71 @@
+// DesktopViewController: the page rollers and the background tags. The desk's roller stands in the strip
+// and full screen's at the end of the page slider on the board; each tag hangs in the gap between the paper
+// and the strip, level with the background's buttons. The base's rules say whether the tags show and which
+// picture they wear; where they stand, and that each shows only in its own mode, is this file's.
+
+#include "editor/DesktopViewController.h"
+
+#include "editor/DeskLayout.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/RollView.h"
+#include "platform/SpecGeometry.h"
+
+#include <QLayout>
+
+namespace {
+
+// An upright tag on its string, as its picture is drawn.
+constexpr QSize kTagSize(16, 44);
+
+}  // namespace
+
+void DesktopViewController::buildRollersAndTags()
+{
+    const ModelViewOutlets& o = outlets();
+    // Full screen's roller and tag lie on the board, which shows only in full screen.
+    o.fullRollView->setParent(o.fullBorderView);
+    // Its page count reads light on the dark board, as the side windows' tabs do.
+    o.fullRollView->setStyleSheet(QStringLiteral("QLabel { color: rgb(240, 230, 210); }"));
+    o.fullRollView->show();
+    o.fullBGStateMark->setParent(o.fullBorderView);
+    m_bgStateSlot = new QWidget(view());
+    m_bgStateSlot->setObjectName(QStringLiteral("bgStateSlot"));
+    o.bgStateMark->setParent(m_bgStateSlot);
+    // The tags only tell; a press goes to what lies under them.
+    for (QWidget* tag : {static_cast<QWidget*>(m_bgStateSlot), static_cast<QWidget*>(o.fullBGStateMark)})
+        tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark})
+        tag->resize(kTagSize);
+}
+
+void DesktopViewController::placeRollersAndTags()
+{
+    const ModelViewOutlets& o = outlets();
+    const bool full = isFullScreen();
+    o.rollView->setHidden(full);
+    m_bgStateSlot->setHidden(full);
+    m_strip->layout()->activate();
+    const QRect tag = backgroundTagPlace();
+    if (!full) {
+        m_bgStateSlot->setGeometry(tag);
+        m_bgStateSlot->raise();
+        return;
+    }
+    QWidget* board = o.fullBorderView;
+    const QRectF border = SpecGeometry::fromQt(QRectF(board->geometry()), view()->height());
+    const QRectF roller = DeskLayout::fullRollerFrame(QSizeF(view()->size()), QSizeF(o.fullRollView->size()));
+    o.fullRollView->setGeometry(SpecGeometry::toQt(roller.translated(-border.topLeft()), border.height()).toRect());
+    o.fullRollView->raise();
+    o.fullBGStateMark->setGeometry(QRect(board->mapFrom(view(), tag.topLeft()), tag.size()));
+    o.fullBGStateMark->raise();
+}
+
+QRect DesktopViewController::backgroundTagPlace() const
+{
+    const ModelViewOutlets& o = outlets();
+    const QRect paper = o.drawContentView->geometry();
+    const QRect button(o.backgroundBtn->mapTo(view(), QPoint(0, 0)), o.backgroundBtn->size());
+    const int gapCentre = (paper.right() + 1 + m_strip->x()) / 2;
+    return {QPoint(gapCentre - kTagSize.width() / 2, button.center().y() - kTagSize.height() / 2), kTagSize};
+}

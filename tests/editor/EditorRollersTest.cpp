@@ -1,0 +1,172 @@
+// The page rollers and the background tags: each mode shows its own, in its place; the rollers turn pages
+// through the editor and follow every page change; the tags follow the mode, the project's background and
+// its switch.
+
+#include "EditorFixture.h"
+
+#include "editor/DeskLayout.h"
+#include "editor/PageSlider.h"
+#include "panels/BackgroundManagerVC.h"
+#include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/LayType.h"
+#include "panels/RollView.h"
+#include "platform/NotificationNames.h"
+#include "platform/Resources.h"
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+TEST(DeskLayoutTest, TheFullScreenRollerStandsAtThePageSlidersEndAboveThePage)
+{
+    const QSizeF roller(RollView::kWidth, RollView::kHeight);
+    for (const QSizeF screen : {QSizeF(1280, 800), QSizeF(1440, 900), QSizeF(1920, 1080), QSizeF(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        const QRectF border = DeskLayout::fullBorderFrame(screen);
+        const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
+        const PageSliderTrack track = PageSlider::track(true, border, screen);
+        const QRectF frame = DeskLayout::fullRollerFrame(screen, roller);
+        EXPECT_EQ(frame.size(), roller);
+        // y-up: the rectangle's "bottom" is its top edge.
+        EXPECT_GE(frame.left(), track.x0 + track.length);
+        EXPECT_LE(frame.right(), border.right());
+        EXPECT_GE(frame.top(), player.bottom()) << "clear of the page";
+        EXPECT_LE(frame.bottom(), border.bottom()) << "on the panel";
+    }
+}
+
+class EditorRollersTest : public EditorFixture {
+protected:
+    QRect onDesk(const QWidget* widget) const
+    {
+        return {widget->mapTo(editor->view(), QPoint(0, 0)), widget->size()};
+    }
+    // A library background in the project, announced as the background manager announces it.
+    void chooseLibraryBackground()
+    {
+        ASSERT_TRUE(project->setCurBackgroundName(model.backgroundLibrary().createEmptyBackground(false)));
+        project->setBackgroundOpen(true);
+        NotificationCenter::defaultCenter().postNotification(kFileManagerBackgroundUpdateNotification);
+    }
+};
+
+TEST_F(EditorRollersTest, EachModeShowsItsOwnRollerWhichTurnsPagesAndBothFollowThePage)
+{
+    growTo(5);
+    bind();
+    editor->view()->resize(1440, 900);
+    editor->gotoPage(2);
+    const ModelViewOutlets& o = editor->outlets();
+    QWidget* desk = editor->view();
+    for (const auto& [full, roller, other] : {std::tuple(true, o.fullRollView, o.rollView),
+                                              std::tuple(false, o.rollView, o.fullRollView)}) {
+        SCOPED_TRACE(full ? "full screen" : "desk");
+        editor->changeToFullScreen(full, false);
+        EXPECT_TRUE(roller->isVisibleTo(desk));
+        EXPECT_FALSE(other->isVisibleTo(desk));
+        const qint64 page = editor->cuPage();
+        roller->rollForwardBtn()->click();
+        EXPECT_EQ(editor->cuPage(), page + 1);
+        roller->rollBackBtn()->click();
+        roller->rollBackBtn()->click();
+        EXPECT_EQ(editor->cuPage(), page - 1);
+        editor->buttonPressed(o.lastFrameBtn);
+        for (const RollView* each : {roller, other})
+            EXPECT_EQ(each->labelText(), QStringLiteral("005/005"));
+        editor->gotoPage(2);
+    }
+    // The board's roller is clear of the page, the title bar and the strip's buttons.
+    editor->changeToFullScreen(true, false);
+    const QRect roller = onDesk(o.fullRollView);
+    EXPECT_TRUE(o.fullBorderView->geometry().contains(roller));
+    for (const QWidget* control : {static_cast<QWidget*>(o.drawContentView), editor->titleBar(),
+                                   static_cast<QWidget*>(o.pageMark), static_cast<QWidget*>(o.playBtn)})
+        EXPECT_FALSE(roller.intersects(onDesk(control))) << control->objectName().toStdString();
+}
+
+TEST_F(EditorRollersTest, TheBackgroundTagsFollowTheModeTheProjectsBackgroundAndItsSwitch)
+{
+    growTo(2);
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    const QImage library = Resources::image(QStringLiteral("background_tag01.png"));
+    const QImage editing = Resources::image(QStringLiteral("background_tag02.png"));
+    ASSERT_FALSE(library.isNull());
+    ASSERT_NE(library, editing);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool shown;
+        const QImage* image;
+    } steps[] = {
+        {"a project without a background", [] {}, false, nullptr},
+        {"a colour background is no library background",
+         [&] {
+             ASSERT_TRUE(project->setCurBackgroundColor(QColor(Qt::green)));
+             project->setBackgroundOpen(true);
+             NotificationCenter::defaultCenter().postNotification(kFileManagerBackgroundUpdateNotification);
+         },
+         false, nullptr},
+        {"switched off and on again, a colour background still has no tag",
+         [&] {
+             o.openBackgroundBtn->click();
+             o.openBackgroundBtn->click();
+         },
+         false, nullptr},
+        {"a library background", [&] { chooseLibraryBackground(); }, true, &library},
+        {"switched off", [&] { o.openBackgroundBtn->click(); }, false, &library},
+        {"switched on again", [&] { o.openBackgroundBtn->click(); }, true, &library},
+        {"playing leaves the tags as they were", [&] { editor->setState(EditorStatePlaying); }, true, &library},
+        {"editing a background",
+         [&] {
+             editor->setState(EditorStateEditing);
+             beginBackgroundEditing();
+         },
+         true, &editing},
+        // The canvas stands for the background being edited, so the project's switch, which the layer
+        // panel's eyes report, does not take the tag away.
+        {"the layer panel's eye while editing",
+         [&] { editor->layerViewControllerDidUpdateVisableStatus(o.fullLayerVC, false, LayTypeBackground); }, true,
+         &editing},
+    };
+    QWidget* desk = editor->view();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        for (const bool full : {true, false}) {
+            SCOPED_TRACE(full ? "full screen" : "desk");
+            editor->changeToFullScreen(full, false);
+            ImageView* tag = full ? o.fullBGStateMark : o.bgStateMark;
+            ImageView* other = full ? o.bgStateMark : o.fullBGStateMark;
+            EXPECT_EQ(tag->isVisibleTo(desk), s.shown);
+            EXPECT_FALSE(other->isVisibleTo(desk));
+            if (s.image) {
+                EXPECT_EQ(tag->image(), *s.image);
+            }
+        }
+    }
+}
+
+TEST_F(EditorRollersTest, EachTagHangsBesideTheBackgroundsButtonsClearOfThePage)
+{
+    bind();
+    chooseLibraryBackground();
+    const ModelViewOutlets& o = editor->outlets();
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "desk");
+        editor->changeToFullScreen(full, false);
+        const QRect tag = onDesk(full ? o.fullBGStateMark : o.bgStateMark);
+        const QRect button = onDesk(o.backgroundBtn);
+        const QRect paper = onDesk(o.drawContentView);
+        EXPECT_GT(tag.left(), paper.right());
+        EXPECT_LT(tag.right(), button.left());
+        EXPECT_TRUE(tag.contains(QPoint(tag.center().x(), button.center().y()))) << "level with the button";
+        // It only tells: a press there is the desk's.
+        EXPECT_TRUE((full ? o.fullBGStateMark : o.bgStateMark->parentWidget())
+                        ->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+}
+
+}  // namespace
