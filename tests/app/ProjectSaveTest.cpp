@@ -126,6 +126,8 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
         const FileSizeLimit limit(256 * 1024);
         PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
         ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Kept.pt")) != nullptr; }));
+        // The failed write's own alert may come before the save's outcome.
+        ASSERT_TRUE(waitUntil([&] { return !delegate->projectSaver()->isWriting(); }));
     }
     EXPECT_EQ(contents(file), earlier);
     EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Kept*")}, QDir::Files | QDir::Hidden),
