@@ -28,6 +28,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +124,9 @@ struct ModelProject {
         if (!list) {
             defaults = std::make_unique<UserDefaults>(root.filePath(QStringLiteral("Defaults.plist")));
             list = std::make_unique<PTDataModel>(*defaults);
+            // The built-in libraries are installed once, at the first start: their end is no step of a save or
+            // an open.
+            list->waitForLibraries();
             list->appendProject(model, archive());
             list->setDocumentCurrentIndex(list->indexWithProjectModel(model));
         }
@@ -276,6 +281,23 @@ void openProjectInfoZip(benchmark::State& state)
     timeInfoZipOpen(state, p.archive(), p.projectFolder(QStringLiteral("OpenedByInfoZip")));
 }
 
+// The window the busy indicator shows in, on screen before the work starts, as the editor's is: the
+// indicator's show is then the repaint of a part of it, not a new window's first one.
+class ShownWindow {
+public:
+    ShownWindow()
+    {
+        m_window.resize(400, 300);
+        m_window.show();
+        while (!m_window.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QWidget* widget() const { return &m_window; }
+
+private:
+    mutable QWidget m_window;
+};
+
 void countSteps(benchmark::State& state)
 {
     state.counters["longest_step_ms"] = static_cast<double>(MainThreadSteps::longestNanos()) / 1e6;
@@ -290,8 +312,8 @@ void saveFromMenu(benchmark::State& state)
 {
     ModelProject& p = modelProject();
     PTDataModel& list = p.listed();
-    ActivityView indicator;
-    indicator.resize(400, 300);
+    const ShownWindow window;
+    ActivityView indicator(window.widget());
     ProjectSaver saver(list);
     MainThreadSteps::reset();
     for (auto _ : state) {
@@ -317,8 +339,8 @@ void openFromDesktop(benchmark::State& state)
     const QString file = p.root.filePath(QStringLiteral("Desktop.pt"));
     QFile::remove(file);
     QFile::copy(p.archive(), file);
-    ActivityView indicator;
-    indicator.resize(400, 300);
+    const ShownWindow window;
+    ActivityView indicator(window.widget());
     ProjectFileOpener opener(list);
     bool opened = false;
     QObject::connect(&opener, &ProjectFileOpener::opened, [&opened](const ProjectFileOpener::Result& result) {

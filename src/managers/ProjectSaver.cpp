@@ -77,11 +77,12 @@ void ProjectSaver::runPendingSave()
         save();
 }
 
-bool ProjectSaver::flush(const std::shared_ptr<ProjectDataModel>& project)
+void ProjectSaver::flush(const std::shared_ptr<ProjectDataModel>& project)
 {
     if (m_flush)
         m_flush();
-    return project->saveData();
+    // The state the user sees is wanted on disk, even what changed without asking for a write.
+    project->saveDataInBackground();
 }
 
 QUrl ProjectSaver::askForFile(const QString& folder, const QString& name)
@@ -111,27 +112,26 @@ void ProjectSaver::ansySaveToFile()
 void ProjectSaver::ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url)
 {
     const std::shared_ptr<ProjectDataModel> target = project.lock();
-    QString error;
     // A project deleted meanwhile has nothing left to save; a cancelled panel asks for nothing.
     if (target && !url.isEmpty() && m_model.indexWithProjectModel(target) != PTDataModel::kNotFound) {
-        if (!flush(target))
-            error = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
-        else
-            return write(target, url.toLocalFile());
+        flush(target);
+        return write(target, url.toLocalFile());
     }
     if (!isWriting())
         ActivityView::stopAnimation();
-    if (!error.isEmpty())
-        saveFailed(url.toLocalFile(), error);
 }
 
 void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const QString& path)
 {
     ++m_writing;
     m_writer.async([this, project, path,
-                    progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save...")))] {
+                    progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save..."))),
+                    listNotWritten = LocalizedString(QStringLiteral("ProjectPlistNotWritten"))] {
         Written written{project, path, {}};
-        project->saveToFile(path, &written.error, progress);
+        if (!project->saveDataIfNeeded())
+            written.error = listNotWritten;
+        else
+            project->saveToFile(path, &written.error, progress);
         {
             const std::lock_guard lock(m_writtenMutex);
             m_written.push_back(std::move(written));

@@ -17,10 +17,11 @@ class ProjectDataModel;
 class QWidget;
 
 // Writes projects into their project files, for the Project menu and the project strip. A save shows the
-// busy indicator and starts a moment later. Before the archive is made, the editor's pending change is
-// stored and the project's "Project.plist" written, so that the file holds what the user sees; the archive
-// is then written on a worker of its own, one save after the other in the order asked for, while the
-// indicator tells how far it got and the window stays live. The archive is written beside the target and
+// busy indicator and starts a moment later. The editor's pending change is stored and the project's
+// "Project.plist" handed to the store's worker; the archive is then written on a worker of its own, one save
+// after the other in the order asked for, which first writes the list itself when the store's worker has not
+// yet, so that the file holds what the user sees without the window waiting for the disk, while the
+// indicator tells how far it got. The archive is written beside the target and
 // renamed over it: a save that fails is told in an alert and leaves the earlier file as it was; one that
 // succeeds makes the file the project's own. Main thread only.
 class ProjectSaver : public QObject {
@@ -61,8 +62,8 @@ private:
     void schedule(std::function<void()> save);
     void ansySaveToFile();
     void ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url);
-    // Stores the editor's change and writes the project's property list; false when the list was not written.
-    bool flush(const std::shared_ptr<ProjectDataModel>& project);
+    // Stores the editor's change and hands the project's property list to the store's worker.
+    void flush(const std::shared_ptr<ProjectDataModel>& project);
     // Hands the archive to the worker; its outcome comes back through collectWritten().
     void write(const std::shared_ptr<ProjectDataModel>& project, const QString& path);
     // Records the files written and tells the failures, on the main thread.

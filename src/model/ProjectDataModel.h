@@ -92,6 +92,9 @@ public:
     // Hands the write of "Project.plist" to the store worker and returns at once (page operations do so by
     // themselves). A model that no shared pointer owns writes at once.
     void saveDataInBackground();
+    // Writes "Project.plist" now when the newest state is not on disk yet (a write is still waiting for the
+    // worker, or the last one failed) and answers whether it is on disk.
+    bool saveDataIfNeeded();
     // Waits for a write in progress and writes nothing more: the working folder is about to go.
     void closeFolder();
     // The files are wanted again under their names (undo puts a deleted page's files back before the page):
@@ -358,6 +361,8 @@ private:
     bool m_savePending = false;
     bool m_saveWanted = false;     // the newest state waits for a background write
     bool m_saveJobQueued = false;  // the store worker has a job for it
+    // The last write failed: the list on disk is older than the state it was to hold.
+    bool m_lastWriteFailed = false;
     // A damaged "Project.plist" could not be moved aside, or the folder is going: never write there.
     bool m_saveBlocked = false;
     // Files that go after the next write, each with the number of its turn in the queue: a write removes only

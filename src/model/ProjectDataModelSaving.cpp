@@ -2,6 +2,7 @@
 // Whole writes take the write turn; the state is copied under the model's lock in a moment and turned into
 // XML outside it. A write the worker finds no longer wanted (a whole save made it meanwhile) is skipped, and
 // one that finds the turn taken is handed back by the holder, so the worker never waits for a project file.
+// Until a write succeeds again after one failed, a project file writes the list itself before it is made.
 
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
@@ -29,6 +30,12 @@ void ProjectDataModel::saveDataInBackground()
             return;  // the job queued takes this state too
     }
     StoreQueue::shared().async([self] { self->writeWantedSave(); });
+}
+
+bool ProjectDataModel::saveDataIfNeeded()
+{
+    const WriteTurn turn(*this);
+    return writeWantedInTurn();
 }
 
 void ProjectDataModel::closeFolder()
@@ -67,7 +74,7 @@ bool ProjectDataModel::writeWantedInTurn()
 {
     {
         const Lock lock(m_mutex);
-        if (!m_saveWanted)
+        if (!m_saveWanted && !m_lastWriteFailed)
             return true;
     }
     return writeInTurn();
@@ -88,9 +95,9 @@ bool ProjectDataModel::writeInTurn()
         queuedUpTo = m_removalsQueued;
     }
     const bool written = !path.isEmpty() && PropertyList::write(path, plistOf(state));
-    if (written) {
-        const Lock lock(m_mutex);
+    const Lock lock(m_mutex);
+    m_lastWriteFailed = !written;
+    if (written)
         removeUnusedFilesLocked(queuedUpTo, state);
-    }
     return written;
 }

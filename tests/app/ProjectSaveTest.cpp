@@ -7,8 +7,10 @@
 #include "managers/PTProjectView.h"
 #include "managers/ProjectSaver.h"
 #include "model/ImageData.h"
+#include "model/StoreQueue.h"
 #include "panels/ActivityView.h"
 #include "panels/PTMenuUpdate.h"
+#include "support/QueueGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,8 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
         const FileSizeLimit limit(256 * 1024);
         PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
         ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Kept.pt")) != nullptr; }));
+        // The failed write's own alert may come before the save's outcome.
+        ASSERT_TRUE(waitUntil([&] { return !delegate->projectSaver()->isWriting(); }));
     }
     EXPECT_EQ(contents(file), earlier);
     EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Kept*")}, QDir::Files | QDir::Hidden),
@@ -131,6 +135,53 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
     EXPECT_EQ(model.cuttentPTFilePath(), file);
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Kept.pt")));
+}
+
+// The window hands the project's list to the store's worker and goes on; the archive holds the newest list
+// even while that worker is still busy with earlier writes.
+TEST_F(ProjectSaveTest, TheArchiveHoldsTheNewestListWhileTheStoresWorkerIsBusy)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Newest.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ProjectSaver* saver = delegate->projectSaver();
+    {
+        const QueueGate gate(StoreQueue::shared());
+        ASSERT_TRUE(project->createImageAtPage(1));
+        ASSERT_TRUE(project->createImageAtPage(3));
+        PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+        saver->runPendingSave();
+        ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    }
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->imagesArray(), project->imagesArray());
+}
+
+// The list cannot be written (a folder stands in its place): the save is refused, the earlier file stays as
+// it was and the user is told.
+TEST_F(ProjectSaveTest, AListThatCannotBeWrittenFailsTheSaveAndKeepsTheEarlierFile)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Listless.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    const QString plist = project->plistFilePath();
+    ASSERT_TRUE(QFile::remove(plist));
+    ASSERT_TRUE(QDir().mkpath(QDir(plist).filePath(QStringLiteral("in-the-way"))));
+    ProjectSaver* saver = delegate->projectSaver();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Listless*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Listless.pt")});
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    // By the alert of the failed write, or the save's own when that one is not on screen.
+    EXPECT_TRUE(closeAlertNaming(project->curProjectName()) || closeAlertNaming(QStringLiteral("Listless.pt")));
+    QDir(plist).removeRecursively();
 }
 
 TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)

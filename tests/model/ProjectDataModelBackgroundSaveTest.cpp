@@ -7,6 +7,7 @@
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/SerialQueue.h"
+#include "support/FileSizeLimit.h"
 #include "support/QueueGate.h"
 
 #include <QDir>
@@ -132,6 +133,28 @@ TEST(ProjectBackgroundSave, AProjectFileHoldsTheChangeTheWorkerHasNotWrittenYet)
     const auto opened = ProjectDataModel::initWithPTFilePath(file, ProjectTestSupport::uniqueProjectName());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+}
+
+// The worker's write failed on a full disk and nothing has asked for one since: a project file made once
+// the disk has room writes the list first, rather than packing the older one still on disk.
+TEST(ProjectBackgroundSave, AProjectFileAfterAFailedWriteHoldsTheNewestList)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString file = scratch.filePath(QStringLiteral("Walk.pt"));
+    const auto model = ProjectTestSupport::projectWithPages(2);
+    const QByteArray before = TestFiles::read(model->plistFilePath());
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(model->createImageAtPage(3));
+        StoreQueue::shared().waitForIdle();
+    }
+    ASSERT_EQ(TestFiles::read(model->plistFilePath()), before) << "the worker's write failed";
+    ASSERT_TRUE(model->saveToFile(file));
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, ProjectTestSupport::uniqueProjectName());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+    expectOnDisk(*model);
 }
 
 }  // namespace

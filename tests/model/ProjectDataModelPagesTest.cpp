@@ -3,6 +3,7 @@
 #include "UndoTestSupport.h"
 
 #include "model/ProjectDataModel.h"
+#include "platform/PropertyList.h"
 #include "platform/UniqueName.h"
 
 #include <QDir>
@@ -270,6 +271,41 @@ TEST_F(ProjectPages, NoLayKeepsMarksOfPagesThatAreGone)
     model->deleteImageAtPages({3}, false);
     EXPECT_EQ(model->imageCount(), 2);
     expectWhole(*model);
+}
+
+// A lay's marks are written in the order they came, each page's number following the page through inserts,
+// moves, deletions and the set-aside list.
+TEST_F(ProjectPages, TheListWritesALaysMarksInTheOrderTheyCame)
+{
+    const auto model = project(3);
+    const PageInfo first = *model->pageInfoWithPage(1);
+    const QString lay = first.laysArray[0];
+    const auto written = [&] {
+        model->saveData();
+        const QVariantMap plist = PropertyList::read(model->plistFilePath())->toMap();
+        QList<qint64> marks;
+        for (const QVariant& mark : plist[QStringLiteral("LaysDictionary")].toMap()[lay].toMap()[QStringLiteral("RefPageArray")].toList())
+            marks.append(mark.toLongLong());
+        return marks;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        QList<qint64> marks;
+    } steps[] = {
+        {"two duplicates", [&] { model->setKeyFrameDupCount(3, 1); }, {1, 2, 3}},
+        {"the key frame moves behind them", [&] { model->moveImageFrom(1, 3); }, {3, 1, 2}},
+        {"a page naming the lay comes in", [&] { model->insertImageWithLays(first.laysArray, first.iconName, 2); }, {4, 1, 3, 2}},
+        {"a page behind goes", [&] { model->deleteImageAtPage(6, false); }, {4, 1, 3, 2}},
+        {"the first page is set aside", [&] { model->moveImageToTemporaryWithPage(1); }, {3, 2, 1}},
+        {"and comes back fourth", [&] { model->moveTemporaryAtpage(1, 4); }, {3, 2, 1, 4}},
+        {"a page goes with the duplicate behind it", [&] { model->deleteImageAtPage(1, false); }, {1, 2}},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_EQ(written(), step.marks) << step.step;
+        EXPECT_EQ(model->layInfoWithLayName(lay)->refPageArray, step.marks) << step.step;
+    }
 }
 
 TEST_F(ProjectPages, KeyFrameLookupsWriteTheirDefaultsOnThePageList)
