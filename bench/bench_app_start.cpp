@@ -2,7 +2,8 @@
 // X display, on a first start (an empty home: the built-in libraries are still to be installed) and on a later
 // one (the home a finished earlier start left). The whole process is timed, the start of Qt included, since
 // that is what the person sees. The anchor is the first start of the animation program people compare with:
-// 0.225 s on this machine when it was measured (it cannot be run beside this one here).
+// 0.225 s on this machine when it was measured (it cannot be run beside this one here). Beside it, in the same
+// run, the smallest Qt Widgets program that shows a window (anchors/qt_window.cpp): the floor under any start.
 //
 // Needs an X display with a window manager (DISPLAY); the programs compared are PELTRA_APPS, a
 // comma-separated list of name=path (default: this build's peltra), e.g. to put an older build beside it.
@@ -169,6 +170,13 @@ void start(benchmark::State& state, const QByteArray& program, bool first)
     }
 }
 
+void registerStart(const QString& title, const QByteArray& path, bool first)
+{
+    benchmark::RegisterBenchmark(title.toStdString().c_str(), [path, first](benchmark::State& state) {
+        start(state, path, first);
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+}
+
 int registerStarts()
 {
     QString apps = qEnvironmentVariable("PELTRA_APPS");
@@ -177,14 +185,11 @@ int registerStarts()
     for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = entry.section(QLatin1Char('='), 0, 0);
         const QByteArray path = QFile::encodeName(entry.section(QLatin1Char('='), 1));
-        for (const bool first : {true, false}) {
-            const std::string title = (name + (first ? QStringLiteral("/firstStart") : QStringLiteral("/laterStart")))
-                                          .toStdString();
-            benchmark::RegisterBenchmark(title.c_str(), [path, first](benchmark::State& state) {
-                start(state, path, first);
-            })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-        }
+        for (const bool first : {true, false})
+            registerStart(name + (first ? QStringLiteral("/firstStart") : QStringLiteral("/laterStart")), path, first);
     }
+    // Qt's floor: it keeps nothing in its home, so one kind of start tells all.
+    registerStart(QStringLiteral("qtWindowAnchor/start"), QByteArrayLiteral(PELTRA_BENCH_QT_WINDOW), true);
     return 0;
 }
 
