@@ -104,7 +104,7 @@ public:
     void setIsLayerExpression(bool shown) override;
     // After a change of layout: the frame strip and the layer panel take their places for it.
     void updateSubWindowInfo();
-    // The full-screen layer's handles of the side windows, each shown only where its window has no other.
+    // The full-screen layer's handles of the side windows, each shown while its window is away.
     void updateFullScreenHandles();
 
     // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---

@@ -47,20 +47,18 @@ QRectF onPrimaryScreen(const QRectF& frameInScreen, const QRect& screen)
 void DesktopViewController::setIsFileViewExpression(bool shown)
 {
     ModelViewController::setIsFileViewExpression(shown);
+    updateFullScreenHandles();
     QWidget* window = registered(WindowIndexFileManager);
     auto* manager = dynamic_cast<ManagerWindow*>(window);
     PTFileManagerControl* controller = manager ? manager->fileManagerViewController() : nullptr;
-    if (!controller) {
-        updateFullScreenHandles();
+    if (!controller)
         return;
-    }
     const QRect screen = deskScreen();
     controller->updateWindowWithFrame(
         onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown), screen), QRectF(), false);
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
-    updateFullScreenHandles();
     QWidget* key = shown ? window : registered(WindowIndexMain);
     if (key)
         key->activateWindow();
@@ -73,7 +71,6 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
     placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
-    updateFullScreenHandles();
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
 }
@@ -127,16 +124,12 @@ void DesktopViewController::updateSubWindowInfo()
 
 void DesktopViewController::updateFullScreenHandles()
 {
-    // One handle for each side window. The navigator and the project strip, tucked away, keep their own
-    // tabs at the screen's edge, so the board's handle stands in only for a window the screen does not
-    // show; the frame strip goes from the screen when put away, and the board's band calls it back.
-    const auto onScreen = [](int index) {
-        const QWidget* window = registered(index);
-        return window && window->isVisible();
-    };
+    // The navigator's handle stands always, to call the navigator or tuck it away; a strip's handle only
+    // while its strip is away. A tucked-away side window also keeps its own tab at the screen's edge: the
+    // board's handles are nearer the paper, where the hand is in full screen.
     const ModelViewOutlets& o = outlets();
-    o.fullNavigatorItem->setHidden(onScreen(WindowIndexNavigator));
-    o.fullFilesItem->setHidden(isFileViewExpression() || onScreen(WindowIndexFileManager));
+    o.fullNavigatorItem->show();
+    o.fullFilesItem->setHidden(isFileViewExpression());
     o.fullPicItem->setHidden(isPicViewExpression());
 }
 
