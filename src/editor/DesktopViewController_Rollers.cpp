@@ -26,7 +26,8 @@ void DesktopViewController::buildRollersAndTags()
     // Full screen's roller and tag lie on the board, which shows only in full screen.
     o.fullRollView->setParent(o.fullBorderView);
     // Its page count reads light on the dark board, as the side windows' tabs do.
-    o.fullRollView->setStyleSheet(QStringLiteral("QLabel { color: rgb(240, 230, 210); }"));
+    o.fullRollView->setStyleSheet(QStringLiteral(
+        "QLabel { color: rgb(240, 230, 210); } QLabel:disabled { color: rgba(240, 230, 210, 100); }"));
     o.fullRollView->show();
     o.fullBGStateMark->setParent(o.fullBorderView);
     m_bgStateSlot = new QWidget(view());

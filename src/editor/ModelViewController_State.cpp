@@ -21,6 +21,7 @@
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "panels/PTMenuUpdate.h"
+#include "panels/RollView.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -114,6 +115,9 @@ void ModelViewController::setState(int state)
         button->setEnabled(s.onionButtonsEnabled);
     for (ImageButton* button : o.transportButtons())
         button->setEnabled(s.transportEnabled);
+    // The rollers turn pages through the step buttons, so they look as those buttons are.
+    for (RollView* roller : {o.rollView, o.fullRollView})
+        roller->setEnabled(s.transportEnabled);
     o.backgroundImageView->setHidden(s.backgroundImageHidden);
     o.playView->setHidden(s.playViewHidden);
     o.backFrame->setHidden(s.onionViewsHidden);

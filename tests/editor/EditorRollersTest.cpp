@@ -86,6 +86,35 @@ TEST_F(EditorRollersTest, EachModeShowsItsOwnRollerWhichTurnsPagesAndBothFollowT
         EXPECT_FALSE(roller.intersects(onDesk(control))) << control->objectName().toStdString();
 }
 
+TEST_F(EditorRollersTest, TheRollersTakeATurnExactlyWhereTheStepButtonsTakeAPress)
+{
+    growTo(3);
+    bind();
+    editor->gotoPage(2);
+    const ModelViewOutlets& o = editor->outlets();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool enabled;
+    } modes[] = {
+        {"editing", [] {}, true},
+        {"playing", [&] { editor->setState(EditorStatePlaying); }, true},
+        {"editing a background",
+         [&] {
+             editor->setState(EditorStateEditing);
+             beginBackgroundEditing();
+         },
+         false},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.what);
+        m.step();
+        ASSERT_EQ(o.stepForward->isEnabled(), m.enabled);
+        for (RollView* roller : {o.rollView, o.fullRollView})
+            EXPECT_EQ(roller->isEnabled(), m.enabled);
+    }
+}
+
 TEST_F(EditorRollersTest, TheBackgroundTagsFollowTheModeTheProjectsBackgroundAndItsSwitch)
 {
     growTo(2);
