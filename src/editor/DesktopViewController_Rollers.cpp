@@ -33,9 +33,7 @@ void DesktopViewController::buildRollersAndTags()
     m_bgStateSlot = new QWidget(view());
     m_bgStateSlot->setObjectName(QStringLiteral("bgStateSlot"));
     o.bgStateMark->setParent(m_bgStateSlot);
-    // The tags only tell; a press goes to what lies under them.
-    for (QWidget* tag : {static_cast<QWidget*>(m_bgStateSlot), static_cast<QWidget*>(o.fullBGStateMark)})
-        tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The tags only tell (with their tool tips): a press on one goes on to the desk or the board under it.
     for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark})
         tag->resize(kTagSize);
 }

@@ -192,9 +192,13 @@ TEST_F(EditorRollersTest, EachTagHangsBesideTheBackgroundsButtonsClearOfThePage)
         EXPECT_GT(tag.left(), paper.right());
         EXPECT_LT(tag.right(), button.left());
         EXPECT_TRUE(tag.contains(QPoint(tag.center().x(), button.center().y()))) << "level with the button";
-        // It only tells: a press there is the desk's.
-        EXPECT_TRUE((full ? o.fullBGStateMark : o.bgStateMark->parentWidget())
-                        ->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // It only tells: a press there is the desk's, which closes the pop-ups as a press on the desk does.
+        ImageView* mark = full ? o.fullBGStateMark : o.bgStateMark;
+        EXPECT_FALSE(mark->toolTip().isEmpty());
+        NoticeSpy touched(kDesktopBaseViewDidTouchNotification);
+        sendMouse(mark, QEvent::MouseButtonPress, QPointF(5, 20));
+        sendMouse(mark, QEvent::MouseButtonRelease, QPointF(5, 20));
+        EXPECT_EQ(touched.notices.size(), 1);
     }
 }
 
