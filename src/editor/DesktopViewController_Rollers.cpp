@@ -33,9 +33,12 @@ void DesktopViewController::buildRollersAndTags()
     m_bgStateSlot = new QWidget(view());
     m_bgStateSlot->setObjectName(QStringLiteral("bgStateSlot"));
     o.bgStateMark->setParent(m_bgStateSlot);
-    // The tags only tell (with their tool tips): a press on one goes on to the desk or the board under it.
-    for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark})
+    // The tags only tell, but they answer the pointer with their tool tips; a press on one goes on to the
+    // desk or the board under it.
+    for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark}) {
+        tag->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         tag->resize(kTagSize);
+    }
 }
 
 void DesktopViewController::placeRollersAndTags()

@@ -194,6 +194,7 @@ TEST_F(EditorRollersTest, EachTagHangsBesideTheBackgroundsButtonsClearOfThePage)
         EXPECT_TRUE(tag.contains(QPoint(tag.center().x(), button.center().y()))) << "level with the button";
         // It only tells: a press there is the desk's, which closes the pop-ups as a press on the desk does.
         ImageView* mark = full ? o.fullBGStateMark : o.bgStateMark;
+        EXPECT_EQ(editor->view()->childAt(tag.center()), mark) << "the pointer finds it, for its tool tip";
         EXPECT_FALSE(mark->toolTip().isEmpty());
         NoticeSpy touched(kDesktopBaseViewDidTouchNotification);
         sendMouse(mark, QEvent::MouseButtonPress, QPointF(5, 20));
