@@ -26,17 +26,19 @@ void DesktopViewController::buildRollersAndTags()
     // Full screen's roller and tag lie on the board, which shows only in full screen.
     o.fullRollView->setParent(o.fullBorderView);
     // Its page count reads light on the dark board, as the side windows' tabs do.
-    o.fullRollView->setStyleSheet(QStringLiteral("QLabel { color: rgb(240, 230, 210); }"));
+    o.fullRollView->setStyleSheet(QStringLiteral(
+        "QLabel { color: rgb(240, 230, 210); } QLabel:disabled { color: rgba(240, 230, 210, 100); }"));
     o.fullRollView->show();
     o.fullBGStateMark->setParent(o.fullBorderView);
     m_bgStateSlot = new QWidget(view());
     m_bgStateSlot->setObjectName(QStringLiteral("bgStateSlot"));
     o.bgStateMark->setParent(m_bgStateSlot);
-    // The tags only tell; a press goes to what lies under them.
-    for (QWidget* tag : {static_cast<QWidget*>(m_bgStateSlot), static_cast<QWidget*>(o.fullBGStateMark)})
-        tag->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark})
+    // The tags only tell, but they answer the pointer with their tool tips; a press on one goes on to the
+    // desk or the board under it.
+    for (ImageView* tag : {o.bgStateMark, o.fullBGStateMark}) {
+        tag->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         tag->resize(kTagSize);
+    }
 }
 
 void DesktopViewController::placeRollersAndTags()

@@ -21,6 +21,7 @@
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "panels/PTMenuUpdate.h"
+#include "panels/RollView.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -114,6 +115,9 @@ void ModelViewController::setState(int state)
         button->setEnabled(s.onionButtonsEnabled);
     for (ImageButton* button : o.transportButtons())
         button->setEnabled(s.transportEnabled);
+    // The rollers turn pages through the step buttons, so they look as those buttons are.
+    for (RollView* roller : {o.rollView, o.fullRollView})
+        roller->setEnabled(s.transportEnabled);
     o.backgroundImageView->setHidden(s.backgroundImageHidden);
     o.playView->setHidden(s.playViewHidden);
     o.backFrame->setHidden(s.onionViewsHidden);
@@ -185,11 +189,15 @@ void ModelViewController::applyBackgroundTagsByMode()
 {
     const bool shown = m_state == EditorStateBackground
                        || (m_state == EditorStateEditing && m_prjModel && m_prjModel->curBackgroundName().has_value());
-    const QImage tag = Resources::image(
-        QString::asprintf("background_tag%02d.png", m_state == EditorStateBackground ? 2 : 1));
+    const bool editing = m_state == EditorStateBackground;
+    const QImage tag = Resources::image(QString::asprintf("background_tag%02d.png", editing ? 2 : 1));
+    const QString meaning = editing ? tr("Drawing the background: choose a layer to go back to the pages")
+                                    : tr("This project's background comes from the background library");
     for (ImageView* mark : {m_outlets.bgStateMark, m_outlets.fullBGStateMark}) {
         mark->setHidden(!shown);
         mark->setImage(tag);
+        mark->setToolTip(meaning);
+        mark->setAccessibleName(meaning);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "panels/ImageView.h"
 #include "platform/Resources.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -18,6 +19,8 @@ constexpr qreal kWheelThreshold = 1;
 constexpr qreal kAnglePerNotch = 120;
 // The step buttons flank the wheel.
 constexpr int kButtonWidth = 16;
+// How much of the wheel shows while the roller is disabled, as much as of a disabled button.
+constexpr qreal kDisabledOpacity = 0.4;
 
 QImage image(const char* name)
 {
@@ -144,6 +147,20 @@ void RollView::mouseReleaseEvent(QMouseEvent* event)
         rollBack();
     else
         updateRollStatus(RollStatusIdle);
+}
+
+void RollView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (isEnabled()) {
+        m_rollStatusIV->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(m_rollStatusIV);
+    fade->setOpacity(kDisabledOpacity);
+    m_rollStatusIV->setGraphicsEffect(fade);
 }
 
 void RollView::wheelEvent(QWheelEvent* event)

@@ -52,6 +52,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A disabled roller's wheel fades as its buttons do.
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateFrameInfo();

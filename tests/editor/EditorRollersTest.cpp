@@ -86,6 +86,35 @@ TEST_F(EditorRollersTest, EachModeShowsItsOwnRollerWhichTurnsPagesAndBothFollowT
         EXPECT_FALSE(roller.intersects(onDesk(control))) << control->objectName().toStdString();
 }
 
+TEST_F(EditorRollersTest, TheRollersTakeATurnExactlyWhereTheStepButtonsTakeAPress)
+{
+    growTo(3);
+    bind();
+    editor->gotoPage(2);
+    const ModelViewOutlets& o = editor->outlets();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool enabled;
+    } modes[] = {
+        {"editing", [] {}, true},
+        {"playing", [&] { editor->setState(EditorStatePlaying); }, true},
+        {"editing a background",
+         [&] {
+             editor->setState(EditorStateEditing);
+             beginBackgroundEditing();
+         },
+         false},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.what);
+        m.step();
+        ASSERT_EQ(o.stepForward->isEnabled(), m.enabled);
+        for (RollView* roller : {o.rollView, o.fullRollView})
+            EXPECT_EQ(roller->isEnabled(), m.enabled);
+    }
+}
+
 TEST_F(EditorRollersTest, TheBackgroundTagsFollowTheModeTheProjectsBackgroundAndItsSwitch)
 {
     growTo(2);
@@ -163,9 +192,14 @@ TEST_F(EditorRollersTest, EachTagHangsBesideTheBackgroundsButtonsClearOfThePage)
         EXPECT_GT(tag.left(), paper.right());
         EXPECT_LT(tag.right(), button.left());
         EXPECT_TRUE(tag.contains(QPoint(tag.center().x(), button.center().y()))) << "level with the button";
-        // It only tells: a press there is the desk's.
-        EXPECT_TRUE((full ? o.fullBGStateMark : o.bgStateMark->parentWidget())
-                        ->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // It only tells: a press there is the desk's, which closes the pop-ups as a press on the desk does.
+        ImageView* mark = full ? o.fullBGStateMark : o.bgStateMark;
+        EXPECT_EQ(editor->view()->childAt(tag.center()), mark) << "the pointer finds it, for its tool tip";
+        EXPECT_FALSE(mark->toolTip().isEmpty());
+        NoticeSpy touched(kDesktopBaseViewDidTouchNotification);
+        sendMouse(mark, QEvent::MouseButtonPress, QPointF(5, 20));
+        sendMouse(mark, QEvent::MouseButtonRelease, QPointF(5, 20));
+        EXPECT_EQ(touched.notices.size(), 1);
     }
 }
 
