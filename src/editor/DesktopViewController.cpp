@@ -423,7 +423,6 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
     m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,
                                 sheet.center().y() - kRollerSize.height() / 2, kRollerSize.width(), kRollerSize.height());
-    m_pageRollView->show();
 }
 
 int DesktopViewController::minimumSheetHeight() const

@@ -156,6 +156,8 @@ void DesktopViewController::updateContentView()
     // The desk's own buttons of the managers give way to the full-screen layer's handles.
     m_fileButton->setHidden(full);
     m_picButton->setHidden(full);
+    // The board covers the wood the roller is painted on and has a roller of its own.
+    m_pageRollView->setHidden(full);
     placeRollersAndTags();
     placeBrushChooser();
 }

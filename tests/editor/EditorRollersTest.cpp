@@ -60,12 +60,15 @@ TEST_F(EditorRollersTest, EachModeShowsItsOwnRollerWhichTurnsPagesAndBothFollowT
     editor->gotoPage(2);
     const ModelViewOutlets& o = editor->outlets();
     QWidget* desk = editor->view();
+    const QWidget* woodRoller = desk->findChild<QWidget*>(QStringLiteral("pageRollView"));
+    ASSERT_TRUE(woodRoller);
     for (const auto& [full, roller, other] : {std::tuple(true, o.fullRollView, o.rollView),
                                               std::tuple(false, o.rollView, o.fullRollView)}) {
         SCOPED_TRACE(full ? "full screen" : "desk");
         editor->changeToFullScreen(full, false);
         EXPECT_TRUE(roller->isVisibleTo(desk));
         EXPECT_FALSE(other->isVisibleTo(desk));
+        EXPECT_EQ(woodRoller->isVisibleTo(desk), !full) << "the roller painted on the desk's wood";
         const qint64 page = editor->cuPage();
         roller->rollForwardBtn()->click();
         EXPECT_EQ(editor->cuPage(), page + 1);
