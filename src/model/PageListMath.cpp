@@ -27,17 +27,6 @@ void raiseFrom(QList<qint64>& numbers, qint64 page)
     }
 }
 
-qint64 positionAfterMove(qint64 number, qint64 from, qint64 to)
-{
-    if (number == from)
-        return to;
-    if (from < to && number > from && number <= to)
-        return number - 1;
-    if (to < from && number >= to && number < from)
-        return number + 1;
-    return number;
-}
-
 QList<QPair<qint64, qint64>> blockMovePlan(const QList<qint64>& pages, qint64 count, qint64 target)
 {
     QList<qint64> remaining = distinctAscending(pages);

@@ -15,9 +15,6 @@ QList<qint64> distinctDescending(const QList<qint64>& numbers);
 // Raises by 1, in place, every number >= page.
 void raiseFrom(QList<qint64>& numbers, qint64 page);
 
-// Where the page at `number` stands after the page at `from` was taken out and put back at `to`.
-qint64 positionAfterMove(qint64 number, qint64 from, qint64 to);
-
 // The single moves (from, to) that carry the pages as a block, in ascending order, in front of the page
 // that stands at position `target` of the list without them; a target of 0 or below acts as 1.
 QList<QPair<qint64, qint64>> blockMovePlan(const QList<qint64>& pages, qint64 count, qint64 target);

@@ -61,7 +61,7 @@ QList<PageInfo> ProjectDataModel::temporarysArray() const
 QMap<QString, LayInfo> ProjectDataModel::laysDictionary() const
 {
     const Lock lock(m_mutex);
-    return m_plist.laysDictionary;
+    return laysWithMarkNumbers(m_plist);
 }
 
 void ProjectDataModel::setImagesArray(const QList<PageInfo>& pages)
@@ -237,7 +237,9 @@ std::optional<LayInfo> ProjectDataModel::layInfoWithLayName(const QString& name)
 {
     const Lock lock(m_mutex);
     const auto it = m_plist.laysDictionary.constFind(name);
-    return it != m_plist.laysDictionary.constEnd() ? std::optional<LayInfo>(*it) : std::nullopt;
+    if (it == m_plist.laysDictionary.constEnd())
+        return std::nullopt;
+    return withMarkNumbers(*it, pageNumbers(m_plist.pageIds), m_plist.markShift);
 }
 
 bool ProjectDataModel::checkLayUsed(const QString& name) const

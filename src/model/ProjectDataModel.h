@@ -191,10 +191,6 @@ public:
     void addMark(qint64 page, const QString& lay);
     // Removes the mark; a lay left without marks that no set-aside page names is deleted. Answers false.
     bool removeMark(qint64 page, const QString& lay);
-    void marksIncFromPage(qint64 page);
-    void marksDecToPage(qint64 page);
-    void marksIncFromPage(qint64 page, qint64 count);
-    void marksDecToPage(qint64 page, qint64 count);
     // Forgets the lay; its PNG is deleted once "Project.plist" no longer names it (after the next save).
     void deleteLay(const QString& name);
     bool replaceLay(const QString& oldLay, const std::optional<QString>& newLay, qint64 page);
@@ -301,6 +297,12 @@ private:
         int frameLayCount = 2;
         float animationSpeed = 1.0f;
         QList<PageInfo> imagesArray;
+        // The identity of each page of imagesArray, in its order. A lay's marks in laysDictionary hold the
+        // identities of its pages, not their numbers, so that a page that comes, goes or moves changes no
+        // other page's marks; the numbers, raised by markShift, are put in where the marks are written or
+        // looked up.
+        QList<qint64> pageIds;
+        qint64 markShift = 0;
         QList<PageInfo> temporarysArray;
         QMap<QString, LayInfo> laysDictionary;
         std::optional<QString> audioName;
@@ -349,8 +351,18 @@ private:
     void recomputeMarksLocked();
     QStringList newLaysLocked();
     PageInfo newEmptyPageLocked();
-    void removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage);
-    void addMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage);
+    qint64 pageIdLocked(qint64 page) const;
+    void addMarkLocked(qint64 pageId, const QString& lay);
+    void removeMarkLocked(qint64 pageId, const QString& lay);
+    // The lays' records with the numbers of the pages their marks name.
+    static QMap<QString, LayInfo> laysWithMarkNumbers(const PlistState& state);
+    static LayInfo withMarkNumbers(LayInfo lay, const QHash<qint64, qint64>& numbers, qint64 shift);
+    static QHash<qint64, qint64> pageNumbers(const QList<qint64>& pageIds);
+    // Puts the pages into the page list at `page` with their marks, recording lays that have no record.
+    void insertPagesLocked(qint64 page, const QList<PageInfo>& pages);
+    // Takes `count` pages out of the page list from `page` with their marks; a lay left without marks that
+    // no set-aside page names is deleted.
+    void removePagesLocked(qint64 page, qsizetype count);
     void ensureNonEmptyLocked();
     bool writeBackgroundColorFileLocked();
     bool writePageImages(const QImage& snapshot, const QString& iconName);
@@ -358,6 +370,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::mutex m_writeMutex;  // the write turn (WriteTurn)
     int m_editDepth = 0;
+    qint64 m_lastPageId = 0;  // page identities are issued above it
     bool m_savePending = false;
     bool m_saveWanted = false;     // the newest state waits for a background write
     bool m_saveJobQueued = false;  // the store worker has a job for it

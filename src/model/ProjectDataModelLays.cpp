@@ -54,50 +54,66 @@ QString ProjectDataModel::rightNameWithName(const QString& name) const
     return candidate;
 }
 
+qint64 ProjectDataModel::pageIdLocked(qint64 page) const
+{
+    // No page has identity 0.
+    return page >= 1 && page <= m_plist.pageIds.size() ? m_plist.pageIds[page - 1] : 0;
+}
+
 void ProjectDataModel::addMark(qint64 page, const QString& lay)
 {
     const EditScope scope(*this);
+    if (const qint64 id = pageIdLocked(page))
+        addMarkLocked(id, lay);
+}
+
+void ProjectDataModel::addMarkLocked(qint64 pageId, const QString& lay)
+{
     const auto it = m_plist.laysDictionary.find(lay);
-    if (it != m_plist.laysDictionary.end() && !it->refPageArray.contains(page))
-        it->refPageArray.append(page);
+    if (it != m_plist.laysDictionary.end() && !it->refPageArray.contains(pageId))
+        it->refPageArray.append(pageId);
 }
 
 bool ProjectDataModel::removeMark(qint64 page, const QString& lay)
 {
     const EditScope scope(*this);
-    const auto it = m_plist.laysDictionary.find(lay);
-    if (it == m_plist.laysDictionary.end())
-        return false;
-    it->refPageArray.removeAll(page);
-    if (it->refPageArray.isEmpty() && !checkLayUsed(lay))
-        deleteLay(lay);
+    removeMarkLocked(pageIdLocked(page), lay);
     return false;
 }
 
-void ProjectDataModel::marksIncFromPage(qint64 page)
+void ProjectDataModel::removeMarkLocked(qint64 pageId, const QString& lay)
 {
-    marksIncFromPage(page, 1);
+    const auto it = m_plist.laysDictionary.find(lay);
+    if (it == m_plist.laysDictionary.end())
+        return;
+    it->refPageArray.removeAll(pageId);
+    if (it->refPageArray.isEmpty() && !checkLayUsed(lay))
+        deleteLay(lay);
 }
 
-void ProjectDataModel::marksDecToPage(qint64 page)
+QHash<qint64, qint64> ProjectDataModel::pageNumbers(const QList<qint64>& pageIds)
 {
-    marksDecToPage(page, 1);
+    QHash<qint64, qint64> numbers;
+    numbers.reserve(pageIds.size());
+    for (qsizetype i = 0; i < pageIds.size(); ++i)
+        numbers.insert(pageIds[i], i + 1);
+    return numbers;
 }
 
-void ProjectDataModel::marksIncFromPage(qint64 page, qint64 count)
+LayInfo ProjectDataModel::withMarkNumbers(LayInfo lay, const QHash<qint64, qint64>& numbers, qint64 shift)
 {
-    const EditScope scope(*this);
-    for (LayInfo& lay : m_plist.laysDictionary) {
-        for (qint64& mark : lay.refPageArray) {
-            if (mark >= page)
-                mark += count;
-        }
-    }
+    for (qint64& mark : lay.refPageArray)
+        mark = numbers.value(mark) + shift;
+    return lay;
 }
 
-void ProjectDataModel::marksDecToPage(qint64 page, qint64 count)
+QMap<QString, LayInfo> ProjectDataModel::laysWithMarkNumbers(const PlistState& state)
 {
-    marksIncFromPage(page, -count);
+    const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
+    QMap<QString, LayInfo> lays;
+    for (auto it = state.laysDictionary.cbegin(); it != state.laysDictionary.cend(); ++it)
+        lays.insert(lays.cend(), it.key(), withMarkNumbers(*it, numbers, state.markShift));
+    return lays;
 }
 
 void ProjectDataModel::deleteLay(const QString& name)
@@ -151,7 +167,7 @@ bool ProjectDataModel::linkFile(const QString& from, const QString& to)
 void ProjectDataModel::renameAllWithPageStart(qint64 pageStart)
 {
     const EditScope scope(*this);
-    marksIncFromPage(1, pageStart);
+    m_plist.markShift += pageStart;
 
     QHash<QString, QString> lays;
     for (const QString& old : m_plist.laysDictionary.keys()) {

@@ -53,14 +53,7 @@ bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QStrin
     info.laysArray = lays;
     info.iconName = icon;
     notePageNamesLocked(info);
-    marksIncFromPage(page);
-    for (qsizetype i = 0; i < lays.size(); ++i) {
-        if (!m_plist.laysDictionary.contains(lays[i]))
-            createLay(lays[i], i + 1);
-    }
-    for (const QString& lay : lays)
-        addMark(page, lay);
-    m_plist.imagesArray.insert(page - 1, info);
+    insertPagesLocked(page, {info});
     requestSaveLocked();
     return true;
 }
@@ -119,25 +112,32 @@ bool ProjectDataModel::imagesShowEveryLayLocked(const PageInfo& page) const
         && std::none_of(m_plist.temporarysArray.cbegin(), m_plist.temporarysArray.cend(), leavesLayOut);
 }
 
-void ProjectDataModel::removeMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)
+void ProjectDataModel::insertPagesLocked(qint64 page, const QList<PageInfo>& pages)
 {
+    const qsizetype at = page - 1;
+    m_plist.imagesArray.insert(at, pages.size(), PageInfo());
+    std::copy(pages.cbegin(), pages.cend(), m_plist.imagesArray.begin() + at);
+    m_plist.pageIds.insert(at, pages.size(), 0);
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        for (const QString& lay : pages[i].laysArray)
-            removeMark(firstPage + i, lay);
-    }
-}
-
-void ProjectDataModel::addMarksOfPagesLocked(const QList<PageInfo>& pages, qint64 firstPage)
-{
-    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const qint64 id = m_plist.pageIds[at + i] = ++m_lastPageId;
         for (qsizetype position = 0; position < pages[i].laysArray.size(); ++position) {
             const QString& lay = pages[i].laysArray[position];
             // A page brought back may name a lay whose record went while only set-aside pages named it.
             if (!m_plist.laysDictionary.contains(lay))
                 createLay(lay, position + 1);
-            addMark(firstPage + i, lay);
+            addMarkLocked(id, lay);
         }
     }
+}
+
+void ProjectDataModel::removePagesLocked(qint64 page, qsizetype count)
+{
+    for (qsizetype i = page - 1; i < page - 1 + count; ++i) {
+        for (const QString& lay : m_plist.imagesArray[i].laysArray)
+            removeMarkLocked(m_plist.pageIds[i], lay);
+    }
+    m_plist.imagesArray.remove(page - 1, count);
+    m_plist.pageIds.remove(page - 1, count);
 }
 
 bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
@@ -152,9 +152,7 @@ bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
     for (const PageInfo& info : removed)
         removeFileLaterForIconLocked(info.iconName);
     if (!mark) {
-        removeMarksOfPagesLocked(removed, page);
-        m_plist.imagesArray.remove(page - 1, removed.size());
-        marksDecToPage(page, removed.size());
+        removePagesLocked(page, removed.size());
         ensureNonEmptyLocked();
         return true;
     }
@@ -180,10 +178,9 @@ bool ProjectDataModel::moveImageToTemporaryWithPage(qint64 page)
     const EditScope scope(*this);
     if (page < 1 || page > m_plist.imagesArray.size())
         return false;
-    const PageInfo info = m_plist.imagesArray.takeAt(page - 1);
-    m_plist.temporarysArray.append(info);
-    removeMarksOfPagesLocked({info}, page);
-    marksDecToPage(page);
+    // Set aside first: its lays stay while a set-aside page names them.
+    m_plist.temporarysArray.append(m_plist.imagesArray[page - 1]);
+    removePagesLocked(page, 1);
     ensureNonEmptyLocked();
     requestSaveLocked();
     return true;
@@ -195,10 +192,7 @@ bool ProjectDataModel::moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePag
     if (temporaryPage < 1 || temporaryPage > m_plist.temporarysArray.size())
         return false;
     imagePage = std::clamp<qint64>(imagePage, 1, m_plist.imagesArray.size() + 1);
-    const PageInfo info = m_plist.temporarysArray.takeAt(temporaryPage - 1);
-    m_plist.imagesArray.insert(imagePage - 1, info);
-    marksIncFromPage(imagePage);
-    addMarksOfPagesLocked({info}, imagePage);
+    insertPagesLocked(imagePage, {m_plist.temporarysArray.takeAt(temporaryPage - 1)});
     requestSaveLocked();
     return true;
 }
@@ -212,12 +206,9 @@ bool ProjectDataModel::moveImageFrom(qint64 from, qint64 to)
     to = std::clamp<qint64>(to, 1, count);
     if (from == to)
         return false;
+    // The marks name the page itself: they follow it.
     m_plist.imagesArray.move(from - 1, to - 1);
-    // Every mark follows its page in one pass, so no lay is ever left without marks on the way.
-    for (LayInfo& lay : m_plist.laysDictionary) {
-        for (qint64& mark : lay.refPageArray)
-            mark = PageListMath::positionAfterMove(mark, from, to);
-    }
+    m_plist.pageIds.move(from - 1, to - 1);
     requestSaveLocked();
     return true;
 }
@@ -305,18 +296,12 @@ void ProjectDataModel::setKeyFrameDupCount(qint64 count, qint64 page)
     // key frame.
     const qint64 current = 1 + PageListMath::duplicatesAfter(m_plist.imagesArray, page - 1);
     if (current > count) {
-        const QList<PageInfo> removed = m_plist.imagesArray.mid(page, current - count);
-        removeMarksOfPagesLocked(removed, page + 1);
-        m_plist.imagesArray.remove(page, removed.size());
-        marksDecToPage(page + 1, removed.size());
+        removePagesLocked(page + 1, current - count);
     } else if (current < count) {
         PageInfo duplicate = m_plist.imagesArray[page - 1];
         duplicate.frameInfo = PageInfo::kDuplicate;
         duplicate.repeatNumber.reset();
-        const QList<PageInfo> added(count - current, duplicate);
-        m_plist.imagesArray.insert(page, added.size(), duplicate);
-        marksIncFromPage(page + 1, added.size());
-        addMarksOfPagesLocked(added, page + 1);
+        insertPagesLocked(page + 1, QList<PageInfo>(count - current, duplicate));
     }
     m_plist.imagesArray[page - 1].repeatNumber = count;
 }

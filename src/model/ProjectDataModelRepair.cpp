@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 void ProjectDataModel::repairLocked()
 {
     m_plist.frameLayCount = 2;
@@ -93,11 +95,16 @@ void ProjectDataModel::recomputeMarksLocked()
 {
     for (LayInfo& lay : m_plist.laysDictionary)
         lay.refPageArray.clear();
-    for (qsizetype i = 0; i < m_plist.imagesArray.size(); ++i) {
-        for (const QString& name : m_plist.imagesArray[i].laysArray) {
+    m_plist.markShift = 0;
+    m_plist.pageIds.clear();
+    m_plist.pageIds.reserve(m_plist.imagesArray.size());
+    for (const PageInfo& page : std::as_const(m_plist.imagesArray)) {
+        const qint64 id = ++m_lastPageId;
+        m_plist.pageIds.append(id);
+        for (const QString& name : page.laysArray) {
             const auto it = m_plist.laysDictionary.find(name);
-            if (it != m_plist.laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != i + 1))
-                it->refPageArray.append(i + 1);
+            if (it != m_plist.laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != id))
+                it->refPageArray.append(id);
         }
     }
 }

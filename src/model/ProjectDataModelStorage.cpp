@@ -134,6 +134,8 @@ void ProjectDataModel::resetLocked()
     m_plist.frameLayCount = kFrameLayCount;
     m_plist.animationSpeed = 1.0f;
     m_plist.imagesArray.clear();
+    m_plist.pageIds.clear();
+    m_plist.markShift = 0;
     m_plist.temporarysArray.clear();
     m_plist.laysDictionary.clear();
     m_plist.audioName.reset();
@@ -254,8 +256,9 @@ QVariantMap ProjectDataModel::plistOf(const PlistState& state)
     plist.insert(kImagesArrayKey, pagesToPlist(state.imagesArray));
     plist.insert(kTemporarysArrayKey, pagesToPlist(state.temporarysArray));
     QVariantMap lays;
+    const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
     for (auto it = state.laysDictionary.cbegin(); it != state.laysDictionary.cend(); ++it)
-        lays.insert(it.key(), it->toPlist());
+        lays.insert(lays.cend(), it.key(), withMarkNumbers(*it, numbers, state.markShift).toPlist());
     plist.insert(kLaysDictionaryKey, lays);
     if (state.audioName)
         plist.insert(kAudioNameKey, *state.audioName);
