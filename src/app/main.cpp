@@ -15,10 +15,6 @@
 
 #include <cstdio>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 // The artwork the first frame shows, in the order the window's build asks for it: decoded on worker threads
@@ -91,8 +87,6 @@ int main(int argc, char** argv)
     router.enqueue(files);
     Resources::prefetchImages(kFirstFrameArtwork);
 
-    // FFmpeg's informational lines are meant for its own command-line tools, not for a user's terminal.
-    av_log_set_level(AV_LOG_WARNING);
     if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     if (!AppPaths::ensureFolders()) {
