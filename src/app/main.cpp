@@ -20,7 +20,7 @@ namespace {
 // The artwork the first frame shows, in the order the window's build asks for it: decoded on worker threads
 // while the main thread builds the window. A name missing here is decoded when it is asked for, as before.
 const QStringList kFirstFrameArtwork = {
-    QStringLiteral("peltra.png"), QStringLiteral("desk_bg.png"), QStringLiteral("slider_horizontal.png"),
+    QStringLiteral("desk_bg.png"), QStringLiteral("slider_horizontal.png"),
     QStringLiteral("slider_line_horizontal.png"), QStringLiteral("brushImage1.png"), QStringLiteral("roll_back_down.png"),
     QStringLiteral("roll_back.png"), QStringLiteral("roll_forward_down.png"), QStringLiteral("roll_forward.png"),
     QStringLiteral("rolling01.png"), QStringLiteral("slider_vertical.png"), QStringLiteral("slider_line_vertical_pure.png"),
