@@ -3,8 +3,8 @@
 // replaced and the four-stack fill before that, and the canvas's whole fill (fill, paste, change notice).
 // Also a fill inside an outline on a layer with a thousand strokes.
 
-#include "../tests/support/ReferenceFourStackFill.h"
-#include "../tests/support/ReferenceSpanFill.h"
+#include "../tests/canvas/ReferenceFourStackFill.h"
+#include "../tests/canvas/ReferenceSpanFill.h"
 #include "../tests/support/TestBrushMasks.h"
 #include "canvas/BrushType.h"
 #include "canvas/FillTool.h"

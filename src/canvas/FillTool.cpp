@@ -1,5 +1,7 @@
 #include "canvas/FillTool.h"
 
+#include "canvas/FillTolerance.h"
+
 #include "model/MyTools.h"
 
 #include <algorithm>
@@ -17,54 +19,27 @@ namespace {
 using Word = std::uint64_t;
 constexpr int kWordBits = 64;
 constexpr Word kAllBits = ~Word(0);
-constexpr int kChannelMax = 255;
 
 int wordCount(int pixels) { return (pixels + kWordBits - 1) / kWordBits; }
 
-// Whether a working pixel joins the region that started on `origin`. The colours compared are the stored,
-// premultiplied ones.
-class Tolerance {
+// The region's test, run on whole rows.
+class RowTolerance {
 public:
-    Tolerance(QRgb origin, QRgb fill, int extentBord)
-        : m_origin(origin)
-        , m_fill(fill)
-        , m_on(extentBord != 0)
-        , m_bord(extentBord)
+    RowTolerance(QRgb origin, QRgb fill, int extentBord)
+        : m_rule(origin, fill, extentBord)
     {
-        const auto lo = [extentBord](int value) { return std::clamp(value - extentBord, 0, kChannelMax); };
-        const auto hi = [extentBord](int value) { return std::clamp(value + extentBord, 0, kChannelMax); };
-        m_lo = qRgba(lo(qRed(origin)), lo(qGreen(origin)), lo(qBlue(origin)), lo(qAlpha(origin)));
-        m_hi = qRgba(hi(qRed(origin)), hi(qGreen(origin)), hi(qBlue(origin)), hi(qAlpha(origin)));
 #if defined(__SSE2__)
         const auto splat = [](QRgb pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); };
         m_vOrigin = splat(origin);
         m_vFill = splat(fill);
-        m_vLo = splat(m_lo);
-        m_vHi = splat(m_hi);
-        m_vOn = _mm_set1_epi32(m_on ? -1 : 0);
+        m_vLo = splat(m_rule.lo());
+        m_vHi = splat(m_rule.hi());
+        m_vOn = _mm_set1_epi32(m_rule.on() ? -1 : 0);
         m_vBord = _mm_set1_epi32(extentBord);
 #endif
     }
 
-    bool fillable(QRgb pixel) const
-    {
-        // A pixel already in the fill colour bounds the region, so a fill never spreads through its own
-        // colour.
-        if (pixel == m_fill)
-            return false;
-        if (pixel == m_origin)
-            return true;
-        if (!m_on)
-            return false;
-        const int alpha = qAlpha(pixel);
-        if (alpha < qAlpha(m_lo) || alpha > qAlpha(m_hi))
-            return false;
-        // Nearly transparent pixels join whatever their colour.
-        if (alpha <= m_bord)
-            return true;
-        return within(qRed(pixel), qRed(m_lo), qRed(m_hi)) && within(qGreen(pixel), qGreen(m_lo), qGreen(m_hi)) &&
-               within(qBlue(pixel), qBlue(m_lo), qBlue(m_hi));
-    }
+    bool fillable(QRgb pixel) const { return m_rule.fillable(pixel); }
 
     // One bit per pixel of the row, set where the pixel joins; bits past the row's end stay clear. The test
     // runs on whole rows with no branch per pixel: a row is read once, and the fill then finds its runs a
@@ -79,7 +54,7 @@ public:
 #if defined(__SSE2__)
             // Most of a layer is wide runs of one colour, the seed's among them: those words cost a compare.
             if (n == kWordBits && allOrigin(block)) {
-                bits[base / kWordBits] = m_fill == m_origin ? 0 : kAllBits;
+                bits[base / kWordBits] = m_rule.fill() == m_rule.origin() ? 0 : kAllBits;
                 continue;
             }
             for (; i + 4 <= n; i += 4)
@@ -92,8 +67,6 @@ public:
     }
 
 private:
-    static bool within(int value, int lo, int hi) { return value >= lo && value <= hi; }
-
 #if defined(__SSE2__)
     bool allOrigin(const QRgb* pixels) const
     {
@@ -128,31 +101,8 @@ private:
     __m128i m_vOn;
     __m128i m_vBord;
 #endif
-    QRgb m_origin;
-    QRgb m_fill;
-    bool m_on;
-    int m_bord;
-    QRgb m_lo = 0;
-    QRgb m_hi = 0;
+    FillTolerance m_rule;
 };
-
-// The premultiplied colour source-over a run of pixels, read from `from` and written to `to` (the same
-// run when painting in place).
-void composite(const QRgb* from, QRgb* to, int count, QRgb fill)
-{
-    const int alpha = qAlpha(fill);
-    if (alpha == kChannelMax) {
-        std::fill(to, to + count, fill);
-        return;
-    }
-    const uint keep = static_cast<uint>(kChannelMax - alpha);
-    for (int i = 0; i < count; ++i) {
-        const QRgb d = from[i];
-        const auto channel = [keep](int s, int v) { return s + static_cast<int>((v * keep + 127) / kChannelMax); };
-        to[i] = qRgba(channel(qRed(fill), qRed(d)), channel(qGreen(fill), qGreen(d)), channel(qBlue(fill), qBlue(d)),
-                      channel(alpha, qAlpha(d)));
-    }
-}
 
 // The first position in [from, end) whose bit is set in the words `bits(w)` gives, or `end`.
 template <typename Bits>
@@ -290,7 +240,7 @@ void FillTool::fillGrid(const QImage& work, QRgb fill, int seedX, int seedRow)
     const auto rowOffset = [rowWords](int row) { return static_cast<size_t>(row) * static_cast<size_t>(rowWords); };
     const auto fillableRow = [this, rowOffset](int row) { return m_fillable.data() + rowOffset(row); };
     const auto paintedRow = [this, rowOffset](int row) { return m_painted.data() + rowOffset(row); };
-    const Tolerance tolerance(reinterpret_cast<const QRgb*>(work.constScanLine(seedRow))[seedX], fill, m_extentBord);
+    const RowTolerance tolerance(reinterpret_cast<const QRgb*>(work.constScanLine(seedRow))[seedX], fill, m_extentBord);
     // Rows are tested when the fill first reaches them, so a small region reads only its own rows.
     const auto reach = [&](int row) {
         if (m_rowRead[static_cast<size_t>(row)])
@@ -397,7 +347,7 @@ bool FillTool::paintGrid(QImage& image, QRgb fill)
             if (start == width)
                 break;
             x = firstSet(notPainted, start, width);
-            composite(from + start, to + start, x - start, fill);
+            FillTolerance::composite(from + start, to + start, x - start, fill);
         }
     }
     if (!inPlace)
@@ -426,7 +376,7 @@ void FillTool::paintScaled(QImage& image, QRgb fill)
         for (int x = 0; x < image.width(); ++x) {
             if (!bitAt(painted, std::min(static_cast<int>(x * toGridX), width - 1)))
                 continue;
-            composite(pixels + x, pixels + x, 1, fill);
+            FillTolerance::composite(pixels + x, pixels + x, 1, fill);
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minRow = std::min(minRow, row);

@@ -366,13 +366,13 @@ void DesktopViewController::titlePlayButton(ImageButton* button, const QString& 
 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == outlets().slideBar && pageKnobEvent(event))
-        return true;
     if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
         windowStateChanged();
     if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
                               || event->type() == QEvent::MouseButtonRelease))
         return deskMouseEvent(static_cast<QMouseEvent*>(event));
+    if (watched == view() && event->type() == QEvent::ToolTip && deskToolTip(static_cast<QHelpEvent*>(event)))
+        return true;
     PTPlayView* player = outlets().playView;
     if (watched == player && event->type() == QEvent::MouseButtonPress && player->isPlaying()) {
         player->stop();

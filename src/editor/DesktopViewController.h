@@ -19,6 +19,7 @@
 class ActivityView;
 class QAction;
 class ColorPickerView;
+enum class DeskControl;
 class DeskInputMonitor;
 class DrawToolHost;
 class ImageButton;
@@ -26,6 +27,7 @@ class ImageView;
 class PTColorSelectedViewController;
 class QAbstractAnimation;
 class QHBoxLayout;
+class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -229,8 +231,6 @@ private:
     void buildFullScreenItems();
     void placeFullScreenItems(const QSizeF& screen);
     void buildTitleBar();
-    // The knob of the page slider follows a drag on it; the page changes at the release.
-    bool pageKnobEvent(QEvent* event);
     // The window changed its full-screen state.
     void windowStateChanged();
     void fullScreenTransitionCompletion();
@@ -302,6 +302,10 @@ private:
     // The mouse on the desk.
     // Presses, drags and releases that reach the desk view itself; true when the desk took the event.
     bool deskMouseEvent(QMouseEvent* event);
+    // The painted control a press at a desk point lands on, of those the desk shows now.
+    DeskControl deskControlAt(QPointF point) const;
+    // The painted controls' tips: the pictures let the pointer through, so the desk shows their tips.
+    bool deskToolTip(QHelpEvent* event);
     void deskPressed(QPointF point);
     void deskDragged(QPointF point);
     void deskReleased(QPointF point);

@@ -17,8 +17,6 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
-#include <QMouseEvent>
-
 namespace {
 
 constexpr int kTrackHeight = 3;
@@ -57,7 +55,8 @@ void DesktopViewController::buildFullScreenPanel()
 
     buildFullScreenItems();
 
-    // The page slider: a brass line and its knob, which a drag moves and which shows the page under it.
+    // The page slider: a brass line and its knob, which a drag on the track moves and which shows the page
+    // under it.
     m_pageTrack = new ImageView(view());
     m_pageTrack->setObjectName(QStringLiteral("pageTrack"));
     m_pageTrack->setImage(Resources::image(QStringLiteral("slider_line_horizontal.png")));
@@ -65,8 +64,9 @@ void DesktopViewController::buildFullScreenPanel()
     m_pageTrack->show();
     o.slideBar->setImage(Resources::image(QStringLiteral("slider_horizontal.png")));
     o.slideBar->resize(kKnobSize);
+    // The knob lets presses through to the desk, which takes them on the whole track, the knob included;
+    // the desk shows this tip over the track.
     o.slideBar->setToolTip(tr("Drag to go to a page"));
-    o.slideBar->installEventFilter(this);
     o.slideBar->show();
 }
 
@@ -182,25 +182,4 @@ void DesktopViewController::updateDrawContentView()
     // The canvas fits the navigator's mark again.
     if (NavigatorViewController* navigator = navigatorVC())
         navigatorViewControllerDidZoomWithMarkRect(navigator, navigator->markRect(), navigator->contextRect());
-}
-
-bool DesktopViewController::pageKnobEvent(QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        setPreSliderBarMove(true);
-    } else if (!preSliderBarMove()) {
-        return false;
-    }
-    const bool end = type == QEvent::MouseButtonRelease;
-    const QPointF inDesk = outlets().slideBar->mapTo(view(), mouse->position());
-    setPreSliderBarPosition(SpecGeometry::fromQt(inDesk, view()->height()), end);
-    if (end)
-        setPreSliderBarMove(false);
-    return true;
 }

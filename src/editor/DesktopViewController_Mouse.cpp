@@ -15,7 +15,9 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -57,13 +59,8 @@ bool DesktopViewController::deskMouseEvent(QMouseEvent* event)
     }
 }
 
-void DesktopViewController::deskPressed(QPointF point)
+DeskControl DesktopViewController::deskControlAt(QPointF point) const
 {
-    m_isMove = true;
-    m_windowMoveArmed = false;
-    if (canvasPreferences()->drawTool() || outlets().fpsSliderBar->isChanging())
-        return;
-    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     const ModelViewOutlets& o = outlets();
     DeskControlsShown shown;
     if (m_pageRollView->isVisibleTo(view()))
@@ -71,7 +68,36 @@ void DesktopViewController::deskPressed(QPointF point)
     shown.bars = brushKnobs()->isVisibleTo(view());
     shown.pageSlider = o.slideBar->isVisibleTo(view());
     const QRectF fullBorder = frameIn(o.fullBorderView, view());
-    switch (DeskHitTest::controlAt(point, QSizeF(view()->size()), isFullScreen(), fullBorder, shown)) {
+    return DeskHitTest::controlAt(point, QSizeF(view()->size()), isFullScreen(), fullBorder, shown);
+}
+
+bool DesktopViewController::deskToolTip(QHelpEvent* event)
+{
+    const QWidget* control = nullptr;
+    switch (deskControlAt(SpecGeometry::fromQt(QPointF(event->pos()), view()->height()))) {
+    case DeskControl::Roller:
+        control = m_pageRollView;
+        break;
+    case DeskControl::PageSlider:
+        control = outlets().slideBar;
+        break;
+    default:
+        break;
+    }
+    if (!control)
+        return false;
+    QToolTip::showText(event->globalPos(), control->toolTip(), view());
+    return true;
+}
+
+void DesktopViewController::deskPressed(QPointF point)
+{
+    m_isMove = true;
+    m_windowMoveArmed = false;
+    if (canvasPreferences()->drawTool() || outlets().fpsSliderBar->isChanging())
+        return;
+    NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
+    switch (deskControlAt(point)) {
     case DeskControl::Roller:
         m_pageRoll = true;
         m_rollStartPoint = point;

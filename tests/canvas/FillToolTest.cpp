@@ -1,6 +1,6 @@
 #include "canvas/FillTool.h"
-#include "support/ReferenceFourStackFill.h"
-#include "support/ReferenceSpanFill.h"
+#include "canvas/ReferenceFourStackFill.h"
+#include "canvas/ReferenceSpanFill.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

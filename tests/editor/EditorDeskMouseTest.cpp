@@ -5,6 +5,8 @@
 
 #include "editor/BrushKnobPanel.h"
 #include "editor/DeskHitTest.h"
+#include "editor/PageSlider.h"
+#include "media/PTPreView.h"
 #include "model/ExtenDataModel.h"
 #include "panels/ImageView.h"
 #include "panels/Slider.h"
@@ -13,6 +15,7 @@
 #include "platform/SpecGeometry.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -199,6 +202,57 @@ TEST_F(EditorDeskMouseTest, TheKnobsFollowADragOnTheirBarsOnlyWhileTheDeskShowsT
     EXPECT_FLOAT_EQ(static_cast<float>(canvas->brushAlpha()), 0.1f) << "dragged past the bottom: the faintest";
     EXPECT_FALSE(editor->opacityBarMove());
     EXPECT_EQ(desk->windowMoves, 1);
+}
+
+TEST_F(EditorDeskMouseTest, TheKnobDraggedAndTheTrackPressedGoToTheSamePageInBothModes)
+{
+    growTo(9);
+    bindMovingDesk();
+    QWidget* view = editor->view();
+    const ModelViewOutlets& o = editor->outlets();
+    // Sent to the window, a press finds the widget under it as the window system's press does: the knob
+    // and the board let it through to the desk.
+    view->show();
+    ASSERT_TRUE(view->windowHandle());
+    const auto send = [&](QEvent::Type type, QPointF deskPoint) {
+        const QPointF at = SpecGeometry::toQt(deskPoint, view->height());
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view->windowHandle(), &event);
+    };
+    const struct {
+        bool fullScreen;
+        double share;  // where the drag ends along the track
+        qint64 page;
+    } rows[] = {{false, 1.0, 9}, {false, 0.55, 5}, {false, 0.0, 1}, {true, 1.0, 9}, {true, 0.55, 5}, {true, 0.0, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.fullScreen ? "full screen " : "desk ") << row.share);
+        if (row.fullScreen != editor->isFullScreen()) {
+            view->resize(row.fullScreen ? QSize(1440, 900) : QSize(1280, 750));
+            editor->changeToFullScreen(row.fullScreen, false);
+        }
+        const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view->height());
+        const PageSliderTrack track = PageSlider::track(row.fullScreen, border, QSizeF(view->size()));
+        // The track's right edge itself is not the track's.
+        const QPointF end(track.x0 + row.share * (track.length - 1), track.y + 5);
+        for (const bool byKnob : {true, false}) {
+            SCOPED_TRACE(byKnob ? "the knob dragged" : "the track pressed");
+            editor->gotoPage(3);
+            editor->updateContentView();
+            const QPointF knob = SpecGeometry::fromQt(QRectF(o.slideBar->geometry()), view->height()).center();
+            send(QEvent::MouseButtonPress, byKnob ? knob : end);
+            EXPECT_TRUE(editor->preSliderBarMove());
+            send(QEvent::MouseMove, end);
+            EXPECT_EQ(editor->cuPage(), 3) << "the page changes only at the release";
+            EXPECT_FALSE(o.preView->isHidden()) << "the preview shows the page under the knob";
+            send(QEvent::MouseButtonRelease, end);
+            EXPECT_EQ(editor->cuPage(), row.page);
+            EXPECT_FALSE(editor->preSliderBarMove());
+            EXPECT_TRUE(o.preView->isHidden());
+        }
+    }
+    EXPECT_EQ(desk->windowMoves, 0);
 }
 
 }  // namespace

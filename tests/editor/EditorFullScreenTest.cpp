@@ -7,7 +7,6 @@
 #include "editor/DeskLayout.h"
 #include "editor/DrawToolHost.h"
 #include "editor/PageSlider.h"
-#include "media/PTPreView.h"
 #include "model/ExtenDataModel.h"
 #include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ImageButton.h"
@@ -19,7 +18,6 @@
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 
 #include <functional>
@@ -177,27 +175,6 @@ TEST_F(EditorFullScreenTest, TheCanvasAndThePageKnobTakeTheirPlacesOnTheFullScre
     // Back on the desk the canvas lies on the sheet again.
     editor->changeToFullScreen(false, false);
     EXPECT_EQ(o.drawContentView->geometry(), QRect(100, 100, 800, 600));
-}
-
-TEST_F(EditorFullScreenTest, ThePageKnobDraggedToTheTracksEndGoesToTheLastPageAtTheRelease)
-{
-    growTo(5);
-    bind();
-    editor->gotoPage(1);
-    ImageView* knob = editor->outlets().slideBar;
-    ASSERT_TRUE(knob->isVisibleTo(editor->view()));
-    const QPointF grip(knob->width() / 2.0, knob->height() / 2.0);
-    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, knob->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(knob, &event);
-    };
-    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, grip + QPointF(2000, 0), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(editor->cuPage(), 1) << "the page changes only at the release";
-    EXPECT_FALSE(editor->outlets().preView->isHidden()) << "the preview shows the page under the knob";
-    send(QEvent::MouseButtonRelease, QPointF(knob->width() / 2.0, grip.y()), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(editor->cuPage(), 5);
-    EXPECT_FALSE(editor->preSliderBarMove());
 }
 
 TEST_F(EditorFullScreenTest, TheSideWindowsHandlesShowWhileTheirWindowsAreAwayAndCallThemIn)

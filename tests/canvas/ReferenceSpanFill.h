@@ -2,14 +2,16 @@
 
 // The paint bucket's span fill as it stood before its rows were tested a word at a time: one byte of visited
 // map per pixel, cleared for every fill, and every pixel tested on its own. Kept as the yardstick for the
-// fill that replaced it: on any picture both must paint the same pixels with the same colours and report
-// the same box, and the benchmarks measure the new fill beside it. Test code only.
+// fill that replaced it (the two share only the test of a single pixel and the painting of a run): on any
+// picture both must paint the same pixels with the same colours and report the same box, and the benchmarks
+// measure the new fill beside it. Test code only.
+
+#include "canvas/FillTolerance.h"
 
 #include <QImage>
 #include <QRect>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,64 +22,6 @@ namespace detail {
 constexpr std::uint8_t kUnvisited = 0;
 constexpr std::uint8_t kRegion = 1;
 constexpr std::uint8_t kRim = 2;
-constexpr int kChannelMax = 255;
-
-class Tolerance {
-public:
-    Tolerance(QRgb origin, QRgb fill, int extentBord)
-        : m_origin(origin)
-        , m_fill(fill)
-        , m_on(extentBord != 0)
-        , m_bord(extentBord)
-    {
-        const auto lo = [extentBord](int value) { return std::clamp(value - extentBord, 0, kChannelMax); };
-        const auto hi = [extentBord](int value) { return std::clamp(value + extentBord, 0, kChannelMax); };
-        m_lo = {lo(qRed(origin)), lo(qGreen(origin)), lo(qBlue(origin)), lo(qAlpha(origin))};
-        m_hi = {hi(qRed(origin)), hi(qGreen(origin)), hi(qBlue(origin)), hi(qAlpha(origin))};
-    }
-
-    bool fillable(QRgb pixel) const
-    {
-        if (pixel == m_fill)
-            return false;
-        if (pixel == m_origin)
-            return true;
-        if (!m_on)
-            return false;
-        const int alpha = qAlpha(pixel);
-        if (alpha < m_lo[3] || alpha > m_hi[3])
-            return false;
-        if (alpha <= m_bord)
-            return true;
-        return within(qRed(pixel), 0) && within(qGreen(pixel), 1) && within(qBlue(pixel), 2);
-    }
-
-private:
-    bool within(int value, size_t channel) const { return value >= m_lo[channel] && value <= m_hi[channel]; }
-
-    QRgb m_origin;
-    QRgb m_fill;
-    bool m_on;
-    int m_bord;
-    std::array<int, 4> m_lo{};
-    std::array<int, 4> m_hi{};
-};
-
-inline void composite(QRgb* pixels, int count, QRgb fill)
-{
-    const int alpha = qAlpha(fill);
-    if (alpha == kChannelMax) {
-        std::fill(pixels, pixels + count, fill);
-        return;
-    }
-    const uint keep = static_cast<uint>(kChannelMax - alpha);
-    for (int i = 0; i < count; ++i) {
-        const QRgb d = pixels[i];
-        const auto channel = [keep](int s, int v) { return s + static_cast<int>((v * keep + 127) / kChannelMax); };
-        pixels[i] = qRgba(channel(qRed(fill), qRed(d)), channel(qGreen(fill), qGreen(d)),
-                          channel(qBlue(fill), qBlue(d)), channel(alpha, qAlpha(d)));
-    }
-}
 
 }  // namespace detail
 
@@ -92,14 +36,15 @@ inline QRect fill(QImage& image, QRgb fill, int seedX, int seedRow, int extentBo
     visited.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnvisited);
     const auto workRow = [&image](int row) { return reinterpret_cast<const QRgb*>(image.constScanLine(row)); };
     const auto visitedRow = [&visited, width](int row) { return visited.data() + static_cast<size_t>(row) * width; };
-    const Tolerance tolerance(workRow(seedRow)[seedX], fill, extentBord);
+    const FillTolerance tolerance(workRow(seedRow)[seedX], fill, extentBord);
 
     int minX = seedX;
     int maxX = seedX;
     int minRow = seedRow;
     int maxRow = seedRow;
     const auto paint = [&](int row, int left, int right) {
-        composite(reinterpret_cast<QRgb*>(image.scanLine(row)) + left, right - left + 1, fill);
+        QRgb* run = reinterpret_cast<QRgb*>(image.scanLine(row)) + left;
+        FillTolerance::composite(run, run, right - left + 1, fill);
         minX = std::min(minX, left);
         maxX = std::max(maxX, right);
         minRow = std::min(minRow, row);
