@@ -38,12 +38,20 @@ LXCollectionInfo::LXCollectionInfo(QObject* parent)
 void LXCollectionInfo::startLXBy(const QString& name, const QString& appID)
 {
     m_appID = appID;
-    LXDefaults::setText(LXDefaults::kAppName, name);
-    LXDefaults::setText(LXDefaults::kAppID, appID);
+    const bool everLaunched = LXDefaults::boolean(LXDefaults::kEverLaunched);
+    {
+        // The launch's own values reach the disk in one write (a write waits for the disk), before any
+        // request below goes out.
+        const LXDefaults::Batch batch;
+        LXDefaults::setText(LXDefaults::kAppName, name);
+        LXDefaults::setText(LXDefaults::kAppID, appID);
+        LXDefaults::setBoolean(LXDefaults::kEverLaunched, true);
+        LXDefaults::setBoolean(LXDefaults::kFirstLaunch, !everLaunched);
+        launchAppTime();
+    }
     LXExceptionHandler::sharedHandler().setup();
 
-    if (LXDefaults::boolean(LXDefaults::kEverLaunched)) {
-        LXDefaults::setBoolean(LXDefaults::kFirstLaunch, false);
+    if (everLaunched) {
         if (LXDefaults::text(LXDefaults::kProductId).isEmpty())
             LXAppInformation::sharedManager().getAppInfo(m_appID);
         if (LXDefaults::contains(LXDefaults::kDeviceId)) {
@@ -56,13 +64,9 @@ void LXCollectionInfo::startLXBy(const QString& name, const QString& appID)
         pushStatisticsInfomation();
         LXBugReporter::sharedManager().postBugReportToServer();
         LXDeviceInfomation::sharedManager().updateDeviceInfo();
-    } else {
-        LXDefaults::setBoolean(LXDefaults::kEverLaunched, true);
-        LXDefaults::setBoolean(LXDefaults::kFirstLaunch, true);
     }
     if (LXDefaults::boolean(LXDefaults::kFirstLaunch))
         LXAppInformation::sharedManager().getAppInfo(m_appID);
-    launchAppTime();
 }
 
 void LXCollectionInfo::launchAppTime()

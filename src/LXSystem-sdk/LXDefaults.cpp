@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -14,13 +15,38 @@ QString keyText(const char* key)
     return QString::fromLatin1(key);
 }
 
-void save()
+// Batches open on this thread, and whether a write waits for the last of them to end.
+thread_local int t_batchDepth = 0;
+thread_local bool t_savePending = false;
+
+void synchronize()
 {
     if (!UserDefaults::standardUserDefaults().synchronize())
         qWarning("LXDefaults: the user defaults could not be written");
 }
 
+void save()
+{
+    if (t_batchDepth > 0) {
+        t_savePending = true;
+        return;
+    }
+    synchronize();
+}
+
 }  // namespace
+
+LXDefaults::Batch::Batch()
+{
+    ++t_batchDepth;
+}
+
+LXDefaults::Batch::~Batch()
+{
+    if (--t_batchDepth > 0 || !std::exchange(t_savePending, false))
+        return;
+    synchronize();
+}
 
 QString LXDefaults::text(const char* key)
 {

@@ -36,6 +36,16 @@ public:
     static void setReceived(const char* key, const QVariant& value);
     static void remove(const char* key);
 
+    // Holds back the saving of this thread's writes while it lives and saves them in one write when it ends,
+    // for a sequence of values that belong together (a launch writes five); nested batches save once.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // The text form of a value from a reply: a string as it is, an integer (or a whole real) in decimal
     // digits, a real as the shortest text that reads back the same; empty for anything else.
     static QString textForm(const QVariant& value);

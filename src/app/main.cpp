@@ -11,14 +11,39 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStringList>
 
 #include <cstdio>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
+
+// The artwork the first frame shows, in the order the window's build asks for it: decoded on worker threads
+// while the main thread builds the window. A name missing here is decoded when it is asked for, as before.
+const QStringList kFirstFrameArtwork = {
+    QStringLiteral("desk_bg.png"), QStringLiteral("slider_horizontal.png"),
+    QStringLiteral("slider_line_horizontal.png"), QStringLiteral("brushImage1.png"), QStringLiteral("roll_back_down.png"),
+    QStringLiteral("roll_back.png"), QStringLiteral("roll_forward_down.png"), QStringLiteral("roll_forward.png"),
+    QStringLiteral("rolling01.png"), QStringLiteral("slider_vertical.png"), QStringLiteral("slider_line_vertical_pure.png"),
+    QStringLiteral("pressure_off.png"), QStringLiteral("pressure_on.png"), QStringLiteral("alert_button.png"),
+    QStringLiteral("alert_button_down.png"), QStringLiteral("eraser01.png"), QStringLiteral("brush01.png"),
+    QStringLiteral("brush02.png"), QStringLiteral("brush03.png"), QStringLiteral("brush04.png"),
+    QStringLiteral("brush05.png"), QStringLiteral("brush06.png"), QStringLiteral("fill_tool01.png"),
+    QStringLiteral("button_layer_visable01.png"), QStringLiteral("button_layer_visable02.png"),
+    QStringLiteral("layer_bar01.png"), QStringLiteral("desktop_layer_bg.png"), QStringLiteral("navigator_bg.png"),
+    QStringLiteral("navi_zoom_mode_down.png"), QStringLiteral("navi_zoom_mode.png"),
+    QStringLiteral("navi_zoom_more_down.png"), QStringLiteral("navi_zoom_more.png"),
+    QStringLiteral("navi_zoom_less_down.png"), QStringLiteral("navi_zoom_less.png"),
+    QStringLiteral("color_swatch_mark.png"), QStringLiteral("color_swatch.png"), QStringLiteral("swatches_button.png"),
+    QStringLiteral("color_swatches_bg.png"), QStringLiteral("fullscreen_panel.png"),
+    QStringLiteral("color_swatches_full_bg.png"), QStringLiteral("layer_bar02.png"),
+    QStringLiteral("desktop_Roller01.png"), QStringLiteral("scroll_h_bg.png"), QStringLiteral("scroll_h_left.png"),
+    QStringLiteral("scroll_h_right.png"), QStringLiteral("scroll_h_knob.png"), QStringLiteral("scroll_v_bg.png"),
+    QStringLiteral("scroll_v_up.png"), QStringLiteral("scroll_v_down.png"), QStringLiteral("scroll_v_knob.png"),
+    QStringLiteral("Thumbnail01.png"), QStringLiteral("icon_background_tag.png"), QStringLiteral("file_pause02.png"),
+    QStringLiteral("file_play02.png"), QStringLiteral("button_delete.png"), QStringLiteral("repeat_bg.png"),
+    QStringLiteral("repeat_dec_down.png"), QStringLiteral("repeat_dec.png"), QStringLiteral("repeat_add_down.png"),
+    QStringLiteral("repeat_add.png"),
+};
 
 // The side panels stand at fixed places on the screen, which only an X11 client may ask for; under Wayland
 // sessions the program runs through XWayland. A platform the user chose is left alone.
@@ -60,9 +85,8 @@ int main(int argc, char** argv)
         std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
     }
     router.enqueue(files);
+    Resources::prefetchImages(kFirstFrameArtwork);
 
-    // FFmpeg's informational lines are meant for its own command-line tools, not for a user's terminal.
-    av_log_set_level(AV_LOG_WARNING);
     if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     if (!AppPaths::ensureFolders()) {

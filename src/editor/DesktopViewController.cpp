@@ -117,7 +117,7 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     m_activityView = new ActivityView(view());
     // The eyedropper's overlay lies over everything of the desk while it runs.
     m_colorPickerView = new ColorPickerView(view());
-    PTColorPanelView::sharedColorPanel().setColorPickerView(m_colorPickerView);
+    PTColorPanelView::setSharedColorPickerView(m_colorPickerView);
     // The bar hands the brush the saved colour as it appears.
     m_colorSelectVC = new PTColorSelectedViewController(dataModel.extenDataModel(), this);
     m_colorSelectVC->setDelegate(this);

@@ -1,5 +1,6 @@
 #include "media/AudioDecode.h"
 
+#include "media/FFmpegLibrary.h"
 #include "media/FFmpegSupport.h"
 
 #include <QFileInfo>
@@ -198,7 +199,7 @@ void AudioDecode::decodeWithFilePath(const QString& path)
     endDecodec();
     m_path = path;
     m_error.clear();
-    m_canGetBuffer = openAudioInput() && beginDecodec();
+    m_canGetBuffer = FFmpegLibrary::load(&m_error) && openAudioInput() && beginDecodec();
     if (!m_canGetBuffer)
         endDecodec();
 }

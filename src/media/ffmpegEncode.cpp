@@ -5,6 +5,7 @@
 #include "media/ExportFrameComposer.h"
 #include "media/ExportPlan.h"
 #include "media/ExportStream.h"
+#include "media/FFmpegLibrary.h"
 #include "platform/AtomicFile.h"
 
 #include <QFileInfo>
@@ -79,6 +80,8 @@ bool ffmpegEncode::encoder(const QString& path, QSizeF size)
     const ExportPlan plan = ExportPlan::fromProject(*m_projDataModel);
     if (!plan.isExportable())
         return fail(QStringLiteral("the project's speed gives no playable video"));
+    if (QString why; !FFmpegLibrary::load(&why))
+        return fail(why);
     const std::optional<ExportContainer> container = ExportContainerTable::containerForPath(path);
     if (!container)
         return fail(QStringLiteral("this file type writes several files and cannot be exported to"));

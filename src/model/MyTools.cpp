@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -31,10 +32,16 @@ QImage MyTools::createContext(QSizeF size)
     // Written so that a NaN side fails too.
     if (!(width >= 1 && height >= 1) || width * height * kBytesPerPixel > kMaxContextBytes)
         return {};
-    QImage context(static_cast<int>(width), static_cast<int>(height), kLayerFormat);
-    if (context.isNull())
+    // Cleared by the allocator: a block of a layer's size comes from the system already zeroed (transparent),
+    // and its pages are only touched when something is drawn, where filling it touched all 4.9 MB at once.
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    void* bits = std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), static_cast<size_t>(kBytesPerPixel));
+    if (!bits)
         return {};
-    context.fill(Qt::transparent);
+    QImage context(static_cast<uchar*>(bits), w, h, w * static_cast<int>(kBytesPerPixel), kLayerFormat, std::free, bits);
+    if (context.isNull())
+        std::free(bits);
     return context;
 }
 

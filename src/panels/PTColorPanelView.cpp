@@ -33,6 +33,12 @@ QPointer<PTColorPanelView>& sharedPanel()
     return panel;
 }
 
+QPointer<ColorPickerView>& sharedPickerView()
+{
+    static QPointer<ColorPickerView> picker;
+    return picker;
+}
+
 bool insideBounds(QPointF point, QSizeF size)
 {
     return point.x() >= 0 && point.x() < size.width() && point.y() >= 0 && point.y() < size.height();
@@ -59,8 +65,10 @@ PTColorPanelView& PTColorPanelView::sharedColorPanelWithType(int type)
 {
     QPointer<PTColorPanelView>& panel = sharedPanel();
     // Kept for the run; a desk that held it and went away takes it along, and the next call makes another.
-    if (!panel)
+    if (!panel) {
         panel = new PTColorPanelView;
+        panel->setColorPickerView(sharedPickerView());
+    }
     panel->updateViewToType(type);
     panel->cancelFade();
     panel->restartTimer();
@@ -70,6 +78,13 @@ PTColorPanelView& PTColorPanelView::sharedColorPanelWithType(int type)
 PTColorPanelView* PTColorPanelView::existingColorPanel()
 {
     return sharedPanel().data();
+}
+
+void PTColorPanelView::setSharedColorPickerView(ColorPickerView* colorPickerView)
+{
+    sharedPickerView() = colorPickerView;
+    if (PTColorPanelView* panel = existingColorPanel())
+        panel->setColorPickerView(colorPickerView);
 }
 
 void PTColorPanelView::forgetDelegate(const PTColorPanelViewDelegate* delegate)

@@ -31,6 +31,9 @@ public:
     static PTColorPanelView& sharedColorPanelWithType(int type);
     // The shared panel as it is, when made; nothing is reset.
     static PTColorPanelView* existingColorPanel();
+    // The eyedropper's overlay of the shared panel, handed over now or when the panel is first made: the
+    // panel is built only when it is first shown, not with the desk.
+    static void setSharedColorPickerView(ColorPickerView* colorPickerView);
     // Forgets `delegate` wherever the shared panel holds it, for a delegate that goes away.
     static void forgetDelegate(const PTColorPanelViewDelegate* delegate);
 

@@ -130,9 +130,13 @@ QString AppPaths::resourcesDir()
         return dir;
     if (QString dir = qEnvironmentVariable("PELTRA_RESOURCES"); !dir.isEmpty())
         return dir;
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/peltra");
-    const QString canonical = QFileInfo(beside).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(beside) : canonical;
+    // Found once a run: every picture the windows show asks for it, and resolving it walks the whole path.
+    static const QString installed = [] {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/peltra");
+        const QString canonical = QFileInfo(beside).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(beside) : canonical;
+    }();
+    return installed;
 }
 
 bool AppPaths::ensureFolders()

@@ -5,8 +5,48 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QHash>
+#include <QMutex>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+// Decoded pictures by full path (the bundle may move in tests, so the name alone is not a key). Only
+// pictures that decoded are kept, so a file put in place later is still found.
+struct ImageCache {
+    QMutex mutex;
+    QHash<QString, QFuture<QImage>> images;
+    // A pool of its own: a caller on a worker of the global pool that waits for a picture can never hold
+    // up the decoding it waits for.
+    QThreadPool decoders;
+};
+
+ImageCache& imageCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
+QImage decode(const QString& file)
+{
+    return file.isEmpty() ? QImage() : QImage(file);
+}
+
+void keep(const QString& file, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    ImageCache& cache = imageCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.images.insert(file, QtFuture::makeReadyFuture(image));
+}
+
+}  // namespace
 
 QString Resources::path(const QString& name)
 {
@@ -34,5 +74,42 @@ QByteArray Resources::data(const QString& name)
 QImage Resources::image(const QString& name)
 {
     const QString file = path(name);
-    return file.isEmpty() ? QImage() : QImage(file);
+    if (file.isEmpty())
+        return {};
+    QFuture<QImage> known;
+    {
+        ImageCache& cache = imageCache();
+        const QMutexLocker lock(&cache.mutex);
+        known = cache.images.value(file);
+    }
+    if (known.isValid()) {
+        const QImage image = known.result();
+        if (!image.isNull())
+            return image;
+    }
+    const QImage image = decode(file);
+    keep(file, image);
+    return image;
+}
+
+void Resources::prefetchImages(const QStringList& names)
+{
+    ImageCache& cache = imageCache();
+    for (const QString& name : names) {
+        const QString file = path(name);
+        if (file.isEmpty())
+            continue;
+        auto promise = std::make_shared<QPromise<QImage>>();
+        {
+            const QMutexLocker lock(&cache.mutex);
+            if (cache.images.contains(file))
+                continue;
+            cache.images.insert(file, promise->future());
+        }
+        promise->start();
+        cache.decoders.start([promise, file] {
+            promise->addResult(decode(file));
+            promise->finish();
+        });
+    }
 }

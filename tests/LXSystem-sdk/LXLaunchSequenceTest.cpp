@@ -60,6 +60,45 @@ TEST_F(LXLaunchSequenceTest, AFirstLaunchRegistersProductDeviceAndProductInDevic
     EXPECT_EQ(installed, (QVariantMap{{"product_id", "7"}, {"version", "1.4"}, {"activated_at", "2024-03-05"}}));
 }
 
+// The launch writes its flags in one write (each write waits for the disk, before the window shows), and still
+// before any request goes out: a run cut short after a request must not register the product twice.
+TEST_F(LXLaunchSequenceTest, TheLaunchsOwnValuesAreOnDiskBeforeItsFirstRequestStarts)
+{
+    QVariantMap onDisk;
+    LXServiceRequest::setStartObserver([&](LXRequestKind, const QUrl&) {
+        if (onDisk.isEmpty())
+            onDisk = PropertyList::read(AppPaths::defaultsPath()).value_or(QVariant()).toMap();
+    });
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !onDisk.isEmpty(); }));
+    EXPECT_EQ(onDisk.value(QString::fromLatin1(LXDefaults::kAppName)), QStringLiteral("APP.MAC.PELTRA_MAC"));
+    EXPECT_EQ(onDisk.value(QString::fromLatin1(LXDefaults::kAppID)), QStringLiteral("42"));
+    EXPECT_EQ(onDisk.value(QString::fromLatin1(LXDefaults::kEverLaunched)), true);
+    EXPECT_EQ(onDisk.value(QString::fromLatin1(LXDefaults::kFirstLaunch)), true);
+    EXPECT_FALSE(onDisk.value(QString::fromLatin1(LXDefaults::kAppUseBeginTime)).toString().isEmpty());
+}
+
+TEST_F(LXLaunchSequenceTest, ABatchOfWritesReachesTheDiskWhenItsOutermostScopeEnds)
+{
+    const auto onDisk = [](const char* key) {
+        return PropertyList::read(AppPaths::defaultsPath()).value_or(QVariant()).toMap().value(QString::fromLatin1(key));
+    };
+    {
+        const LXDefaults::Batch outer;
+        {
+            const LXDefaults::Batch inner;
+            LXDefaults::setText(LXDefaults::kAppName, QStringLiteral("held"));
+        }
+        LXDefaults::setBoolean(LXDefaults::kFirstLaunch, true);
+        EXPECT_FALSE(onDisk(LXDefaults::kAppName).isValid());
+    }
+    EXPECT_EQ(onDisk(LXDefaults::kAppName), QStringLiteral("held"));
+    EXPECT_EQ(onDisk(LXDefaults::kFirstLaunch), true);
+    // Outside a batch each write is saved at once again.
+    LXDefaults::setText(LXDefaults::kAppID, QStringLiteral("7"));
+    EXPECT_EQ(onDisk(LXDefaults::kAppID), QStringLiteral("7"));
+}
+
 TEST_F(LXLaunchSequenceTest, ALaterLaunchUploadsTheQueuesAndChecksTheDevice)
 {
     const struct {

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <dlfcn.h>
+
 namespace {
 
 TEST(ExportLengthTest, AProjectMustLastMoreThanOneSecond)
@@ -172,6 +174,8 @@ protected:
 TEST_F(ExportMenuTest, TheMenuItemWritesAQuickTimeMovieOfTheProjectWhileTheBusyIndicatorRuns)
 {
     ASSERT_NE(exportItem(), nullptr);
+    // Linked as the program is, the suite has FFmpeg only once an export loads it: the window is built without.
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
     QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -192,6 +196,7 @@ TEST_F(ExportMenuTest, TheMenuItemWritesAQuickTimeMovieOfTheProjectWhileTheBusyI
     ASSERT_GT(movie.size(), 1000);
     EXPECT_EQ(movie.mid(4, 4), QByteArray("ftyp"));
     EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))), nullptr);
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
 }
 
 TEST_F(ExportMenuTest, ACancelledPanelShowsNoBusyIndicator)

@@ -78,4 +78,27 @@ TEST_F(ResourcesTest, RefusesNamesThatLeaveTheBundle)
     }
 }
 
+TEST_F(ResourcesTest, PicturesDecodedAheadAreTheOnesAskedForLaterAndNamesOutsideStayRefused)
+{
+    Resources::prefetchImages({QStringLiteral("layer_bg.png"), QStringLiteral("Shapes/star.png"),
+                               QStringLiteral("../outside.png"), QStringLiteral("link.png"),
+                               QStringLiteral("missing.png"), QStringLiteral("broken.png")});
+    const QImage layer = Resources::image(QStringLiteral("layer_bg.png"));
+    EXPECT_EQ(layer.size(), QSize(4, 3));
+    EXPECT_EQ(layer.pixelColor(3, 2), QColor(Qt::red));
+    EXPECT_EQ(Resources::image(QStringLiteral("Shapes/star.png")).size(), QSize(4, 3));
+    for (const char* name : {"../outside.png", "link.png", "missing.png", "broken.png"})
+        EXPECT_TRUE(Resources::image(QString::fromLatin1(name)).isNull()) << name;
+}
+
+TEST_F(ResourcesTest, APictureThatWasMissingIsFoundOnceItIsInPlace)
+{
+    EXPECT_TRUE(Resources::image(QStringLiteral("later.png")).isNull());
+    Resources::prefetchImages({QStringLiteral("later.png")});
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(bundle() + QStringLiteral("/later.png")));
+    EXPECT_EQ(Resources::image(QStringLiteral("later.png")).pixelColor(1, 1), QColor(Qt::blue));
+}
+
 }  // namespace
