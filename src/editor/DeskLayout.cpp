@@ -82,6 +82,8 @@ QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
     const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * fullScreenScale(screen);
     const double left = track.x0 + track.length;
     const double top = border.y() + border.height();
-    return {(left + border.x() + border.width() - roller.width()) / 2, (playerTop + top - roller.height()) / 2,
-            roller.width(), roller.height()};
+    // Centred in the margin above the page; where the margin is lower than the roller (small screens), it keeps
+    // clear of the page and the strip's page count under it and reaches over the panel's edge instead.
+    const double y = std::max((playerTop + top - roller.height()) / 2, playerTop);
+    return {(left + border.x() + border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
 }

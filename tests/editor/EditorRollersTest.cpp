@@ -22,7 +22,8 @@ namespace {
 TEST(DeskLayoutTest, TheFullScreenRollerStandsAtThePageSlidersEndAboveThePage)
 {
     const QSizeF roller(RollView::kWidth, RollView::kHeight);
-    for (const QSizeF screen : {QSizeF(1280, 800), QSizeF(1440, 900), QSizeF(1920, 1080), QSizeF(2560, 1440)}) {
+    for (const QSizeF screen : {QSizeF(1024, 768), QSizeF(1121, 759), QSizeF(1280, 800), QSizeF(1440, 900),
+                                QSizeF(1920, 1080), QSizeF(2560, 1440)}) {
         SCOPED_TRACE(screen.width());
         const QRectF border = DeskLayout::fullBorderFrame(screen);
         const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
@@ -33,7 +34,11 @@ TEST(DeskLayoutTest, TheFullScreenRollerStandsAtThePageSlidersEndAboveThePage)
         EXPECT_GE(frame.left(), track.x0 + track.length);
         EXPECT_LE(frame.right(), border.right());
         EXPECT_GE(frame.top(), player.bottom()) << "clear of the page";
-        EXPECT_LE(frame.bottom(), border.bottom()) << "on the panel";
+        // The panel's margin above the page holds the roller from 1121 x 759 up; on a lower screen it reaches
+        // over the panel's edge but stays on the screen.
+        const bool marginHoldsIt = border.bottom() - player.bottom() >= roller.height();
+        EXPECT_EQ(marginHoldsIt, screen.width() > 1024);
+        EXPECT_LE(frame.bottom(), marginHoldsIt ? border.bottom() : screen.height());
     }
 }
 
