@@ -70,6 +70,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Peltra"));
     QApplication::setApplicationVersion(QStringLiteral(PELTRA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("peltra"));
+    // The menus stand in the window. Offering them to a desktop's global menu costs a session-bus connection
+    // before the window shows, and where no bus answers (a bare X session whose bus autolaunch stalls) the
+    // window never showed at all.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
 
     // A second start hands its files to the running program and ends.
