@@ -298,14 +298,6 @@ private:
     mutable QWidget m_window;
 };
 
-void countSteps(benchmark::State& state)
-{
-    state.counters["longest_step_ms"] = static_cast<double>(MainThreadSteps::longestNanos()) / 1e6;
-    state.counters["longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
-    state.counters["steps_over_16ms"] = static_cast<double>(MainThreadSteps::overFrameCount());
-    state.counters["steps"] = static_cast<double>(MainThreadSteps::count());
-}
-
 // Save from the Project menu, from the moment it starts (the indicator's head start left out) until the
 // window has the outcome.
 void saveFromMenu(benchmark::State& state)
@@ -325,7 +317,7 @@ void saveFromMenu(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (saver.isWriting() || saver.hasPendingSave() || indicator.isAnimating());
     }
-    countSteps(state);
+    MainThreadSteps::report(state);
     if (!QFileInfo::exists(p.archive()))
         state.SkipWithError("save failed");
 }
@@ -371,7 +363,7 @@ void openFromDesktop(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    countSteps(state);
+    MainThreadSteps::report(state);
     if (state.iterations() > 0)
         state.counters["opening_page_ms"] = static_cast<double>(openingPageNanos) / 1e6 / static_cast<double>(state.iterations());
 }
