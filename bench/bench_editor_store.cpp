@@ -4,7 +4,8 @@
 // main thread's part of a finished change (fixing its target and queueing it; goal: under 1 ms), and a save
 // from the Project menu right after a stroke, with the main thread's longest step (goal: under 16 ms) both as
 // the save used to run (the window waited for the stroke's store) and as it runs now (the archive's worker
-// waits). The PNG writer's settings are measured in bench_png_encoder.cpp.
+// waits), and the busy indicator's show over the editor's desk (its first in the run and a later one). The PNG
+// writer's settings are measured in bench_png_encoder.cpp.
 
 #include "BenchPictures.h"
 #include "support/MainThreadSteps.h"
@@ -12,6 +13,7 @@
 #include "editor/ChangeStore.h"
 #include "editor/DesktopViewController.h"
 #include "managers/ProjectSaver.h"
+#include "panels/ActivityView.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -20,14 +22,18 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -119,9 +125,46 @@ void strokeThenSave(benchmark::State& state)
         state.SkipWithError("save failed");
 }
 
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The indicator shown over the desk on screen, from the show through a few turns of its spinner; the
+// first show of the run is reported apart (its text is drawn at its size for the first time).
+void indicatorOverTheDesk(benchmark::State& state)
+{
+    UserDefaults defaults(root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next())));
+    PTDataModel model(defaults);
+    PTUndoManager undo(root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next())));
+    DesktopViewController editor(model, undo);
+    editor.currentDataModelUpdataNotification();
+    QWidget* desk = editor.view();
+    desk->resize(1600, 1000);
+    desk->show();
+    while (!desk->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    runEventsFor(300);
+    bool first = true;
+    for (auto _ : state) {
+        MainThreadSteps::reset();
+        ActivityView::beginAnimationWithTitle(QStringLiteral("Save..."));
+        runEventsFor(300);
+        ActivityView::stopAnimation();
+        QCoreApplication::processEvents();
+        if (std::exchange(first, false))
+            state.counters["first_show_longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
+    }
+    MainThreadSteps::report(state);
+}
+
 }  // namespace
 
 BENCHMARK(storeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration also waits, untimed, for its store, so the count is fixed.
 BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
+BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -282,15 +283,19 @@ void openProjectInfoZip(benchmark::State& state)
 }
 
 // The window the busy indicator shows in, on screen before the work starts, as the editor's is: the
-// indicator's show is then the repaint of a part of it, not a new window's first one.
+// indicator's show is then the repaint of a part of it, not a new window's first one. It shows a line of
+// text, as the editor's window does from its first frame (menus, titles): the first text a process draws
+// sets up Qt's font database (about 16 ms), which the application pays while it starts, never in a save.
 class ShownWindow {
 public:
     ShownWindow()
     {
         m_window.resize(400, 300);
+        new QLabel(QStringLiteral("Peltra"), &m_window);
         m_window.show();
         while (!m_window.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
     }
     QWidget* widget() const { return &m_window; }
 
