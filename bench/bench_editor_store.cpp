@@ -51,6 +51,16 @@ std::shared_ptr<ProjectDataModel> drawnProject()
     return project;
 }
 
+// An editor over a fresh project list with its own defaults and history, showing the current project.
+struct Desk {
+    Desk() { editor.currentDataModelUpdataNotification(); }
+
+    UserDefaults defaults{root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next()))};
+    PTDataModel model{defaults};
+    PTUndoManager undo{root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next()))};
+    DesktopViewController editor{model, undo};
+};
+
 void storeOnWorker(benchmark::State& state)
 {
     const auto project = drawnProject();
@@ -67,11 +77,8 @@ void storeOnWorker(benchmark::State& state)
 
 void storeMainThreadPart(benchmark::State& state)
 {
-    UserDefaults defaults(root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next())));
-    PTDataModel model(defaults);
-    PTUndoManager undo(root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next())));
-    DesktopViewController editor(model, undo);
-    editor.currentDataModelUpdataNotification();
+    Desk desk;
+    DesktopViewController& editor = desk.editor;
     const FinishedChange change{1, drawnLay(3), true};
     for (auto _ : state) {
         editor.drawViewFinishChanging(change);
@@ -87,14 +94,11 @@ void storeMainThreadPart(benchmark::State& state)
 void strokeThenSave(benchmark::State& state)
 {
     const bool onWorker = state.range(0) == 1;
-    UserDefaults defaults(root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next())));
-    PTDataModel model(defaults);
-    PTUndoManager undo(root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next())));
-    DesktopViewController editor(model, undo);
-    editor.currentDataModelUpdataNotification();
+    Desk desk;
+    DesktopViewController& editor = desk.editor;
     const QString file = root().filePath(QStringLiteral("Saved%1.pt").arg(UniqueName::next()));
-    model.setPtFilePathWithIndex(model.documentCurrentIndex(), file);
-    ProjectSaver saver(model);
+    desk.model.setPtFilePathWithIndex(desk.model.documentCurrentIndex(), file);
+    ProjectSaver saver(desk.model);
     if (onWorker) {
         saver.setFlush([&editor](const std::shared_ptr<ProjectDataModel>& project) {
             return editor.saveDataForProjectFile(project);
@@ -136,15 +140,11 @@ void runEventsFor(int milliseconds)
 // first show of the run is reported apart (its text is drawn at its size for the first time).
 void indicatorOverTheDesk(benchmark::State& state)
 {
-    UserDefaults defaults(root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next())));
-    PTDataModel model(defaults);
-    PTUndoManager undo(root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next())));
-    DesktopViewController editor(model, undo);
-    editor.currentDataModelUpdataNotification();
-    QWidget* desk = editor.view();
-    desk->resize(1600, 1000);
-    desk->show();
-    while (!desk->windowHandle()->isExposed())
+    Desk desk;
+    QWidget* view = desk.editor.view();
+    view->resize(1600, 1000);
+    view->show();
+    while (!view->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     runEventsFor(300);
     bool first = true;
