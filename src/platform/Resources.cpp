@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Decoded pictures by full path (the bundle may move in tests, so the name alone is not a key). Only
@@ -56,8 +58,21 @@ QString Resources::path(const QString& name)
     if (!std::all_of(parts.cbegin(), parts.cend(), SafePath::isSafeComponent))
         return {};
     const QString root = AppPaths::resourcesDir();
-    const QString full = root + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(full) || !SafePath::isInside(root, full))
+    if (root.isEmpty())
+        return {};
+    QString full = root;
+    bool linked = false;
+    // Plain names below the root cannot leave it unless one of them is a link, so only a name that passes
+    // a link is resolved: the windows ask for a picture a thousand times as they are built, and resolving
+    // walks every folder of the path each time.
+    for (const QString& part : parts) {
+        full += QLatin1Char('/') + part;
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(full).constData(), &entry) != 0)
+            return {};
+        linked = linked || S_ISLNK(entry.st_mode);
+    }
+    if (linked && (!QFileInfo::exists(full) || !SafePath::isInside(root, full)))
         return {};
     return full;
 }
