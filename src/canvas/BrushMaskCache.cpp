@@ -22,12 +22,7 @@ size_t slot(int copy, int size)
 
 }  // namespace
 
-BrushMaskCache::BrushMaskCache()
-    : m_scaled(static_cast<size_t>(kCopyCount) * (kMaxCachedSize + 1))
-    , m_ready(m_scaled.size())
-    , m_readyOpacity(m_scaled.size(), -1)
-{
-}
+BrushMaskCache::BrushMaskCache() = default;
 
 void BrushMaskCache::reloadBrushImage(const QImage& mask, const QColor& color)
 {
@@ -81,8 +76,21 @@ void BrushMaskCache::remember(QImage& entry, const QImage& image)
     m_cachedBytes += image.sizeInBytes();
 }
 
+void BrushMaskCache::makeSlots()
+{
+    // Made at the first dab rather than with the cache: every canvas of the window has a cache, and most
+    // never draw.
+    if (!m_scaled.empty())
+        return;
+    const size_t slots = static_cast<size_t>(kCopyCount) * (kMaxCachedSize + 1);
+    m_scaled.resize(slots);
+    m_ready.resize(slots);
+    m_readyOpacity.assign(slots, -1);
+}
+
 const QImage& BrushMaskCache::scaledCopy(int copy, int size)
 {
+    makeSlots();
     QImage& cached = m_scaled[slot(copy, size)];
     if (cached.isNull()) {
         const QImage& source = brushImageCopy(copy);
@@ -96,6 +104,7 @@ const QImage& BrushMaskCache::scaledCopy(int copy, int size)
 
 const QImage& BrushMaskCache::readyCopy(int copy, int size, int opacity)
 {
+    makeSlots();
     const size_t index = slot(copy, size);
     if (m_ready[index].isNull() || m_readyOpacity[index] != opacity) {
         const QImage scaled = scaledCopy(copy, size);

@@ -36,6 +36,7 @@ public:
     void drawDabs(QImage& layer, std::span<const Dab> dabs);
 
 private:
+    void makeSlots();
     const QImage& scaledCopy(int copy, int size);
     const QImage& readyCopy(int copy, int size, int opacity);
     // Keeps an image in a cache entry, dropping every cached copy first when the budget would be passed.
@@ -43,7 +44,7 @@ private:
 
     // Copy 0 is made at each reload, the others on first use (by the thread that owns the cache, as all of it).
     mutable std::array<QImage, kCopyCount> m_copies;
-    // Indexed [copy * (kMaxCachedSize + 1) + size].
+    // Indexed [copy * (kMaxCachedSize + 1) + size]; empty until the first dab.
     std::vector<QImage> m_scaled;
     std::vector<QImage> m_ready;
     std::vector<int> m_readyOpacity;  // the opacity (0 .. 256) each ready copy was made with
