@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QPromise>
 #include <QThreadPool>
@@ -36,7 +37,15 @@ ImageCache& imageCache()
 
 QImage decode(const QString& file)
 {
-    return file.isEmpty() ? QImage() : QImage(file);
+    if (file.isEmpty())
+        return {};
+    // Read as the name's format says: a reader left to guess loads every image plugin Qt has, with the
+    // libraries under them, before the window can show. A picture whose name says another format is still
+    // read by guessing.
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QImage(file) : image;
 }
 
 void keep(const QString& file, const QImage& image)

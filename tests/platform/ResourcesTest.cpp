@@ -49,6 +49,9 @@ TEST_F(ResourcesTest, FindsFilesInTheBundleAndItsSubfolders)
     EXPECT_EQ(Resources::data(QStringLiteral("notes.txt")), QByteArray("text"));
     EXPECT_EQ(Resources::image(QStringLiteral("layer_bg.png")).size(), QSize(4, 3));
     EXPECT_EQ(Resources::image(QStringLiteral("Shapes/star.png")).pixelColor(0, 0), QColor(Qt::red));
+    // A picture whose name says another format is read all the same.
+    ASSERT_TRUE(QFile::copy(bundle() + QStringLiteral("/layer_bg.png"), bundle() + QStringLiteral("/named.jpg")));
+    EXPECT_EQ(Resources::image(QStringLiteral("named.jpg")).pixelColor(3, 2), QColor(Qt::red));
 }
 
 TEST_F(ResourcesTest, MissingOrUndecodableAnswersEmpty)
