@@ -1,4 +1,5 @@
 #include "app/AppActionDelegate.h"
+#include "app/AppStyle.h"
 #include "app/DocumentOpenRouter.h"
 #include "app/TerminationSignals.h"
 #include "model/PTDataModel.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     // window never showed at all.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    QApplication::setStyle(new AppStyle);
 
     // A second start hands its files to the running program and ends.
     DocumentOpenRouter router;

@@ -22,45 +22,20 @@ size_t slot(int copy, int size)
 
 }  // namespace
 
-BrushMaskCache::BrushMaskCache()
-    : m_scaled(static_cast<size_t>(kCopyCount) * (kMaxCachedSize + 1))
-    , m_ready(m_scaled.size())
-    , m_readyOpacity(m_scaled.size(), -1)
-{
-}
+BrushMaskCache::BrushMaskCache() = default;
 
 void BrushMaskCache::reloadBrushImage(const QImage& mask, const QColor& color)
 {
     m_copies = {};
-    std::fill(m_scaled.begin(), m_scaled.end(), QImage());
-    std::fill(m_ready.begin(), m_ready.end(), QImage());
-    m_cachedBytes = 0;
+    if (m_cachedBytes > 0) {
+        std::fill(m_scaled.begin(), m_scaled.end(), QImage());
+        std::fill(m_ready.begin(), m_ready.end(), QImage());
+        m_cachedBytes = 0;
+    }
 
     QColor opaque = color.toRgb();
     opaque.setAlphaF(1.0);
-    const QImage tinted =
-        MyTools::clipImage(MyTools::createImageWithColor(opaque), mask, QSizeF(kMaskSize, kMaskSize)).image;
-    if (tinted.isNull())
-        return;
-    m_copies[0] = tinted;
-    const QRectF rotatedRect((kMaskSize - kRotatedSize) / 2.0, (kMaskSize - kRotatedSize) / 2.0, kRotatedSize,
-                             kRotatedSize);
-    for (int k = 1; k < kCopyCount; ++k) {
-        QImage copy = MyTools::createContext(QSizeF(kMaskSize, kMaskSize));
-        if (copy.isNull()) {
-            m_copies = {};
-            return;
-        }
-        QPainter painter(&copy);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // k x 45 degrees counter-clockwise on the y-up canvas: a negative angle in QPainter's y-down terms.
-        painter.translate(kMaskSize / 2.0, kMaskSize / 2.0);
-        painter.rotate(-kRotationStep * k);
-        painter.translate(-kMaskSize / 2.0, -kMaskSize / 2.0);
-        painter.drawImage(rotatedRect, tinted);
-        painter.end();
-        m_copies[static_cast<size_t>(k)] = copy;
-    }
+    m_copies[0] = MyTools::clipImage(MyTools::createImageWithColor(opaque), mask, QSizeF(kMaskSize, kMaskSize)).image;
 }
 
 bool BrushMaskCache::isEmpty() const
@@ -70,7 +45,24 @@ bool BrushMaskCache::isEmpty() const
 
 const QImage& BrushMaskCache::brushImageCopy(int copy) const
 {
-    return m_copies[static_cast<size_t>(copy)];
+    QImage& image = m_copies[static_cast<size_t>(copy)];
+    if (!image.isNull() || isEmpty())
+        return image;
+    QImage turned = MyTools::createContext(QSizeF(kMaskSize, kMaskSize));
+    if (turned.isNull())
+        return image;
+    const QRectF rotatedRect((kMaskSize - kRotatedSize) / 2.0, (kMaskSize - kRotatedSize) / 2.0, kRotatedSize,
+                             kRotatedSize);
+    QPainter painter(&turned);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // k x 45 degrees counter-clockwise on the y-up canvas: a negative angle in QPainter's y-down terms.
+    painter.translate(kMaskSize / 2.0, kMaskSize / 2.0);
+    painter.rotate(-kRotationStep * copy);
+    painter.translate(-kMaskSize / 2.0, -kMaskSize / 2.0);
+    painter.drawImage(rotatedRect, m_copies[0]);
+    painter.end();
+    image = turned;
+    return image;
 }
 
 void BrushMaskCache::remember(QImage& entry, const QImage& image)
@@ -84,11 +76,24 @@ void BrushMaskCache::remember(QImage& entry, const QImage& image)
     m_cachedBytes += image.sizeInBytes();
 }
 
+void BrushMaskCache::makeSlots()
+{
+    // Made at the first dab rather than with the cache: every canvas of the window has a cache, and most
+    // never draw.
+    if (!m_scaled.empty())
+        return;
+    const size_t slots = static_cast<size_t>(kCopyCount) * (kMaxCachedSize + 1);
+    m_scaled.resize(slots);
+    m_ready.resize(slots);
+    m_readyOpacity.assign(slots, -1);
+}
+
 const QImage& BrushMaskCache::scaledCopy(int copy, int size)
 {
+    makeSlots();
     QImage& cached = m_scaled[slot(copy, size)];
     if (cached.isNull()) {
-        const QImage& source = m_copies[static_cast<size_t>(copy)];
+        const QImage& source = brushImageCopy(copy);
         const QImage scaled = size == kMaskSize
                                   ? source
                                   : source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -99,6 +104,7 @@ const QImage& BrushMaskCache::scaledCopy(int copy, int size)
 
 const QImage& BrushMaskCache::readyCopy(int copy, int size, int opacity)
 {
+    makeSlots();
     const size_t index = slot(copy, size);
     if (m_ready[index].isNull() || m_readyOpacity[index] != opacity) {
         const QImage scaled = scaledCopy(copy, size);
@@ -146,7 +152,7 @@ void BrushMaskCache::drawDabs(QImage& layer, std::span<const Dab> dabs)
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.setOpacity(dab.alpha);
             painter.drawImage(QRectF(centreX - half, centreY - half, dab.size, dab.size),
-                              m_copies[static_cast<size_t>(dab.copy)]);
+                              brushImageCopy(dab.copy));
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             continue;
         }

@@ -28,20 +28,23 @@ public:
     // colour, whose own alpha is not used. A null mask leaves no copies: dabs then draw nothing.
     void reloadBrushImage(const QImage& mask, const QColor& color);
     bool isEmpty() const;
-    // Copy 0 .. 7, 192 x 192; null when there are no copies.
+    // Copy 0 .. 7, 192 x 192; null when there are no copies. A turned copy is made when it is first asked
+    // for: every colour and tool change at start would otherwise turn seven copies no stroke has used yet.
     const QImage& brushImageCopy(int copy) const;
 
     // Draws the dabs into a layer image (QImage rows from the top, dab centres in canvas pixels y-up).
     void drawDabs(QImage& layer, std::span<const Dab> dabs);
 
 private:
+    void makeSlots();
     const QImage& scaledCopy(int copy, int size);
     const QImage& readyCopy(int copy, int size, int opacity);
     // Keeps an image in a cache entry, dropping every cached copy first when the budget would be passed.
     void remember(QImage& entry, const QImage& image);
 
-    std::array<QImage, kCopyCount> m_copies;
-    // Indexed [copy * (kMaxCachedSize + 1) + size].
+    // Copy 0 is made at each reload, the others on first use (by the thread that owns the cache, as all of it).
+    mutable std::array<QImage, kCopyCount> m_copies;
+    // Indexed [copy * (kMaxCachedSize + 1) + size]; empty until the first dab.
     std::vector<QImage> m_scaled;
     std::vector<QImage> m_ready;
     std::vector<int> m_readyOpacity;  // the opacity (0 .. 256) each ready copy was made with

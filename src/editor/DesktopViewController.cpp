@@ -56,8 +56,8 @@ constexpr int kZoomIn = 2;
 constexpr QPointF kKnobPanelOrigin(1041, 362);
 constexpr double kKnobPanelHeight = 258;
 
-// The strip's buttons: a light card, darker while chosen.
-QImage buttonImage(bool chosen)
+// The strip's buttons: a light card, darker while chosen. Drawn once and shared by every button.
+QImage drawButtonImage(bool chosen)
 {
     QImage image(kButtonImageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -67,6 +67,13 @@ QImage buttonImage(bool chosen)
     painter.setBrush(chosen ? QColor(214, 196, 166) : QColor(250, 247, 240));
     painter.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     return image;
+}
+
+const QImage& buttonImage(bool chosen)
+{
+    static const QImage plain = drawButtonImage(false);
+    static const QImage darker = drawButtonImage(true);
+    return chosen ? darker : plain;
 }
 
 struct StripEntry {

@@ -1,6 +1,6 @@
 #include "media/AudioPlayer.h"
 
-#include "media/AudioSinkOutput.h"
+#include "media/SoundOutputLibrary.h"
 
 #include <QScopedValueRollback>
 
@@ -28,7 +28,13 @@ AudioPlayer::AudioPlayer(const QUrl& url, AudioQueueOutputFactory outputFactory,
     , m_outputFactory(std::move(outputFactory))
 {
     if (!m_outputFactory) {
-        m_outputFactory = [](const QAudioFormat& format) { return std::make_unique<AudioSinkOutput>(format); };
+        m_outputFactory = [](const QAudioFormat& format) {
+            QString error;
+            std::unique_ptr<AudioQueueOutput> output = SoundOutputLibrary::createOutput(format, &error);
+            if (!output)
+                qWarning("peltra: %s", qUtf8Printable(error));
+            return output;
+        };
     }
     setAudioFileURL(url);
     if (openPlaybackFile(url))

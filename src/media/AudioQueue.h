@@ -42,7 +42,10 @@ public:
     void setLevelMeteringEnabled(bool enabled);
     // One state per channel; all zero while metering is off or nothing has played.
     std::vector<AudioLevelState> currentLevels() const { return m_levels; }
-    QString outputError() const { return m_output ? m_output->errorString() : QString(); }
+    QString outputError() const
+    {
+        return m_output ? m_output->errorString() : QStringLiteral("The sound output cannot be loaded");
+    }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;

@@ -1,6 +1,7 @@
 #include "model/SafeZipExtractor.h"
 
 #include "model/PkwareCipher.h"
+#include "model/ZipLibrary.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
@@ -131,6 +132,8 @@ SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(p
 bool SafeZipExtractor::extract(const QString& archivePath, const QString& destination)
 {
     m_error.clear();
+    if (QString why; !ZipLibrary::load(&why))
+        return fail(why);
     // Opened without waiting, so that a FIFO without a writer cannot hold the opening; then only a regular
     // file is read.
     const QByteArray encodedPath = QFile::encodeName(archivePath);
@@ -163,6 +166,8 @@ bool SafeZipExtractor::extract(const QString& archivePath, const QString& destin
 bool SafeZipExtractor::extractData(const QByteArray& archive, const QString& destination)
 {
     m_error.clear();
+    if (QString why; !ZipLibrary::load(&why))
+        return fail(why);
     zip_t* opened = openArchiveData(archive, ZIP_RDONLY | ZIP_CHECKCONS);
     if (!opened)
         return fail(QStringLiteral("The data is not a ZIP archive or is damaged"));

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QPromise>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,7 +37,15 @@ ImageCache& imageCache()
 
 QImage decode(const QString& file)
 {
-    return file.isEmpty() ? QImage() : QImage(file);
+    if (file.isEmpty())
+        return {};
+    // Read as the name's format says: a reader left to guess loads every image plugin Qt has, with the
+    // libraries under them, before the window can show. A picture whose name says another format is still
+    // read by guessing.
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QImage(file) : image;
 }
 
 void keep(const QString& file, const QImage& image)
@@ -56,8 +67,21 @@ QString Resources::path(const QString& name)
     if (!std::all_of(parts.cbegin(), parts.cend(), SafePath::isSafeComponent))
         return {};
     const QString root = AppPaths::resourcesDir();
-    const QString full = root + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(full) || !SafePath::isInside(root, full))
+    if (root.isEmpty())
+        return {};
+    QString full = root;
+    bool linked = false;
+    // Plain names below the root cannot leave it unless one of them is a link, so only a name that passes
+    // a link is resolved: the windows ask for a picture a thousand times as they are built, and resolving
+    // walks every folder of the path each time.
+    for (const QString& part : parts) {
+        full += QLatin1Char('/') + part;
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(full).constData(), &entry) != 0)
+            return {};
+        linked = linked || S_ISLNK(entry.st_mode);
+    }
+    if (linked && (!QFileInfo::exists(full) || !SafePath::isInside(root, full)))
         return {};
     return full;
 }

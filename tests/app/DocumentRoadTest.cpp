@@ -18,8 +18,11 @@
 #include <QSemaphore>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <optional>
+
+#include <link.h>
 
 namespace {
 
@@ -63,6 +66,27 @@ public:
 private:
     ProjectFileOpener m_opener;
 };
+
+bool libraryLoaded(const char* name)
+{
+    const auto visit = [](dl_phdr_info* info, size_t, void* wanted) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
+    };
+    return dl_iterate_phdr(visit, const_cast<char*>(name)) != 0;
+}
+
+// Linked as the program is: the window is built without the archive and sound libraries, which only slowed
+// its start; the first file read loads the archive library.
+TEST_F(DocumentRoadTest, TheArchiveLibraryIsLoadedByTheFirstFileReadAndTheSoundLibraryNotAtAll)
+{
+    EXPECT_FALSE(libraryLoaded("/libzip.so"));
+    EXPECT_FALSE(libraryLoaded("/libQt6Multimedia.so"));
+    WaitingOpener opener(model);
+    EXPECT_EQ(opener.open(QUrl::fromLocalFile(projectFile(uniqueName(QStringLiteral("Load"))))).outcome,
+              Outcome::Opened);
+    EXPECT_TRUE(libraryLoaded("/libzip.so"));
+    EXPECT_FALSE(libraryLoaded("/libQt6Multimedia.so"));
+}
 
 TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
 {

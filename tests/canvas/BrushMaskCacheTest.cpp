@@ -31,9 +31,10 @@ TEST(BrushMaskCache, CopyZeroFillsTheSquareTurnedCopiesHoldTheMaskAtTwoThirds)
         EXPECT_EQ(qAlpha(copy.pixel(96, 96)), 255);
         EXPECT_EQ(qAlpha(copy.pixel(96, 40)), 255);
     }
-    // The colour's own alpha is not part of the masks.
-    masks.reloadBrushImage(TestBrushMasks::hardMask(), QColor(10, 200, 30, 20));
+    // The colour's own alpha is not part of the masks, and a turned copy made before a reload is made again.
+    masks.reloadBrushImage(TestBrushMasks::hardMask(), QColor(200, 10, 30, 20));
     EXPECT_EQ(qAlpha(masks.brushImageCopy(0).pixel(96, 96)), 255);
+    EXPECT_EQ(masks.brushImageCopy(3).pixel(96, 96), qRgba(200, 10, 30, 255));
 }
 
 TEST(BrushMaskCache, EraserDabLowersAlphaToTwoThirdsUnderTheOpaqueCore)

@@ -3,7 +3,7 @@
 #include "support/WaitUntil.h"
 
 #include "media/AudioPlayer.h"
-#include "media/AudioSinkOutput.h"
+#include "media/sink/AudioSinkOutput.h"
 
 #include <QMediaDevices>
 #include <QTemporaryDir>

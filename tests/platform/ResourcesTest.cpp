@@ -49,6 +49,9 @@ TEST_F(ResourcesTest, FindsFilesInTheBundleAndItsSubfolders)
     EXPECT_EQ(Resources::data(QStringLiteral("notes.txt")), QByteArray("text"));
     EXPECT_EQ(Resources::image(QStringLiteral("layer_bg.png")).size(), QSize(4, 3));
     EXPECT_EQ(Resources::image(QStringLiteral("Shapes/star.png")).pixelColor(0, 0), QColor(Qt::red));
+    // A picture whose name says another format is read all the same.
+    ASSERT_TRUE(QFile::copy(bundle() + QStringLiteral("/layer_bg.png"), bundle() + QStringLiteral("/named.jpg")));
+    EXPECT_EQ(Resources::image(QStringLiteral("named.jpg")).pixelColor(3, 2), QColor(Qt::red));
 }
 
 TEST_F(ResourcesTest, MissingOrUndecodableAnswersEmpty)
@@ -76,6 +79,40 @@ TEST_F(ResourcesTest, RefusesNamesThatLeaveTheBundle)
         EXPECT_TRUE(Resources::data(name).isEmpty()) << qPrintable(name);
         EXPECT_TRUE(Resources::image(name).isNull()) << qPrintable(name);
     }
+}
+
+// Links are judged by where they lead: into the bundle they are followed, out of it (a file, or a folder
+// that a longer name goes through) they are refused. A bundle that is itself reached through a link is no
+// reason to refuse anything in it.
+TEST_F(ResourcesTest, LinksAreFollowedOnlyWhileTheyStayInTheBundle)
+{
+    ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("elsewhere")));
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(m_root.filePath(QStringLiteral("elsewhere/star.png"))));
+    ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("elsewhere")), bundle() + QStringLiteral("/Away")));
+    ASSERT_TRUE(QFile::link(bundle() + QStringLiteral("/Shapes"), bundle() + QStringLiteral("/Forms")));
+    ASSERT_TRUE(QFile::link(bundle() + QStringLiteral("/layer_bg.png"), bundle() + QStringLiteral("/alias.png")));
+    ASSERT_TRUE(QFile::link(bundle() + QStringLiteral("/gone.png"), bundle() + QStringLiteral("/dangling.png")));
+    ASSERT_TRUE(QFile::link(bundle(), m_root.filePath(QStringLiteral("through"))));
+
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"Away/star.png", false}, {"Away", false},         {"dangling.png", false}, {"link.png", false},
+        {"Forms/star.png", true}, {"alias.png", true},     {"Shapes/star.png", true},
+    };
+    for (const auto& entry : cases) {
+        const QString name = QString::fromLatin1(entry.name);
+        EXPECT_EQ(!Resources::path(name).isEmpty(), entry.found) << entry.name;
+        EXPECT_EQ(!Resources::image(name).isNull(), entry.found && name.endsWith(QLatin1String(".png"))) << entry.name;
+    }
+
+    AppPaths::setResourcesDir(m_root.filePath(QStringLiteral("through")));
+    EXPECT_EQ(Resources::path(QStringLiteral("Shapes/star.png")),
+              m_root.filePath(QStringLiteral("through/Shapes/star.png")));
+    EXPECT_TRUE(Resources::path(QStringLiteral("Away/star.png")).isEmpty());
 }
 
 TEST_F(ResourcesTest, PicturesDecodedAheadAreTheOnesAskedForLaterAndNamesOutsideStayRefused)

@@ -1,4 +1,4 @@
-#include "media/AudioSinkOutput.h"
+#include "media/sink/AudioSinkOutput.h"
 
 #include <QMediaDevices>
 
