@@ -369,6 +369,8 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
         windowStateChanged();
+    if (watched == m_deskWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        deskWindowMoved();
     if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
                               || event->type() == QEvent::MouseButtonRelease))
         return deskMouseEvent(static_cast<QMouseEvent*>(event));

@@ -11,6 +11,7 @@
 #include "panels/SideWindowLayout.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "panels/WindowTopBand.h"
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
@@ -54,8 +55,10 @@ void DesktopViewController::setIsFileViewExpression(bool shown)
     if (!controller)
         return;
     const QRect screen = deskScreen();
+    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
     controller->updateWindowWithFrame(
-        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown), screen), QRectF(), false);
+        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown, m_leftColumnTop), screen), QRectF(),
+        false);
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
@@ -70,7 +73,9 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
     if (!window)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
-    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    const QRect screen = deskScreen();
+    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
+    placeSideWindow(window, SideWindowLayout::navigatorFrame(screen.size(), shown, m_leftColumnTop), kNavigatorSlideMsec);
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
 }
@@ -120,6 +125,19 @@ void DesktopViewController::updateSubWindowInfo()
     // The layer panel keeps the user's choice, shown or tucked away, at the new layout's place.
     if (const QWidget* layers = registered(WindowIndexLayer); layers && layers->isVisible())
         setIsLayerExpression(isLayerExpression());
+}
+
+void DesktopViewController::deskWindowMoved()
+{
+    // The navigator and the project strip keep clear of the window's menu bar wherever the window goes. Those
+    // not shown yet take their first places themselves, once the window manager has framed the desk's window.
+    const double top = WindowTopBand::leftColumnTop(registered(WindowIndexMain), deskScreen());
+    if (top == m_leftColumnTop)
+        return;
+    if (const QWidget* navigator = registered(WindowIndexNavigator); navigator && navigator->isVisible())
+        setIsNavigatorExpression(isNavigatorExpression());
+    if (const QWidget* strip = registered(WindowIndexFileManager); strip && strip->isVisible())
+        setIsFileViewExpression(isFileViewExpression());
 }
 
 void DesktopViewController::updateFullScreenHandles()

@@ -10,7 +10,6 @@ constexpr double kLayerTopInFullScreen = 525;
 constexpr double kNavigatorWidth = 243;
 constexpr double kNavigatorHeight = 182;
 constexpr double kTuckedAway = 218;
-constexpr double kNavigatorTop = 25;
 constexpr double kProjectStripMaximumHeight = 423;
 constexpr double kTallScreen = 950;
 constexpr double kPaletteCorner = 200;
@@ -25,15 +24,14 @@ QRectF SideWindowLayout::layerPanelFrame(const QSizeF& screen, bool shown, bool 
             kLayerHeight};
 }
 
-QRectF SideWindowLayout::navigatorFrame(const QSizeF& screen, bool shown)
+QRectF SideWindowLayout::navigatorFrame(const QSizeF& screen, bool shown, double top)
 {
-    return {shown ? 0.0 : -kTuckedAway, screen.height() - kNavigatorHeight - kNavigatorTop, kNavigatorWidth,
-            kNavigatorHeight};
+    return {shown ? 0.0 : -kTuckedAway, screen.height() - kNavigatorHeight - top, kNavigatorWidth, kNavigatorHeight};
 }
 
-QRectF SideWindowLayout::projectStripFrame(const QSizeF& screen, bool shown)
+QRectF SideWindowLayout::projectStripFrame(const QSizeF& screen, bool shown, double columnTop)
 {
-    const double top = screen.height() - kNavigatorTop - kNavigatorHeight;
+    const double top = screen.height() - columnTop - kNavigatorHeight;
     const double height =
         top - kFrameStripHeight < kProjectStripMaximumHeight ? top - kFrameStripHeight : kProjectStripMaximumHeight;
     return {shown ? 0.0 : -kTuckedAway, top - height, kNavigatorWidth, height};
@@ -45,4 +43,13 @@ QRectF SideWindowLayout::frameStripFrame(const QSizeF& area, bool fullScreen)
         return {0, 0, area.width(), kFrameStripHeight};
     const double width = area.height() < kTallScreen ? area.width() - kPaletteCorner : area.width();
     return {0, -kFullScreenStripSink, width, kFrameStripHeight};
+}
+
+double SideWindowLayout::leftColumnTop(const QSizeF& screen, const QRectF& band)
+{
+    // The whole width the navigator takes when shown, so that it slides in and out at one height.
+    const QRectF place = navigatorFrame(screen, true);
+    if (!band.intersects(place))
+        return kLeftColumnTop;
+    return screen.height() - band.y();
 }
