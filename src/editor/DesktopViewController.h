@@ -72,6 +72,8 @@ public:
     void layOutDesk(const QRect& sheet);
     // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
     int minimumSheetHeight() const;
+    // The lowest desk that holds the strip and the tool column whole beside a sheet lower than they are.
+    int minimumDeskHeight() const;
     // The background button's action: the background manager's menu, centred on the desk.
     void selectBackground();
 

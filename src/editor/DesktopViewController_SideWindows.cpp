@@ -3,6 +3,7 @@
 
 #include "editor/DesktopViewController.h"
 
+#include "editor/DeskLayout.h"
 #include "panels/LayerViewController.h"
 #include "panels/ManagerWindow.h"
 #include "panels/NavigatorViewController.h"
@@ -144,10 +145,12 @@ void DesktopViewController::updateFullScreenHandles()
 {
     // The navigator's handle stands always, to call the navigator or tuck it away; a strip's handle only
     // while its strip is away. A tucked-away side window also keeps its own tab at the screen's edge: the
-    // board's handles are nearer the paper, where the hand is in full screen.
+    // board's handles are nearer the paper, where the hand is in full screen. On a screen the board fills
+    // from its left edge, the side windows' tabs lie over the board's and stand in for them.
     const ModelViewOutlets& o = outlets();
-    o.fullNavigatorItem->show();
-    o.fullFilesItem->setHidden(isFileViewExpression());
+    const bool underSideTabs = DeskLayout::fullSideItemsUnderSideTabs(QSizeF(view()->size()));
+    o.fullNavigatorItem->setHidden(underSideTabs);
+    o.fullFilesItem->setHidden(underSideTabs || isFileViewExpression());
     o.fullPicItem->setHidden(isPicViewExpression());
 }
 

@@ -4,12 +4,11 @@ namespace {
 
 constexpr double kLayerWidth = 212;
 constexpr double kLayerHeight = 217;
-constexpr double kLayerTab = 25;
 constexpr double kLayerTopOnDesk = 207;
 constexpr double kLayerTopInFullScreen = 525;
 constexpr double kNavigatorWidth = 243;
 constexpr double kNavigatorHeight = 182;
-constexpr double kTuckedAway = 218;
+constexpr double kTuckedAway = kNavigatorWidth - SideWindowLayout::kTabWidth;
 constexpr double kProjectStripMaximumHeight = 423;
 constexpr double kTallScreen = 950;
 constexpr double kPaletteCorner = 200;
@@ -20,7 +19,7 @@ constexpr double kFullScreenStripSink = 5;
 QRectF SideWindowLayout::layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen)
 {
     const double top = fullScreen ? kLayerTopInFullScreen : kLayerTopOnDesk;
-    return {screen.width() - (shown ? kLayerWidth : kLayerTab), screen.height() - top - kLayerHeight, kLayerWidth,
+    return {screen.width() - (shown ? kLayerWidth : kTabWidth), screen.height() - top - kLayerHeight, kLayerWidth,
             kLayerHeight};
 }
 

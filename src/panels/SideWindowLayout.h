@@ -9,6 +9,8 @@ namespace SideWindowLayout {
 
 // The frame strip's height, in both layouts.
 constexpr double kFrameStripHeight = 252;
+// What a tucked-away side window leaves on the screen: its tab, this wide.
+constexpr double kTabWidth = 25;
 // How far below the screen's top the navigator stands, the project strip under it, where nothing of the
 // editor's window is in their way.
 constexpr double kLeftColumnTop = 25;
