@@ -95,6 +95,9 @@ bool PTMainWindow::event(QEvent* event)
     // The first show, move or resize that finds a frame the window was not fitted with fits it once more;
     // the frame does not change after that, so later moves and resizes, the user's, are left alone.
     const bool result = QMainWindow::event(event);
+    // In full screen the paper lies on the editor's board.
+    if (event->type() == QEvent::WindowStateChange)
+        m_desk->setSheetShown(!isFullScreen());
     if (!m_refitted) {
         switch (event->type()) {
         case QEvent::Show:

@@ -154,6 +154,26 @@ TEST_F(MainWindowTest, OnEveryScreenTheWindowFitsAndEveryControlOfTheDeskLiesOnI
     }
 }
 
+// In full screen the editor's board holds the paper; the desk's own sheet, wider than the board on a wide
+// screen, would show beside it.
+TEST_F(MainWindowTest, TheDesksPaperGivesWayToTheBoardInFullScreen)
+{
+    DeskBackdrop* desk = window.desk();
+    const auto paperAtCentre = [&] {
+        QImage drawn(desk->size(), QImage::Format_ARGB32_Premultiplied);
+        desk->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QColor centre = drawn.pixelColor(desk->sheetRect().center());
+        return centre.red() > 240 && centre.green() > 235 && centre.blue() > 225;
+    };
+    ASSERT_TRUE(paperAtCentre());
+    window.showFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return window.isFullScreen(); }));
+    EXPECT_FALSE(paperAtCentre());
+    window.showNormal();
+    ASSERT_TRUE(waitUntil([&] { return !window.isFullScreen(); }));
+    EXPECT_TRUE(paperAtCentre());
+}
+
 TEST_F(MainWindowTest, StrokeLandsUnderThePointerWithTheBundledPen)
 {
     resizeTo(QSize(1280, 860));
