@@ -95,7 +95,17 @@ void DeskBackdrop::renderDesk()
         const QRectF target(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover);
         p.drawImage(target, m_wood);
     }
-    paintSheet(p, sheetRect());
+    if (m_sheetShown)
+        paintSheet(p, sheetRect());
+}
+
+void DeskBackdrop::setSheetShown(bool shown)
+{
+    if (shown == m_sheetShown)
+        return;
+    m_sheetShown = shown;
+    renderDesk();
+    update();
 }
 
 void DeskBackdrop::paintEvent(QPaintEvent* /*event*/)

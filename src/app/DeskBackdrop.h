@@ -17,6 +17,10 @@ public:
     QRect sheetRect() const;
     QMargins reservedMargins() const { return m_reserved; }
     void setReservedMargins(const QMargins& reserved);
+    // In full screen the editor's board, narrower than the screen, holds the paper: the desk's own sheet would
+    // show beside it.
+    bool isSheetShown() const { return m_sheetShown; }
+    void setSheetShown(bool shown);
 
 Q_SIGNALS:
     // The sheet moved or changed size: after every resize and every change of the reserved margins.
@@ -32,4 +36,5 @@ private:
     QImage m_wood;
     QMargins m_reserved;
     QPixmap m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit
+    bool m_sheetShown = true;
 };

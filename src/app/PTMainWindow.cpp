@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kStripGap = 18;  // wood between the window's edge, the editor's strip and the paper
+// The paper on the smallest desk: a quarter of the drawing's width.
+constexpr int kSmallestSheetWidth = 320;
 
 }  // namespace
 
@@ -61,7 +63,7 @@ void PTMainWindow::loadView()
 {
     // The user may still make the window smaller than the screen allows, down to the size where the desk's
     // controls would be cut or lie on each other.
-    setMinimumSize(wholeDeskMinimumSize());
+    setMinimumSize(smallestDeskSize());
     // Made now, the window tells its frame where the platform knows it before showing; on X11 that is only
     // once the window manager has framed it, and the window fits itself again then.
     create();
@@ -79,7 +81,7 @@ void PTMainWindow::fitToScreen(const QMargins& margins)
     const float zoom = limits.min;
     session.setDrawViewZoomDegree(0.5f * zoom);
     session.setZoomDegree(zoom);
-    setGeometry(MainWindowGeometry::frame(area, zoom, minimumSize(), margins));
+    setGeometry(MainWindowGeometry::frame(area, zoom, roomiestDeskSize(area, margins), margins));
 }
 
 QMargins PTMainWindow::windowFrameMargins() const
@@ -93,6 +95,9 @@ bool PTMainWindow::event(QEvent* event)
     // The first show, move or resize that finds a frame the window was not fitted with fits it once more;
     // the frame does not change after that, so later moves and resizes, the user's, are left alone.
     const bool result = QMainWindow::event(event);
+    // In full screen the paper lies on the editor's board.
+    if (event->type() == QEvent::WindowStateChange)
+        m_desk->setSheetShown(!isFullScreen());
     if (!m_refitted) {
         switch (event->type()) {
         case QEvent::Show:
@@ -113,7 +118,7 @@ bool PTMainWindow::event(QEvent* event)
     return result;
 }
 
-QSize PTMainWindow::wholeDeskMinimumSize() const
+QSize PTMainWindow::wholeDeskSize() const
 {
     // The sheet grows with the desk's height until the width holds it back: the height comes first, then
     // the width that lets the sheet reach that height.
@@ -129,6 +134,21 @@ QSize PTMainWindow::wholeDeskMinimumSize() const
     return QSize(width, height + menuBar()->sizeHint().height());
 }
 
+QSize PTMainWindow::smallestDeskSize() const
+{
+    const int height = m_editor->minimumDeskHeight();
+    const QMargins reserved = m_desk->reservedMargins();
+    int width = reserved.left() + reserved.right();
+    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).width() < kSmallestSheetWidth)
+        ++width;
+    return QSize(width, height + menuBar()->sizeHint().height());
+}
+
+QSize PTMainWindow::roomiestDeskSize(const QRect& screen, const QMargins& margins) const
+{
+    return wholeDeskSize().boundedTo(screen.size().shrunkBy(margins)).expandedTo(minimumSize());
+}
+
 bool PTMainWindow::setZoomDegree(float degree)
 {
     EditorSession& session = m_editor->session();
@@ -137,7 +157,8 @@ bool PTMainWindow::setZoomDegree(float degree)
         return false;
     session.setZoomDegree(degree);
     session.setDrawViewZoomDegree(0.5f * degree);
-    setGeometry(MainWindowGeometry::frame(screenArea(), degree, minimumSize(), windowFrameMargins()));
+    const QMargins margins = windowFrameMargins();
+    setGeometry(MainWindowGeometry::frame(screenArea(), degree, roomiestDeskSize(screenArea(), margins), margins));
     NotificationCenter::defaultCenter().postNotification(kMainwindowDidZoomNotification);
     return true;
 }

@@ -48,7 +48,12 @@ private:
     static void tickWindowItem(qint64 tag, bool shown);
     void layOutDesk(const QRect& sheet);
     // The smallest window whose desk has a sheet tall enough for the editor's columns beside it.
-    QSize wholeDeskMinimumSize() const;
+    QSize wholeDeskSize() const;
+    // The smallest window that holds every control of the desk whole, the columns taller than the sheet.
+    QSize smallestDeskSize() const;
+    // The size the window takes at least when it is fitted to the screen: the whole desk's where the screen
+    // (`screen` less the frame's `margins`) holds it, as much of it as the screen holds otherwise.
+    QSize roomiestDeskSize(const QRect& screen, const QMargins& margins) const;
     // The usable area of the window's screen; empty without a screen.
     QRect screenArea() const;
 

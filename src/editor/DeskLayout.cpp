@@ -16,6 +16,10 @@ constexpr QSizeF kDesignSize(1280, 750);
 constexpr double kTitleBelowTop = 35;
 constexpr double kTitleX = 190;
 constexpr double kTitleTop = 42;
+// Wood left right of a shortened title bar, and under the columns beside the paper.
+constexpr double kDeskEdgeGap = 18;
+// Between the page slider's knob and the columns under it.
+constexpr double kColumnsBelowSlider = 8;
 // The frame strip leaves the right 200 points free on screens lower than this.
 constexpr double kTallScreen = 950;
 constexpr double kNarrowStripShortfall = 200;
@@ -46,11 +50,36 @@ QRectF DeskLayout::fullPlayerArea(double scale)
 
 QRectF DeskLayout::titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar)
 {
-    if (fullScreen)
-        return {(area.width() - titleBar.width()) * 0.5, area.height() - titleBar.height() - kTitleBelowTop,
-                titleBar.width(), titleBar.height()};
-    return {kTitleX * area.width() / kDesignSize.width(), area.height() - kTitleTop * area.height() / kDesignSize.height(),
-            titleBar.width(), titleBar.height()};
+    if (fullScreen) {
+        // No longer than the page slider under it, so that it keeps clear of the roller at the slider's end, and
+        // above the slider's knob.
+        const PageSliderTrack track = PageSlider::track(true, fullBorderFrame(area), area);
+        const double width = std::min(titleBar.width(), track.length);
+        const double y = std::max(area.height() - titleBar.height() - kTitleBelowTop, track.y + kPageKnobSize.height());
+        return {(area.width() - width) * 0.5, y, width, titleBar.height()};
+    }
+    const double x = kTitleX * area.width() / kDesignSize.width();
+    const double y = std::min(area.height() - kTitleTop * area.height() / kDesignSize.height(), area.height() - titleBar.height());
+    return {x, y, std::min(titleBar.width(), area.width() - kDeskEdgeGap - x), titleBar.height()};
+}
+
+QRectF DeskLayout::deskColumnsBand(const QSizeF& desk, const QRectF& paper, double needed)
+{
+    if (paper.height() >= needed)
+        return {0, paper.y(), desk.width(), paper.height()};
+    const double paperTop = paper.y() + paper.height();
+    const double ceiling = PageSlider::track(false, QRectF(), desk).y - kColumnsBelowSlider;
+    const double top = std::min(ceiling, std::max(paperTop, kDeskEdgeGap + needed));
+    return {0, top - needed, desk.width(), needed};
+}
+
+double DeskLayout::minimumDeskHeight(double needed)
+{
+    // The slider's track stands at a fixed share of the desk's height (PageSlider::track): the columns need
+    // their height under it, the title bar its own over the slider's knob.
+    const double trackShare = PageSlider::track(false, QRectF(), QSizeF(kDesignSize.width(), 1)).y;
+    return std::max((needed + kColumnsBelowSlider + kDeskEdgeGap) / trackShare,
+                    (kTitleBarSize.height() + kPageKnobSize.height()) / (1 - trackShare));
 }
 
 QRectF DeskLayout::fullPicItemFrame(const QSizeF& screen, double height)
@@ -65,6 +94,11 @@ QRectF DeskLayout::fullNavigatorItemFrame(const QSizeF& screen)
     const QRectF border = fullBorderFrame(screen);
     const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * s;
     return {border.x(), playerTop - kNavigatorItemHeight * s, kFullSideItemWidth, kNavigatorItemHeight * s};
+}
+
+bool DeskLayout::fullSideItemsUnderSideTabs(const QSizeF& screen)
+{
+    return fullBorderFrame(screen).x() < kFullSideItemWidth;
 }
 
 QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)

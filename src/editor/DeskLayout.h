@@ -14,16 +14,33 @@ double fullScreenScale(const QSizeF& screen);
 QRectF fullBorderFrame(const QSizeF& screen);
 // The player area (the canvas's place) inside the full-screen panel, in the panel's coordinates.
 QRectF fullPlayerArea(double scale);
-// The title bar of a given size: centred 35 below the screen's top in full screen, near the desk's top-left
-// corner (`area` the desk) on the desk.
+// The title bar as designed.
+inline constexpr QSizeF kTitleBarSize(900, 35);
+// The page slider's knob, which stands on the slider's track.
+inline constexpr QSizeF kPageKnobSize(20, 22);
+// The title bar of a given size: centred 35 below the screen's top in full screen, where a small screen
+// shortens it to the page slider's length and lifts it clear of the slider's knob; near the desk's top-left corner (`area` the desk) on the desk, where
+// a desk too narrow for it shortens it to end short of its right edge.
 QRectF titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar);
+
+// The band across the windowed desk (`desk`) that the columns beside the paper stand in: level with the paper
+// and as high as it; where the paper is lower than the columns' `needed` height (a narrow window), the band
+// keeps that height from the paper's top down, rising where the desk's foot would cut it, never above the page
+// slider.
+QRectF deskColumnsBand(const QSizeF& desk, const QRectF& paper, double needed);
+// The lowest desk whose columns, `needed` high, stand whole between the page slider and the desk's foot, and
+// whose title bar stands whole above the slider's knob.
+double minimumDeskHeight(double needed);
 
 // The full-screen layer's handle of the frame strip: a band `height` high along the screen's bottom edge,
 // where the strip comes up, as wide as the strip (200 short of the screen's width on screens under 950 high).
 QRectF fullPicItemFrame(const QSizeF& screen, double height);
 // The tabs of the navigator and of the project strip, standing up along the panel's left edge from the
-// top of the player area, the navigator's first; each is kFullSideItemWidth wide.
+// top of the player area, the navigator's first; each is kFullSideItemWidth wide, as wide as the side windows'
+// own tabs at the screen's edge.
 inline constexpr double kFullSideItemWidth = 25;
+// Whether the panel's tabs lie under the side windows' own tabs: on a screen the panel fills from its left edge.
+bool fullSideItemsUnderSideTabs(const QSizeF& screen);
 QRectF fullNavigatorItemFrame(const QSizeF& screen);
 QRectF fullFilesItemFrame(const QSizeF& screen);
 // The full-screen page roller of a given size: in the panel's top margin, centred between the page

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,7 +46,6 @@ constexpr int kButtonSpacing = 4;
 constexpr double kOnionSkinAlpha = 0.3;
 constexpr QSize kButtonImageSize(120, 30);
 constexpr int kStripGap = 18;
-constexpr QSize kTitleBarSize(900, 35);
 constexpr int kTitleButtonWidth = 130;
 constexpr int kLayerSwitchWidth = 34;
 constexpr QSize kRollerSize(24, 47);
@@ -258,7 +258,7 @@ void DesktopViewController::buildTitleBar()
     m_titleBar->setObjectName(QStringLiteral("titleBar"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
     m_titleBar->setStyleSheet(QStringLiteral("#titleBar { background: rgba(60, 40, 20, 150); border-radius: 8px; }"));
-    m_titleBar->resize(kTitleBarSize);
+    m_titleBar->resize(DeskLayout::kTitleBarSize.toSize());
     auto* layout = new QHBoxLayout(m_titleBar);
     layout->setContentsMargins(12, 2, 4, 2);
     o.jobNameTF->setParent(m_titleBar);
@@ -376,6 +376,8 @@ bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
         windowStateChanged();
+    if (watched == m_deskWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        deskWindowMoved();
     if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
                               || event->type() == QEvent::MouseButtonRelease))
         return deskMouseEvent(static_cast<QMouseEvent*>(event));
@@ -437,6 +439,11 @@ int DesktopViewController::minimumSheetHeight() const
     return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
 }
 
+int DesktopViewController::minimumDeskHeight() const
+{
+    return static_cast<int>(std::ceil(DeskLayout::minimumDeskHeight(minimumSheetHeight())));
+}
+
 void DesktopViewController::placeColumns(const QRect& area)
 {
     if (isFullScreen()) {
@@ -446,17 +453,27 @@ void DesktopViewController::placeColumns(const QRect& area)
         // The side windows' tabs stand along the panel's left edge.
         const int margin = border.left() + static_cast<int>(DeskLayout::kFullSideItemWidth);
         const int left = margin + (area.left() - margin - kColumnWidth) / 2;
-        const int right = area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2;
+        // Clear of the layer panel's tab at the screen's right edge, where the board reaches it.
+        const int right = std::min(area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2,
+                                   view()->width() - static_cast<int>(SideWindowLayout::kTabWidth) - kColumnWidth);
+        // The swatch bar stands at the foot of the board, above the frame strip's handle along the screen's
+        // bottom, and low enough to clear the tucked-away project strip's tab at the screen's left edge; the
+        // tool column has the height above it.
+        const int foot = std::min(border.bottom(), view()->height() - outlets().fullPicItem->height()) - kColumnGap;
+        bar->move(std::max(0, margin + (area.left() - margin - bar->width()) / 2), foot + 1 - bar->height());
         m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
-        m_toolColumn->setGeometry(left, area.top(), kColumnWidth, area.height() - bar->height() - kColumnGap);
-        bar->move(margin + (area.left() - margin - bar->width()) / 2, area.bottom() + 1 - bar->height());
+        m_toolColumn->setGeometry(left, area.top(), kColumnWidth, bar->y() - kColumnGap - area.top());
         bar->raise();
     } else {
         const int x = area.right() + 1 + kStripGap;
-        m_strip->setGeometry(x, area.top(), kColumnWidth, area.height());
-        m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, area.top(), kColumnWidth, area.height());
+        const QRectF paper = SpecGeometry::fromQt(QRectF(area), view()->height());
+        const QRect band = SpecGeometry::toQt(DeskLayout::deskColumnsBand(QSizeF(view()->size()), paper, minimumSheetHeight()),
+                                              view()->height())
+                               .toRect();
+        m_strip->setGeometry(x, band.top(), kColumnWidth, band.height());
+        m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, band.top(), kColumnWidth, band.height());
         QWidget* bar = m_colorSelectVC->view();
-        bar->move(x + 2 * (kColumnWidth + kColumnGap), area.top());
+        bar->move(x + 2 * (kColumnWidth + kColumnGap), band.top());
         bar->raise();
     }
     m_strip->raise();

@@ -10,6 +10,7 @@
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
+#include "panels/SideWindowLayout.h"
 
 #include <QPointer>
 #include <QRect>
@@ -71,6 +72,8 @@ public:
     void layOutDesk(const QRect& sheet);
     // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
     int minimumSheetHeight() const;
+    // The lowest desk that holds the strip and the tool column whole beside a sheet lower than they are.
+    int minimumDeskHeight() const;
     // The background button's action: the background manager's menu, centred on the desk.
     void selectBackground();
 
@@ -246,6 +249,9 @@ private:
     void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
     // The usable area of the screen the desk's window is on (the primary screen before it is shown).
     QRect deskScreen() const;
+    // The desk's window moved or changed its size: the side windows at the screen's left edge follow its
+    // menu bar.
+    void deskWindowMoved();
     void buildStrip();
     QHBoxLayout* speedLine();
     void titlePlayButton(ImageButton* button, const QString& title);
@@ -283,6 +289,8 @@ private:
     ImageView* m_pageTrack = nullptr;
     PTColorSelectedViewController* m_fColorSelectVC = nullptr;
     QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
+    // How far below the screen's top the navigator and the project strip were placed last.
+    double m_leftColumnTop = SideWindowLayout::kLeftColumnTop;
     QPointer<QAbstractAnimation> m_fade;
 
     // Brush chooser and canvas rotation.

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kTrackHeight = 3;
-// Below the title bar: the bar's bottom edge is 28 above the track on the 750-high desk.
-constexpr QSize kKnobSize(20, 22);
 // The frame strip's handle along the bottom of the full-screen layer.
 constexpr int kPicItemHeight = 26;
 
@@ -63,7 +61,7 @@ void DesktopViewController::buildFullScreenPanel()
     m_pageTrack->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pageTrack->show();
     o.slideBar->setImage(Resources::image(QStringLiteral("slider_horizontal.png")));
-    o.slideBar->resize(kKnobSize);
+    o.slideBar->resize(DeskLayout::kPageKnobSize.toSize());
     // The knob lets presses through to the desk, which takes them on the whole track, the knob included;
     // the desk shows this tip over the track.
     o.slideBar->setToolTip(tr("Drag to go to a page"));
@@ -137,7 +135,7 @@ void DesktopViewController::updateContentView()
     m_fullContentView->setGeometry(view()->rect());
 
     const QSizeF desk(view()->size());
-    m_titleBar->setGeometry(toQt(DeskLayout::titleBarFrame(full, desk, QSizeF(m_titleBar->size())), view()));
+    m_titleBar->setGeometry(toQt(DeskLayout::titleBarFrame(full, desk, DeskLayout::kTitleBarSize), view()));
     m_titleBar->raise();
     updateDrawContentView();
 

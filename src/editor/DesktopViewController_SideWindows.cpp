@@ -3,6 +3,7 @@
 
 #include "editor/DesktopViewController.h"
 
+#include "editor/DeskLayout.h"
 #include "panels/LayerViewController.h"
 #include "panels/ManagerWindow.h"
 #include "panels/NavigatorViewController.h"
@@ -11,6 +12,7 @@
 #include "panels/SideWindowLayout.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "panels/WindowTopBand.h"
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
@@ -54,8 +56,10 @@ void DesktopViewController::setIsFileViewExpression(bool shown)
     if (!controller)
         return;
     const QRect screen = deskScreen();
+    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
     controller->updateWindowWithFrame(
-        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown), screen), QRectF(), false);
+        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown, m_leftColumnTop), screen), QRectF(),
+        false);
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
@@ -70,7 +74,9 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
     if (!window)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
-    placeSideWindow(window, SideWindowLayout::navigatorFrame(deskScreen().size(), shown), kNavigatorSlideMsec);
+    const QRect screen = deskScreen();
+    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
+    placeSideWindow(window, SideWindowLayout::navigatorFrame(screen.size(), shown, m_leftColumnTop), kNavigatorSlideMsec);
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
 }
@@ -122,14 +128,29 @@ void DesktopViewController::updateSubWindowInfo()
         setIsLayerExpression(isLayerExpression());
 }
 
+void DesktopViewController::deskWindowMoved()
+{
+    // The navigator and the project strip keep clear of the window's menu bar wherever the window goes. Those
+    // not shown yet take their first places themselves, once the window manager has framed the desk's window.
+    const double top = WindowTopBand::leftColumnTop(registered(WindowIndexMain), deskScreen());
+    if (top == m_leftColumnTop)
+        return;
+    if (const QWidget* navigator = registered(WindowIndexNavigator); navigator && navigator->isVisible())
+        setIsNavigatorExpression(isNavigatorExpression());
+    if (const QWidget* strip = registered(WindowIndexFileManager); strip && strip->isVisible())
+        setIsFileViewExpression(isFileViewExpression());
+}
+
 void DesktopViewController::updateFullScreenHandles()
 {
     // The navigator's handle stands always, to call the navigator or tuck it away; a strip's handle only
     // while its strip is away. A tucked-away side window also keeps its own tab at the screen's edge: the
-    // board's handles are nearer the paper, where the hand is in full screen.
+    // board's handles are nearer the paper, where the hand is in full screen. On a screen the board fills
+    // from its left edge, the side windows' tabs lie over the board's and stand in for them.
     const ModelViewOutlets& o = outlets();
-    o.fullNavigatorItem->show();
-    o.fullFilesItem->setHidden(isFileViewExpression());
+    const bool underSideTabs = DeskLayout::fullSideItemsUnderSideTabs(QSizeF(view()->size()));
+    o.fullNavigatorItem->setHidden(underSideTabs);
+    o.fullFilesItem->setHidden(underSideTabs || isFileViewExpression());
     o.fullPicItem->setHidden(isPicViewExpression());
 }
 

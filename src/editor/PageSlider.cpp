@@ -42,5 +42,7 @@ PageSliderPosition PageSlider::positionFor(qreal pointerX, qreal knobWidth, cons
 qreal PageSlider::knobX(qint64 page, qint64 pageCount, qreal knobWidth, const PageSliderTrack& track)
 {
     const qint64 steps = pageCount - 1 > 0 ? pageCount - 1 : 1;
-    return track.x0 + static_cast<qreal>(page - 1) * (track.length - knobWidth) / static_cast<qreal>(steps);
+    // Before a project is bound there is no page: the knob waits at the track's start.
+    const qint64 step = std::max<qint64>(page - 1, 0);
+    return track.x0 + static_cast<qreal>(step) * (track.length - knobWidth) / static_cast<qreal>(steps);
 }

@@ -33,24 +33,32 @@ BrushSelectView::BrushSelectView(QWidget* parent)
     m_backBtn->setImage(Resources::image(QStringLiteral("roll_back.png")));
     m_backBtn->setAlternateImage(Resources::image(QStringLiteral("roll_back_down.png")));
     m_backBtn->setToolTip(tr("Show the brushes above"));
+    m_backBtn->setAccessibleName(m_backBtn->toolTip());
     m_forwardBtn = new ImageButton(this);
     m_forwardBtn->setObjectName(QStringLiteral("forwardBtn"));
     m_forwardBtn->setImage(Resources::image(QStringLiteral("roll_forward.png")));
     m_forwardBtn->setAlternateImage(Resources::image(QStringLiteral("roll_forward_down.png")));
     m_forwardBtn->setToolTip(tr("Show the brushes below"));
+    m_forwardBtn->setAccessibleName(m_forwardBtn->toolTip());
     connect(m_backBtn, &QAbstractButton::clicked, this, &BrushSelectView::backAction);
     connect(m_forwardBtn, &QAbstractButton::clicked, this, &BrushSelectView::forwardAction);
     updateUI();
 }
 
-quint64 BrushSelectView::maxOffset(quint64 count)
+quint64 BrushSelectView::tilesInSight(int height)
 {
-    return std::max<quint64>(count, kVisibleTiles) - kVisibleTiles;
+    const int fitting = (height - kMinimumGap) / (kTileHeight + kMinimumGap);
+    return static_cast<quint64>(std::clamp(fitting, 1, kVisibleTiles));
+}
+
+quint64 BrushSelectView::maxOffset(quint64 count, quint64 inSight)
+{
+    return std::max(count, inSight) - inSight;
 }
 
 QRect BrushSelectView::tileFrame(QSize size, quint64 count, quint64 offset, quint64 index)
 {
-    const auto inSight = static_cast<float>(std::min<quint64>(count, kVisibleTiles));
+    const auto inSight = static_cast<float>(std::min(count, tilesInSight(size.height())));
     const float gap = (static_cast<float>(size.height()) - kTileHeight * inSight) / (inSight + 1);
     const float step = gap + kTileHeight;
     const float top = (static_cast<float>(index) - static_cast<float>(offset)) * step;
@@ -65,7 +73,7 @@ int BrushSelectView::contentHeightFor(quint64 count)
 
 QSize BrushSelectView::minimumSizeHint() const
 {
-    return {kTileWidth, contentHeightFor(count()) + 2 * kPagingHeight};
+    return {kTileWidth, contentHeightFor(std::min<quint64>(count(), kFewestVisibleTiles)) + 2 * kPagingHeight};
 }
 
 void BrushSelectView::addBrushItemWithImageNames(const QStringList& names)
@@ -126,12 +134,17 @@ void BrushSelectView::forwardAction()
 
 void BrushSelectView::updateUI()
 {
-    m_offset = std::min(m_offset, maxOffset(count()));
-    const QSize area = m_contentView->size();
-    for (quint64 i = 0; i < count(); ++i)
+    // The content area as resizeEvent lays it out, also before the chooser is first shown.
+    const QSize area(width(), height() - 2 * kPagingHeight);
+    const quint64 inSight = tilesInSight(area.height());
+    m_offset = std::min(m_offset, maxOffset(count(), inSight));
+    for (quint64 i = 0; i < count(); ++i) {
         brushItem(i)->setGeometry(tileFrame(area, count(), m_offset, i));
+        // The tiles out of sight would show an edge in the gaps at the ends.
+        brushItem(i)->setVisible(i >= m_offset && i < m_offset + inSight);
+    }
     m_backBtn->setVisible(m_offset > 0);
-    m_forwardBtn->setVisible(count() - m_offset >= kVisibleTiles + 1);
+    m_forwardBtn->setVisible(count() - m_offset > inSight);
     setIndexOfSelected(m_indexOfSelected);
 }
 
@@ -149,7 +162,7 @@ std::optional<quint64> BrushSelectView::tileAt(QPointF point) const
 {
     const QPoint inContent = m_contentView->mapFrom(this, point.toPoint());
     for (quint64 i = 0; i < count(); ++i) {
-        if (brushItem(i)->geometry().contains(inContent))
+        if (!brushItem(i)->isHidden() && brushItem(i)->geometry().contains(inContent))
             return i;
     }
     return std::nullopt;

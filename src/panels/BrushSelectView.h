@@ -24,12 +24,17 @@ public:
     static constexpr int kTileWidth = 71;
     static constexpr int kTileHeight = 45;
     static constexpr int kVisibleTiles = 9;
+    // A chooser too short for all its tiles shows as many as fit, never fewer than this, and pages to the others.
+    static constexpr int kFewestVisibleTiles = 4;
     static constexpr qreal kFadedAlpha = 0.6;
 
     explicit BrushSelectView(QWidget* parent = nullptr);
 
-    // The largest paging offset for `count` tiles: none while they all fit.
-    static quint64 maxOffset(quint64 count);
+    // How many tiles a content area `height` high has in sight: as many as fit with two points between them,
+    // nine at most, one at least.
+    static quint64 tilesInSight(int height);
+    // The largest paging offset for `count` tiles with `inSight` of them in sight: none while they all fit.
+    static quint64 maxOffset(quint64 count, quint64 inSight = kVisibleTiles);
     // Tile `index`'s frame (y-down) in a content area of `size` at paging `offset`: the first tile in sight
     // at the top, the tiles in sight spread evenly, each further tile one step lower.
     static QRect tileFrame(QSize size, quint64 count, quint64 offset, quint64 index);

@@ -14,6 +14,7 @@
 #include "panels/TextInput.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
+#include "panels/WindowTopBand.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
@@ -191,7 +192,8 @@ void NavigatorViewController::showFirstTime()
         window->setParent(mainWindow, window->windowFlags());
     const QScreen* display = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect screen = display ? display->geometry() : QRect();
-    const QRectF frame = SideWindowLayout::navigatorFrame(QSizeF(screen.size()), false);
+    const QRectF frame =
+        SideWindowLayout::navigatorFrame(QSizeF(screen.size()), false, WindowTopBand::leftColumnTop(mainWindow, screen));
     window->setGeometry(SpecGeometry::toQt(frame, screen.height()).translated(screen.topLeft()).toRect());
     window->show();
     window->raise();

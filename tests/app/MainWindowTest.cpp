@@ -1,6 +1,11 @@
 #include "app/DeskBackdrop.h"
 #include "app/PTMainWindow.h"
 #include "canvas/Quartz2DDrawView.h"
+#include "canvas/SelectView.h"
+#include "editor/DesktopViewController.h"
+#include "panels/DrawToolsViewController.h"
+#include "panels/ImageView.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "support/WaitUntil.h"
@@ -102,6 +107,71 @@ TEST_F(MainWindowTest, TheWholeDeskFitsALaptopScreen)
     constexpr int kPanelAndTitleBar = 40 + 30;
     EXPECT_LE(window.minimumWidth(), kLaptopScreen.width());
     EXPECT_LE(window.minimumHeight(), kLaptopScreen.height() - kPanelAndTitleBar);
+}
+
+// On every screen from 1024 x 768 up, less a desktop panel and the window's title bar, the window fits at its
+// smallest, and at its smallest and at the largest the screen holds every control of the desk lies on the desk,
+// whole, off the paper and apart from every other.
+TEST_F(MainWindowTest, OnEveryScreenTheWindowFitsAndEveryControlOfTheDeskLiesOnItApart)
+{
+    constexpr QSize kPanelTitleAndBorders(2, 40 + 30);
+    DesktopViewController* editor = window.editor();
+    const ModelViewOutlets& o = editor->outlets();
+    const DeskBackdrop* desk = window.desk();
+    const auto parts = [](const QWidget* parent) { return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    const auto* strip = desk->findChild<QWidget*>(QStringLiteral("deskStrip"));
+    const auto* column = desk->findChild<QWidget*>(QStringLiteral("deskToolColumn"));
+    const QWidget* palette = o.fullToolsVC->view();
+    ASSERT_TRUE(strip && column);
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 1000)}) {
+        const QSize usable = screen - kPanelTitleAndBorders;
+        EXPECT_LE(window.minimumWidth(), usable.width()) << screen.width();
+        EXPECT_LE(window.minimumHeight(), usable.height()) << screen.height();
+        for (const QSize size : {window.minimumSize(), usable.expandedTo(window.minimumSize())}) {
+            SCOPED_TRACE(testing::Message() << screen.width() << " x " << screen.height() << " screen, window "
+                                            << size.width() << " x " << size.height());
+            resizeTo(size);
+            QList<std::pair<QString, QRect>> controls;
+            for (const QWidget* part : parts(strip) + parts(column) + parts(palette)) {
+                if (part != palette && part->isVisibleTo(desk))
+                    controls.append({part->objectName() + part->accessibleName(), rectIn(part, desk)});
+            }
+            for (const QWidget* widget : {editor->titleBar(), static_cast<QWidget*>(o.slideBar), editor->colorSelectVC()->view(),
+                                          static_cast<QWidget*>(editor->brushChooser()), static_cast<QWidget*>(editor->pageRollView())}) {
+                if (widget->isVisibleTo(desk))
+                    controls.append({widget->objectName(), rectIn(widget, desk)});
+            }
+            ASSERT_GT(controls.size(), 30);
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                const auto& [name, rect] = controls[i];
+                EXPECT_TRUE(desk->rect().contains(rect)) << name.toStdString() << " leaves the desk";
+                EXPECT_FALSE(rect.intersects(desk->sheetRect())) << name.toStdString() << " lies on the paper";
+                for (qsizetype j = 0; j < i; ++j)
+                    EXPECT_FALSE(rect.intersects(controls[j].second))
+                        << name.toStdString() << " lies on " << controls[j].first.toStdString();
+            }
+        }
+    }
+}
+
+// In full screen the editor's board holds the paper; the desk's own sheet, wider than the board on a wide
+// screen, would show beside it.
+TEST_F(MainWindowTest, TheDesksPaperGivesWayToTheBoardInFullScreen)
+{
+    DeskBackdrop* desk = window.desk();
+    const auto paperAtCentre = [&] {
+        QImage drawn(desk->size(), QImage::Format_ARGB32_Premultiplied);
+        desk->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QColor centre = drawn.pixelColor(desk->sheetRect().center());
+        return centre.red() > 240 && centre.green() > 235 && centre.blue() > 225;
+    };
+    ASSERT_TRUE(paperAtCentre());
+    window.showFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return window.isFullScreen(); }));
+    EXPECT_FALSE(paperAtCentre());
+    window.showNormal();
+    ASSERT_TRUE(waitUntil([&] { return !window.isFullScreen(); }));
+    EXPECT_TRUE(paperAtCentre());
 }
 
 TEST_F(MainWindowTest, StrokeLandsUnderThePointerWithTheBundledPen)

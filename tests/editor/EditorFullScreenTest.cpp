@@ -12,7 +12,11 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/MainWindowGeometry.h"
+#include "canvas/SelectView.h"
+#include "panels/RollView.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/SideWindowLayout.h"
 #include "panels/VerticalLabel.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
@@ -40,7 +44,9 @@ TEST(DeskLayoutTest, TheFullScreenPanelFillsTheScreensWidthOrHeightCentred)
     EXPECT_EQ(DeskLayout::fullPlayerArea(1), QRectF(160, 65, 800, 600));
 
     EXPECT_EQ(DeskLayout::titleBarFrame(false, QSizeF(1280, 750), QSizeF(900, 35)), QRectF(190, 708, 900, 35));
-    EXPECT_EQ(DeskLayout::titleBarFrame(false, QSizeF(640, 375), QSizeF(900, 35)), QRectF(95, 354, 900, 35));
+    // A desk too narrow and too low for the bar shortens it, 18 short of its right edge, and keeps its top on
+    // the desk.
+    EXPECT_EQ(DeskLayout::titleBarFrame(false, QSizeF(640, 375), QSizeF(900, 35)), QRectF(95, 340, 527, 35));
     EXPECT_EQ(DeskLayout::titleBarFrame(true, wide, QSizeF(900, 35)), QRectF(270, 830, 900, 35));
 }
 
@@ -228,6 +234,64 @@ TEST_F(EditorFullScreenTest, TheSideWindowsHandlesShowWhileTheirWindowsAreAwayAn
     EXPECT_TRUE(editor->fileButton()->isVisibleTo(desk));
     EXPECT_TRUE(editor->picButton()->isVisibleTo(desk));
     EXPECT_FALSE(o.fullFilesItem->isVisibleTo(desk));
+}
+
+// On every screen from 1024 x 768 up, every control of the full-screen board lies on the screen, none on
+// another and none under the tabs the tucked-away side windows keep at the screen's edges.
+TEST_F(EditorFullScreenTest, EveryControlOfTheBoardLiesOnTheScreenClearOfTheOthersAndOfTheSideTabs)
+{
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    QWidget* desk = editor->view();
+    // The desk lies under the window's menu bar, which full screen keeps.
+    constexpr int kMenuBar = 20;
+    const auto onScreen = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(desk, QPoint(0, kMenuBar)), widget->size());
+    };
+    const auto parts = [](const QWidget* parent) { return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    const auto* strip = desk->findChild<QWidget*>(QStringLiteral("deskStrip"));
+    const auto* column = desk->findChild<QWidget*>(QStringLiteral("deskToolColumn"));
+    const QWidget* palette = o.fullToolsVC->view();
+    ASSERT_TRUE(strip && column);
+    // Shown, so that the columns' layouts place their parts.
+    desk->show();
+    for (const QSize screen : {QSize(1024, 768), QSize(1152, 864), QSize(1280, 800), QSize(1366, 768), QSize(1440, 900),
+                               QSize(1600, 1000), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << " x " << screen.height());
+        desk->resize(screen - QSize(0, kMenuBar));
+        editor->changeToFullScreen(true, false);
+        QApplication::processEvents();
+
+        QList<std::pair<QString, QRect>> controls;
+        const auto add = [&](const QWidget* widget) {
+            if (widget->isVisibleTo(desk))
+                controls.append({widget->objectName() + widget->accessibleName(), onScreen(widget)});
+        };
+        for (const QWidget* part : parts(strip) + parts(column) + parts(palette)) {
+            if (part != palette)
+                add(part);
+        }
+        for (const QWidget* widget : {editor->titleBar(), static_cast<QWidget*>(o.slideBar), static_cast<QWidget*>(o.fullRollView),
+                                      editor->fColorSelectVC()->view(), static_cast<QWidget*>(editor->brushChooser()), o.fullNavigatorItem,
+                                      o.fullFilesItem, o.fullPicItem})
+            add(widget);
+        // The tucked-away side windows' tabs: the navigator's and the project strip's at the left edge, the
+        // layer panel's at the right.
+        const QSizeF size(screen);
+        const QRect whole(QPoint(0, 0), screen);
+        for (const QRectF& tab : {SideWindowLayout::navigatorFrame(size, false), SideWindowLayout::projectStripFrame(size, false),
+                                  SideWindowLayout::layerPanelFrame(size, false, true)})
+            controls.append({QStringLiteral("side tab"), SpecGeometry::toQt(tab, size.height()).toRect() & whole});
+
+        ASSERT_GT(controls.size(), 30);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const auto& [name, rect] = controls[i];
+            EXPECT_TRUE(whole.contains(rect)) << name.toStdString() << " leaves the screen";
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(rect.intersects(controls[j].second))
+                    << name.toStdString() << " lies on " << controls[j].first.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <functional>
@@ -213,6 +216,52 @@ TEST_F(EditorSideWindowsTest, InFullScreenTheBoardsHandlesFollowTheirWindowsAndT
         for (int x = 0; x < title.width() && !drawn; ++x)
             drawn = qAlpha(title.pixel(x, y)) > 0;
     EXPECT_TRUE(drawn);
+}
+
+TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBarOfAWindowAtTheScreensTop)
+{
+    bind();
+    // The desk in a window with a menu bar, as the application shows it, at the screen's top-left; the bar as low
+    // as a window manager's title and the menu bar together.
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("Peltra"));
+    window.menuBar()->setFixedHeight(40);
+    window.setCentralWidget(new QWidget);
+    editor->view()->setParent(window.centralWidget());
+    // The desk's view is the editor's: it leaves the window before the window goes.
+    const auto giveBack = qScopeGuard([&] { editor->view()->setParent(nullptr); });
+    editor->layOutDesk(QRect(100, 100, 800, 600));
+    registry().setWindow(&window, WindowIndexMain);
+    FakeManagerWindow files(true);
+    registry().setWindow(&files, WindowIndexFileManager);
+    QWidget* navigator = registry().windowAtIndex(WindowIndexNavigator);
+    ASSERT_TRUE(navigator);
+    window.resize(screen().size() - QSize(100, 100));
+    window.move(screen().topLeft());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == screen().topLeft(); }));
+    const QRect menu(window.menuBar()->mapToGlobal(QPoint(0, 0)), window.menuBar()->size());
+    ASSERT_GT(menu.bottom() + 1, screen().top() + SideWindowLayout::kLeftColumnTop) << "the menu bar reaches down";
+
+    const QSizeF size(screen().size());
+    const auto stripOnScreen = [&] {
+        return SpecGeometry::toQt(files.frame, size.height()).translated(screen().topLeft()).toRect();
+    };
+    for (const bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "tucked away");
+        editor->setIsNavigatorExpression(shown);
+        editor->setIsFileViewExpression(shown);
+        ASSERT_TRUE(waitUntil([&] { return navigator->x() == (shown ? 0 : -218) + screen().left(); }));
+        EXPECT_EQ(navigator->y(), menu.bottom() + 1) << "right under the menu bar";
+        EXPECT_EQ(stripOnScreen().top(), navigator->geometry().bottom() + 1);
+        EXPECT_FALSE(stripOnScreen().intersects(menu));
+    }
+
+    // Moved clear of the screen's left edge, the window leaves the navigator its place 25 under the screen's
+    // top again, and the strip follows.
+    window.move(screen().topLeft() + QPoint(300, 0));
+    ASSERT_TRUE(waitUntil([&] { return navigator->y() == screen().top() + 25; }));
+    EXPECT_EQ(stripOnScreen().top(), navigator->geometry().bottom() + 1);
 }
 
 }  // namespace

@@ -56,4 +56,36 @@ TEST(SideWindowLayoutTest, TheNavigatorAndTheLayerPanelKeepTheirTabsOnScreen)
     EXPECT_EQ(SideWindowLayout::layerPanelFrame(screen, true, true), QRectF(1228, 158, 212, 217));
 }
 
+TEST(SideWindowLayoutTest, TheLeftColumnStandsUnderTheWindowsMenuBarWhereItReachesIntoTheNavigatorsPlace)
+{
+    // y-up bands in a 1366 x 768 screen, whose navigator's place spans y 561 to 743 and x 0 to 243.
+    const QSizeF screen(1366, 768);
+    const struct {
+        const char* what;
+        QRectF band;
+        double top;
+    } cases[] = {
+        {"a window filling the screen: title and menu bar down to 39", {0, 729, 1366, 39}, 39},
+        {"a window at the left edge lower down", {0, 600, 1000, 40}, 168},
+        {"the band only touching the place's top", {0, 743, 1366, 25}, 25},
+        {"a window right of the navigator's place", {243, 600, 1000, 168}, 25},
+        {"a full-screen window's menu bar above the place", {0, 750, 1366, 18}, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double top = SideWindowLayout::leftColumnTop(screen, c.band);
+        EXPECT_EQ(top, c.top);
+        // Shown or tucked away, the navigator and the project strip under it keep clear of the band, and the
+        // strip still leaves the frame strip's room along the bottom.
+        for (const bool shown : {true, false}) {
+            const QRectF navigator = SideWindowLayout::navigatorFrame(screen, shown, top);
+            const QRectF strip = SideWindowLayout::projectStripFrame(screen, shown, top);
+            EXPECT_EQ(navigator.y() + navigator.height(), screen.height() - top);
+            EXPECT_EQ(strip.y() + strip.height(), navigator.y());
+            EXPECT_EQ(strip.y(), SideWindowLayout::kFrameStripHeight);
+            EXPECT_FALSE(navigator.intersects(c.band));
+        }
+    }
+}
+
 }  // namespace

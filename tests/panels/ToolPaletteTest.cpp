@@ -96,17 +96,20 @@ TEST_F(ToolPaletteTest, OnWakingItReportsTheBrushThenTheSizeThenTheOpacity)
 
 TEST_F(ToolPaletteTest, PagingNeverWrapsAndTheButtonsShowOnlyWhereTilesAreOutOfSight)
 {
+    // 500 high: nine tiles in sight; 300 high (260 between the paging buttons): five.
     const struct {
         int tiles;
+        int height;
         quint64 maxOffset;
-    } cases[] = {{0, 0}, {8, 0}, {9, 0}, {12, 3}};
+    } cases[] = {{0, 500, 0}, {8, 500, 0}, {9, 500, 0}, {12, 500, 3}, {5, 300, 0}, {8, 300, 3}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tiles);
+        SCOPED_TRACE(testing::Message() << c.tiles << " tiles, " << c.height << " high");
         BrushSelectView chooser;
-        chooser.resize(71, 500);
+        chooser.resize(71, c.height);
         for (int i = 0; i < c.tiles; ++i)
             chooser.addBrushItemWithImage(QImage(71, 45, QImage::Format_ARGB32));
-        EXPECT_EQ(BrushSelectView::maxOffset(static_cast<quint64>(c.tiles)), c.maxOffset);
+        EXPECT_EQ(BrushSelectView::maxOffset(static_cast<quint64>(c.tiles), BrushSelectView::tilesInSight(c.height - 40)),
+                  c.maxOffset);
         QList<QRect> places;
         for (quint64 i = 0; i < chooser.count(); ++i)
             places.append(chooser.brushItem(i)->geometry());
@@ -132,6 +135,12 @@ TEST_F(ToolPaletteTest, PagingNeverWrapsAndTheButtonsShowOnlyWhereTilesAreOutOfS
         EXPECT_EQ(chooser.offset(), 0u) << "back stops at the first tile";
         EXPECT_EQ(chooser.brushItem(0)->geometry(), places[0]);
     }
+    // Squeezed, the chooser keeps four tiles in sight and pages to the others.
+    BrushSelectView chooser;
+    for (int i = 0; i < 8; ++i)
+        chooser.addBrushItemWithImage(QImage(71, 45, QImage::Format_ARGB32));
+    EXPECT_EQ(chooser.minimumSizeHint().height(), 4 * 45 + 5 * 2 + 2 * 20);
+    EXPECT_EQ(BrushSelectView::tilesInSight(0), 1u);
 }
 
 TEST_F(ToolPaletteTest, TheTilesInSightShareTheHeightWithTheFirstAtTheTop)
