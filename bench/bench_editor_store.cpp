@@ -1,13 +1,19 @@
 // Storing one finished change: the store worker's whole job (the lay PNG, the 800 x 600 snapshot composed
 // with the page's other lay, the 133 x 93 icon, the undo record and the three writes; goal: under 60 ms) for
 // a stroke after the first on a page (the other lay already decoded), the
-// main thread's part of a finished change (fixing its target and queueing it; goal: under 1 ms). The PNG
+// main thread's part of a finished change (fixing its target and queueing it; goal: under 1 ms), and a save
+// from the Project menu right after a stroke, with the main thread's longest step (goal: under 16 ms) both as
+// the save used to run (the window waited for the stroke's store) and as it runs now (the archive's worker
+// waits), and the busy indicator's show over the editor's desk (its first in the run and a later one). The PNG
 // writer's settings are measured in bench_png_encoder.cpp.
 
 #include "BenchPictures.h"
+#include "support/MainThreadSteps.h"
 
 #include "editor/ChangeStore.h"
 #include "editor/DesktopViewController.h"
+#include "managers/ProjectSaver.h"
+#include "panels/ActivityView.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -15,13 +21,19 @@
 #include "platform/UniqueName.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,6 +51,16 @@ std::shared_ptr<ProjectDataModel> drawnProject()
     return project;
 }
 
+// An editor over a fresh project list with its own defaults and history, showing the current project.
+struct Desk {
+    Desk() { editor.currentDataModelUpdataNotification(); }
+
+    UserDefaults defaults{root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next()))};
+    PTDataModel model{defaults};
+    PTUndoManager undo{root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next()))};
+    DesktopViewController editor{model, undo};
+};
+
 void storeOnWorker(benchmark::State& state)
 {
     const auto project = drawnProject();
@@ -55,11 +77,8 @@ void storeOnWorker(benchmark::State& state)
 
 void storeMainThreadPart(benchmark::State& state)
 {
-    UserDefaults defaults(root().filePath(QStringLiteral("Defaults%1.plist").arg(UniqueName::next())));
-    PTDataModel model(defaults);
-    PTUndoManager undo(root().filePath(QStringLiteral("Undo%1").arg(UniqueName::next())));
-    DesktopViewController editor(model, undo);
-    editor.currentDataModelUpdataNotification();
+    Desk desk;
+    DesktopViewController& editor = desk.editor;
     const FinishedChange change{1, drawnLay(3), true};
     for (auto _ : state) {
         editor.drawViewFinishChanging(change);
@@ -69,8 +88,83 @@ void storeMainThreadPart(benchmark::State& state)
     }
 }
 
+// A stroke ends and its save runs in the next event, as when the save's moment comes before the store is
+// over; from the stroke's end until the window has the save's outcome. Argument 0: the save first stores
+// and waits on the main thread, as it used to; 1: the archive's worker waits.
+void strokeThenSave(benchmark::State& state)
+{
+    const bool onWorker = state.range(0) == 1;
+    Desk desk;
+    DesktopViewController& editor = desk.editor;
+    const QString file = root().filePath(QStringLiteral("Saved%1.pt").arg(UniqueName::next()));
+    desk.model.setPtFilePathWithIndex(desk.model.documentCurrentIndex(), file);
+    ProjectSaver saver(desk.model);
+    if (onWorker) {
+        saver.setFlush([&editor](const std::shared_ptr<ProjectDataModel>& project) {
+            return editor.saveDataForProjectFile(project);
+        });
+    } else {
+        saver.setFlush([&editor](const std::shared_ptr<ProjectDataModel>&) {
+            editor.saveData();
+            return std::function<bool()>();
+        });
+    }
+    quint64 changeNumber = 0;
+    const QImage lay = drawnLay(4);
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        const FinishedChange change{++changeNumber, lay, true};
+        QMetaObject::invokeMethod(&editor, [&editor, change] { editor.drawViewFinishChanging(change); },
+                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&saver, [&saver] {
+            saver.saveDocument();
+            saver.runPendingSave();
+        }, Qt::QueuedConnection);
+        do
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (saver.isWriting() || saver.hasPendingSave());
+    }
+    MainThreadSteps::report(state);
+    if (!QFileInfo::exists(file))
+        state.SkipWithError("save failed");
+}
+
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The indicator shown over the desk on screen, from the show through a few turns of its spinner; the
+// first show of the run is reported apart (its text is drawn at its size for the first time).
+void indicatorOverTheDesk(benchmark::State& state)
+{
+    Desk desk;
+    QWidget* view = desk.editor.view();
+    view->resize(1600, 1000);
+    view->show();
+    while (!view->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    runEventsFor(300);
+    bool first = true;
+    for (auto _ : state) {
+        MainThreadSteps::reset();
+        ActivityView::beginAnimationWithTitle(QStringLiteral("Save..."));
+        runEventsFor(300);
+        ActivityView::stopAnimation();
+        QCoreApplication::processEvents();
+        if (std::exchange(first, false))
+            state.counters["first_show_longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
+    }
+    MainThreadSteps::report(state);
+}
+
 }  // namespace
 
 BENCHMARK(storeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration also waits, untimed, for its store, so the count is fixed.
 BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
+BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -88,10 +88,7 @@ void BM_FrameManagerScrollWholeStrip1000Pages(benchmark::State& state)
         panel.controller.waitForPictures();
         QCoreApplication::processEvents();
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        state.counters["longest_step_ms"] = static_cast<double>(MainThreadSteps::longestNanos()) / 1e6;
-        state.counters["longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
-        state.counters["steps_over_16ms"] = static_cast<double>(MainThreadSteps::overFrameCount());
-        state.counters["steps"] = static_cast<double>(MainThreadSteps::count());
+        MainThreadSteps::report(state);
         state.counters["end_value"] = panel.controller.scrollValue();
     }
 }

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -282,29 +283,25 @@ void openProjectInfoZip(benchmark::State& state)
 }
 
 // The window the busy indicator shows in, on screen before the work starts, as the editor's is: the
-// indicator's show is then the repaint of a part of it, not a new window's first one.
+// indicator's show is then the repaint of a part of it, not a new window's first one. It shows a line of
+// text, as the editor's window does from its first frame (menus, titles): the first text a process draws
+// sets up Qt's font database (about 16 ms), which the application pays while it starts, never in a save.
 class ShownWindow {
 public:
     ShownWindow()
     {
         m_window.resize(400, 300);
+        new QLabel(QStringLiteral("Peltra"), &m_window);
         m_window.show();
         while (!m_window.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
     }
     QWidget* widget() const { return &m_window; }
 
 private:
     mutable QWidget m_window;
 };
-
-void countSteps(benchmark::State& state)
-{
-    state.counters["longest_step_ms"] = static_cast<double>(MainThreadSteps::longestNanos()) / 1e6;
-    state.counters["longest_step_cpu_ms"] = static_cast<double>(MainThreadSteps::longestCpuNanos()) / 1e6;
-    state.counters["steps_over_16ms"] = static_cast<double>(MainThreadSteps::overFrameCount());
-    state.counters["steps"] = static_cast<double>(MainThreadSteps::count());
-}
 
 // Save from the Project menu, from the moment it starts (the indicator's head start left out) until the
 // window has the outcome.
@@ -325,7 +322,7 @@ void saveFromMenu(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         while (saver.isWriting() || saver.hasPendingSave() || indicator.isAnimating());
     }
-    countSteps(state);
+    MainThreadSteps::report(state);
     if (!QFileInfo::exists(p.archive()))
         state.SkipWithError("save failed");
 }
@@ -371,7 +368,7 @@ void openFromDesktop(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    countSteps(state);
+    MainThreadSteps::report(state);
     if (state.iterations() > 0)
         state.counters["opening_page_ms"] = static_cast<double>(openingPageNanos) / 1e6 / static_cast<double>(state.iterations());
 }

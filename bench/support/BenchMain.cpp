@@ -86,6 +86,14 @@ qint64 MainThreadSteps::count()
     return g_count;
 }
 
+void MainThreadSteps::report(benchmark::State& state)
+{
+    state.counters["longest_step_ms"] = static_cast<double>(g_longest) / 1e6;
+    state.counters["longest_step_cpu_ms"] = static_cast<double>(g_longestCpu) / 1e6;
+    state.counters["steps_over_16ms"] = static_cast<double>(g_overFrame);
+    state.counters["steps"] = static_cast<double>(g_count);
+}
+
 // Every benchmark runs headless against private, throw-away roots: timing a save never touches the real
 // library, and a stray argument is an error rather than a silently ignored filter.
 int main(int argc, char** argv)

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+namespace benchmark {
+class State;
+}
+
 // How long the main thread spends on each event it handles: the benchmarks' application measures every
 // outermost delivery (an input event, a timer, a queued call, a paint), so a benchmark can tell the longest
 // time the interface could not answer.
@@ -20,5 +24,8 @@ qint64 threadCpuNanos();
 qint64 overFrameCount();
 // How many outermost deliveries were measured since the last reset.
 qint64 count();
+// Reports the figures above as the benchmark's counters: longest_step_ms, longest_step_cpu_ms,
+// steps_over_16ms and steps.
+void report(benchmark::State& state);
 
 }  // namespace MainThreadSteps

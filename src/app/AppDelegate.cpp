@@ -41,7 +41,9 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
 {
     // Before the archive is made, the editor's pending change reaches the project's folder.
-    m_projectSaver->setFlush([this] { deskViewController()->saveData(); });
+    m_projectSaver->setFlush([this](const std::shared_ptr<ProjectDataModel>& project) {
+        return deskViewController()->saveDataForProjectFile(project);
+    });
     m_projectSaver->setWindow(m_mainWindow.get());
     m_projectSaver->setFailureShown([this] { return m_writeFailures->isShowing(); });
     m_fileViewController->setProjectSaver(m_projectSaver);

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -63,9 +65,44 @@ std::optional<QList<ChangeStore::File>> renderPage(LayImageCache& lays, const St
 
 }  // namespace
 
+// The projects with a drawing that could not be stored, until a project file's wait has learnt it.
+class ChangeStore::Failures {
+public:
+    void add(const std::shared_ptr<ProjectDataModel>& project)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_projects, [](const std::weak_ptr<ProjectDataModel>& entry) { return entry.expired(); });
+        if (!contains(project))
+            m_projects.push_back(project);
+    }
+    // True when `project` had one; it is forgotten.
+    bool take(const std::shared_ptr<ProjectDataModel>& project)
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::erase_if(m_projects, [&project](const std::weak_ptr<ProjectDataModel>& entry) {
+                   return same(entry, project);
+               }) > 0;
+    }
+
+private:
+    static bool same(const std::weak_ptr<ProjectDataModel>& entry, const std::shared_ptr<ProjectDataModel>& project)
+    {
+        return !entry.owner_before(project) && !project.owner_before(entry);
+    }
+    bool contains(const std::shared_ptr<ProjectDataModel>& project) const
+    {
+        return std::any_of(m_projects.begin(), m_projects.end(),
+                           [&project](const std::weak_ptr<ProjectDataModel>& entry) { return same(entry, project); });
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::weak_ptr<ProjectDataModel>> m_projects;
+};
+
 ChangeStore::ChangeStore(PTUndoManager& undoManager)
     : m_undoManager(undoManager)
     , m_queue(StoreQueue::shared())
+    , m_failures(std::make_shared<Failures>())
 {
 }
 
@@ -78,6 +115,8 @@ void ChangeStore::store(const StoreTarget& target, const QImage& image, Done don
 {
     m_lastStore = m_queue.async([this, target, image, done = std::move(done)] {
         const bool stored = storeNow(m_undoManager, m_lays, target, image);
+        if (!stored && target.project)
+            m_failures->add(target.project);
         if (done)
             done(stored);
     });
@@ -86,6 +125,14 @@ void ChangeStore::store(const StoreTarget& target, const QImage& image, Done don
 void ChangeStore::waitForIdle()
 {
     m_queue.waitFor(m_lastStore);
+}
+
+ChangeStore::StoredWait ChangeStore::storedWait(const std::shared_ptr<ProjectDataModel>& project)
+{
+    return [queue = &m_queue, ticket = m_lastStore.load(), failures = m_failures, project] {
+        queue->waitFor(ticket);
+        return !failures->take(project);
+    };
 }
 
 bool ChangeStore::storeNow(PTUndoManager& undoManager, LayImageCache& lays, const StoreTarget& target,

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PTUndoManager;
@@ -24,7 +25,8 @@ class PTUndoManager;
 //
 // Whoever is about to read or change what a store writes (a page load, undo, redo, a page-list change, a
 // project switch, quitting) waits for the stores first; the worker's later jobs ("Project.plist" writes of
-// the page operations since) are not waited for.
+// the page operations since) are not waited for. A project file is made on a worker of its own, which waits
+// there instead of the window, and learns whether a drawing of its project was lost on the way.
 class ChangeStore {
 public:
     struct File {
@@ -44,6 +46,11 @@ public:
     void store(const StoreTarget& target, const QImage& image, Done done = {});
     // Returns once every store queued so far is over.
     void waitForIdle();
+    // For another thread, never the store worker: a wait that returns once every store queued so far is over,
+    // true unless a store to `project` failed since the last such wait for it answered (a project file
+    // made then would not hold what the canvas showed). The wait may outlive this store.
+    using StoredWait = std::function<bool()>;
+    StoredWait storedWait(const std::shared_ptr<ProjectDataModel>& project);
 
     // One whole store on the calling thread: render, record, write. `lays` holds the page's other layers.
     static bool storeNow(PTUndoManager& undoManager, LayImageCache& lays, const StoreTarget& target,
@@ -61,9 +68,13 @@ public:
     static bool writeAll(const QList<File>& files);
 
 private:
+    class Failures;
+
     PTUndoManager& m_undoManager;
     // Worker only.
     LayImageCache m_lays;
     SerialQueue& m_queue;
     std::atomic<quint64> m_lastStore = 0;  // the worker's ticket of the last store queued
+    // Shared with the waits handed out.
+    std::shared_ptr<Failures> m_failures;
 };

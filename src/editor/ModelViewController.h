@@ -191,6 +191,9 @@ public:
     // when it has unsaved changes, waits for every store, and clears the canvas's edited flag. True when
     // this call stored something.
     bool saveData();
+    // The same for a project file, without waiting: answers the wait for the worker that makes the file
+    // (ChangeStore::storedWait), which returns once this change and every earlier one are on disk.
+    ChangeStore::StoredWait saveDataForProjectFile(const std::shared_ptr<ProjectDataModel>& project);
     // Refreshes the layer panel's row of what the canvas edits and posts the change notice.
     void postPaperUpdateNotification(bool undo);
     // Returns once every store queued so far is on disk.

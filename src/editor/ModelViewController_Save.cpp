@@ -68,6 +68,13 @@ bool ModelViewController::saveData()
     return stored;
 }
 
+ChangeStore::StoredWait ModelViewController::saveDataForProjectFile(const std::shared_ptr<ProjectDataModel>& project)
+{
+    saveData(m_outlets.drawView->image());
+    m_outlets.drawView->setIsEdit(false);
+    return m_store.storedWait(project);
+}
+
 void ModelViewController::waitForStores()
 {
     m_store.waitForIdle();

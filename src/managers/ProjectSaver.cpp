@@ -14,7 +14,7 @@
 
 namespace {
 
-// The busy indicator shows before a save starts: the pending change is stored on the main thread first.
+// The busy indicator shows before a save starts.
 constexpr int kSaveDelayMs = 100;
 
 // The project list records files as paths or as file URLs.
@@ -77,12 +77,12 @@ void ProjectSaver::runPendingSave()
         save();
 }
 
-void ProjectSaver::flush(const std::shared_ptr<ProjectDataModel>& project)
+std::function<bool()> ProjectSaver::flush(const std::shared_ptr<ProjectDataModel>& project)
 {
-    if (m_flush)
-        m_flush();
+    std::function<bool()> stored = m_flush ? m_flush(project) : nullptr;
     // The state the user sees is wanted on disk, even what changed without asking for a write.
     project->saveDataInBackground();
+    return stored;
 }
 
 QUrl ProjectSaver::askForFile(const QString& folder, const QString& name)
@@ -114,21 +114,24 @@ void ProjectSaver::ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& 
     const std::shared_ptr<ProjectDataModel> target = project.lock();
     // A project deleted meanwhile has nothing left to save; a cancelled panel asks for nothing.
     if (target && !url.isEmpty() && m_model.indexWithProjectModel(target) != PTDataModel::kNotFound) {
-        flush(target);
-        return write(target, url.toLocalFile());
+        return write(target, url.toLocalFile(), flush(target));
     }
     if (!isWriting())
         ActivityView::stopAnimation();
 }
 
-void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const QString& path)
+void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const QString& path,
+                         std::function<bool()> stored)
 {
     ++m_writing;
-    m_writer.async([this, project, path,
+    m_writer.async([this, project, path, stored = std::move(stored),
                     progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save..."))),
+                    drawingNotStored = LocalizedString(QStringLiteral("DrawingNotStored")),
                     listNotWritten = LocalizedString(QStringLiteral("ProjectPlistNotWritten"))] {
         Written written{project, path, {}};
-        if (!project->saveDataIfNeeded())
+        if (stored && !stored())
+            written.error = drawingNotStored;
+        else if (!project->saveDataIfNeeded())
             written.error = listNotWritten;
         else
             project->saveToFile(path, &written.error, progress);

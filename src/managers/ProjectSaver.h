@@ -17,11 +17,11 @@ class ProjectDataModel;
 class QWidget;
 
 // Writes projects into their project files, for the Project menu and the project strip. A save shows the
-// busy indicator and starts a moment later. The editor's pending change is stored and the project's
-// "Project.plist" handed to the store's worker; the archive is then written on a worker of its own, one save
-// after the other in the order asked for, which first writes the list itself when the store's worker has not
-// yet, so that the file holds what the user sees without the window waiting for the disk, while the
-// indicator tells how far it got. The archive is written beside the target and
+// busy indicator and starts a moment later. The editor's pending change and the project's "Project.plist" are
+// handed to the store's worker; the archive is then written on a worker of its own, one save after the other
+// in the order asked for, which waits there for the change and first writes the list itself when the store's
+// worker has not yet, so that the file holds what the user sees without the window waiting for the disk,
+// while the indicator tells how far it got. A drawing that could not be stored fails the save. The archive is written beside the target and
 // renamed over it: a save that fails is told in an alert and leaves the earlier file as it was; one that
 // succeeds makes the file the project's own. Main thread only.
 class ProjectSaver : public QObject {
@@ -30,8 +30,11 @@ public:
     explicit ProjectSaver(PTDataModel& model, QObject* parent = nullptr);
     ~ProjectSaver() override;
 
-    // Runs before every write; stores the editor's pending change and waits until it is on disk.
-    void setFlush(std::function<void()> flush) { m_flush = std::move(flush); }
+    // Runs before every write: queues the store of the editor's pending change, and answers a wait for the
+    // archive's worker that returns once that change is on disk, false when a drawing of the project could
+    // not be stored (the archive would not hold what the canvas showed).
+    using Flush = std::function<std::function<bool()>(const std::shared_ptr<ProjectDataModel>& project)>;
+    void setFlush(Flush flush) { m_flush = std::move(flush); }
     // The window the panels and alerts belong to.
     void setWindow(QWidget* window) { m_window = window; }
     // Answers whether the failure is already on screen (the writer's own alert names its cause), so that a
@@ -62,10 +65,12 @@ private:
     void schedule(std::function<void()> save);
     void ansySaveToFile();
     void ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& project, const QUrl& url);
-    // Stores the editor's change and hands the project's property list to the store's worker.
-    void flush(const std::shared_ptr<ProjectDataModel>& project);
-    // Hands the archive to the worker; its outcome comes back through collectWritten().
-    void write(const std::shared_ptr<ProjectDataModel>& project, const QString& path);
+    // Queues the editor's change and the project's property list on the store's worker; answers the wait for
+    // the change (null without an editor).
+    std::function<bool()> flush(const std::shared_ptr<ProjectDataModel>& project);
+    // Hands the archive to the worker, which first waits for `stored`; its outcome comes back through
+    // collectWritten().
+    void write(const std::shared_ptr<ProjectDataModel>& project, const QString& path, std::function<bool()> stored);
     // Records the files written and tells the failures, on the main thread.
     void collectWritten();
     // Asks for the file to save to; empty when the user cancels.
@@ -73,7 +78,7 @@ private:
     void saveFailed(const QString& path, const QString& error);
 
     PTDataModel& m_model;
-    std::function<void()> m_flush;
+    Flush m_flush;
     std::function<bool()> m_failureShown;
     QPointer<QWidget> m_window;
     QTimer m_saveTimer;

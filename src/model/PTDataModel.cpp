@@ -6,9 +6,11 @@
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ExtenDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
@@ -96,6 +98,8 @@ PTDataModel::~PTDataModel()
 {
     waitForLibraries();
     saveData();
+    // The worker's write uses the defaults, which may go with this model.
+    StoreQueue::shared().waitFor(m_defaultsWrite);
 }
 
 // --- Loading and saving ---
@@ -186,6 +190,17 @@ bool PTDataModel::saveDefaults()
     const std::lock_guard<std::mutex> saving(m_saveMutex);
     saveDataToPath(QString());
     return m_defaults.synchronize();
+}
+
+void PTDataModel::saveDefaultsSoon()
+{
+    saveDataToPath(QString());
+    if (m_defaultsWriteQueued.exchange(true))
+        return;  // the write queued takes these keys too
+    m_defaultsWrite = StoreQueue::shared().async([this] {
+        m_defaultsWriteQueued = false;
+        m_defaults.synchronize();
+    });
 }
 
 // --- Background editing ---

@@ -254,6 +254,10 @@ private:
     static bool deleteProjectFolder(const QString& name);
     // Writes the user-defaults keys and forces them to disk: after a list change that moved folders.
     bool saveDefaults();
+    // The same without waiting for the disk: the keys are set now and written on the store's worker, writes
+    // asked for before that one runs coming along. After a change that moved no folder (a project listed,
+    // another one made current), which a crash before the write costs no drawing.
+    void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
     // Starts the worker that installs the due libraries, `shapes` among them when given.
@@ -261,6 +265,8 @@ private:
 
     UserDefaults& m_defaults;
     std::mutex m_saveMutex;  // orders whole saves
+    std::atomic<bool> m_defaultsWriteQueued = false;
+    std::atomic<quint64> m_defaultsWrite = 0;  // the store worker's ticket of the last one queued
 
     mutable QMutex m_mutex;  // guards the project list and the background-editing pair
     Projects m_projects;

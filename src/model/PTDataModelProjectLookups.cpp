@@ -66,7 +66,7 @@ void PTDataModel::setDocumentCurrentIndex(qint64 index)
             m_projects.current = index;
         }
         // The project the user works on is reopened after a crash too, not only after a clean quit.
-        saveDefaults();
+        saveDefaultsSoon();
         return true;
     });
 }

@@ -260,7 +260,7 @@ bool PTDataModel::appendProject(const std::shared_ptr<ProjectDataModel>& model, 
         list.paths.append(ptFilePath.isEmpty() ? QStringLiteral("") : QFileInfo(ptFilePath).absoluteFilePath());
         list.models.append(model);
         setProjects(list);
-        saveDefaults();
+        saveDefaultsSoon();
         return true;
     });
 }

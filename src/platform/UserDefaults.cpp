@@ -161,8 +161,15 @@ void UserDefaults::removeObjectForKey(const QString& key)
 
 bool UserDefaults::synchronize()
 {
-    const QMutexLocker lock(&m_mutex);
-    return QDir().mkpath(QFileInfo(m_path).path()) && PropertyList::write(m_path, m_values);
+    // Writes take turns, each with the values as they stand when its turn comes, so the file ends with the
+    // newest ones; a getter or setter on another thread never waits for the disk meanwhile.
+    const QMutexLocker writing(&m_writeMutex);
+    QVariantMap values;
+    {
+        const QMutexLocker lock(&m_mutex);
+        values = m_values;
+    }
+    return QDir().mkpath(QFileInfo(m_path).path()) && PropertyList::write(m_path, values);
 }
 
 void UserDefaults::reload()

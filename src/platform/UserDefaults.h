@@ -35,6 +35,7 @@ public:
     QString path() const;
 
 private:
+    QMutex m_writeMutex;  // one write at a time
     mutable QMutex m_mutex;
     QString m_path;
     QVariantMap m_values;

@@ -184,6 +184,77 @@ TEST_F(ProjectSaveTest, AListThatCannotBeWrittenFailsTheSaveAndKeepsTheEarlierFi
     QDir(plist).removeRecursively();
 }
 
+// A save asked for right after a stroke, while the store's worker still holds it: the window goes on at once
+// (the archive's worker waits for the store, not the window) and the archive holds the layer as drawn.
+TEST_F(ProjectSaveTest, ASaveRightAfterAStrokeHoldsItWithoutTheWindowWaitingForTheStore)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Fresh.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    ProjectSaver* saver = delegate->projectSaver();
+    QImage drawn;
+    {
+        const QueueGate gate(StoreQueue::shared());
+        stroke(view);
+        drawn = view->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+        saver->runPendingSave();
+        EXPECT_TRUE(saver->isWriting());
+        EXPECT_EQ(contents(file), earlier) << "nothing is packed before the stroke is stored";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition()));
+    EXPECT_EQ(lay.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+}
+
+// The stroke cannot be stored (a folder stands where its layer goes): the save after it is refused, the
+// earlier file stays as it was and the user is told. Once the layer can be written, the next stroke and
+// save go through: the refusal does not stick to the project.
+TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredFailsTheSaveAndKeepsTheEarlierFile)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Unstored.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const QString lay = project->layFullPathAtPage(1, false, model.layPosition());
+    QFile::remove(lay);
+    ASSERT_TRUE(QDir().mkpath(QDir(lay).filePath(QStringLiteral("in-the-way"))));
+    ProjectSaver* saver = delegate->projectSaver();
+    stroke(view);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Unstored*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Unstored.pt")});
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    // By the alert of the failed write, or the save's own when that one is not on screen.
+    ASSERT_TRUE(waitUntil([&] {
+        return alertButtonNaming(project->curProjectName()) || alertButtonNaming(QStringLiteral("Unstored.pt"));
+    }));
+    EXPECT_TRUE(closeAlertNaming(project->curProjectName()) || closeAlertNaming(QStringLiteral("Unstored.pt")));
+
+    QDir(lay).removeRecursively();
+    stroke(view);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    const QImage saved = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition()));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_GT(qAlpha(saved.pixel(640, 480)), 200) << "the stroke is in the saved file";
+}
+
 TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)
 {
     launch();

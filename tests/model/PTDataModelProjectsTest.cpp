@@ -499,13 +499,22 @@ TEST_F(PTDataModelProjectsTest, ProjectFilePathsAreKeptAcrossARestart)
     EXPECT_EQ(model().documentsPathArray(), QStringList({file, file}));
 }
 
-// A crash loses no choice of project: the defaults on disk name the project made current, before any save.
-TEST_F(PTDataModelProjectsTest, TheCurrentProjectIsOnDiskAsSoonAsItChanges)
+// A crash loses no choice of project: the defaults on disk name the project made current once the store's
+// worker has run, before any save; the window does not wait for that write, and a project opened and listed
+// meanwhile comes along in the same one.
+TEST_F(PTDataModelProjectsTest, TheCurrentProjectIsOnDiskOnceTheStoresWorkerRan)
 {
     startWithProjects({"A", "B", "C"});
     model().setDocumentCurrentIndex(2);
+    StoreQueue::shared().waitForIdle();
     EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 2);
-    model().setDocumentCurrentIndex(1);
-    EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 1);
-    EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), QStringList({"A", "B", "C"}));
+    {
+        QueueGate gate(StoreQueue::shared());
+        model().setDocumentCurrentIndex(1);
+        ASSERT_TRUE(model().appendProject(ProjectDataModel::initWithProjectName("D"), root() + "/D.pt"));
+        EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 2) << "not written in the window";
+        gate.drain();
+        EXPECT_EQ(defaultsOnDisk().value("DocumentCurrentIndexKey").toLongLong(), 1);
+        EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), QStringList({"A", "B", "C", "D"}));
+    }
 }
