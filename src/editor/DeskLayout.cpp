@@ -16,7 +16,7 @@ constexpr QSizeF kDesignSize(1280, 750);
 constexpr double kTitleBelowTop = 35;
 constexpr double kTitleX = 190;
 constexpr double kTitleTop = 42;
-// Wood left right of a shortened title bar, and under the columns beside the paper.
+// The wood kept right of a shortened title bar, and under the columns beside the paper.
 constexpr double kDeskEdgeGap = 18;
 // Between the page slider's knob and the columns under it.
 constexpr double kColumnsBelowSlider = 8;
@@ -59,7 +59,8 @@ QRectF DeskLayout::titleBarFrame(bool fullScreen, const QSizeF& area, const QSiz
         return {(area.width() - width) * 0.5, y, width, titleBar.height()};
     }
     const double x = kTitleX * area.width() / kDesignSize.width();
-    const double y = std::min(area.height() - kTitleTop * area.height() / kDesignSize.height(), area.height() - titleBar.height());
+    const double y =
+        std::min(area.height() - kTitleTop * area.height() / kDesignSize.height(), area.height() - titleBar.height());
     return {x, y, std::min(titleBar.width(), area.width() - kDeskEdgeGap - x), titleBar.height()};
 }
 

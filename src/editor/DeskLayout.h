@@ -19,8 +19,9 @@ inline constexpr QSizeF kTitleBarSize(900, 35);
 // The page slider's knob, which stands on the slider's track.
 inline constexpr QSizeF kPageKnobSize(20, 22);
 // The title bar of a given size: centred 35 below the screen's top in full screen, where a small screen
-// shortens it to the page slider's length and lifts it clear of the slider's knob; near the desk's top-left corner (`area` the desk) on the desk, where
-// a desk too narrow for it shortens it to end short of its right edge.
+// shortens it to the page slider's length and lifts it clear of the slider's knob; near the desk's top-left
+// corner (`area` the desk) on the desk, where a desk too narrow for it shortens it to end short of its right
+// edge.
 QRectF titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar);
 
 // The band across the windowed desk (`desk`) that the columns beside the paper stand in: level with the paper

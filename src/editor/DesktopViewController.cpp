@@ -465,11 +465,12 @@ void DesktopViewController::placeColumns(const QRect& area)
         m_toolColumn->setGeometry(left, area.top(), kColumnWidth, bar->y() - kColumnGap - area.top());
         bar->raise();
     } else {
+        // Level with the paper; on a narrow window, where the paper is lower than the columns, they keep their
+        // height and reach below it.
         const int x = area.right() + 1 + kStripGap;
         const QRectF paper = SpecGeometry::fromQt(QRectF(area), view()->height());
-        const QRect band = SpecGeometry::toQt(DeskLayout::deskColumnsBand(QSizeF(view()->size()), paper, minimumSheetHeight()),
-                                              view()->height())
-                               .toRect();
+        const QRectF columns = DeskLayout::deskColumnsBand(QSizeF(view()->size()), paper, minimumSheetHeight());
+        const QRect band = SpecGeometry::toQt(columns, view()->height()).toRect();
         m_strip->setGeometry(x, band.top(), kColumnWidth, band.height());
         m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, band.top(), kColumnWidth, band.height());
         QWidget* bar = m_colorSelectVC->view();
