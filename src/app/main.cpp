@@ -9,10 +9,12 @@
 #include "platform/Resources.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -60,6 +62,15 @@ bool choosePlatform()
     return true;
 }
 
+// The first text a process measures makes Qt read every installed font's description, some 15-20 ms; the
+// window's build measures its first title well after this has finished on a worker.
+void readFontsAhead()
+{
+    QThreadPool::globalInstance()->start([font = QApplication::font()] {
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Peltra"));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +102,7 @@ int main(int argc, char** argv)
         std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
     }
     router.enqueue(files);
+    readFontsAhead();
     Resources::prefetchImages(kFirstFrameArtwork);
 
     if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
