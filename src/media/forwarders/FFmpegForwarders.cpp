@@ -1,11 +1,8 @@
-// The FFmpeg functions the program calls, for the program itself, which is linked without FFmpeg (see
-// media/FFmpegLibrary.h): each one looks up the library's own function at its first call and then only jumps
-// there. Each is defined with the signature FFmpeg's headers declare, so a forwarder that differs from the
-// library's function does not compile, and one that is missing leaves the program unlinked.
+// The FFmpeg functions the program calls, forwarded to the library loaded when first needed (see media/FFmpegLibrary.h).
 
 #include "media/FFmpegLibrary.h"
 
-#include <QtGlobal>
+#include "platform/LibraryForwarder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,25 +22,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace {
-
-void* resolve(const char* name)
-{
-    void* address = FFmpegLibrary::symbol(name);
-    // The export and the sound decoder load FFmpeg, and say so when they cannot, before any of these runs.
-    if (!address)
-        qFatal("peltra: FFmpeg's %s is not available: the video library could not be loaded", name);
-    return address;
-}
-
-}  // namespace
-
-#define PELTRA_FORWARD(ret, name, params, args)                                                                    \
-    ret name params                                                                                                 \
-    {                                                                                                               \
-        static const auto real = reinterpret_cast<decltype(&name)>(resolve(#name));                                 \
-        return real args;                                                                                           \
-    }
+#define PELTRA_FORWARD(ret, name, params, args) PELTRA_FORWARD_TO(FFmpegLibrary, "FFmpeg", ret, name, params, args)
 
 extern "C" {
 PELTRA_FORWARD(AVAudioFifo *, av_audio_fifo_alloc, (enum AVSampleFormat sample_fmt, int channels, int nb_samples), (sample_fmt, channels, nb_samples))

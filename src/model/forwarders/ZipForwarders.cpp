@@ -1,33 +1,12 @@
-// The libzip functions the program calls, for the program itself, which is linked without libzip (see
-// model/ZipLibrary.h): each one looks up the library's own function at its first call and then only jumps
-// there. Each is defined with the signature libzip's header declares, so a forwarder that differs from the
-// library's function does not compile, and one that is missing leaves the program unlinked.
+// The libzip functions the program calls, forwarded to the library loaded when first needed (see model/ZipLibrary.h).
 
 #include "model/ZipLibrary.h"
 
-#include <QtGlobal>
+#include "platform/LibraryForwarder.h"
 
 #include <zip.h>
 
-namespace {
-
-void* resolve(const char* name)
-{
-    void* address = ZipLibrary::symbol(name);
-    // The archive reader loads libzip, and says so when it cannot, before any of these runs.
-    if (!address)
-        qFatal("peltra: libzip's %s is not available: the archive library could not be loaded", name);
-    return address;
-}
-
-}  // namespace
-
-#define PELTRA_FORWARD(ret, name, params, args)                                                                    \
-    ret name params                                                                                                 \
-    {                                                                                                               \
-        static const auto real = reinterpret_cast<decltype(&name)>(resolve(#name));                                 \
-        return real args;                                                                                           \
-    }
+#define PELTRA_FORWARD(ret, name, params, args) PELTRA_FORWARD_TO(ZipLibrary, "libzip", ret, name, params, args)
 
 extern "C" {
 PELTRA_FORWARD(void, zip_discard, (zip_t *archive), (archive))
