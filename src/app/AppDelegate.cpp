@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -51,8 +52,10 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_picWindow->setViewcontroller(m_picViewController);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
-    connect(qApp, &QCoreApplication::aboutToQuit, this,
-            [this] { LXNotificationNames::post(LXNotificationNames::kCloseApp, this); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_servicesStarted)
+            LXNotificationNames::post(LXNotificationNames::kCloseApp, this);
+    });
     m_mainWindow->installEventFilter(this);
 }
 
@@ -66,7 +69,6 @@ DesktopViewController* AppDelegate::deskViewController() const
 void AppDelegate::applicationDidFinishLaunching()
 {
     RemoteAppDelegate::applicationDidFinishLaunching();
-    LXSystemManager::sharedManager().startLXBy(QString::fromLatin1(kServicesName), QString::fromLatin1(kServicesAppID));
 
     WindowManager& registry = WindowManager::sharedWindowManager();
     registry.setWindow(m_mainWindow.get(), WindowIndexMain);
@@ -85,14 +87,35 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
+    // The services library writes its records to disk (each write waits for the disk) and sends its first
+    // requests: none of it is on the first frame, so it starts once the window has painted it. A window
+    // that is not exposed (started on another desktop) still starts them with the strip's collapse.
+    m_mainWindow->windowHandle()->installEventFilter(this);
+    QTimer::singleShot(kCollapseDelayMs, this, &AppDelegate::startServices);
     // The strip is tucked away one second after launch, also when the user has opened it meanwhile.
     QTimer::singleShot(kCollapseDelayMs, this, &AppDelegate::launchCollapseSidePanels);
 }
 
+void AppDelegate::startServices()
+{
+    if (m_servicesStarted)
+        return;
+    m_servicesStarted = true;
+    m_mainWindow->windowHandle()->removeEventFilter(this);
+    LXSystemManager::sharedManager().startLXBy(QString::fromLatin1(kServicesName), QString::fromLatin1(kServicesAppID));
+}
+
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    // The desktop has no "hide the application": its editor window minimised is the nearest thing.
-    if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized())
+    // The window paints its first frame as it handles its first exposure; the services start in the next
+    // turn of the loop.
+    const QWindow* window = m_mainWindow->windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed())
+        QTimer::singleShot(0, this, &AppDelegate::startServices);
+    // The desktop has no "hide the application": its editor window minimised is the nearest thing. An interval
+    // of usage that the services never began is not ended.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized() &&
+        m_servicesStarted)
         LXNotificationNames::post(LXNotificationNames::kApplicationDidHide, this);
     return RemoteAppDelegate::eventFilter(watched, event);
 }

@@ -33,9 +33,10 @@ public:
     AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Starts the services library, registers the windows in the window registry (main 1, project manager 3,
-    // root 0), binds the current project to the editor, shows the editor's window, and one second later
-    // tucks the project strip and the layer panel away (the Window menu's tick follows).
+    // Registers the windows in the window registry (main 1, project manager 3, root 0), binds the current
+    // project to the editor, shows the editor's window, starts the services library once the window has
+    // painted its first frame, and one second later tucks the project strip and the layer panel away (the
+    // Window menu's tick follows).
     void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): a save asked for just before is
     // still made, the editor stores its pending change, its store queue is waited for, then the model
@@ -64,6 +65,7 @@ protected:
 
 private:
     void launchCollapseSidePanels();
+    void startServices();
 
     PTDataModel& m_model;
     std::unique_ptr<PTMainWindow> m_mainWindow;
@@ -74,4 +76,5 @@ private:
     ProjectSaver* m_projectSaver = nullptr;  // a child of the delegate
     std::unique_ptr<QWidget> m_rootWindow;
     std::unique_ptr<WriteFailureReporter> m_writeFailures;
+    bool m_servicesStarted = false;
 };

@@ -3,6 +3,7 @@
 #include "model/PlistFile.h"
 #include "model/PlistValue.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 
@@ -113,32 +114,37 @@ void ExtenDataModel::updateFromVersion(qint64 fromVersion)
             m_version = kCurrentVersion;
         }
     }
-    saveData();
+    // Every start writes the file, but a start that would write the same bytes again leaves it: the write
+    // waits for the disk before the window can show.
+    if (!AtomicFile::holds(m_filePath, PropertyList::toData(fileContents())))
+        saveData();
+}
+
+QVariantMap ExtenDataModel::fileContents() const
+{
+    const QMutexLocker lock(&m_mutex);
+    QVariantMap file = m_extra;
+    QVariantList brushs;
+    for (const BrushInfo& brush : m_brushs)
+        brushs.append(brush.toPlist());
+    QVariantList tickets;
+    for (const ColorTicket& ticket : m_colorTickets)
+        tickets.append(QVariant(ticket.toPlist()));
+    file.insert(kFpsKey, double(m_fps));
+    file.insert(kIsCircleKey, m_isCircle);
+    file.insert(kBrushsKey, brushs);
+    file.insert(kColorsKey, m_colors.toPlist());
+    file.insert(kTicketsKey, tickets);
+    file.insert(kBrushTypeKey, qint64(m_curBrushType));
+    file.insert(kColorTagKey, qint64(m_curColorTag));
+    file.insert(kVersionKey, kCurrentVersion);
+    return file;
 }
 
 bool ExtenDataModel::saveData()
 {
     const QMutexLocker saving(&m_saveMutex);
-    QVariantMap file;
-    {
-        const QMutexLocker lock(&m_mutex);
-        file = m_extra;
-        QVariantList brushs;
-        for (const BrushInfo& brush : m_brushs)
-            brushs.append(brush.toPlist());
-        QVariantList tickets;
-        for (const ColorTicket& ticket : m_colorTickets)
-            tickets.append(QVariant(ticket.toPlist()));
-        file.insert(kFpsKey, double(m_fps));
-        file.insert(kIsCircleKey, m_isCircle);
-        file.insert(kBrushsKey, brushs);
-        file.insert(kColorsKey, m_colors.toPlist());
-        file.insert(kTicketsKey, tickets);
-        file.insert(kBrushTypeKey, qint64(m_curBrushType));
-        file.insert(kColorTagKey, qint64(m_curColorTag));
-        file.insert(kVersionKey, kCurrentVersion);
-    }
-    if (PropertyList::write(m_filePath, file))
+    if (PropertyList::write(m_filePath, fileContents()))
         return true;
     qWarning("Cannot write the drawing preferences to %s", qUtf8Printable(m_filePath));
     return false;

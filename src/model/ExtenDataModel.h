@@ -37,7 +37,8 @@ public:
 
     void readData();
     // Below the current version, the colours a file from an older version held become the first user
-    // palette. A fresh install (no readable file) gets no palette. Then the file is written.
+    // palette. A fresh install (no readable file) gets no palette. Then the file is written, unless it
+    // holds those very bytes already.
     void updateFromVersion(qint64 version);
     // Writes the whole file atomically; false when it could not be written (the earlier file stays whole).
     bool saveData();
@@ -92,6 +93,8 @@ private:
     qint64 ticketsCountLocked() const;
     std::optional<ColorTicket> ticketLocked(qint64 index) const;
     void clampSelectedIndexLocked();
+    // The file's contents as saveData writes them.
+    QVariantMap fileContents() const;
 
     const QString m_filePath;
     const QString m_systemTicketsPath;

@@ -85,8 +85,11 @@ bool ProjectDataModel::writeBackgroundColorFileLocked()
 {
     if (!m_plist.curBackgroundColor)
         return false;
-    return writeFileAtomically(backgroundFullPath(),
-                               ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_plist.curBackgroundColor)));
+    // Each read of the project names its colour again; a file that already shows it is left as it is, since
+    // the write waits for the disk while the project opens.
+    const QString path = backgroundFullPath();
+    const QByteArray data = ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_plist.curBackgroundColor));
+    return (!data.isEmpty() && AtomicFile::holds(path, data)) || writeFileAtomically(path, data);
 }
 
 bool ProjectDataModel::createImageWithLays(const QStringList& lays, qint64 page)

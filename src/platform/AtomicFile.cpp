@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -100,6 +101,12 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* fai
     if (failure)
         *failure = file.failure();
     return written;
+}
+
+bool AtomicFile::holds(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == data.size() && file.readAll() == data;
 }
 
 bool AtomicFile::fail(int error, const QString& message)

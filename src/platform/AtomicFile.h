@@ -41,6 +41,9 @@ public:
 
     // Writes the whole of `data` to `path` atomically; on false `failure` (when given) says why.
     static bool write(const QString& path, const QByteArray& data, Failure* failure = nullptr);
+    // True when the file at `path` holds exactly `data`: a writer that may write the same bytes again (at
+    // every start, at every read) leaves such a file as it is rather than wait for the disk.
+    static bool holds(const QString& path, const QByteArray& data);
 
 private:
     bool fail(int error, const QString& message);

@@ -5,6 +5,7 @@
 #include "app/PTFileManagerWindow.h"
 #include "app/PTPicManagerWindow.h"
 #include "app/TerminationSignals.h"
+#include "LXSystem-sdk/LXDefaults.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/ModelViewOutlets.h"
 #include "managers/PTPaperView.h"
@@ -80,6 +81,17 @@ TEST_F(LaunchTest, FilesFromOutsideArriveOnceTheWholeLaunchIsDone)
     EXPECT_EQ(WindowManager::sharedWindowManager().windowAtIndex(WindowIndexBrush), nullptr) << "never registered";
     EXPECT_TRUE(delegate->mainWindow()->isVisible());
     EXPECT_FALSE(delegate->rootWindow()->isVisible()) << "an anchor only";
+}
+
+// The services library writes its records (each write waits for the disk) and sends requests: none of it
+// holds up the window, it starts once the window has painted its first frame.
+TEST_F(LaunchTest, TheServicesStartOnceTheWindowHasShownItsFirstFrame)
+{
+    LXDefaults::remove(LXDefaults::kAppName);
+    launch();
+    EXPECT_FALSE(LXDefaults::contains(LXDefaults::kAppName)) << "started before the window showed";
+    ASSERT_TRUE(waitUntil([] { return LXDefaults::contains(LXDefaults::kAppName); }));
+    EXPECT_EQ(LXDefaults::text(LXDefaults::kAppName), QString::fromLatin1(AppDelegate::kServicesName));
 }
 
 TEST_F(LaunchTest, OneZoomOnlyLeavesNoZoomItemsAndNoLeadingSeparator)

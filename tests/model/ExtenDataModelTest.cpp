@@ -3,7 +3,9 @@
 #include "model/PlistFile.h"
 #include "platform/PropertyList.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -198,6 +200,36 @@ TEST_F(ExtenDataModelTest, MigratesColoursOfOlderFilesOnly)
             EXPECT_EQ(*model->ticketWithIndex(0), model->colorsArray());
         }
         EXPECT_EQ(load()->ticketsCount(), c.palettes) << "a second start migrates nothing";
+    }
+}
+
+// Every start writes the file; a start that would write the very same bytes leaves it as it is, since the
+// write waits for the disk before the window shows.
+TEST_F(ExtenDataModelTest, AStartRewritesTheFileOnlyWhenItsBytesWouldChange)
+{
+    load();
+    const QVariant values = PropertyList::read(filePath()).value_or(QVariant());
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const struct {
+        const char* what;
+        PropertyList::Format format;
+        bool rewritten;
+    } cases[] = {
+        {"the file as the last start wrote it", PropertyList::Format::Xml, false},
+        {"the same values in the binary form", PropertyList::Format::Binary, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PropertyList::write(filePath(), values, c.format));
+        {
+            QFile aged(filePath());
+            ASSERT_TRUE(aged.open(QIODevice::ReadWrite) && aged.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        load();
+        EXPECT_EQ(QFileInfo(filePath()).lastModified() != longAgo, c.rewritten);
+        QFile written(filePath());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), PropertyList::toData(values)) << "in the form every start writes";
     }
 }
 

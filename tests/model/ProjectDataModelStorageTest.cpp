@@ -10,6 +10,7 @@
 #include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -285,6 +286,43 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
     EXPECT_EQ(reread->description(), QStringLiteral("a walk"));
     EXPECT_EQ(reread->backgroundType(), 2);
     EXPECT_TRUE(reread->backgroundEnabled());
+}
+
+// Each read of a project makes its colour's file again; a file that already shows the colour is left alone,
+// since the write would wait for the disk while the project opens.
+TEST(ProjectStorage, ReadingAProjectRewritesItsColourFileOnlyWhenItDoesNotShowTheColour)
+{
+    const auto model = ProjectTestSupport::newProject();
+    ASSERT_TRUE(model->setCurBackgroundColor(QColor(Qt::red)));
+    ASSERT_TRUE(model->saveData());
+    const QString file = colorFile(*model);
+    const QByteArray written = TestFiles::read(file);
+    QByteArray blue;
+    {
+        QBuffer buffer(&blue);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ProjectTestSupport::filledImage(QSize(2, 2), Qt::blue).save(&buffer, "PNG"));
+    }
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const struct {
+        const char* what;
+        QByteArray onDisk;
+        bool rewritten;
+    } cases[] = {
+        {"the file shows the colour", written, false},
+        {"the file shows another colour", blue, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile onDisk(file);
+        ASSERT_TRUE(onDisk.open(QIODevice::WriteOnly) && onDisk.write(c.onDisk) == c.onDisk.size() && onDisk.flush());
+        ASSERT_TRUE(onDisk.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        onDisk.close();
+        const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        EXPECT_EQ(reread->curBackgroundColor(), QColor(Qt::red));
+        EXPECT_EQ(QFileInfo(file).lastModified() != longAgo, c.rewritten);
+        EXPECT_EQ(TestFiles::read(file), written);
+    }
 }
 
 TEST(ProjectStorage, AFolderWithoutPlistGivesANewProjectAndNoFileUntilSaved)
