@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -13,16 +15,26 @@ namespace {
 constexpr double kBorderShare = 0.10;
 constexpr int kShadowSpread = 22;
 constexpr int kShadowDrop = 7;
+// Beyond this many strips, or below this many rows a strip, the threads' start outweighs what each saves.
+constexpr int kMostStrips = 8;
+constexpr int kLeastStripRows = 128;
 
 void paintSheet(QPainter& p, const QRectF& sheet)
 {
-    // Stacked translucent outlines, widest first, add up to a shadow that fades softly into the wood.
+    // Stacked translucent outlines, widest first, add up to a shadow that fades softly into the wood. The
+    // paper covers all but their rim, so they are only blended there.
+    const QRect inside = sheet.toAlignedRect().adjusted(4, 4, -4, -4);
+    p.save();
+    p.setClipRegion(QRegion(sheet.toAlignedRect().adjusted(-2 * kShadowSpread, -2 * kShadowSpread, 2 * kShadowSpread,
+                                                           2 * kShadowSpread + kShadowDrop))
+                        .subtracted(QRegion(inside)));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(48, 30, 14, 6));
     for (int i = kShadowSpread; i > 0; --i)
         p.drawRoundedRect(sheet.translated(0, kShadowDrop).adjusted(-i, -i, i, i), 3 + i, 3 + i);
     p.setBrush(QColor(48, 30, 14, 60));
     p.drawRoundedRect(sheet.translated(0, 1.5).adjusted(-1, -1, 1, 1), 3, 3);
+    p.restore();
 
     QLinearGradient paper(sheet.topLeft(), sheet.bottomLeft());
     paper.setColorAt(0.0, QColor(253, 252, 248));
@@ -30,6 +42,22 @@ void paintSheet(QPainter& p, const QRectF& sheet)
     p.setBrush(paper);
     p.setPen(QPen(QColor(222, 214, 200), 1.0));
     p.drawRoundedRect(sheet.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+}
+
+void paintDesk(QPainter& p, const QImage& wood, const QSize& size, const QRect& sheet)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (wood.isNull()) {
+        p.fillRect(QRect(QPoint(0, 0), size), QColor(172, 132, 92));
+    } else {
+        // Fill the whole desk and crop what overhangs, keeping the grain's proportions.
+        const QSizeF cover = QSizeF(wood.size()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(QPointF((size.width() - cover.width()) / 2, (size.height() - cover.height()) / 2), cover);
+        p.drawImage(target, wood);
+    }
+    if (!sheet.isEmpty())
+        paintSheet(p, sheet);
 }
 
 } // namespace
@@ -75,28 +103,37 @@ void DeskBackdrop::resizeEvent(QResizeEvent* event)
     Q_EMIT sheetRectChanged(sheetRect());
 }
 
+QImage DeskBackdrop::paint(const QImage& wood, const QSize& size, qreal ratio, const QRect& sheet, int strips)
+{
+    if (size.isEmpty())
+        return {};
+    QImage desk(size * ratio, QImage::Format_RGB32);
+    desk.setDevicePixelRatio(ratio);
+    // A scaled wood and the shadow's blending over a full window took 20-40 ms of the first show on one
+    // thread. Each strip is an image of its own over the desk's rows, so no two painters share a device.
+    uchar* const rows = desk.bits();
+    const int height = desk.height();
+    strips = std::clamp(strips, 1, height);
+    QList<QRect> parts;
+    for (int i = 0; i < strips; ++i) {
+        const int top = height * i / strips;
+        parts.append(QRect(0, top, desk.width(), height * (i + 1) / strips - top));
+    }
+    QtConcurrent::blockingMap(parts, [&](const QRect& part) {
+        QImage strip(rows + qsizetype(part.y()) * desk.bytesPerLine(), part.width(), part.height(), desk.bytesPerLine(),
+                     desk.format());
+        QPainter p(&strip);
+        p.translate(0, -part.y());
+        p.scale(ratio, ratio);
+        paintDesk(p, wood, size, sheet);
+    });
+    return desk;
+}
+
 void DeskBackdrop::renderDesk()
 {
-    if (size().isEmpty()) {
-        m_desk = QPixmap();
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    m_desk = QPixmap(size() * ratio);
-    m_desk.setDevicePixelRatio(ratio);
-    QPainter p(&m_desk);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_wood.isNull()) {
-        p.fillRect(rect(), QColor(172, 132, 92));
-    } else {
-        // Fill the whole desk and crop what overhangs, keeping the grain's proportions.
-        const QSizeF cover = QSizeF(m_wood.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover);
-        p.drawImage(target, m_wood);
-    }
-    if (m_sheetShown)
-        paintSheet(p, sheetRect());
+    m_desk = paint(m_wood, size(), devicePixelRatioF(), m_sheetShown ? sheetRect() : QRect(),
+                   std::min({QThread::idealThreadCount(), kMostStrips, height() / kLeastStripRows}));
 }
 
 void DeskBackdrop::setSheetShown(bool shown)
@@ -110,5 +147,5 @@ void DeskBackdrop::setSheetShown(bool shown)
 
 void DeskBackdrop::paintEvent(QPaintEvent* /*event*/)
 {
-    QPainter(this).drawPixmap(0, 0, m_desk);
+    QPainter(this).drawImage(0, 0, m_desk);
 }

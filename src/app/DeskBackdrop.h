@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // The desk the user works at: the wooden backdrop scaled to fill, and a sheet of paper lifted off the wood by
@@ -22,6 +22,11 @@ public:
     bool isSheetShown() const { return m_sheetShown; }
     void setSheetShown(bool shown);
 
+    // The desk of `size` at `ratio` device pixels a point: `wood` scaled to cover it, and the paper at
+    // `sheet` unless that is empty. The rows are cut into `strips` that are painted at once on the worker
+    // threads, the calling one among them: the whole desk is painted as the window first shows.
+    static QImage paint(const QImage& wood, const QSize& size, qreal ratio, const QRect& sheet, int strips);
+
 Q_SIGNALS:
     // The sheet moved or changed size: after every resize and every change of the reserved margins.
     void sheetRectChanged(const QRect& sheet);
@@ -35,6 +40,6 @@ private:
 
     QImage m_wood;
     QMargins m_reserved;
-    QPixmap m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit
+    QImage m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit
     bool m_sheetShown = true;
 };

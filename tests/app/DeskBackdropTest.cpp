@@ -1,0 +1,67 @@
+#include "app/DeskBackdrop.h"
+
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+int brightness(const QImage& image, QPoint at)
+{
+    return qGray(image.pixel(at));
+}
+
+// The desk is painted in strips at once: strips of any count meet without a seam, at every pixel ratio.
+TEST(DeskBackdropTest, TheDeskPaintedInStripsIsTheDeskPaintedWhole)
+{
+    const QImage wood = Resources::image(QStringLiteral("desk_bg.png"));
+    ASSERT_FALSE(wood.isNull());
+    const QSize size(901, 587);
+    const QRect sheet = DeskBackdrop::sheetRectFor(size);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage whole = DeskBackdrop::paint(wood, size, ratio, sheet, 1);
+        ASSERT_EQ(whole.size(), size * ratio);
+        for (const int strips : {2, 7}) {
+            SCOPED_TRACE(strips);
+            EXPECT_LE(largestDifference(DeskBackdrop::paint(wood, size, ratio, sheet, strips), whole), 1);
+        }
+    }
+}
+
+// The shadow is blended only where the paper leaves it showing: it still rims the paper on every side, the
+// paper lies over it, and the wood away from the paper stays bare.
+TEST(DeskBackdropTest, TheShadowRimsThePaperOnEverySide)
+{
+    const QImage wood = Resources::image(QStringLiteral("desk_bg.png"));
+    const QSize size(1000, 700);
+    const QRect sheet = DeskBackdrop::sheetRectFor(size);
+    const QImage desk = DeskBackdrop::paint(wood, size, 1.0, sheet, 4);
+    const QImage bare = DeskBackdrop::paint(wood, size, 1.0, QRect(), 4);
+    const QPoint rim[] = {{sheet.left() - 3, sheet.center().y()}, {sheet.right() + 3, sheet.center().y()},
+                          {sheet.center().x(), sheet.top() - 3}, {sheet.center().x(), sheet.bottom() + 8}};
+    for (const QPoint& at : rim)
+        EXPECT_LT(brightness(desk, at), brightness(bare, at) - 10) << at.x() << "," << at.y();
+    EXPECT_GT(brightness(desk, sheet.center()), 240) << "the paper";
+    EXPECT_GT(brightness(desk, sheet.topLeft() + QPoint(6, 6)), 240) << "the paper, near its corner";
+    EXPECT_EQ(desk.pixel(3, 3), bare.pixel(3, 3)) << "the wood away from the paper";
+}
+
+}  // namespace
