@@ -6,11 +6,15 @@
 // the save used to run (the window waited for the stroke's store) and as it runs now (the archive's worker
 // waits), and the busy indicator's show over the editor's desk (its first in the run and a later one). The PNG
 // writer's settings are measured in bench_png_encoder.cpp.
+// Page turns, with the main thread's longest step (goal: under 16 ms): right after a stroke, and ten in a
+// row, each both as a turn used to run (the window waited for the stores, then read the edited layer) and
+// as the arrow keys turn now.
 
 #include "BenchPictures.h"
 #include "support/MainThreadSteps.h"
 
 #include "editor/ChangeStore.h"
+#include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
 #include "managers/ProjectSaver.h"
 #include "panels/ActivityView.h"
@@ -32,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -129,6 +134,95 @@ void strokeThenSave(benchmark::State& state)
         state.SkipWithError("save failed");
 }
 
+// A desk over a project of `pages` pages whose two layers are drawn, showing page 1.
+struct PagedDesk : Desk {
+    explicit PagedDesk(qint64 pages)
+    {
+        const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+        while (project->imageCount() < pages)
+            project->createImageAtPage(project->imageCount() + 1);
+        QList<ChangeStore::File> files;
+        for (qint64 page = 1; page <= pages; ++page) {
+            for (qint64 position : {1, 2})
+                files.append({project->layFullPathAtPage(page, false, position),
+                              ImageData::dataOfPNGFile(drawnLay(static_cast<quint32>(page * 2 + position)))});
+        }
+        ChangeStore::writeAll(files);
+        editor.gotoPage(1);
+    }
+};
+
+// One turn to `page` as a key press turns: 0, as it used to (the window waits for every store and reads the
+// edited layer itself); 1, as it runs now.
+void turnTo(DesktopViewController& editor, qint64 page, bool now)
+{
+    if (now) {
+        editor.saveAndGotoPage(page);
+        return;
+    }
+    editor.saveData();
+    editor.gotoPage(page);
+    (void)editor.outlets().drawView->image();
+}
+
+void runQueuedUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A stroke ends and the next page is asked for in the following event, as when a key is pressed the moment
+// the pen lifts, until the page's layer is shown; the next stroke comes once the stores are done.
+void turnRightAfterStroke(benchmark::State& state)
+{
+    const bool now = state.range(0) == 1;
+    PagedDesk desk(8);
+    DesktopViewController& editor = desk.editor;
+    quint64 changeNumber = 0;
+    const QImage lay = drawnLay(5);
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        const FinishedChange change{++changeNumber, lay, true};
+        const qint64 next = editor.cuPage() % editor.toPage() + 1;
+        bool turned = false;
+        QMetaObject::invokeMethod(&editor, [&editor, change] { editor.drawViewFinishChanging(change); },
+                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&editor, [&editor, next, now, &turned] {
+            turnTo(editor, next, now);
+            turned = true;
+        }, Qt::QueuedConnection);
+        runQueuedUntil([&turned, &editor] { return turned && !editor.outlets().drawView->isLoading(); });
+        state.PauseTiming();
+        editor.waitForStores();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    MainThreadSteps::report(state);
+}
+
+// Ten turns forwards, each an event of its own as a held arrow key sends them, until the last page's layer is
+// shown.
+void turnsInARow(benchmark::State& state)
+{
+    const bool now = state.range(0) == 1;
+    PagedDesk desk(11);
+    DesktopViewController& editor = desk.editor;
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.gotoPage(1);
+        (void)editor.outlets().drawView->image();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        for (qint64 page = 2; page <= 11; ++page) {
+            QMetaObject::invokeMethod(&editor, [&editor, page, now] { turnTo(editor, page, now); },
+                                      Qt::QueuedConnection);
+        }
+        runQueuedUntil([&editor] { return editor.cuPage() == 11 && !editor.outlets().drawView->isLoading(); });
+    }
+    MainThreadSteps::report(state);
+}
+
 void runEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -166,5 +260,7 @@ BENCHMARK(storeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration also waits, untimed, for its store, so the count is fixed.
 BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -51,6 +51,11 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
     m_markView = new QLabel(m_markContentView);
     m_markView->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMarkViewHidden(true);
+    // Whichever read reports, only the one still awaited is taken.
+    connect(&m_loadWatcher, &QFutureWatcher<QImage>::finished, this, [this] {
+        if (m_loading && m_loading->isFinished())
+            finishLoading();
+    });
     m_canvas.setFinishHandler([this](const FinishedChange& change) {
         if (m_delegate)
             m_delegate->drawViewFinishChanging(change);
@@ -72,32 +77,74 @@ bool Quartz2DDrawView::canvasMouseDown()
 
 void Quartz2DDrawView::setImage(const QImage& image)
 {
+    dropLoading();
     m_canvas.setImage(image);
     update();
 }
 
 void Quartz2DDrawView::setImage(const QImage& image, const QRectF& rect)
 {
+    dropLoading();
     m_canvas.setImage(image, rect, !m_frame.isChanging());
     update();
 }
 
+void Quartz2DDrawView::setImage(QFuture<QImage> image)
+{
+    dropLoading();
+    m_loading = image;
+    m_loadWatcher.setFuture(image);
+}
+
+void Quartz2DDrawView::finishLoading()
+{
+    if (!m_loading)
+        return;
+    const QImage image = m_loading->result();
+    m_loading.reset();
+    m_canvas.setImage(image);
+    update();
+}
+
+void Quartz2DDrawView::dropLoading()
+{
+    if (!m_loading)
+        return;
+    m_loading->cancel();
+    m_loading.reset();
+}
+
 void Quartz2DDrawView::pasteImage(const QImage& image)
 {
+    finishLoading();
     m_canvas.pasteImage(image);
     update();
 }
 
 void Quartz2DDrawView::pasteImage(const QImage& image, const QRectF& rect)
 {
+    finishLoading();
     m_canvas.pasteImage(image, rect);
     update();
 }
 
 void Quartz2DDrawView::clear()
 {
+    finishLoading();
     m_canvas.clear();
     update();
+}
+
+QImage Quartz2DDrawView::image()
+{
+    finishLoading();
+    return m_canvas.image();
+}
+
+QImage Quartz2DDrawView::currentImage()
+{
+    finishLoading();
+    return m_canvas.currentImage();
 }
 
 void Quartz2DDrawView::setBrushType(BrushType brushType)
@@ -355,6 +402,7 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    finishLoading();
     if (m_drawTool)
         m_preferences->setDrawTool(true);
     else if (m_preferences->drawTool())
@@ -375,6 +423,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    finishLoading();
     if (!m_drawTool && m_preferences->drawTool())
         return;
     ringUpdate(pointer.shownPoint);
@@ -394,6 +443,7 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    finishLoading();
     if (!m_drawTool && m_preferences->drawTool()) {
         m_preferences->setDrawTool(false);
         return;

@@ -7,12 +7,15 @@
 #include "canvas/SpacePanZoom.h"
 #include "platform/Resources.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class OpenGLDrawViewDelegate;
 class QLabel;
@@ -45,8 +48,13 @@ public:
     void pasteImage(const QImage& image);
     void pasteImage(const QImage& image, const QRectF& rect);
     void clear();
-    QImage image() { return m_canvas.image(); }
-    QImage currentImage() const { return m_canvas.currentImage(); }
+    QImage image();
+    QImage currentImage();
+    // A layer still being read: the view shows what it showed until the picture arrives, and whatever
+    // draws, reads or changes the layer before then waits for it first, so nothing is drawn into the picture
+    // it replaces. A later setImage drops it (unread, when its read has not begun).
+    void setImage(QFuture<QImage> image);
+    bool isLoading() const { return m_loading.has_value(); }
     bool isEdit() const { return m_canvas.isEdit(); }
     void setIsEdit(bool edit) { m_canvas.setIsEdit(edit); }
 
@@ -125,6 +133,9 @@ private:
     void refreshCanvasRect(const QRectF& canvasRect);
     void paintTurned(QPainter& painter, const QRegion& region);
     bool isFillTool() const;
+    // Takes the layer being read, waiting for it when it has not arrived.
+    void finishLoading();
+    void dropLoading();
 
     std::shared_ptr<CanvasPreferences> m_preferences;
     LayerCanvas m_canvas;
@@ -136,5 +147,7 @@ private:
     SpacePanZoom m_panZoom;
     qreal m_ringOpacity = 0;
     bool m_enabled = true;
+    std::optional<QFuture<QImage>> m_loading;
+    QFutureWatcher<QImage> m_loadWatcher;
     bool m_drawTool = false;
 };

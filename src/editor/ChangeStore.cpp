@@ -113,8 +113,21 @@ ChangeStore::~ChangeStore()
 
 void ChangeStore::store(const StoreTarget& target, const QImage& image, Done done)
 {
-    m_lastStore = m_queue.async([this, target, image, done = std::move(done)] {
+    const QString path = target.imagePath();
+    const quint64 number = ++m_queuedCount;
+    if (!path.isEmpty()) {
+        const std::lock_guard lock(m_queuedMutex);
+        m_queued.insert(path, {number, image});
+    }
+    m_lastStore = m_queue.async([this, target, image, path, number, done = std::move(done)] {
         const bool stored = storeNow(m_undoManager, m_lays, target, image);
+        {
+            // Written or failed, the file on disk is what a reader gets from now on.
+            const std::lock_guard lock(m_queuedMutex);
+            const auto queued = m_queued.constFind(path);
+            if (queued != m_queued.cend() && queued->number == number)
+                m_queued.erase(queued);
+        }
         if (!stored && target.project)
             m_failures->add(target.project);
         if (done)
@@ -125,6 +138,23 @@ void ChangeStore::store(const StoreTarget& target, const QImage& image, Done don
 void ChangeStore::waitForIdle()
 {
     m_queue.waitFor(m_lastStore);
+}
+
+void ChangeStore::afterStores(std::function<void()> job)
+{
+    // Waited for as a store is: an undo must not overtake what the job records.
+    m_lastStore = m_queue.async(std::move(job));
+}
+
+std::function<void()> ChangeStore::idleWait()
+{
+    return [queue = &m_queue, ticket = m_lastStore.load()] { queue->waitFor(ticket); };
+}
+
+QImage ChangeStore::queuedImage(const QString& path) const
+{
+    const std::lock_guard lock(m_queuedMutex);
+    return m_queued.value(path).image;
 }
 
 ChangeStore::StoredWait ChangeStore::storedWait(const std::shared_ptr<ProjectDataModel>& project)

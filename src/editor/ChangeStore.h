@@ -5,6 +5,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class PTUndoManager;
@@ -23,9 +25,11 @@ class PTUndoManager;
 // only once all of them are whole. A failure before the renames leaves every old file as it was. The page's
 // other layers stay decoded between stores (LayImageCache), so a stroke does not read them from disk again.
 //
-// Whoever is about to read or change what a store writes (a page load, undo, redo, a page-list change, a
-// project switch, quitting) waits for the stores first; the worker's later jobs ("Project.plist" writes of
-// the page operations since) are not waited for. A project file is made on a worker of its own, which waits
+// Until its files are written, a store's image stands for the layer file it goes to (queuedImage): a page
+// shown again right after a stroke takes it from there instead of waiting for the file. Whoever is about to
+// change what a store writes (undo, redo, a page-list change, a project switch, quitting) waits for the
+// stores first, or queues its work behind them (afterStores); the worker's later jobs ("Project.plist"
+// writes of the page operations since) are not waited for. A project file is made on a worker of its own, which waits
 // there instead of the window, and learns whether a drawing of its project was lost on the way.
 class ChangeStore {
 public:
@@ -44,8 +48,15 @@ public:
 
     // Queues the store of `image` (a full 1280 x 960 layer) to `target`.
     void store(const StoreTarget& target, const QImage& image, Done done = {});
-    // Returns once every store queued so far is over.
+    // Returns once every store and job queued so far is over.
     void waitForIdle();
+    // Runs `job` on the store worker once every store queued so far is over; waited for as a store.
+    void afterStores(std::function<void()> job);
+    // For another thread, never the store worker: returns once every store queued before this call is over.
+    std::function<void()> idleWait();
+    // The newest image queued for the file `path` (StoreTarget::imagePath) while its store is not over; null
+    // when none is, and the file then holds the newest. Any thread.
+    QImage queuedImage(const QString& path) const;
     // For another thread, never the store worker: a wait that returns once every store queued so far is over,
     // true unless a store to `project` failed since the last such wait for it answered (a project file
     // made then would not hold what the canvas showed). The wait may outlive this store.
@@ -75,6 +86,14 @@ private:
     LayImageCache m_lays;
     SerialQueue& m_queue;
     std::atomic<quint64> m_lastStore = 0;  // the worker's ticket of the last store queued
+    struct Queued {
+        quint64 number = 0;
+        QImage image;
+    };
+    mutable std::mutex m_queuedMutex;
+    // By image path, each store's image until its files are written (or failed).
+    QHash<QString, Queued> m_queued;
+    quint64 m_queuedCount = 0;  // main thread
     // Shared with the waits handed out.
     std::shared_ptr<Failures> m_failures;
 };

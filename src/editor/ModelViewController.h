@@ -26,6 +26,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -184,9 +185,10 @@ public:
 
     // --- Storing finished changes ---
 
-    // Queues the store of `image` as the edited layer (or background) when the canvas has unsaved changes;
-    // true when a store was queued.
-    bool saveData(const QImage& image);
+    // Queues the store of the canvas's image as the edited layer (or background) when the canvas has unsaved
+    // changes, and clears its edited flag; true when a store was queued. Whatever shows the page next takes
+    // the image from the store while it is under way.
+    bool queueChange();
     // The re-save before the page, the layer, the project or the mode changes: stores the canvas's image
     // when it has unsaved changes, waits for every store, and clears the canvas's edited flag. True when
     // this call stored something.
@@ -208,8 +210,9 @@ public:
     void saveAndGotoPage(qint64 page);
     // One page forwards or backwards, with the re-save; always true.
     bool paging(bool forward);
-    // The loaders of the views of a page. The edited layer is loaded at once; the others are read in the
-    // background and shown when they arrive.
+    // The loaders of the views of a page, none of which waits for the stores: a layer a store is still
+    // writing shows the store's image, and every other picture is read in the background and shown when it
+    // arrives. The canvas holds input until its layer has arrived (Quartz2DDrawView::isLoading).
     void updateBGImageWithPage(qint64 page);
     void updateEditLayWithPage(qint64 page);
     void updateOtherLayWithPage(qint64 page);
@@ -347,9 +350,11 @@ private:
     // Every view of the stack takes the canvas's frame.
     void followCanvasFrame(const QRectF& frame);
     void loadBackgroundIntoCanvas();
-    QImage layImage(qint64 page, qint64 position) const;
     // Starts the reads of everything of the page that is only shown.
     void ansySetImage(qint64 page);
+    // Asks `request` to read the layer file `path` into `slot`, or hands the slot at once the image a store
+    // still under way writes there.
+    void requestLay(PageImageLoader::Request& request, PageImageLoader::Slot slot, const QString& path);
     void deliverPageImage(PageImageLoader::Slot slot, const QImage& image);
 
     static const std::vector<CommandRow>& commandRows();
@@ -400,6 +405,9 @@ private:
     bool m_isFileViewExpression = false;
     bool m_isPicViewExpression = false;
     bool m_needSafeFrame = false;
+    // Page steps queued behind the stores whose history entries have not been recorded yet; the store
+    // worker counts them down.
+    std::atomic<int> m_stepsOnTheWay = 0;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;
     bool m_sizeBarMove = false;

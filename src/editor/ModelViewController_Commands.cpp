@@ -20,6 +20,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
+#include <QMetaObject>
 #include <QSignalBlocker>
 
 // One row of the button action: the outlet, whether it waits while a background is edited, and what it
@@ -141,7 +142,6 @@ void ModelViewController::stepPage(PageStep step)
 {
     if (!m_prjModel)
         return;
-    beginStep();
     ProjectDataModel& project = *m_prjModel;
     const qint64 count = project.imageCount();
     // dup(p): the repeat count of the run that holds p, 0 for page 0.
@@ -156,7 +156,14 @@ void ModelViewController::stepPage(PageStep step)
         {count - dup(count) + 1, "LastFrameAlert"},
     };
     const auto& chosen = steps[static_cast<int>(step)];
-    m_undoManager.addTempWithPageSet(m_cuPage, chosen.target);
+    // Recorded behind the stores still under way, whose entries come first, instead of waiting for them.
+    ++m_stepsOnTheWay;
+    m_store.afterStores([this, &undo = m_undoManager, from = m_cuPage, to = chosen.target] {
+        undo.setCuPage(from);
+        undo.addTempWithPageSet(from, to);
+        --m_stepsOnTheWay;
+        QMetaObject::invokeMethod(this, [this] { refreshUndoButtons(); }, Qt::QueuedConnection);
+    });
     saveAndGotoPage(chosen.target);
     refreshUndoButtons();
     showAlertWithTitle(LocalizedString(QString::fromLatin1(chosen.toastKey)));

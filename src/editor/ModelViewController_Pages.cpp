@@ -1,7 +1,8 @@
 // ModelViewController: page changes, the loaders of the views of the page shown, the onion skin, and undo
-// and redo. The edited layer is loaded at once, so drawing resumes on the right picture; whatever is only
-// looked at is read by the page-image loader, which drops what a later page change has superseded. Every
-// load waits for the store queue first, so that a page shown again right after a stroke shows that stroke.
+// and redo. A page change never waits for the stores in the window: a layer whose store is under way shows
+// the store's image, so that a page shown again right after a stroke shows that stroke, and every file is
+// read by the page-image loader, which drops what a later page change has superseded. The canvas holds
+// input until its own layer has arrived, so a stroke always goes into the page's own picture.
 
 #include "editor/ModelViewController.h"
 
@@ -37,12 +38,6 @@ bool isAnimatedBackground(int type)
 
 }  // namespace
 
-QImage ModelViewController::layImage(qint64 page, qint64 position) const
-{
-    const QString path = m_prjModel ? m_prjModel->layFullPathAtPage(page, false, position) : QString();
-    return path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
-}
-
 void ModelViewController::gotoPage(qint64 page)
 {
     if (!m_prjModel)
@@ -52,7 +47,6 @@ void ModelViewController::gotoPage(qint64 page)
     m_cuPage = m_prjModel->keyFramePageWithPage(PageMath::clampedPage(page, m_toPage));
     m_session.setCuPage(static_cast<int>(m_cuPage));
     m_session.setToPage(static_cast<int>(m_toPage));
-    waitForStores();
     updateEditLayWithPage(m_cuPage);
     ansySetImage(m_cuPage);
 
@@ -89,7 +83,7 @@ void ModelViewController::rollViewDidRoll(RollView*, RollStatus status, quint64 
 
 void ModelViewController::saveAndGotoPage(qint64 page)
 {
-    saveData();
+    queueChange();
     gotoPage(page);
 }
 
@@ -111,11 +105,25 @@ void ModelViewController::ansySetImage(qint64 page)
             ? m_prjModel->backgroundIconFullPath()
             : m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(backgroundName, m_cuPage);
     // The panel shows both lays, hidden or not.
-    rows[PageImageLoader::ForegroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionForeground);
-    rows[PageImageLoader::MiddleGroundRow] = m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionMiddleGround);
+    requestLay(rows, PageImageLoader::ForegroundRow,
+               m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionForeground));
+    requestLay(rows, PageImageLoader::MiddleGroundRow,
+               m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionMiddleGround));
     m_pageLoader->load(rows);
     if (m_displayState != DisplayStateOff)
         updateOthersFrameWithPage(page);
+}
+
+void ModelViewController::requestLay(PageImageLoader::Request& request, PageImageLoader::Slot slot,
+                                     const QString& path)
+{
+    const QImage queued = m_store.queuedImage(path);
+    if (queued.isNull()) {
+        request[slot] = path;
+        return;
+    }
+    m_pageLoader->supersede(slot);
+    deliverPageImage(slot, queued);
 }
 
 void ModelViewController::deliverPageImage(PageImageLoader::Slot slot, const QImage& image)
@@ -172,10 +180,12 @@ void ModelViewController::updateEditLayWithPage(qint64 page)
     const bool shown = m_prjModel->isOpenWithPage(page, position);
     // The page's own layer is loaded also while it is hidden, so that nothing can store another page's
     // drawing into it.
-    QImage image = layImage(page, position);
-    if (image.isNull())
-        image = MyTools::createContext(QSizeF(gDrawingSize));
-    m_outlets.drawView->setImage(image);
+    const QString path = m_prjModel->layFullPathAtPage(page, false, position);
+    const QImage queued = m_store.queuedImage(path);
+    if (queued.isNull())
+        m_outlets.drawView->setImage(m_pageLoader->readLay(path));
+    else
+        m_outlets.drawView->setImage(queued);
     ViewAlpha::setAlpha(m_outlets.drawView, shown ? 1.0 : 0.0);
     m_outlets.drawView->setEnabled(shown);
 }
@@ -191,13 +201,12 @@ void ModelViewController::updateOtherLayWithPage(qint64 page)
     if (!shown)
         return;
     PageImageLoader::Request lay;
-    lay[PageImageLoader::OtherLay] = m_prjModel->layFullPathAtPage(page, false, other);
+    requestLay(lay, PageImageLoader::OtherLay, m_prjModel->layFullPathAtPage(page, false, other));
     m_pageLoader->load(lay);
 }
 
 void ModelViewController::updateLaysWithPage(qint64 page)
 {
-    waitForStores();
     updateEditLayWithPage(page);
     updateOtherLayWithPage(page);
 }
@@ -211,7 +220,7 @@ void ModelViewController::updateOthersFrameWithPage(qint64 page)
     PageImageLoader::Request frames;
     frames[PageImageLoader::BackFrame] = snapshot(pages.back);
     frames[PageImageLoader::NextFrame] = snapshot(pages.next);
-    m_pageLoader->load(frames);
+    m_pageLoader->load(frames, m_store.idleWait());
 }
 
 void ModelViewController::showDisplayState(qint64 displayState)

@@ -49,29 +49,27 @@ void ModelViewController::drawViewFinishChanging(const FinishedChange& change)
     m_outlets.drawView->setIsEdit(false);
 }
 
-bool ModelViewController::saveData(const QImage& image)
+bool ModelViewController::queueChange()
 {
     if (!m_outlets.drawView->isEdit())
         return false;
     const std::optional<StoreTarget> target = currentTarget();
-    if (!target)
-        return false;
-    storeChange(*target, image);
-    return true;
+    if (target)
+        storeChange(*target, m_outlets.drawView->image());
+    m_outlets.drawView->setIsEdit(false);
+    return target.has_value();
 }
 
 bool ModelViewController::saveData()
 {
-    const bool stored = saveData(m_outlets.drawView->image());
+    const bool stored = queueChange();
     waitForStores();
-    m_outlets.drawView->setIsEdit(false);
     return stored;
 }
 
 ChangeStore::StoredWait ModelViewController::saveDataForProjectFile(const std::shared_ptr<ProjectDataModel>& project)
 {
-    saveData(m_outlets.drawView->image());
-    m_outlets.drawView->setIsEdit(false);
+    queueChange();
     return m_store.storedWait(project);
 }
 
@@ -137,8 +135,10 @@ void ModelViewController::refreshUndoButtons()
 {
     // What the mode offers, and only what the history holds: an enabled button always does something.
     const EditorModeSettings mode = EditorModeTable::settingsForState(m_state, false);
-    const bool canUndo = m_undoManager.canUndo();
-    const bool canRedo = m_undoManager.canRedo();
+    // A step on its way to the history is there by the time an undo has waited for the stores; it also
+    // empties the redo history.
+    const bool canUndo = m_stepsOnTheWay > 0 || m_undoManager.canUndo();
+    const bool canRedo = m_stepsOnTheWay == 0 && m_undoManager.canRedo();
     m_outlets.undoBtn->setEnabled(mode.undoRedoEnabled && canUndo);
     m_outlets.redoBtn->setEnabled(mode.undoRedoEnabled && canRedo);
     if (QAction* item = PTMenuUpdate::editMenuItemWithTag(1))

@@ -1,9 +1,12 @@
 #include "editor/PageImageLoader.h"
 
 #include "model/ImageData.h"
+#include "model/MyTools.h"
+#include "model/ProjectDataModel.h"
 
 #include <QList>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 #include <utility>
@@ -13,6 +16,7 @@ PageImageLoader::PageImageLoader(Deliver deliver, QObject* parent)
     , m_deliver(std::move(deliver))
     , m_queue(QStringLiteral("PageImageLoader"))
 {
+    m_layReads.setMaxThreadCount(1);
 }
 
 PageImageLoader::~PageImageLoader()
@@ -21,35 +25,54 @@ PageImageLoader::~PageImageLoader()
     for (std::atomic<quint64>& latest : m_latest)
         latest.store(std::numeric_limits<quint64>::max());
     m_queue.waitForIdle();
+    m_layReads.waitForDone();
 }
 
-void PageImageLoader::load(const Request& request)
+void PageImageLoader::load(const Request& request, const std::function<void()>& beforeSnapshots)
 {
     const quint64 generation = ++m_lastGeneration;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (request[slot])
             m_latest[slot].store(generation);
     }
-    m_queue.async([this, request, generation] {
+    m_queue.async([this, request, generation, beforeSnapshots] {
         QList<std::pair<Slot, QImage>> read;
+        const auto deliver = [this, &read, generation] {
+            if (read.isEmpty())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, read, generation] {
+                    for (const auto& [slot, image] : read) {
+                        if (m_latest[slot].load() == generation)
+                            m_deliver(slot, image);
+                    }
+                },
+                Qt::QueuedConnection);
+            read.clear();
+        };
+        bool snapshotsWritten = !beforeSnapshots;
         for (int slot = 0; slot < SlotCount; ++slot) {
             if (!request[slot] || m_latest[slot].load() != generation)
                 continue;
+            if ((slot == BackFrame || slot == NextFrame) && !std::exchange(snapshotsWritten, true)) {
+                // What is read already shows while the stores finish.
+                deliver();
+                beforeSnapshots();
+            }
             const QString& path = *request[slot];
             const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
             read.append({static_cast<Slot>(slot), image});
         }
-        if (read.isEmpty())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, read, generation] {
-                for (const auto& [slot, image] : read) {
-                    if (m_latest[slot].load() == generation)
-                        m_deliver(slot, image);
-                }
-            },
-            Qt::QueuedConnection);
+        deliver();
+    });
+}
+
+QFuture<QImage> PageImageLoader::readLay(const QString& path)
+{
+    return QtConcurrent::run(&m_layReads, [path] {
+        QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
+        return image.isNull() ? MyTools::createContext(QSizeF(gDrawingSize)) : image;
     });
 }
 

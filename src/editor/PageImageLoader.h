@@ -2,9 +2,11 @@
 
 #include "platform/SerialQueue.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <array>
 #include <atomic>
@@ -14,7 +16,8 @@
 // Reads the pictures of a page change that are only looked at (the other layer, the background frame, the
 // layer panel's thumbnails, the onion skin) on one worker, and hands each to the main thread. Every view is
 // a slot; a newer load of a slot supersedes the older ones, whose pictures are then dropped unread or
-// undelivered, so the views end on the last page asked for however quickly pages change.
+// undelivered, so the views end on the last page asked for however quickly pages change. The edited layer
+// is read on a worker of its own, so that a wait for it never waits behind these.
 class PageImageLoader : public QObject {
     Q_OBJECT
 
@@ -39,8 +42,12 @@ public:
     // Drops what is pending and waits for the worker.
     ~PageImageLoader() override;
 
-    // Main thread only.
-    void load(const Request& request);
+    // Main thread only. `beforeSnapshots` runs on the worker before the onion skin's page snapshots are read
+    // (a store still under way rewrites them).
+    void load(const Request& request, const std::function<void()>& beforeSnapshots = {});
+    // The picture in the layer file `path`, or a cleared layer when there is none; cancelling the future
+    // skips a read not yet begun.
+    QFuture<QImage> readLay(const QString& path);
     // The view of `slot` was just given a newer picture than any pending read can bring (a stored change):
     // what is pending for it is dropped. Main thread only.
     void supersede(Slot slot);
@@ -51,4 +58,6 @@ private:
     // The newest generation of each slot, read by the worker to skip superseded reads.
     std::array<std::atomic<quint64>, SlotCount> m_latest{};
     SerialQueue m_queue;
+    // One thread, so that a turn that supersedes a read does not start another beside it.
+    QThreadPool m_layReads;
 };

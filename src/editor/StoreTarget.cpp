@@ -20,6 +20,13 @@ StoreTarget StoreTarget::onBackground(const QString& name, const QString& imageP
     return target;
 }
 
+QString StoreTarget::imagePath() const
+{
+    if (isBackground())
+        return backgroundPath;
+    return project ? project->layFullPathAtPage(page, false, layPosition) : QString();
+}
+
 UndoDrawingTarget StoreTarget::undoTarget() const
 {
     if (isBackground())

@@ -25,6 +25,9 @@ struct StoreTarget {
     static StoreTarget onBackground(const QString& name, const QString& imagePath, const QString& iconPath);
 
     bool isBackground() const { return !backgroundName.isEmpty(); }
+    // The file the change's image goes to (the layer's or the background's); empty when the project has no
+    // such page.
+    QString imagePath() const;
     // The same target as the undo history records it.
     UndoDrawingTarget undoTarget() const;
 };

@@ -11,12 +11,17 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "support/TestBrushMasks.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
+#include <QPromise>
+#include <QThreadPool>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -102,6 +107,71 @@ TEST_F(Quartz2DDrawViewTest, EachDragAndReleaseGivesOneNoticePerStroke)
         EXPECT_FALSE(Quartz2DDrawView::canvasMouseDown());
         EXPECT_FALSE(view->isDrawing());
     }
+}
+
+QImage filledLayer(QRgb colour)
+{
+    QImage image(CanvasGeometry::kDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+TEST_F(Quartz2DDrawViewTest, OnlyTheLastLayerAskedForShowsHoweverLateAnEarlierReadArrives)
+{
+    constexpr QRgb kRed = 0xffff0000, kBlue = 0xff0000ff, kGreen = 0xff00ff00, kYellow = 0xffffff00;
+    const auto shown = [this] { return view->canvas().layer().pixel(10, 10); };
+    view->setImage(filledLayer(kRed));
+
+    QPromise<QImage> superseded;
+    superseded.start();
+    view->setImage(superseded.future());
+    QPromise<QImage> last;
+    last.start();
+    view->setImage(last.future());
+    EXPECT_EQ(shown(), kRed) << "the old layer shows while the new one is read";
+    last.addResult(filledLayer(kBlue));
+    last.finish();
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    EXPECT_EQ(shown(), kBlue);
+    superseded.addResult(filledLayer(kGreen));
+    superseded.finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), kBlue) << "a read given up on never shows";
+
+    // A picture set outright also gives up the read under way.
+    QPromise<QImage> dropped;
+    dropped.start();
+    view->setImage(dropped.future());
+    view->setImage(filledLayer(kYellow));
+    EXPECT_FALSE(view->isLoading());
+    dropped.addResult(filledLayer(kGreen));
+    dropped.finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), kYellow);
+}
+
+TEST_F(Quartz2DDrawViewTest, AStrokeBegunWhileTheLayerIsReadGoesIntoThatLayer)
+{
+    constexpr QRgb kGreen = 0xff00ff00;
+    view->setImage(filledLayer(0xffff0000));
+    // The read cannot begin on its worker, which is held: the press has to take it itself.
+    QThreadPool reads;
+    reads.setMaxThreadCount(1);
+    std::promise<void> gate;
+    reads.start([opened = gate.get_future().share()] { opened.wait(); });
+    view->setImage(QtConcurrent::run(&reads, [] { return filledLayer(kGreen); }));
+    ASSERT_TRUE(view->isLoading());
+
+    click({320, 120});
+    EXPECT_FALSE(view->isLoading());
+    const QImage layer = view->canvas().layer();
+    EXPECT_EQ(layer.pixel(10, 10), kGreen);
+    EXPECT_NE(layer.pixel(640, 240), kGreen) << "the dab is on the layer read";
+    ASSERT_FALSE(delegate.changes.empty());
+    EXPECT_TRUE(delegate.changes.back().isEdit);
+    EXPECT_EQ(delegate.changes.back().image.pixel(10, 10), kGreen);
+    gate.set_value();
+    reads.waitForDone();
 }
 
 TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)

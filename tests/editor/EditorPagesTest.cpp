@@ -11,6 +11,8 @@
 #include "panels/LayerViewController.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
+#include "model/StoreQueue.h"
+#include "support/QueueGate.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -162,7 +164,9 @@ TEST_F(EditorPagesTest, AStrokeThenAPageStepAreUndoneOneAfterTheOther)
     const qsizetype entriesBefore = undo.undoArray().size();
     editor->outlets().stepForward->click();
     ASSERT_EQ(editor->cuPage(), 4);
-    // The stroke was stored when it ended; leaving the page must not store it a second time.
+    // The step is recorded behind the stores. The stroke was stored when it ended; leaving the page must
+    // not store it a second time.
+    editor->waitForStores();
     EXPECT_EQ(undo.undoArray().size(), entriesBefore + 1);
 
     editor->outlets().undoBtn->click();
@@ -314,6 +318,94 @@ TEST_F(EditorPagesTest, APageTurnStoresAStrokeUnderWayOnItsOwnPage)
     EXPECT_NE(read(layPath(2, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), underWay);
 }
 
+// --- Turning without waiting ---
+
+TEST_F(EditorPagesTest, AFastRunOfTurnsEndsOnTheLastPagesOwnLayers)
+{
+    growTo(5);
+    for (qint64 page = 1; page <= 5; ++page)
+        paint(page, page);
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    for (qint64 page : {2, 3, 4, 5, 1, 3})
+        editor->saveAndGotoPage(page);
+    ASSERT_EQ(editor->cuPage(), 3);
+    const QImage marker = filled(QSize(2, 2), 0xff123456);
+    o.otherLay->setImage(marker);
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isLoading() && o.otherLay->image() != marker; }));
+    EXPECT_EQ(pixel(canvas()->canvas().layer(), 50, 50), colourOf(3));
+    EXPECT_EQ(pixel(o.otherLay->image(), 1150, 50), colourOf(3));
+    EXPECT_EQ(o.pageMark->text(), QStringLiteral("003/005"));
+}
+
+TEST_F(EditorPagesTest, AStrokeRightAfterATurnLandsOnThatPageOnly)
+{
+    growTo(2);
+    paint(1, 1);
+    paint(2, 2);
+    bind();
+    editor->gotoPage(1);
+    const QImage firstBefore = read(layPath(1, LayPositionForeground));
+    const QImage secondBefore = read(layPath(2, LayPositionForeground));
+
+    editor->outlets().stepForward->click();
+    const QPointF from = QRectF(canvas()->rect()).center();
+    sendMouse(canvas(), QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 10; ++step)
+        sendMouse(canvas(), QEvent::MouseMove, from + QPointF(step * 8, step * 3));
+    sendMouse(canvas(), QEvent::MouseButtonRelease, from + QPointF(80, 30));
+    editor->waitForStores();
+
+    const QImage second = read(layPath(2, LayPositionForeground));
+    EXPECT_EQ(pixel(second, 50, 50), colourOf(2)) << "drawn into page 2's own picture";
+    EXPECT_NE(second, secondBefore);
+    EXPECT_EQ(read(layPath(1, LayPositionForeground)), firstBefore);
+    ASSERT_FALSE(undo.undoArray().isEmpty());
+    EXPECT_EQ(undo.undoArray().last().target.page, 2);
+}
+
+// The store queue is held shut: a turn that waited for the stroke's store would never end.
+TEST_F(EditorPagesTest, PagesTurnRightAfterAStrokeWithoutWaitingForItsStore)
+{
+    growTo(3);
+    for (qint64 page = 1; page <= 3; ++page)
+        paint(page, page);
+    bind();
+    editor->gotoPage(1);
+    editor->showDisplayState(DisplayStateB);
+    const ModelViewOutlets& o = editor->outlets();
+    constexpr QRgb kBlue = 0xff0000ff;
+    QueueGate stores(StoreQueue::shared());
+    stroke(Qt::blue, {300, 300, 100, 100});
+
+    o.stepForward->click();
+    ASSERT_EQ(editor->cuPage(), 2);
+    o.stepBackward->click();
+    ASSERT_EQ(editor->cuPage(), 1);
+    EXPECT_FALSE(canvas()->isLoading()) << "the stroke's image stands for its file";
+    const QImage shownLayer = canvas()->canvas().layer();
+    EXPECT_EQ(pixel(shownLayer, 350, 350), kBlue);
+    EXPECT_EQ(pixel(shownLayer, 50, 50), colourOf(1));
+    EXPECT_EQ(pixel(o.fullLayerVC->layerImage(LayTypeForeground), 350, 350), kBlue);
+    EXPECT_EQ(pixel(read(layPath(1, LayPositionForeground)), 350, 350), 0u) << "not written yet";
+
+    // The onion skin of page 2 shows page 1's snapshot as the store writes it, not the one before.
+    o.stepForward->click();
+    const QImage marker = filled(QSize(2, 2), 0xff123456);
+    o.backFrame->setImage(marker);
+    stores.drain();
+    ASSERT_TRUE(waitUntil([&] { return o.backFrame->image() != marker; }));
+    EXPECT_EQ(shown(o.backFrame), colourOf(1));
+    EXPECT_EQ(pixel(o.backFrame->image(), 220, 220), kBlue);
+
+    // Each step is recorded after the stroke it followed.
+    QList<int> types;
+    for (const UndoEntry& entry : undo.undoArray())
+        types.append(entry.type);
+    EXPECT_EQ(types, (QList<int>{UndoTypeDraw, UndoTypePageChange, UndoTypePageChange, UndoTypePageChange}));
+    EXPECT_TRUE(o.undoBtn->isEnabled());
+}
+
 // --- The loader ---
 
 TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
@@ -348,6 +440,37 @@ TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
         {PageImageLoader::NextFrame, 0u},  // unreadable: the view is emptied
     };
     EXPECT_EQ(delivered, expected);
+}
+
+TEST(PageImageLoaderTest, PageSnapshotsAreReadOnlyOnceTheStoresBeforeThemAreOver)
+{
+    QTemporaryDir dir;
+    const QString snapshot = dir.filePath(QStringLiteral("snapshot.png"));
+    const QString lay = dir.filePath(QStringLiteral("lay.png"));
+    filled(QSize(4, 4), 0xffff0000).save(snapshot, "PNG");
+    filled(QSize(4, 4), 0xffff0000).save(lay, "PNG");
+    QList<std::pair<PageImageLoader::Slot, QRgb>> delivered;
+    PageImageLoader loader([&](PageImageLoader::Slot slot, const QImage& image) {
+        delivered.append({slot, image.isNull() ? 0u : image.pixel(0, 0)});
+    });
+    PageImageLoader::Request request;
+    request[PageImageLoader::OtherLay] = lay;
+    request[PageImageLoader::BackFrame] = snapshot;
+    request[PageImageLoader::NextFrame] = QString();
+    int waits = 0;
+    // The store this stands for rewrites the snapshot before it is over.
+    loader.load(request, [&] {
+        ++waits;
+        filled(QSize(4, 4), 0xff0000ff).save(snapshot, "PNG");
+    });
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
+    const QList<std::pair<PageImageLoader::Slot, QRgb>> expected = {
+        {PageImageLoader::OtherLay, 0xffff0000},
+        {PageImageLoader::BackFrame, 0xff0000ff},
+        {PageImageLoader::NextFrame, 0u},
+    };
+    EXPECT_EQ(delivered, expected);
+    EXPECT_EQ(waits, 1);
 }
 
 TEST(PageImageLoaderTest, ASupersededSlotGetsNothingFromAReadBegunBefore)
