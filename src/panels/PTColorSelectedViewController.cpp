@@ -154,6 +154,12 @@ void PTColorSelectedViewController::colorSelectViewColorDidChange(PTColorSelectV
     if (!m_preferences)
         return;
     const int tag = colorTagWithColorSelectedView(view);
+    // Showing the bar hands each swatch the preferences' own values, which come back here: only a change is
+    // worth a write of the preferences, which waits for the disk.
+    if (m_preferences->colorWithColorTag(tag) == view->color() &&
+        m_preferences->panelColorPositionWithColorTag(tag) == view->panelColorPosition() &&
+        m_preferences->panelSlideValueWithColorTag(tag) == view->panelSlideValue())
+        return;
     m_preferences->setColorTagColor(tag, view->color());
     m_preferences->setColorTagPanelColorPosition(tag, view->panelColorPosition());
     m_preferences->setColorTagPanelSlideValue(tag, view->panelSlideValue());

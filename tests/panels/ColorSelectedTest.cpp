@@ -170,6 +170,15 @@ TEST_F(ColorSelectedTest, AnEditReachesTheOtherBarAndIsStoredWholeAtOnce)
     EXPECT_EQ(reread.curColorTag(), 3);
 }
 
+// The bars show the preferences' own colours: building them changes nothing, so nothing is written.
+TEST_F(ColorSelectedTest, ShowingTheBarsSchedulesNoSave)
+{
+    EXPECT_FALSE(desk->savePending());
+    EXPECT_FALSE(full->savePending());
+    full->updateColors();
+    EXPECT_FALSE(full->savePending());
+}
+
 TEST_F(ColorSelectedTest, APaletteLoadedFromTheListReachesEveryBarAndTheBrush)
 {
     ColorTicketsSelectViewController& list = ColorTicketsSelectViewController::sharedColorTicketsViewController();
