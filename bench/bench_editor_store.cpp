@@ -8,7 +8,7 @@
 // writer's settings are measured in bench_png_encoder.cpp.
 // Page turns, with the main thread's longest step (goal: under 16 ms): right after a stroke, and ten in a
 // row, each both as a turn used to run (the window waited for the stores, then read the edited layer) and
-// as the arrow keys turn now.
+// as the arrow keys turn now; and the other actions that wait for the stores, right after a stroke.
 
 #include "BenchPictures.h"
 #include "support/MainThreadSteps.h"
@@ -16,7 +16,9 @@
 #include "editor/ChangeStore.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
+#include "media/PTPlayView.h"
 #include "managers/ProjectSaver.h"
+#include "panels/ImageButton.h"
 #include "panels/ActivityView.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
@@ -223,6 +225,61 @@ void turnsInARow(benchmark::State& state)
     MainThreadSteps::report(state);
 }
 
+// The other actions that wait for the stores, right after a stroke as the turn above: the main thread's
+// longest step from the stroke's end through the action.
+struct ActionAfterStroke {
+    const char* name;
+    std::function<void(DesktopViewController&)> run;
+    // Untimed, before the next stroke.
+    std::function<void(DesktopViewController&)> undo;
+};
+
+const ActionAfterStroke kActionsAfterStroke[] = {
+    {"undo", [](DesktopViewController& editor) { editor.undoRedo(true); }, {}},
+    {"newPage", [](DesktopViewController& editor) { editor.buttonPressed(editor.outlets().frameNewBtn); },
+     [](DesktopViewController& editor) { editor.undoRedo(true); }},
+    // As play used to start: the window waited for the stores.
+    {"playWaiting",
+     [](DesktopViewController& editor) {
+         editor.waitForStores();
+         editor.playPressed(false);
+     },
+     [](DesktopViewController& editor) { editor.outlets().playView->stop(); }},
+    {"play", [](DesktopViewController& editor) { editor.playPressed(false); },
+     [](DesktopViewController& editor) { editor.outlets().playView->stop(); }},
+};
+
+void actionRightAfterStroke(benchmark::State& state)
+{
+    const ActionAfterStroke& action = kActionsAfterStroke[state.range(0)];
+    state.SetLabel(action.name);
+    PagedDesk desk(8);
+    DesktopViewController& editor = desk.editor;
+    quint64 changeNumber = 0;
+    const QImage lay = drawnLay(6);
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        const FinishedChange change{++changeNumber, lay, true};
+        bool done = false;
+        QMetaObject::invokeMethod(&editor, [&editor, change] { editor.drawViewFinishChanging(change); },
+                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&editor, [&editor, &action, &done] {
+            action.run(editor);
+            done = true;
+        }, Qt::QueuedConnection);
+        runQueuedUntil([&done, &editor] { return done && !editor.outlets().drawView->isLoading(); });
+        state.PauseTiming();
+        if (action.undo)
+            action.undo(editor);
+        editor.waitForStores();
+        editor.outlets().playView->waitForImages();
+        (void)editor.outlets().drawView->image();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    MainThreadSteps::report(state);
+}
+
 void runEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -262,5 +319,6 @@ BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -196,7 +196,8 @@ public:
     // The same for a project file, without waiting: answers the wait for the worker that makes the file
     // (ChangeStore::storedWait), which returns once this change and every earlier one are on disk.
     ChangeStore::StoredWait saveDataForProjectFile(const std::shared_ptr<ProjectDataModel>& project);
-    // Refreshes the layer panel's row of what the canvas edits and posts the change notice.
+    // Refreshes the layer panel's row of what the canvas edits (unless its layer is still being read, which
+    // the row gets by the page's reads) and posts the change notice.
     void postPaperUpdateNotification(bool undo);
     // Returns once every store queued so far is on disk.
     void waitForStores();

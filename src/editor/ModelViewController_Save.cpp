@@ -99,8 +99,11 @@ void ModelViewController::storeChange(const StoreTarget& target, const QImage& i
 
 void ModelViewController::postPaperUpdateNotification(bool undo)
 {
+    // A layer still being read reaches the layer panel through the page's own reads; waiting for it here
+    // would hold the window.
+    Quartz2DDrawView* canvas = m_outlets.drawView;
     if (const std::optional<StoreTarget> target = currentTarget())
-        postStoreNotice(*target, m_outlets.drawView->image(), undo);
+        postStoreNotice(*target, canvas->isLoading() ? QImage() : canvas->image(), undo);
 }
 
 void ModelViewController::postStoreNotice(const StoreTarget& target, const QImage& image, bool undo)
@@ -117,8 +120,8 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
     }
     if (!target.project)
         return;
-    if (m_state != EditorStateBackground && target.project == m_prjModel && target.page == m_cuPage
-        && target.layPosition == m_dataModel.layPosition()) {
+    if (!image.isNull() && m_state != EditorStateBackground && target.project == m_prjModel
+        && target.page == m_cuPage && target.layPosition == m_dataModel.layPosition()) {
         const bool middle = target.layPosition == LayPositionMiddleGround;
         // A read of the page's files that began before the store would bring the row back to what it was.
         m_pageLoader->supersede(middle ? PageImageLoader::MiddleGroundRow : PageImageLoader::ForegroundRow);
