@@ -227,26 +227,34 @@ void turnsInARow(benchmark::State& state)
 
 // The other actions that wait for the stores, right after a stroke as the turn above: the main thread's
 // longest step from the stroke's end through the action.
+// Makes the other of the model's two projects current, as the project strip does.
+void switchProject(Desk& desk)
+{
+    desk.model.setDocumentCurrentIndex(1 - desk.model.documentCurrentIndex());
+    desk.editor.currentDataModelUpdataNotification();
+}
+
 struct ActionAfterStroke {
     const char* name;
-    std::function<void(DesktopViewController&)> run;
+    std::function<void(Desk&)> run;
     // Untimed, before the next stroke.
-    std::function<void(DesktopViewController&)> undo;
+    std::function<void(Desk&)> undo;
 };
 
 const ActionAfterStroke kActionsAfterStroke[] = {
-    {"undo", [](DesktopViewController& editor) { editor.undoRedo(true); }, {}},
-    {"newPage", [](DesktopViewController& editor) { editor.buttonPressed(editor.outlets().frameNewBtn); },
-     [](DesktopViewController& editor) { editor.undoRedo(true); }},
+    {"undo", [](Desk& desk) { desk.editor.undoRedo(true); }, {}},
+    {"newPage", [](Desk& desk) { desk.editor.buttonPressed(desk.editor.outlets().frameNewBtn); },
+     [](Desk& desk) { desk.editor.undoRedo(true); }},
     // As play used to start: the window waited for the stores.
     {"playWaiting",
-     [](DesktopViewController& editor) {
-         editor.waitForStores();
-         editor.playPressed(false);
+     [](Desk& desk) {
+         desk.editor.waitForStores();
+         desk.editor.playPressed(false);
      },
-     [](DesktopViewController& editor) { editor.outlets().playView->stop(); }},
-    {"play", [](DesktopViewController& editor) { editor.playPressed(false); },
-     [](DesktopViewController& editor) { editor.outlets().playView->stop(); }},
+     [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
+    {"play", [](Desk& desk) { desk.editor.playPressed(false); },
+     [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
+    {"switchProject", switchProject, switchProject},
 };
 
 void actionRightAfterStroke(benchmark::State& state)
@@ -254,6 +262,8 @@ void actionRightAfterStroke(benchmark::State& state)
     const ActionAfterStroke& action = kActionsAfterStroke[state.range(0)];
     state.SetLabel(action.name);
     PagedDesk desk(8);
+    desk.model.createProject(QStringLiteral("Other%1").arg(UniqueName::next()), std::nullopt);
+    switchProject(desk);
     DesktopViewController& editor = desk.editor;
     quint64 changeNumber = 0;
     const QImage lay = drawnLay(6);
@@ -263,14 +273,14 @@ void actionRightAfterStroke(benchmark::State& state)
         bool done = false;
         QMetaObject::invokeMethod(&editor, [&editor, change] { editor.drawViewFinishChanging(change); },
                                   Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&editor, [&editor, &action, &done] {
-            action.run(editor);
+        QMetaObject::invokeMethod(&editor, [&desk, &action, &done] {
+            action.run(desk);
             done = true;
         }, Qt::QueuedConnection);
         runQueuedUntil([&done, &editor] { return done && !editor.outlets().drawView->isLoading(); });
         state.PauseTiming();
         if (action.undo)
-            action.undo(editor);
+            action.undo(desk);
         editor.waitForStores();
         editor.outlets().playView->waitForImages();
         (void)editor.outlets().drawView->image();
@@ -319,6 +329,6 @@ BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

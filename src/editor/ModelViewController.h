@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -331,6 +332,9 @@ private:
 
     void addNotification();
     void awakeFromNib();
+    // Runs `change` to the history on the store worker behind the stores, whose entries come first;
+    // `onTheWay` counts it until then for the undo buttons, which are refreshed after it.
+    void changeHistoryAfterStores(std::atomic<int>& onTheWay, std::function<void()> change);
     // The projects that use the background take its image, and the cards are told.
     void backgroundDidFinishEditing(const QString& name);
     // What the header calls the background being edited.
@@ -409,6 +413,8 @@ private:
     // Page steps queued behind the stores whose history entries have not been recorded yet; the store
     // worker counts them down.
     std::atomic<int> m_stepsOnTheWay = 0;
+    // Likewise the fresh histories of project switches.
+    std::atomic<int> m_resetsOnTheWay = 0;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;
     bool m_sizeBarMove = false;

@@ -134,14 +134,25 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
                              {QStringLiteral("Undo"), undo}});
 }
 
+void ModelViewController::changeHistoryAfterStores(std::atomic<int>& onTheWay, std::function<void()> change)
+{
+    ++onTheWay;
+    m_store.afterStores([this, &onTheWay, change = std::move(change)] {
+        change();
+        --onTheWay;
+        QMetaObject::invokeMethod(this, [this] { refreshUndoButtons(); }, Qt::QueuedConnection);
+    });
+}
+
 void ModelViewController::refreshUndoButtons()
 {
     // What the mode offers, and only what the history holds: an enabled button always does something.
     const EditorModeSettings mode = EditorModeTable::settingsForState(m_state, false);
-    // A step on its way to the history is there by the time an undo has waited for the stores; it also
-    // empties the redo history.
-    const bool canUndo = m_stepsOnTheWay > 0 || m_undoManager.canUndo();
-    const bool canRedo = m_stepsOnTheWay == 0 && m_undoManager.canRedo();
+    // What is on its way to the history is there by the time an undo has waited for the stores: a step,
+    // which also empties the redo history, or the fresh history of a project switch.
+    const bool fresh = m_resetsOnTheWay > 0;
+    const bool canUndo = m_stepsOnTheWay > 0 || (!fresh && m_undoManager.canUndo());
+    const bool canRedo = m_stepsOnTheWay == 0 && !fresh && m_undoManager.canRedo();
     m_outlets.undoBtn->setEnabled(mode.undoRedoEnabled && canUndo);
     m_outlets.redoBtn->setEnabled(mode.undoRedoEnabled && canRedo);
     if (QAction* item = PTMenuUpdate::editMenuItemWithTag(1))
