@@ -254,6 +254,13 @@ const ActionAfterStroke kActionsAfterStroke[] = {
      [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
     {"play", [](Desk& desk) { desk.editor.playPressed(false); },
      [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
+    // As a switch used to run: the window waited for the stores.
+    {"switchProjectWaiting",
+     [](Desk& desk) {
+         desk.editor.waitForStores();
+         switchProject(desk);
+     },
+     switchProject},
     {"switchProject", switchProject, switchProject},
 };
 
@@ -329,6 +336,6 @@ BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 4)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
