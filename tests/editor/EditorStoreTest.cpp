@@ -206,6 +206,8 @@ TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRigh
     bind();
     stroke(Qt::red);
     beginBackgroundEditing();
+    // The switch does not wait for the page's store; its history is made fresh behind it.
+    editor->waitForStores();
     EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed) << "the page keeps its stroke";
     EXPECT_FALSE(undo.canUndo()) << "a mode switch starts a fresh history";
 
