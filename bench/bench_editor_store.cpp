@@ -8,7 +8,7 @@
 // writer's settings are measured in bench_png_encoder.cpp.
 // Page turns, with the main thread's longest step (goal: under 16 ms): right after a stroke, and ten in a
 // row, each both as a turn used to run (the window waited for the stores, then read the edited layer) and
-// as the arrow keys turn now.
+// as the arrow keys turn now; and the other actions that wait for the stores, right after a stroke.
 
 #include "BenchPictures.h"
 #include "support/MainThreadSteps.h"
@@ -16,7 +16,9 @@
 #include "editor/ChangeStore.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
+#include "media/PTPlayView.h"
 #include "managers/ProjectSaver.h"
+#include "panels/ImageButton.h"
 #include "panels/ActivityView.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
@@ -223,6 +225,78 @@ void turnsInARow(benchmark::State& state)
     MainThreadSteps::report(state);
 }
 
+// The other actions that wait for the stores, right after a stroke as the turn above: the main thread's
+// longest step from the stroke's end through the action.
+// Makes the other of the model's two projects current, as the project strip does.
+void switchProject(Desk& desk)
+{
+    desk.model.setDocumentCurrentIndex(1 - desk.model.documentCurrentIndex());
+    desk.editor.currentDataModelUpdataNotification();
+}
+
+struct ActionAfterStroke {
+    const char* name;
+    std::function<void(Desk&)> run;
+    // Untimed, before the next stroke.
+    std::function<void(Desk&)> undo;
+};
+
+const ActionAfterStroke kActionsAfterStroke[] = {
+    {"undo", [](Desk& desk) { desk.editor.undoRedo(true); }, {}},
+    {"newPage", [](Desk& desk) { desk.editor.buttonPressed(desk.editor.outlets().frameNewBtn); },
+     [](Desk& desk) { desk.editor.undoRedo(true); }},
+    // As play used to start: the window waited for the stores.
+    {"playWaiting",
+     [](Desk& desk) {
+         desk.editor.waitForStores();
+         desk.editor.playPressed(false);
+     },
+     [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
+    {"play", [](Desk& desk) { desk.editor.playPressed(false); },
+     [](Desk& desk) { desk.editor.outlets().playView->stop(); }},
+    // As a switch used to run: the window waited for the stores.
+    {"switchProjectWaiting",
+     [](Desk& desk) {
+         desk.editor.waitForStores();
+         switchProject(desk);
+     },
+     switchProject},
+    {"switchProject", switchProject, switchProject},
+};
+
+void actionRightAfterStroke(benchmark::State& state)
+{
+    const ActionAfterStroke& action = kActionsAfterStroke[state.range(0)];
+    state.SetLabel(action.name);
+    PagedDesk desk(8);
+    desk.model.createProject(QStringLiteral("Other%1").arg(UniqueName::next()), std::nullopt);
+    switchProject(desk);
+    DesktopViewController& editor = desk.editor;
+    quint64 changeNumber = 0;
+    const QImage lay = drawnLay(6);
+    MainThreadSteps::reset();
+    for (auto _ : state) {
+        const FinishedChange change{++changeNumber, lay, true};
+        bool done = false;
+        QMetaObject::invokeMethod(&editor, [&editor, change] { editor.drawViewFinishChanging(change); },
+                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&editor, [&desk, &action, &done] {
+            action.run(desk);
+            done = true;
+        }, Qt::QueuedConnection);
+        runQueuedUntil([&done, &editor] { return done && !editor.outlets().drawView->isLoading(); });
+        state.PauseTiming();
+        if (action.undo)
+            action.undo(desk);
+        editor.waitForStores();
+        editor.outlets().playView->waitForImages();
+        (void)editor.outlets().drawView->image();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    MainThreadSteps::report(state);
+}
+
 void runEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -262,5 +336,6 @@ BENCHMARK(storeMainThreadPart)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,10 +27,11 @@ class PTUndoManager;
 //
 // Until its files are written, a store's image stands for the layer file it goes to (queuedImage): a page
 // shown again right after a stroke takes it from there instead of waiting for the file. Whoever is about to
-// change what a store writes (undo, redo, a page-list change, a project switch, quitting) waits for the
-// stores first, or queues its work behind them (afterStores); the worker's later jobs ("Project.plist"
-// writes of the page operations since) are not waited for. A project file is made on a worker of its own, which waits
-// there instead of the window, and learns whether a drawing of its project was lost on the way.
+// change what a store writes (undo, redo, a page-list change, quitting) waits for the stores first, or
+// queues its work behind them (afterStores: a page step's or a project switch's history); the worker's later
+// jobs ("Project.plist" writes of the page operations since) are not waited for. A project file is made on a
+// worker of its own, which waits there instead of the window, and learns whether a drawing of its project
+// was lost on the way.
 class ChangeStore {
 public:
     struct File {

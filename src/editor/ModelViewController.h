@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -196,7 +197,8 @@ public:
     // The same for a project file, without waiting: answers the wait for the worker that makes the file
     // (ChangeStore::storedWait), which returns once this change and every earlier one are on disk.
     ChangeStore::StoredWait saveDataForProjectFile(const std::shared_ptr<ProjectDataModel>& project);
-    // Refreshes the layer panel's row of what the canvas edits and posts the change notice.
+    // Refreshes the layer panel's row of what the canvas edits (unless its layer is still being read, which
+    // the row gets by the page's reads) and posts the change notice.
     void postPaperUpdateNotification(bool undo);
     // Returns once every store queued so far is on disk.
     void waitForStores();
@@ -330,6 +332,9 @@ private:
 
     void addNotification();
     void awakeFromNib();
+    // Runs `change` to the history on the store worker behind the stores, whose entries come first;
+    // `onTheWay` counts it until then for the undo buttons, which are refreshed after it.
+    void changeHistoryAfterStores(std::atomic<int>& onTheWay, std::function<void()> change);
     // The projects that use the background take its image, and the cards are told.
     void backgroundDidFinishEditing(const QString& name);
     // What the header calls the background being edited.
@@ -408,6 +413,8 @@ private:
     // Page steps queued behind the stores whose history entries have not been recorded yet; the store
     // worker counts them down.
     std::atomic<int> m_stepsOnTheWay = 0;
+    // Likewise the fresh histories of project switches.
+    std::atomic<int> m_resetsOnTheWay = 0;
     EditorToast* m_toast = nullptr;
     BrushKnobPanel* m_brushKnobs = nullptr;
     bool m_sizeBarMove = false;

@@ -20,7 +20,6 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
-#include <QMetaObject>
 #include <QSignalBlocker>
 
 // One row of the button action: the outlet, whether it waits while a background is edited, and what it
@@ -157,12 +156,9 @@ void ModelViewController::stepPage(PageStep step)
     };
     const auto& chosen = steps[static_cast<int>(step)];
     // Recorded behind the stores still under way, whose entries come first, instead of waiting for them.
-    ++m_stepsOnTheWay;
-    m_store.afterStores([this, &undo = m_undoManager, from = m_cuPage, to = chosen.target] {
+    changeHistoryAfterStores(m_stepsOnTheWay, [&undo = m_undoManager, from = m_cuPage, to = chosen.target] {
         undo.setCuPage(from);
         undo.addTempWithPageSet(from, to);
-        --m_stepsOnTheWay;
-        QMetaObject::invokeMethod(this, [this] { refreshUndoButtons(); }, Qt::QueuedConnection);
     });
     saveAndGotoPage(chosen.target);
     refreshUndoButtons();

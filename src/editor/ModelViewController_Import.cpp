@@ -23,7 +23,8 @@
 void ModelViewController::loadFrames()
 {
     ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Load")) + QStringLiteral("..."));
-    saveData();
+    // The import itself waits for the stores; the panel does not.
+    queueChange();
     if (!m_prjModel || m_state != EditorStateEditing || m_pictureImport.isRunning()) {
         ActivityView::stopAnimation();
         return;

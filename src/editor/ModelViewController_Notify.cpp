@@ -33,11 +33,16 @@ constexpr int kBackgroundTypeLastAnimated = 6;
 void ModelViewController::currentDataModelUpdataNotification()
 {
     // Stored where it was drawn: the target follows the editor's mode, not the flag that has already
-    // changed.
-    saveData();
+    // changed. A page's store goes on behind the switch (its target holds its project); a background being
+    // left is read back at once by the projects that use it.
+    const bool leavingBackground = m_state == EditorStateBackground && !m_curEditBackgroundName.isEmpty();
+    if (leavingBackground)
+        saveData();
+    else
+        queueChange();
     // A background left by whichever road (a layer button, a project card, the menus) is what the projects
     // that use it show from now on, before the project now current is shown.
-    if (m_state == EditorStateBackground && !m_curEditBackgroundName.isEmpty())
+    if (leavingBackground)
         backgroundDidFinishEditing(m_curEditBackgroundName);
     QString jobName;
     std::shared_ptr<ProjectDataModel> jobProject;
@@ -58,7 +63,11 @@ void ModelViewController::currentDataModelUpdataNotification()
         jobName = current.name;
         jobProject = m_prjModel;
     }
-    m_undoManager.resetWithJobName(jobName, jobProject);
+    // Behind the stores, whose entries belong to the history being left; by the name the project has then,
+    // as it may be renamed meanwhile.
+    changeHistoryAfterStores(m_resetsOnTheWay, [&undo = m_undoManager, jobName, jobProject] {
+        undo.resetWithJobName(jobProject ? jobProject->curProjectName() : jobName, jobProject);
+    });
     refreshUndoButtons();
 }
 

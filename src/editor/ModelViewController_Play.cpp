@@ -23,9 +23,8 @@ void ModelViewController::playPressed(bool reverse)
     }
     if (!m_prjModel)
         return;
-    // The player reads the page files, so the last stroke has to be on disk before it starts.
-    waitForStores();
-    player->praperToPlay(m_cuPage, m_session.isCircle());
+    // The player reads the page files, so its reads wait for the last stroke to be on disk; the window does not.
+    player->praperToPlay(m_cuPage, m_session.isCircle(), m_store.idleWait());
     // The mode change in the player's first answer titles the menus by the direction, which the player
     // itself takes only after that answer.
     player->setIsReserve(reverse);

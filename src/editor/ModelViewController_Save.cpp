@@ -99,8 +99,11 @@ void ModelViewController::storeChange(const StoreTarget& target, const QImage& i
 
 void ModelViewController::postPaperUpdateNotification(bool undo)
 {
+    // A layer still being read reaches the layer panel through the page's own reads; waiting for it here
+    // would hold the window.
+    Quartz2DDrawView* canvas = m_outlets.drawView;
     if (const std::optional<StoreTarget> target = currentTarget())
-        postStoreNotice(*target, m_outlets.drawView->image(), undo);
+        postStoreNotice(*target, canvas->isLoading() ? QImage() : canvas->image(), undo);
 }
 
 void ModelViewController::postStoreNotice(const StoreTarget& target, const QImage& image, bool undo)
@@ -117,8 +120,8 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
     }
     if (!target.project)
         return;
-    if (m_state != EditorStateBackground && target.project == m_prjModel && target.page == m_cuPage
-        && target.layPosition == m_dataModel.layPosition()) {
+    if (!image.isNull() && m_state != EditorStateBackground && target.project == m_prjModel
+        && target.page == m_cuPage && target.layPosition == m_dataModel.layPosition()) {
         const bool middle = target.layPosition == LayPositionMiddleGround;
         // A read of the page's files that began before the store would bring the row back to what it was.
         m_pageLoader->supersede(middle ? PageImageLoader::MiddleGroundRow : PageImageLoader::ForegroundRow);
@@ -131,14 +134,25 @@ void ModelViewController::postStoreNotice(const StoreTarget& target, const QImag
                              {QStringLiteral("Undo"), undo}});
 }
 
+void ModelViewController::changeHistoryAfterStores(std::atomic<int>& onTheWay, std::function<void()> change)
+{
+    ++onTheWay;
+    m_store.afterStores([this, &onTheWay, change = std::move(change)] {
+        change();
+        --onTheWay;
+        QMetaObject::invokeMethod(this, [this] { refreshUndoButtons(); }, Qt::QueuedConnection);
+    });
+}
+
 void ModelViewController::refreshUndoButtons()
 {
     // What the mode offers, and only what the history holds: an enabled button always does something.
     const EditorModeSettings mode = EditorModeTable::settingsForState(m_state, false);
-    // A step on its way to the history is there by the time an undo has waited for the stores; it also
-    // empties the redo history.
-    const bool canUndo = m_stepsOnTheWay > 0 || m_undoManager.canUndo();
-    const bool canRedo = m_stepsOnTheWay == 0 && m_undoManager.canRedo();
+    // What is on its way to the history is there by the time an undo has waited for the stores: a step,
+    // which also empties the redo history, or the fresh history of a project switch.
+    const bool fresh = m_resetsOnTheWay > 0;
+    const bool canUndo = m_stepsOnTheWay > 0 || (!fresh && m_undoManager.canUndo());
+    const bool canRedo = m_stepsOnTheWay == 0 && !fresh && m_undoManager.canRedo();
     m_outlets.undoBtn->setEnabled(mode.undoRedoEnabled && canUndo);
     m_outlets.redoBtn->setEnabled(mode.undoRedoEnabled && canRedo);
     if (QAction* item = PTMenuUpdate::editMenuItemWithTag(1))

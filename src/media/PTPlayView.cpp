@@ -67,12 +67,13 @@ void PTPlayView::setDataModel(std::shared_ptr<ProjectDataModel> model)
     requestImage(true, backgroundImagePath(1), false);
 }
 
-void PTPlayView::praperToPlay(qint64 page, bool loop)
+void PTPlayView::praperToPlay(qint64 page, bool loop, std::function<void()> filesWritten)
 {
     if (isPlaying())
         stop();
     m_isCircle = loop;
     m_loader->clearCache();
+    m_loader->waitBeforeReads(std::move(filesWritten));
     m_currentPage = clampedPage(page);
     updateBGImageWithPage(m_currentPage, true);
     updateImageWithPage(m_currentPage);

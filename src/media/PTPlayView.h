@@ -30,8 +30,9 @@ public:
     std::shared_ptr<ProjectDataModel> dataModel() const { return m_model; }
 
     // Stops a running playback (one playViewDidStop), takes the loop flag, clamps the page to 0 .. imageCount,
-    // makes it current and shows its background (static picture reloaded) and page image.
-    void praperToPlay(qint64 page, bool loop);
+    // makes it current and shows its background (static picture reloaded) and page image. `filesWritten`
+    // runs on the reading worker before the first read: the writes of the page files still under way.
+    void praperToPlay(qint64 page, bool loop, std::function<void()> filesWritten = {});
     // Starts playback from the current page in the given direction, after the delegate's veto.
     void play(bool reverse);
     // Ends the timer and sends playViewDidStop, also when nothing plays.

@@ -88,6 +88,11 @@ void PlayImageLoader::clearCache()
     m_cache.clear();
 }
 
+void PlayImageLoader::waitBeforeReads(std::function<void()> wait)
+{
+    m_queue.async(std::move(wait));
+}
+
 QImage PlayImageLoader::cached(const QString& path) const
 {
     const std::lock_guard lock(m_cacheMutex);

@@ -38,6 +38,9 @@ public:
     void prefetch(const QString& path);
     // Forgets the pictures read ahead (their files may have been rewritten since).
     void clearCache();
+    // Runs `wait` on the worker ahead of every read asked for after this call, which then sees the files it
+    // waited for; nothing for an empty one.
+    void waitBeforeReads(std::function<void()> wait);
     quint64 latest(Slot slot) const { return m_latest[slot].load(); }
     // Waits until every request made so far has been read and its result posted to the context.
     void waitForIdle();

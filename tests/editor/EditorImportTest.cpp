@@ -2,11 +2,13 @@
 
 #include "editor/ImportPathList.h"
 #include "editor/PictureOpenPanel.h"
+#include "model/StoreQueue.h"
 #include "model/UndoEntry.h"
 #include "panels/ImageButton.h"
 #include "panels/ActivityView.h"
 #include "panels/SelectFramesAccessView.h"
 #include "platform/NotificationNames.h"
+#include "support/QueueGate.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -305,6 +307,23 @@ TEST_F(EditorImportTest, ACancelledPanelStopsTheBusyIndicatorAndChangesNothing)
     EXPECT_EQ(project->imageCount(), 2);
     EXPECT_TRUE(undo.undoArray().isEmpty());
     EXPECT_TRUE(changes.notices.isEmpty());
+}
+
+// The store queue is held shut: a panel that waited for the stroke's store would never open.
+TEST_F(EditorImportTest, ThePanelOpensWithoutWaitingForAStrokesStore)
+{
+    bind();
+    QueueGate stores(StoreQueue::shared());
+    stroke(Qt::red);
+    bool opened = false;
+    answerPanel([&](PictureOpenPanel& panel, SelectFramesAccessView&) {
+        opened = true;
+        panel.reject();
+    });
+    editor->loadFrames();
+    EXPECT_TRUE(opened);
+    stores.drain();
+    EXPECT_EQ(pixel(read(layPath(1, LayPositionForeground)), 150, 150), 0xffff0000u);
 }
 
 }  // namespace

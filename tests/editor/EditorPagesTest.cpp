@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "canvas/BrushType.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/ChangeStore.h"
 #include "editor/PageImageLoader.h"
@@ -344,6 +345,7 @@ TEST_F(EditorPagesTest, AStrokeRightAfterATurnLandsOnThatPageOnly)
     paint(1, 1);
     paint(2, 2);
     bind();
+    editor->brushSelected(BrushTypePen);
     editor->gotoPage(1);
     const QImage firstBefore = read(layPath(1, LayPositionForeground));
     const QImage secondBefore = read(layPath(2, LayPositionForeground));

@@ -1,9 +1,11 @@
 #include "EditorFixture.h"
 
 #include "media/PTPlayView.h"
+#include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTMenuUpdate.h"
+#include "support/QueueGate.h"
 
 #include <QApplication>
 #include <QAction>
@@ -128,6 +130,22 @@ TEST_F(EditorPlayTest, APressOnThePlayerStopsItAndTheEditorEditsTheKeyFrameItSho
     EXPECT_EQ(editor->cuPage(), 2) << "the duplicate page shown gives way to its key frame";
     EXPECT_EQ(qRed(pixel(canvas()->image(), 150, 150)), 255) << "the canvas holds the page's drawing";
     EXPECT_FALSE(editor->outlets().playBtn->isChecked());
+}
+
+// The store queue is held shut: a start that waited for the stroke's store would never end.
+TEST_F(EditorPlayTest, PlayStartsAtOnceAfterAStrokeAndShowsItOnceStored)
+{
+    growTo(2);
+    bind();
+    editor->gotoPage(1);
+    useFakeClock();
+    QueueGate stores(StoreQueue::shared());
+    stroke(Qt::red);
+    editor->outlets().playBtn->click();
+    EXPECT_TRUE(player()->isPlaying());
+    stores.drain();
+    player()->waitForImages();
+    EXPECT_EQ(qRed(pixel(player()->shownPageImage(), 120, 120)), 255) << "the page's snapshot as the store wrote it";
 }
 
 TEST_F(EditorPlayTest, APlaybackThatEndsByItselfLeavesTheEditorOnThePageWhereTheRunEnds)

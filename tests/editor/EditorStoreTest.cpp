@@ -2,12 +2,14 @@
 
 #include "editor/ChangeStore.h"
 #include "media/PTPlayView.h"
+#include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/NotificationNames.h"
 #include "support/ChildProcess.h"
+#include "support/QueueGate.h"
 
 #include <QFile>
 
@@ -113,15 +115,19 @@ TEST_F(EditorStoreTest, TwoQuickStrokesThenAPageChangeLandOnTheirOwnPage)
     EXPECT_EQ(pixel(canvas()->image(), 250, 50), kBlue) << "page 1 shows both strokes again";
 }
 
+// The store queue is held shut through the switch: a switch that waited for the stroke's store would never end.
 TEST_F(EditorStoreTest, AStrokeStaysWithItsProjectWhenAnotherBecomesCurrent)
 {
     bind();
+    QueueGate stores(StoreQueue::shared());
     stroke(Qt::red);
     model.createProject(QStringLiteral("Other%1").arg(projectName), std::nullopt);
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
     ASSERT_NE(other, project);
     EXPECT_EQ(editor->prjModel(), other);
+    EXPECT_FALSE(editor->outlets().undoBtn->isEnabled()) << "the fresh history is on its way";
+    stores.drain();
     EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed);
     EXPECT_FALSE(QFile::exists(other->layFullPathAtPage(1, false, 2)));
     EXPECT_EQ(undo.currentJobName(), other->curProjectName());
@@ -200,6 +206,8 @@ TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRigh
     bind();
     stroke(Qt::red);
     beginBackgroundEditing();
+    // The switch does not wait for the page's store; its history is made fresh behind it.
+    editor->waitForStores();
     EXPECT_EQ(pixel(read(layPath(1, 2)), 150, 150), kRed) << "the page keeps its stroke";
     EXPECT_FALSE(undo.canUndo()) << "a mode switch starts a fresh history";
 
