@@ -23,6 +23,7 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
+#include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"

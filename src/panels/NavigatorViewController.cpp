@@ -192,8 +192,9 @@ void NavigatorViewController::showFirstTime()
         window->setParent(mainWindow, window->windowFlags());
     const QScreen* display = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect screen = display ? display->geometry() : QRect();
-    const QRectF frame =
-        SideWindowLayout::navigatorFrame(QSizeF(screen.size()), false, WindowTopBand::leftColumnTop(mainWindow, screen));
+    const QSizeF size(screen.size());
+    const QRectF frame = SideWindowLayout::navigatorFrame(
+        size, false, SideWindowLayout::leftColumn(size, WindowTopBand::inScreen(mainWindow, screen)));
     window->setGeometry(SpecGeometry::toQt(frame, screen.height()).translated(screen.topLeft()).toRect());
     window->show();
     window->raise();

@@ -14,6 +14,7 @@
 #include "panels/WindowManager.h"
 #include "platform/SpecGeometry.h"
 
+#include <QAbstractAnimation>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include <QScreen>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -262,6 +264,68 @@ TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBar
     window.move(screen().topLeft() + QPoint(300, 0));
     ASSERT_TRUE(waitUntil([&] { return navigator->y() == screen().top() + 25; }));
     EXPECT_EQ(stripOnScreen().top(), navigator->geometry().bottom() + 1);
+}
+
+TEST_F(EditorSideWindowsTest, TheSideWindowsFollowTheWindowClearOfItsMenuBarWhereverItStands)
+{
+    bind();
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("Peltra"));
+    window.menuBar()->setFixedHeight(40);
+    window.setCentralWidget(new QWidget);
+    editor->view()->setParent(window.centralWidget());
+    const auto giveBack = qScopeGuard([&] { editor->view()->setParent(nullptr); });
+    editor->layOutDesk(QRect(100, 100, 800, 600));
+    registry().setWindow(&window, WindowIndexMain);
+    FakeManagerWindow files(true);
+    FakeManagerWindow frames(false);
+    registry().setWindow(&files, WindowIndexFileManager);
+    registry().setWindow(&frames, WindowIndexPicManager);
+    QWidget* navigator = registry().windowAtIndex(WindowIndexNavigator);
+    QWidget* layers = registry().windowAtIndex(WindowIndexLayer);
+    ASSERT_TRUE(navigator && layers);
+    const QRect area = screen();
+    window.resize(area.width() * 3 / 4, 200);
+    window.move(area.topLeft());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == area.topLeft(); }));
+    editor->setIsNavigatorExpression(true);
+    editor->setIsFileViewExpression(true);
+    editor->setIsPicViewExpression(true);
+    editor->setIsLayerExpression(true);
+
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const auto global = [](const QRectF& yUp, const QRect& in) {
+        return SpecGeometry::toQt(yUp, in.height()).translated(in.topLeft()).toRect();
+    };
+    const int right = area.width() - window.width();
+    const int low = area.height() - 60;
+    const QPoint places[] = {{0, area.height() / 3}, {0, area.height() / 2}, {0, area.height() * 2 / 3}, {0, low},
+                             {right, 150},           {right, 250},           {right, low},               {right / 2, 0}};
+    for (const QPoint& place : places) {
+        SCOPED_TRACE(testing::Message() << "window at " << place.x() << "," << place.y());
+        window.move(area.topLeft() + place);
+        ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == area.topLeft() + place; }));
+        const QRect band(window.frameGeometry().topLeft(),
+                         QPoint(window.frameGeometry().right(), window.menuBar()->mapToGlobal(QPoint(0, 39)).y()));
+        // The navigator and the layer panel slide to their places.
+        ASSERT_TRUE(waitUntil([&] {
+            return navigator->findChildren<QAbstractAnimation*>().isEmpty()
+                && layers->findChildren<QAbstractAnimation*>().isEmpty();
+        }));
+        const std::pair<const char*, QRect> windows[] = {
+            {"navigator", navigator->geometry()},
+            {"layer panel", layers->geometry()},
+            {"project strip", global(files.frame, area)},
+            {"frame strip", global(frames.frame, primary)},
+        };
+        for (const auto& [name, frame] : windows) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(frame.intersects(band));
+            EXPECT_TRUE(area.contains(frame)) << "shown, the whole window is on the screen";
+        }
+        EXPECT_EQ(global(files.frame, area).top(), navigator->geometry().bottom() + 1) << "the strip hangs under it";
+    }
 }
 
 }  // namespace
