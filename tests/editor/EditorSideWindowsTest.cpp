@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QScreen>
 
 #include <functional>
@@ -66,6 +65,28 @@ public:
 
 private:
     bool m_files;
+};
+
+// The desk in a window with a menu bar, as the application shows it, registered as the main window; the bar as
+// low as a window manager's title and the menu bar together.
+struct DeskWindow {
+    explicit DeskWindow(DesktopViewController& deskEditor)
+        : editor(deskEditor)
+    {
+        window.menuBar()->addMenu(QStringLiteral("Peltra"));
+        window.menuBar()->setFixedHeight(40);
+        window.setCentralWidget(new QWidget);
+        editor.view()->setParent(window.centralWidget());
+        editor.layOutDesk(QRect(100, 100, 800, 600));
+        WindowManager::sharedWindowManager().setWindow(&window, WindowIndexMain);
+    }
+    // The desk's view is the editor's: it leaves the window before the window goes.
+    ~DeskWindow() { editor.view()->setParent(nullptr); }
+    DeskWindow(const DeskWindow&) = delete;
+    DeskWindow& operator=(const DeskWindow&) = delete;
+
+    DesktopViewController& editor;
+    QMainWindow window;
 };
 
 class EditorSideWindowsTest : public EditorFixture {
@@ -223,17 +244,9 @@ TEST_F(EditorSideWindowsTest, InFullScreenTheBoardsHandlesFollowTheirWindowsAndT
 TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBarOfAWindowAtTheScreensTop)
 {
     bind();
-    // The desk in a window with a menu bar, as the application shows it, at the screen's top-left; the bar as low
-    // as a window manager's title and the menu bar together.
-    QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("Peltra"));
-    window.menuBar()->setFixedHeight(40);
-    window.setCentralWidget(new QWidget);
-    editor->view()->setParent(window.centralWidget());
-    // The desk's view is the editor's: it leaves the window before the window goes.
-    const auto giveBack = qScopeGuard([&] { editor->view()->setParent(nullptr); });
-    editor->layOutDesk(QRect(100, 100, 800, 600));
-    registry().setWindow(&window, WindowIndexMain);
+    // At the screen's top-left.
+    DeskWindow desk(*editor);
+    QMainWindow& window = desk.window;
     FakeManagerWindow files(true);
     registry().setWindow(&files, WindowIndexFileManager);
     QWidget* navigator = registry().windowAtIndex(WindowIndexNavigator);
@@ -269,14 +282,8 @@ TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBar
 TEST_F(EditorSideWindowsTest, TheSideWindowsFollowTheWindowClearOfItsMenuBarWhereverItStands)
 {
     bind();
-    QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("Peltra"));
-    window.menuBar()->setFixedHeight(40);
-    window.setCentralWidget(new QWidget);
-    editor->view()->setParent(window.centralWidget());
-    const auto giveBack = qScopeGuard([&] { editor->view()->setParent(nullptr); });
-    editor->layOutDesk(QRect(100, 100, 800, 600));
-    registry().setWindow(&window, WindowIndexMain);
+    DeskWindow desk(*editor);
+    QMainWindow& window = desk.window;
     FakeManagerWindow files(true);
     FakeManagerWindow frames(false);
     registry().setWindow(&files, WindowIndexFileManager);
