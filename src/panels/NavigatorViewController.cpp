@@ -184,7 +184,8 @@ QWidget* NavigatorViewController::loadView()
 void NavigatorViewController::showFirstTime()
 {
     QWidget* window = m_naviWindow.data();
-    if (!window)
+    // A navigator the editor has placed already (shown within the first second) stays where it is.
+    if (!window || window->isVisible())
         return;
     // Over the desk's window, tucked away at the left edge of the screen until the editor shows it.
     QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -315,22 +316,30 @@ TEST_F(EditorSideWindowsTest, TheSideWindowsFollowTheWindowClearOfItsMenuBarWher
         ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == area.topLeft() + place; }));
         const QRect band(window.frameGeometry().topLeft(),
                          QPoint(window.frameGeometry().right(), window.menuBar()->mapToGlobal(QPoint(0, 39)).y()));
-        // The navigator and the layer panel slide to their places.
-        ASSERT_TRUE(waitUntil([&] {
-            return navigator->findChildren<QAbstractAnimation*>().isEmpty()
-                && layers->findChildren<QAbstractAnimation*>().isEmpty();
-        }));
-        const std::pair<const char*, QRect> windows[] = {
-            {"navigator", navigator->geometry()},
-            {"layer panel", layers->geometry()},
-            {"project strip", global(files.frame, area)},
-            {"frame strip", global(frames.frame, primary)},
+        // What lies on the band or off the screen; the navigator and the layer panel slide to their places.
+        const auto faults = [&] {
+            QStringList found;
+            const std::pair<const char*, QRect> windows[] = {
+                {"navigator", navigator->geometry()},
+                {"layer panel", layers->geometry()},
+                {"project strip", global(files.frame, area)},
+                {"frame strip", global(frames.frame, primary)},
+            };
+            for (const auto& [name, frame] : windows) {
+                const QString at =
+                    QStringLiteral(" at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+                if (frame.intersects(band))
+                    found << QLatin1String(name) + QStringLiteral(" lies on the menu bar") + at;
+                if (!area.contains(frame))
+                    found << QLatin1String(name) + QStringLiteral(" leaves the screen") + at;
+            }
+            return found;
         };
-        for (const auto& [name, frame] : windows) {
-            SCOPED_TRACE(name);
-            EXPECT_FALSE(frame.intersects(band));
-            EXPECT_TRUE(area.contains(frame)) << "shown, the whole window is on the screen";
-        }
+        waitUntil([&] {
+            return faults().isEmpty() && navigator->findChildren<QAbstractAnimation*>().isEmpty()
+                && layers->findChildren<QAbstractAnimation*>().isEmpty();
+        });
+        EXPECT_TRUE(faults().isEmpty()) << faults().join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(global(files.frame, area).top(), navigator->geometry().bottom() + 1) << "the strip hangs under it";
     }
 }
