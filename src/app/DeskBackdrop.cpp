@@ -71,11 +71,14 @@ DeskBackdrop::DeskBackdrop(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect DeskBackdrop::sheetRectFor(const QSize& desk, const QMargins& reserved)
+QRect DeskBackdrop::sheetRectFor(const QSize& desk, const QMargins& reserved, SideWood wood)
 {
     const QRect free = QRect(QPoint(0, 0), desk).marginsRemoved(reserved);
     const double border = free.height() * kBorderShare;
-    const double width = std::max(0.0, std::min(free.width() - 2 * border, (free.height() - 2 * border) * 4.0 / 3.0));
+    // On a small screen the paper's width matters more than its frame of wood; the page roller still stands
+    // in the wood left of it.
+    const double side = wood == SideWood::Full ? border : std::min(border, static_cast<double>(kNarrowestWood));
+    const double width = std::max(0.0, std::min(free.width() - 2 * side, (free.height() - 2 * border) * 4.0 / 3.0));
     const QSize sheet(static_cast<int>(width), static_cast<int>(width * 3.0 / 4.0));
     return QRect(free.topLeft() + QPoint((free.width() - sheet.width()) / 2, (free.height() - sheet.height()) / 2),
                  sheet);

@@ -11,9 +11,14 @@ class DeskBackdrop : public QWidget {
 public:
     explicit DeskBackdrop(QWidget* parent = nullptr);
 
+    // The wood beside the paper: a tenth of the free height, as above and below it, or on a desk too narrow
+    // for that, as little as gives the paper the desk's width, down to kNarrowestWood.
+    enum class SideWood { Full, GivesWay };
+    static constexpr int kNarrowestWood = 24;
     // Where the paper lies in a desk of the given size with `reserved` kept free along its edges (widget
-    // coordinates): the largest 4:3 sheet that leaves a tenth of the free height on every side.
-    static QRect sheetRectFor(const QSize& desk, const QMargins& reserved = {});
+    // coordinates): the largest 4:3 sheet that leaves a tenth of the free height above and below it, and the
+    // side wood beside it.
+    static QRect sheetRectFor(const QSize& desk, const QMargins& reserved = {}, SideWood wood = SideWood::GivesWay);
     QRect sheetRect() const;
     QMargins reservedMargins() const { return m_reserved; }
     void setReservedMargins(const QMargins& reserved);

@@ -128,8 +128,9 @@ QSize PTMainWindow::wholeDeskSize() const
     int height = needed;
     while (DeskBackdrop::sheetRectFor(QSize(kWide, height), reserved).height() < needed)
         ++height;
+    // With its full frame of wood beside the paper too, where the screen has room for it.
     int width = reserved.left() + reserved.right();
-    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).height() < needed)
+    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved, DeskBackdrop::SideWood::Full).height() < needed)
         ++width;
     return QSize(width, height + menuBar()->sizeHint().height());
 }

@@ -23,6 +23,7 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
+#include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -458,9 +459,14 @@ void DesktopViewController::placeColumns(const QRect& area)
                                    view()->width() - static_cast<int>(SideWindowLayout::kTabWidth) - kColumnWidth);
         // The swatch bar stands at the foot of the board, above the frame strip's handle along the screen's
         // bottom, and low enough to clear the tucked-away project strip's tab at the screen's left edge; the
-        // tool column has the height above it.
+        // tool column has the height above it. Centred in the margin where it fits, it keeps clear of the page
+        // on a board whose margin is narrower than the bar, reaching from the screen's edge, and is drawn
+        // smaller where even that is too narrow.
         const int foot = std::min(border.bottom(), view()->height() - outlets().fullPicItem->height()) - kColumnGap;
-        bar->move(std::max(0, margin + (area.left() - margin - bar->width()) / 2), foot + 1 - bar->height());
+        const int room = area.left() - kColumnGap;
+        m_fColorSelectVC->setScale(std::min(1.0, room / ColorSelectedLayout::kFullScreenBarSize.width()));
+        const int centred = margin + (area.left() - margin - bar->width()) / 2;
+        bar->move(std::max(0, std::min(centred, room - bar->width())), foot + 1 - bar->height());
         m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
         m_toolColumn->setGeometry(left, area.top(), kColumnWidth, bar->y() - kColumnGap - area.top());
         bar->raise();

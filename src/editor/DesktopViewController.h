@@ -10,7 +10,6 @@
 #include "panels/ColorSelectedLayout.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
-#include "panels/SideWindowLayout.h"
 
 #include <QPointer>
 #include <QRect>
@@ -26,6 +25,7 @@ class DrawToolHost;
 class ImageButton;
 class ImageView;
 class PTColorSelectedViewController;
+class PTPicManagerControl;
 class QAbstractAnimation;
 class QHBoxLayout;
 class QHelpEvent;
@@ -249,9 +249,14 @@ private:
     void placeSideWindow(QWidget* window, const QRectF& frameOnScreen, int slideMsec);
     // The usable area of the screen the desk's window is on (the primary screen before it is shown).
     QRect deskScreen() const;
-    // The desk's window moved or changed its size: the side windows at the screen's left edge follow its
-    // menu bar.
+    // The desk window's title and menu bar, y-up in deskScreen(), which the side windows keep clear of.
+    QRectF deskTopBand() const;
+    // The desk's window moved or changed its size: the side windows whose places its title and menu bar
+    // reach into, or leave, follow it.
     void deskWindowMoved();
+    // Where the frame strip stands while shown, in the current mode, and its placing there.
+    QRectF frameStripFrame() const;
+    void placeFrameStrip(PTPicManagerControl* controller);
     void buildStrip();
     QHBoxLayout* speedLine();
     void titlePlayButton(ImageButton* button, const QString& title);
@@ -289,8 +294,9 @@ private:
     ImageView* m_pageTrack = nullptr;
     PTColorSelectedViewController* m_fColorSelectVC = nullptr;
     QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
-    // How far below the screen's top the navigator and the project strip were placed last.
-    double m_leftColumnTop = SideWindowLayout::kLeftColumnTop;
+    // The desk window's title and menu bar, y-up in its screen, as the side windows were placed for it last.
+    QRectF m_topBand;
+    QRectF m_frameStripFrame;  // where the frame strip was placed last
     QPointer<QAbstractAnimation> m_fade;
 
     // Brush chooser and canvas rotation.

@@ -19,6 +19,8 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 constexpr int kLayerSlideMsec = 250;
@@ -56,10 +58,10 @@ void DesktopViewController::setIsFileViewExpression(bool shown)
     if (!controller)
         return;
     const QRect screen = deskScreen();
-    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
+    m_topBand = deskTopBand();
+    const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(screen.size(), m_topBand);
     controller->updateWindowWithFrame(
-        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown, m_leftColumnTop), screen), QRectF(),
-        false);
+        onPrimaryScreen(SideWindowLayout::projectStripFrame(screen.size(), shown, column), screen), QRectF(), false);
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
@@ -74,9 +76,11 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
     if (!window)
         return;
     ModelViewController::setIsNavigatorExpression(shown);
-    const QRect screen = deskScreen();
-    m_leftColumnTop = WindowTopBand::leftColumnTop(registered(WindowIndexMain), screen);
-    placeSideWindow(window, SideWindowLayout::navigatorFrame(screen.size(), shown, m_leftColumnTop), kNavigatorSlideMsec);
+    const QSizeF screen(deskScreen().size());
+    m_topBand = deskTopBand();
+    placeSideWindow(window,
+                    SideWindowLayout::navigatorFrame(screen, shown, SideWindowLayout::leftColumn(screen, m_topBand)),
+                    kNavigatorSlideMsec);
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
 }
@@ -91,11 +95,8 @@ void DesktopViewController::setIsPicViewExpression(bool shown)
     if (!controller)
         return;
     const bool full = isFullScreen();
-    // In full screen the strip lies along the bottom of the screen; on the desk it is as wide as the
-    // desk's window was before full screen.
-    const QSizeF area = full ? QSizeF(primaryScreen().size()) : QSizeF(savedWindowSize());
     if (shown)
-        controller->updateFrameWindowWithFrame(SideWindowLayout::frameStripFrame(area, full), !full);
+        placeFrameStrip(controller);
     manager->setIsVisible(shown);
     if (shown) {
         window->raise();
@@ -111,7 +112,8 @@ void DesktopViewController::setIsLayerExpression(bool shown)
     if (!window)
         return;
     ModelViewController::setIsLayerExpression(shown);
-    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen()),
+    m_topBand = deskTopBand();
+    placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen(), m_topBand),
                     kLayerSlideMsec);
     LayerViewController* panel = outlets().fullLayerVC;
     panel->setIsFullScreen(isFullScreen());
@@ -128,17 +130,55 @@ void DesktopViewController::updateSubWindowInfo()
         setIsLayerExpression(isLayerExpression());
 }
 
+QRectF DesktopViewController::frameStripFrame() const
+{
+    // In full screen the strip lies along the bottom of the screen; on the desk it is as wide as the desk's
+    // window was before full screen. Its frame is the primary screen's, and so is the band it keeps clear of.
+    const bool full = isFullScreen();
+    const QSizeF area = full ? QSizeF(primaryScreen().size()) : QSizeF(savedWindowSize());
+    const QRectF band = WindowTopBand::inScreen(registered(WindowIndexMain), primaryScreen());
+    return SideWindowLayout::frameStripFrame(area, full, band);
+}
+
+void DesktopViewController::placeFrameStrip(PTPicManagerControl* controller)
+{
+    m_frameStripFrame = frameStripFrame();
+    controller->updateFrameWindowWithFrame(m_frameStripFrame, !isFullScreen());
+}
+
+QRectF DesktopViewController::deskTopBand() const
+{
+    return WindowTopBand::inScreen(registered(WindowIndexMain), deskScreen());
+}
+
 void DesktopViewController::deskWindowMoved()
 {
-    // The navigator and the project strip keep clear of the window's menu bar wherever the window goes. Those
-    // not shown yet take their first places themselves, once the window manager has framed the desk's window.
-    const double top = WindowTopBand::leftColumnTop(registered(WindowIndexMain), deskScreen());
-    if (top == m_leftColumnTop)
+    // The side windows keep clear of the window's title and menu bar wherever the window goes; each moves only
+    // when the band's move changes its place. Those not shown yet take their first places themselves, once the
+    // window manager has framed the desk's window.
+    const QRectF band = deskTopBand();
+    if (band == m_topBand)
         return;
-    if (const QWidget* navigator = registered(WindowIndexNavigator); navigator && navigator->isVisible())
-        setIsNavigatorExpression(isNavigatorExpression());
-    if (const QWidget* strip = registered(WindowIndexFileManager); strip && strip->isVisible())
-        setIsFileViewExpression(isFileViewExpression());
+    const QRectF before = std::exchange(m_topBand, band);
+    const QSizeF screen(deskScreen().size());
+    const bool full = isFullScreen();
+    if (SideWindowLayout::leftColumn(screen, before) != SideWindowLayout::leftColumn(screen, band)) {
+        if (const QWidget* navigator = registered(WindowIndexNavigator); navigator && navigator->isVisible())
+            setIsNavigatorExpression(isNavigatorExpression());
+        if (const QWidget* strip = registered(WindowIndexFileManager); strip && strip->isVisible())
+            setIsFileViewExpression(isFileViewExpression());
+    }
+    const QWidget* layers = registered(WindowIndexLayer);
+    if (layers && layers->isVisible()
+        && SideWindowLayout::layerPanelFrame(screen, true, full, before)
+               != SideWindowLayout::layerPanelFrame(screen, true, full, band))
+        setIsLayerExpression(isLayerExpression());
+    // The frame strip is placed without taking the keyboard from the window being dragged.
+    QWidget* frames = registered(WindowIndexPicManager);
+    auto* manager = dynamic_cast<ManagerWindow*>(frames);
+    PTPicManagerControl* controller = manager ? manager->picManagerViewController() : nullptr;
+    if (controller && frames->isVisible() && frameStripFrame() != m_frameStripFrame)
+        placeFrameStrip(controller);
 }
 
 void DesktopViewController::updateFullScreenHandles()

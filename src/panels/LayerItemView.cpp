@@ -31,18 +31,21 @@ LayerItemView::LayerItemView(QWidget* parent)
     m_imageView->setPalette(paper);
     m_textField = new QLabel(this);
     m_textField->setObjectName(QStringLiteral("textField"));
+    // The name between the thumbnail and the eye, on two lines where one is too short for it.
+    const QRectF eye(kWidth - 38, (kHeight - 42) / 2.0, 38, 42);
     const qreal nameX = thumb.right() + 4;
-    place(m_textField, QRectF(nameX, (kHeight - 15) / 2.0, kWidth - 32 - nameX, 15));
+    place(m_textField, QRectF(nameX, thumb.y(), eye.x() - 2 - nameX, thumb.height()));
     m_textField->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_textField->setWordWrap(true);
+    m_textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont small = m_textField->font();
     small.setPointSizeF(8);
     m_textField->setFont(small);
-    m_textField->setStyleSheet(QStringLiteral("color: rgb(185, 185, 185); background: transparent;"));
     m_visableBtn = new ImageButton(Resources::image(QStringLiteral("button_layer_visable02.png")),
                                    Resources::image(QStringLiteral("button_layer_visable01.png")), this);
     m_visableBtn->setObjectName(QStringLiteral("visableBtn"));
     m_visableBtn->setCheckable(true);
-    place(m_visableBtn, QRectF(kWidth - 38, (kHeight - 42) / 2.0, 38, 42));
+    place(m_visableBtn, eye);
     connect(m_visableBtn, &QAbstractButton::clicked, this, &LayerItemView::visabledAction);
     setSelect(false);
     setVisable(true);
@@ -80,6 +83,9 @@ void LayerItemView::setSelect(bool selected)
     m_select = selected;
     m_bgImageView->setImage(
         Resources::image(QString::asprintf("layer_bar%02d.png", selected ? 2 : 1)));
+    // Dark on the chosen row's light brass, light on the others' dark wood.
+    m_textField->setStyleSheet(selected ? QStringLiteral("color: rgb(52, 34, 18); background: transparent;")
+                                        : QStringLiteral("color: rgb(200, 196, 188); background: transparent;"));
 }
 
 void LayerItemView::visabledAction()

@@ -184,7 +184,8 @@ QWidget* NavigatorViewController::loadView()
 void NavigatorViewController::showFirstTime()
 {
     QWidget* window = m_naviWindow.data();
-    if (!window)
+    // A navigator the editor has placed already (shown within the first second) stays where it is.
+    if (!window || window->isVisible())
         return;
     // Over the desk's window, tucked away at the left edge of the screen until the editor shows it.
     QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
@@ -192,8 +193,9 @@ void NavigatorViewController::showFirstTime()
         window->setParent(mainWindow, window->windowFlags());
     const QScreen* display = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect screen = display ? display->geometry() : QRect();
-    const QRectF frame =
-        SideWindowLayout::navigatorFrame(QSizeF(screen.size()), false, WindowTopBand::leftColumnTop(mainWindow, screen));
+    const QSizeF size(screen.size());
+    const QRectF frame = SideWindowLayout::navigatorFrame(
+        size, false, SideWindowLayout::leftColumn(size, WindowTopBand::inScreen(mainWindow, screen)));
     window->setGeometry(SpecGeometry::toQt(frame, screen.height()).translated(screen.topLeft()).toRect());
     window->show();
     window->raise();

@@ -23,9 +23,11 @@ namespace {
 // The desk's list hides by itself a while after it opens.
 constexpr double kTicketsHideSeconds = 5.0;
 
-void place(QWidget* view, const QRectF& frame, qreal parentHeight)
+// A part at its y-up frame in the bar as designed (`barHeight` high), drawn at `scale`.
+void place(QWidget* view, const QRectF& frame, qreal barHeight, double scale)
 {
-    view->setGeometry(SpecGeometry::toQt(frame, parentHeight).toRect());
+    const QRectF scaled(frame.topLeft() * scale, frame.size() * scale);
+    view->setGeometry(SpecGeometry::toQt(scaled, barHeight * scale).toRect());
 }
 
 }  // namespace
@@ -89,15 +91,15 @@ QWidget* PTColorSelectedViewController::loadView()
 void PTColorSelectedViewController::layOut()
 {
     const QSizeF size = barSize(m_isFullScreen);
-    m_barView->setFixedSize(size.toSize());
+    m_barView->setFixedSize((size * m_scale).toSize());
     m_backgroundView->setImage(Resources::image(m_isFullScreen ? QStringLiteral("color_swatches_full_bg.png")
                                                                : QStringLiteral("color_swatches_bg.png")));
     m_backgroundView->setGeometry(m_barView->rect());
     for (int tag = 0; tag < kSwatchCount; ++tag)
-        place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, m_isFullScreen), size.height());
+        place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, m_isFullScreen), size.height(), m_scale);
     place(m_markImageView, QRectF(markOrigin(m_selectColorTag, m_isFullScreen), markSize(m_isFullScreen)),
-          size.height());
-    place(m_swatchesButton, paletteButtonFrame(m_isFullScreen), size.height());
+          size.height(), m_scale);
+    place(m_swatchesButton, paletteButtonFrame(m_isFullScreen), size.height(), m_scale);
 }
 
 void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
@@ -106,6 +108,15 @@ void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
     if (m_barView)
         layOut();
     setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
+}
+
+void PTColorSelectedViewController::setScale(double scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    if (m_barView)
+        layOut();
 }
 
 PTColorSelectView* PTColorSelectedViewController::colorSelectView(int tag)
@@ -145,7 +156,8 @@ void PTColorSelectedViewController::setColorTag(int tag)
 {
     m_selectColorTag = tag;
     if (ImageView* mark = markImageView())
-        place(mark, QRectF(markOrigin(tag, m_isFullScreen), markSize(m_isFullScreen)), barSize(m_isFullScreen).height());
+        place(mark, QRectF(markOrigin(tag, m_isFullScreen), markSize(m_isFullScreen)), barSize(m_isFullScreen).height(),
+              m_scale);
 }
 
 void PTColorSelectedViewController::colorSelectViewColorDidChange(PTColorSelectView* view)

@@ -46,6 +46,10 @@ public:
     // Lays the bar out for the full-screen tool palette or the desk, the mark on the current colour tag.
     void setIsFullScreen(bool fullScreen);
     bool isFullScreen() const { return m_isFullScreen; }
+    // The bar drawn at a share of its designed size, where its place is narrower than the bar (the full-screen
+    // board's margin beside the page on a small screen); 1 draws it as designed.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
 
     // Reloads the ten swatches from the preferences.
     void updateColors();
@@ -104,4 +108,5 @@ private:
     int m_selectColorTag = 0;
     bool m_enabled = true;
     bool m_isFullScreen = false;
+    double m_scale = 1;
 };

@@ -1,5 +1,7 @@
 #include "panels/SideWindowLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kLayerWidth = 212;
@@ -14,41 +16,76 @@ constexpr double kTallScreen = 950;
 constexpr double kPaletteCorner = 200;
 constexpr double kFullScreenStripSink = 5;
 
+double top(const QRectF& yUp)
+{
+    return yUp.y() + yUp.height();
+}
+
+// The y of `place` moved the least it must to keep clear of `band`: under it where it fits on the screen, else
+// over it.
+double clearOf(const QRectF& place, const QRectF& band, double screenHeight)
+{
+    if (!band.intersects(place))
+        return place.y();
+    if (band.y() - place.height() >= 0)
+        return band.y() - place.height();
+    if (top(band) + place.height() <= screenHeight)
+        return top(band);
+    return place.y();
+}
+
 }  // namespace
 
-QRectF SideWindowLayout::layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen)
+QRectF SideWindowLayout::layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen, const QRectF& band)
 {
-    const double top = fullScreen ? kLayerTopInFullScreen : kLayerTopOnDesk;
-    return {screen.width() - (shown ? kLayerWidth : kTabWidth), screen.height() - top - kLayerHeight, kLayerWidth,
+    const double below = fullScreen ? kLayerTopInFullScreen : kLayerTopOnDesk;
+    // Kept clear of the band at the whole width it takes when shown, so that it slides in and out at one height.
+    const QRectF place(screen.width() - kLayerWidth, screen.height() - below - kLayerHeight, kLayerWidth, kLayerHeight);
+    return {screen.width() - (shown ? kLayerWidth : kTabWidth), clearOf(place, band, screen.height()), kLayerWidth,
             kLayerHeight};
 }
 
-QRectF SideWindowLayout::navigatorFrame(const QSizeF& screen, bool shown, double top)
+QRectF SideWindowLayout::navigatorFrame(const QSizeF& screen, bool shown, const LeftColumn& column)
 {
-    return {shown ? 0.0 : -kTuckedAway, screen.height() - kNavigatorHeight - top, kNavigatorWidth, kNavigatorHeight};
+    return {shown ? 0.0 : -kTuckedAway, screen.height() - kNavigatorHeight - column.top, kNavigatorWidth,
+            kNavigatorHeight};
 }
 
-QRectF SideWindowLayout::projectStripFrame(const QSizeF& screen, bool shown, double columnTop)
+QRectF SideWindowLayout::projectStripFrame(const QSizeF& screen, bool shown, const LeftColumn& column)
 {
-    const double top = screen.height() - columnTop - kNavigatorHeight;
-    const double height =
-        top - kFrameStripHeight < kProjectStripMaximumHeight ? top - kFrameStripHeight : kProjectStripMaximumHeight;
-    return {shown ? 0.0 : -kTuckedAway, top - height, kNavigatorWidth, height};
+    const double stripTop = screen.height() - column.top - kNavigatorHeight;
+    const double height = std::max(0.0, std::min(stripTop - column.floor, kProjectStripMaximumHeight));
+    return {shown ? 0.0 : -kTuckedAway, stripTop - height, kNavigatorWidth, height};
 }
 
-QRectF SideWindowLayout::frameStripFrame(const QSizeF& area, bool fullScreen)
+SideWindowLayout::LeftColumn SideWindowLayout::leftColumn(const QSizeF& screen, const QRectF& band)
 {
-    if (!fullScreen)
-        return {0, 0, area.width(), kFrameStripHeight};
-    const double width = area.height() < kTallScreen ? area.width() - kPaletteCorner : area.width();
-    return {0, -kFullScreenStripSink, width, kFrameStripHeight};
+    // The whole width the column takes when shown, so that it slides in and out at one height.
+    const LeftColumn home;
+    if (!band.intersects(navigatorFrame(screen, true, home).united(projectStripFrame(screen, true, home))))
+        return home;
+    const auto stripHeight = [&](const LeftColumn& column) { return projectStripFrame(screen, true, column).height(); };
+    // The navigator at its place, the strip ending over the band.
+    const LeftColumn over{kLeftColumnTop, top(band)};
+    const bool navigatorOver = top(band) <= navigatorFrame(screen, true, home).y();
+    if (navigatorOver && stripHeight(over) >= kProjectStripLeastHeight)
+        return over;
+    // Both under the band, leaving the frame strip's room, or with the strip reaching down to the screen's foot.
+    const double under = screen.height() - band.y();
+    if (const LeftColumn roomy{under, kFrameStripHeight}; stripHeight(roomy) >= kProjectStripLeastHeight)
+        return roomy;
+    const LeftColumn low{under, 0};
+    return !navigatorOver || stripHeight(low) >= stripHeight(over) ? low : over;
 }
 
-double SideWindowLayout::leftColumnTop(const QSizeF& screen, const QRectF& band)
+QRectF SideWindowLayout::frameStripFrame(const QSizeF& area, bool fullScreen, const QRectF& band)
 {
-    // The whole width the navigator takes when shown, so that it slides in and out at one height.
-    const QRectF place = navigatorFrame(screen, true);
-    if (!band.intersects(place))
-        return kLeftColumnTop;
-    return screen.height() - band.y();
+    QRectF strip(0, 0, area.width(), kFrameStripHeight);
+    if (fullScreen) {
+        const double width = area.height() < kTallScreen ? area.width() - kPaletteCorner : area.width();
+        strip = QRectF(0, -kFullScreenStripSink, width, kFrameStripHeight);
+    }
+    if (band.intersects(strip))
+        strip.moveTop(top(band));
+    return strip;
 }

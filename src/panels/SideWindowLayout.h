@@ -4,7 +4,10 @@
 #include <QSizeF>
 
 // Where the desk puts its floating panels on a screen, y-up inside the screen (origin at its
-// bottom-left). Tucked away, a panel stays on screen by its tab only.
+// bottom-left). Tucked away, a panel stays on screen by its tab only. Wherever the editor's window stands,
+// no panel covers the band across its top that holds its title and its menu bar (`band`, y-up in the same
+// screen; empty when the window is not on it): a panel whose place reaches into the band stands under it or
+// over it instead.
 namespace SideWindowLayout {
 
 // The frame strip's height, in both layouts.
@@ -14,23 +17,34 @@ constexpr double kTabWidth = 25;
 // How far below the screen's top the navigator stands, the project strip under it, where nothing of the
 // editor's window is in their way.
 constexpr double kLeftColumnTop = 25;
+// The project strip keeps its buttons and one project in view at least, where the band leaves it the choice.
+constexpr double kProjectStripLeastHeight = 150;
+
+// The navigator over the project strip along the screen's left edge: the navigator's top, below the screen's
+// top, and the lowest y the strip may reach down to (it leaves the frame strip's room along the bottom unless
+// the band leaves it too little height).
+struct LeftColumn {
+    double top = kLeftColumnTop;
+    double floor = kFrameStripHeight;
+    friend bool operator==(const LeftColumn&, const LeftColumn&) = default;
+};
 
 // The layer panel, 212 x 217 at the right edge, its top 207 below the screen's top on the desk (525 in
 // full screen); tucked away only its left 25 show.
-QRectF layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen);
-// The navigator, 243 x 182 at the left edge, its top `top` below the screen's top; tucked away only its
-// right 25 show.
-QRectF navigatorFrame(const QSizeF& screen, bool shown, double top = kLeftColumnTop);
-// The project strip, 243 wide at the left edge below the navigator's place and at most 423 high; on a short
-// screen it leaves room for the frame strip along the bottom. Tucked away only its right 25 show.
-QRectF projectStripFrame(const QSizeF& screen, bool shown, double top = kLeftColumnTop);
-// Where the navigator's top stands below the screen's top: kLeftColumnTop, or lower, under the editor
-// window's title and menu bar (`band`, y-up in the screen), where that band reaches into the navigator's
-// place, so that neither the navigator nor its tab ever covers a menu.
-double leftColumnTop(const QSizeF& screen, const QRectF& band);
+QRectF layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen, const QRectF& band = {});
+// The navigator, 243 x 182 at the left edge, its top `column.top` below the screen's top; tucked away only
+// its right 25 show.
+QRectF navigatorFrame(const QSizeF& screen, bool shown, const LeftColumn& column = {});
+// The project strip, 243 wide at the left edge under the navigator and at most 423 high, down to the column's
+// floor at the lowest. Tucked away only its right 25 show.
+QRectF projectStripFrame(const QSizeF& screen, bool shown, const LeftColumn& column = {});
+// The left column clear of the band: at its place when the band is clear of it, else with the strip ending
+// over the band where the navigator stands whole over it, else under the band.
+LeftColumn leftColumn(const QSizeF& screen, const QRectF& band);
 // The frame strip along the bottom, in screen coordinates of the primary screen: in full screen (`area` the
 // screen) it sinks 5 below the edge and leaves the tool palette's corner free on screens under 950 high; on
-// the desk (`area` the desk window's saved size) it is as wide as the window.
-QRectF frameStripFrame(const QSizeF& area, bool fullScreen);
+// the desk (`area` the desk window's saved size) it is as wide as the window, and stands on the band where
+// the window is so low that the band reaches into its place.
+QRectF frameStripFrame(const QSizeF& area, bool fullScreen, const QRectF& band = {});
 
 }  // namespace SideWindowLayout

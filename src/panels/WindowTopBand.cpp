@@ -1,6 +1,5 @@
 #include "panels/WindowTopBand.h"
 
-#include "panels/SideWindowLayout.h"
 #include "platform/SpecGeometry.h"
 
 #include <QMainWindow>
@@ -18,10 +17,10 @@ QRect WindowTopBand::onScreen(const QWidget* window)
     return {frame.left(), frame.top(), frame.width(), bottom - frame.top()};
 }
 
-double WindowTopBand::leftColumnTop(const QWidget* window, const QRect& screen)
+QRectF WindowTopBand::inScreen(const QWidget* window, const QRect& screen)
 {
-    const QRect band = onScreen(window).translated(-screen.topLeft());
+    const QRect band = onScreen(window).intersected(screen);
     if (band.isEmpty())
-        return SideWindowLayout::kLeftColumnTop;
-    return SideWindowLayout::leftColumnTop(QSizeF(screen.size()), SpecGeometry::fromQt(QRectF(band), screen.height()));
+        return {};
+    return SpecGeometry::fromQt(QRectF(band.translated(-screen.topLeft())), screen.height());
 }

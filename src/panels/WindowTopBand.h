@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 
 class QWidget;
 
@@ -11,7 +12,8 @@ namespace WindowTopBand {
 // In global coordinates: from the top of the window's frame (the window manager's title) to the bottom of its
 // menu bar, or to the top of its client area when it has no menu bar.
 QRect onScreen(const QWidget* window);
-// How far below the top of `screen` (global coordinates) the navigator stands beside `window`.
-double leftColumnTop(const QWidget* window, const QRect& screen);
+// The band inside `screen` (global coordinates), y-up from the screen's bottom-left as the side windows'
+// places are; empty when the window has no band on that screen.
+QRectF inScreen(const QWidget* window, const QRect& screen);
 
 }  // namespace WindowTopBand

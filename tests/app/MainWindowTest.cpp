@@ -154,6 +154,44 @@ TEST_F(MainWindowTest, OnEveryScreenTheWindowFitsAndEveryControlOfTheDeskLiesOnI
     }
 }
 
+// The paper keeps the drawing's shape and a tenth of the free height of wood above and below it; beside it the
+// wood gives way to the paper on a desk too narrow for the whole frame, and the whole desk still has it.
+TEST(DeskBackdropTest, TheWoodBesideThePaperGivesWayOnANarrowDesk)
+{
+    // Kept free as the window keeps them: the side tabs' room on the left, the editor's columns on the right.
+    const QMargins reserved(36, 0, 502, 0);
+    using Wood = DeskBackdrop::SideWood;
+    const struct {
+        const char* what;
+        QSize desk;
+        QRect givesWay;
+        QRect full;
+    } cases[] = {
+        {"a window filling a 1024 x 768 screen", {1022, 651}, {60, 162, 436, 327}, {101, 193, 353, 265}},
+        {"a 1366 x 768 screen's", {1364, 675}, {89, 67, 720, 540}, {103, 78, 691, 518}},
+        {"a desk wide enough for the whole frame", {1700, 700}, {244, 70, 746, 560}, {244, 70, 746, 560}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DeskBackdrop::sheetRectFor(c.desk, reserved), c.givesWay);
+        EXPECT_EQ(DeskBackdrop::sheetRectFor(c.desk, reserved, Wood::Full), c.full);
+        EXPECT_GE(c.givesWay.left() - reserved.left(), DeskBackdrop::kNarrowestWood);
+    }
+}
+
+// On a 1024 x 768 screen the window gives the paper the most of its width it can: the wood beside it is
+// narrow, the page roller still stands in it, clear of the side tabs along the screen's left edge.
+TEST_F(MainWindowTest, OnASmallScreenThePaperTakesTheWoodBesideIt)
+{
+    resizeTo(QSize(1022, 698));
+    const DeskBackdrop* desk = window.desk();
+    const QRect sheet = desk->sheetRect();
+    EXPECT_GE(sheet.width(), 430);
+    const QRect roller = rectIn(window.editor()->pageRollView(), desk);
+    EXPECT_LT(roller.right(), sheet.left());
+    EXPECT_GT(roller.left(), 25) << "under the tucked side windows' tabs";
+}
+
 // In full screen the editor's board holds the paper; the desk's own sheet, wider than the board on a wide
 // screen, would show beside it.
 TEST_F(MainWindowTest, TheDesksPaperGivesWayToTheBoardInFullScreen)

@@ -15,6 +15,7 @@
 #include "canvas/SelectView.h"
 #include "panels/RollView.h"
 #include "panels/DrawToolsViewController.h"
+#include "panels/PTColorSelectView.h"
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/SideWindowLayout.h"
 #include "panels/VerticalLabel.h"
@@ -237,7 +238,8 @@ TEST_F(EditorFullScreenTest, TheSideWindowsHandlesShowWhileTheirWindowsAreAwayAn
 }
 
 // On every screen from 1024 x 768 up, every control of the full-screen board lies on the screen, none on
-// another and none under the tabs the tucked-away side windows keep at the screen's edges.
+// another, none on the page and none under the tabs the tucked-away side windows keep at the screen's edges;
+// the swatch bar, drawn smaller where the board's margin is narrow, keeps swatches a finger can hit.
 TEST_F(EditorFullScreenTest, EveryControlOfTheBoardLiesOnTheScreenClearOfTheOthersAndOfTheSideTabs)
 {
     bind();
@@ -273,7 +275,7 @@ TEST_F(EditorFullScreenTest, EveryControlOfTheBoardLiesOnTheScreenClearOfTheOthe
         }
         for (const QWidget* widget : {editor->titleBar(), static_cast<QWidget*>(o.slideBar), static_cast<QWidget*>(o.fullRollView),
                                       editor->fColorSelectVC()->view(), static_cast<QWidget*>(editor->brushChooser()), o.fullNavigatorItem,
-                                      o.fullFilesItem, o.fullPicItem})
+                                      o.fullFilesItem, o.fullPicItem, o.drawContentView})
             add(widget);
         // The tucked-away side windows' tabs: the navigator's and the project strip's at the left edge, the
         // layer panel's at the right.
@@ -284,6 +286,7 @@ TEST_F(EditorFullScreenTest, EveryControlOfTheBoardLiesOnTheScreenClearOfTheOthe
             controls.append({QStringLiteral("side tab"), SpecGeometry::toQt(tab, size.height()).toRect() & whole});
 
         ASSERT_GT(controls.size(), 30);
+        EXPECT_GE(editor->fColorSelectVC()->colorSelectView(0)->width(), 20);
         for (qsizetype i = 0; i < controls.size(); ++i) {
             const auto& [name, rect] = controls[i];
             EXPECT_TRUE(whole.contains(rect)) << name.toStdString() << " leaves the screen";

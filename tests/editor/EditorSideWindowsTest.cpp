@@ -14,14 +14,16 @@
 #include "panels/WindowManager.h"
 #include "platform/SpecGeometry.h"
 
+#include <QAbstractAnimation>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QScreen>
+#include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,28 @@ public:
 
 private:
     bool m_files;
+};
+
+// The desk in a window with a menu bar, as the application shows it, registered as the main window; the bar as
+// low as a window manager's title and the menu bar together.
+struct DeskWindow {
+    explicit DeskWindow(DesktopViewController& deskEditor)
+        : editor(deskEditor)
+    {
+        window.menuBar()->addMenu(QStringLiteral("Peltra"));
+        window.menuBar()->setFixedHeight(40);
+        window.setCentralWidget(new QWidget);
+        editor.view()->setParent(window.centralWidget());
+        editor.layOutDesk(QRect(100, 100, 800, 600));
+        WindowManager::sharedWindowManager().setWindow(&window, WindowIndexMain);
+    }
+    // The desk's view is the editor's: it leaves the window before the window goes.
+    ~DeskWindow() { editor.view()->setParent(nullptr); }
+    DeskWindow(const DeskWindow&) = delete;
+    DeskWindow& operator=(const DeskWindow&) = delete;
+
+    DesktopViewController& editor;
+    QMainWindow window;
 };
 
 class EditorSideWindowsTest : public EditorFixture {
@@ -221,17 +245,9 @@ TEST_F(EditorSideWindowsTest, InFullScreenTheBoardsHandlesFollowTheirWindowsAndT
 TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBarOfAWindowAtTheScreensTop)
 {
     bind();
-    // The desk in a window with a menu bar, as the application shows it, at the screen's top-left; the bar as low
-    // as a window manager's title and the menu bar together.
-    QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("Peltra"));
-    window.menuBar()->setFixedHeight(40);
-    window.setCentralWidget(new QWidget);
-    editor->view()->setParent(window.centralWidget());
-    // The desk's view is the editor's: it leaves the window before the window goes.
-    const auto giveBack = qScopeGuard([&] { editor->view()->setParent(nullptr); });
-    editor->layOutDesk(QRect(100, 100, 800, 600));
-    registry().setWindow(&window, WindowIndexMain);
+    // At the screen's top-left.
+    DeskWindow desk(*editor);
+    QMainWindow& window = desk.window;
     FakeManagerWindow files(true);
     registry().setWindow(&files, WindowIndexFileManager);
     QWidget* navigator = registry().windowAtIndex(WindowIndexNavigator);
@@ -262,6 +278,70 @@ TEST_F(EditorSideWindowsTest, TheNavigatorAndTheProjectStripStandUnderTheMenuBar
     window.move(screen().topLeft() + QPoint(300, 0));
     ASSERT_TRUE(waitUntil([&] { return navigator->y() == screen().top() + 25; }));
     EXPECT_EQ(stripOnScreen().top(), navigator->geometry().bottom() + 1);
+}
+
+TEST_F(EditorSideWindowsTest, TheSideWindowsFollowTheWindowClearOfItsMenuBarWhereverItStands)
+{
+    bind();
+    DeskWindow desk(*editor);
+    QMainWindow& window = desk.window;
+    FakeManagerWindow files(true);
+    FakeManagerWindow frames(false);
+    registry().setWindow(&files, WindowIndexFileManager);
+    registry().setWindow(&frames, WindowIndexPicManager);
+    QWidget* navigator = registry().windowAtIndex(WindowIndexNavigator);
+    QWidget* layers = registry().windowAtIndex(WindowIndexLayer);
+    ASSERT_TRUE(navigator && layers);
+    const QRect area = screen();
+    window.resize(area.width() * 3 / 4, 200);
+    window.move(area.topLeft());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == area.topLeft(); }));
+    editor->setIsNavigatorExpression(true);
+    editor->setIsFileViewExpression(true);
+    editor->setIsPicViewExpression(true);
+    editor->setIsLayerExpression(true);
+
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const auto global = [](const QRectF& yUp, const QRect& in) {
+        return SpecGeometry::toQt(yUp, in.height()).translated(in.topLeft()).toRect();
+    };
+    const int right = area.width() - window.width();
+    const int low = area.height() - 60;
+    const QPoint places[] = {{0, area.height() / 3}, {0, area.height() / 2}, {0, area.height() * 2 / 3}, {0, low},
+                             {right, 150},           {right, 250},           {right, low},               {right / 2, 0}};
+    for (const QPoint& place : places) {
+        SCOPED_TRACE(testing::Message() << "window at " << place.x() << "," << place.y());
+        window.move(area.topLeft() + place);
+        ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == area.topLeft() + place; }));
+        const QRect band(window.frameGeometry().topLeft(),
+                         QPoint(window.frameGeometry().right(), window.menuBar()->mapToGlobal(QPoint(0, 39)).y()));
+        // What lies on the band or off the screen; the navigator and the layer panel slide to their places.
+        const auto faults = [&] {
+            QStringList found;
+            const std::pair<const char*, QRect> windows[] = {
+                {"navigator", navigator->geometry()},
+                {"layer panel", layers->geometry()},
+                {"project strip", global(files.frame, area)},
+                {"frame strip", global(frames.frame, primary)},
+            };
+            for (const auto& [name, frame] : windows) {
+                const QString at =
+                    QStringLiteral(" at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+                if (frame.intersects(band))
+                    found << QLatin1String(name) + QStringLiteral(" lies on the menu bar") + at;
+                if (!area.contains(frame))
+                    found << QLatin1String(name) + QStringLiteral(" leaves the screen") + at;
+            }
+            return found;
+        };
+        waitUntil([&] {
+            return faults().isEmpty() && navigator->findChildren<QAbstractAnimation*>().isEmpty()
+                && layers->findChildren<QAbstractAnimation*>().isEmpty();
+        });
+        EXPECT_TRUE(faults().isEmpty()) << faults().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(global(files.frame, area).top(), navigator->geometry().bottom() + 1) << "the strip hangs under it";
+    }
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST(LayerPanelTest, MasksSetAndReadTheRows)
     EXPECT_EQ(WindowManager::sharedWindowManager().windowAtIndex(WindowIndexLayer), panel.layerWindow());
 }
 
+// Each row's name is whole, on two lines where it must be, and clear of the row's eye, which lies over it
+// otherwise ("Middle Ground" ran under the eye).
+TEST(LayerPanelTest, EachRowsNameIsWholeAndClearOfItsEye)
+{
+    LayerViewController panel;
+    for (const LayType type : {LayTypeForeground, LayTypeMiddleGround, LayTypeBackground}) {
+        const LayerItemView* row = panel.row(type);
+        SCOPED_TRACE(row->layerName().toStdString());
+        const auto* name = row->findChild<QLabel*>(QStringLiteral("textField"));
+        ASSERT_TRUE(name);
+        EXPECT_FALSE(name->geometry().intersects(row->visableBtn()->geometry()));
+        const QRect needed =
+            name->fontMetrics().boundingRect(name->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft, row->layerName());
+        EXPECT_LE(needed.width(), name->contentsRect().width());
+        EXPECT_LE(needed.height(), name->contentsRect().height());
+    }
+}
+
 TEST(LayerPanelTest, RowClicksReportAndThePanelShowsTheEditorsSelectionAgain)
 {
     LayerViewController panel;

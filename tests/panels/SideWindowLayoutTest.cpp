@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(SideWindowLayoutTest, TheProjectStripHangsAtTheLeftEdgeAndTucksAwayToItsLast25)
@@ -73,18 +75,94 @@ TEST(SideWindowLayoutTest, TheLeftColumnStandsUnderTheWindowsMenuBarWhereItReach
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const double top = SideWindowLayout::leftColumnTop(screen, c.band);
-        EXPECT_EQ(top, c.top);
+        const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(screen, c.band);
+        EXPECT_EQ(column.top, c.top);
         // Shown or tucked away, the navigator and the project strip under it keep clear of the band, and the
         // strip still leaves the frame strip's room along the bottom.
         for (const bool shown : {true, false}) {
-            const QRectF navigator = SideWindowLayout::navigatorFrame(screen, shown, top);
-            const QRectF strip = SideWindowLayout::projectStripFrame(screen, shown, top);
-            EXPECT_EQ(navigator.y() + navigator.height(), screen.height() - top);
+            const QRectF navigator = SideWindowLayout::navigatorFrame(screen, shown, column);
+            const QRectF strip = SideWindowLayout::projectStripFrame(screen, shown, column);
+            EXPECT_EQ(navigator.y() + navigator.height(), screen.height() - c.top);
             EXPECT_EQ(strip.y() + strip.height(), navigator.y());
             EXPECT_EQ(strip.y(), SideWindowLayout::kFrameStripHeight);
             EXPECT_FALSE(navigator.intersects(c.band));
         }
+    }
+}
+
+TEST(SideWindowLayoutTest, NoSideWindowCoversTheWindowsTitleAndMenuBarWhereverTheWindowStands)
+{
+    // The band of a window whose frame's top-left stands at (x, y) below the screen's top-left, as wide as
+    // the window and 45 high (a window manager's title and a menu bar), y-up in the screen.
+    constexpr double kBand = 45;
+    const struct {
+        QSizeF screen;
+        double windowWidth;
+    } screens[] = {{{1024, 768}, 981}, {{1280, 800}, 1100}, {{1366, 768}, 1366}, {{1600, 1000}, 1200}};
+    for (const auto& s : screens) {
+        for (double y = 0; y + kBand <= s.screen.height(); y += 10) {
+            for (const double x : {0.0, 20.0, 240.0, s.screen.width() - s.windowWidth, s.screen.width() - 300}) {
+                SCOPED_TRACE(testing::Message() << s.screen.width() << "x" << s.screen.height() << ", window at " << x
+                                                << "," << y);
+                const QRectF band(x, s.screen.height() - y - kBand, s.windowWidth, kBand);
+                const QRectF onScreen(QPointF(0, 0), s.screen);
+                const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(s.screen, band);
+                const QRectF navigator = SideWindowLayout::navigatorFrame(s.screen, true, column);
+                const QRectF strip = SideWindowLayout::projectStripFrame(s.screen, true, column);
+                // The strip hangs under the navigator, and keeps its buttons and a project in view.
+                EXPECT_EQ(strip.y() + strip.height(), navigator.y());
+                EXPECT_GE(strip.height(), SideWindowLayout::kProjectStripLeastHeight);
+                for (const bool shown : {true, false}) {
+                    const std::pair<const char*, QRectF> frames[] = {
+                        {"navigator", SideWindowLayout::navigatorFrame(s.screen, shown, column)},
+                        {"project strip", SideWindowLayout::projectStripFrame(s.screen, shown, column)},
+                        {"layer panel", SideWindowLayout::layerPanelFrame(s.screen, shown, false, band)},
+                    };
+                    for (const auto& [name, frame] : frames) {
+                        SCOPED_TRACE(testing::Message() << name << (shown ? " shown" : " tucked away"));
+                        EXPECT_FALSE(frame.intersects(band));
+                        // Tucked away, its tab at least is on the screen.
+                        EXPECT_GE(frame.intersected(onScreen).width(), SideWindowLayout::kTabWidth);
+                        EXPECT_GE(frame.y(), 0);
+                        EXPECT_LE(frame.y() + frame.height(), s.screen.height());
+                    }
+                }
+                // The frame strip on the desk, as wide as the window was, from the screen's left edge.
+                const QRectF frames = SideWindowLayout::frameStripFrame(QSizeF(s.windowWidth, 700), false, band);
+                EXPECT_FALSE(frames.intersects(band));
+                EXPECT_LE(frames.y() + frames.height(), s.screen.height());
+            }
+        }
+    }
+}
+
+TEST(SideWindowLayoutTest, ASideWindowInTheBandsWayStandsUnderItWhereItFitsElseOverIt)
+{
+    const QSizeF screen(1024, 768);
+    const struct {
+        const char* what;
+        QRectF band;
+        SideWindowLayout::LeftColumn column;
+        double layerTop;    // y-up of the layer panel's top
+        double framesFoot;  // y-up of the desk's frame strip's foot
+    } cases[] = {
+        {"clear of everything", {300, 300, 400, 45}, {25, 252}, 561, 0},
+        {"the strip ends over a band low at the left", {0, 230, 981, 45}, {25, 275}, 561, 275},
+        {"under a band across the navigator's place", {0, 600, 981, 45}, {168, 252}, 561, 0},
+        // The band across the strip's place leaves too little of it over the band or under the navigator
+        // under the band, unless the strip reaches into the frame strip's room.
+        {"under a band across the strip's place", {0, 450, 981, 45}, {318, 0}, 450, 0},
+        // A band as deep as a window manager's tall title with a menu bar of two rows.
+        {"over a band too low for the layer panel under it", {43, 200, 981, 160}, {25, 360}, 577, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(screen, c.band);
+        EXPECT_EQ(column.top, c.column.top);
+        EXPECT_EQ(column.floor, c.column.floor);
+        const QRectF layers = SideWindowLayout::layerPanelFrame(screen, true, false, c.band);
+        EXPECT_EQ(layers.y() + layers.height(), c.layerTop);
+        EXPECT_EQ(SideWindowLayout::frameStripFrame(QSizeF(981, 700), false, c.band).y(), c.framesFoot);
     }
 }
 
