@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The absolute, cleaned form of `path` with symbolic links resolved as far as the path exists. Empty when
@@ -62,6 +64,11 @@ std::optional<QString> SafePath::childPath(const QString& root, const QString& n
     if (!isSafeComponent(name) || root.isEmpty())
         return std::nullopt;
     QString path = QDir(root).filePath(name);
+    // An entry there that is no link cannot lead out of the root, whatever the root's own path is: only
+    // links and names not there yet need the path resolved (a project's open resolves several hundred).
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && !S_ISLNK(entry.st_mode))
+        return path;
     if (!isInside(root, path))
         return std::nullopt;
     return path;

@@ -86,6 +86,8 @@ TEST_F(SafePathTreeTest, ChildPathStaysInsideTheRoot)
     }
     // The root itself may be reached through a link.
     EXPECT_EQ(SafePath::childPath(base + "/rootLink", "new"), base + "/rootLink/new");
+    EXPECT_EQ(SafePath::childPath(base + "/rootLink", "sub"), base + "/rootLink/sub");
+    EXPECT_FALSE(SafePath::childPath(base + "/rootLink", "escape"));
     EXPECT_FALSE(SafePath::childPath("", "new"));
 }
 
