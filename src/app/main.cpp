@@ -20,10 +20,14 @@
 
 namespace {
 
+// The program's icon, 256 pixels square: decoding it takes the main thread 3-4 ms, so it is decoded with the
+// first frame's artwork and handed to the windows once they are built, before the first of them is shown.
+const QString kWindowIcon = QStringLiteral("peltra.png");
+
 // The artwork the first frame shows, in the order the window's build asks for it: decoded on worker threads
 // while the main thread builds the window. A name missing here is decoded when it is asked for, as before.
 const QStringList kFirstFrameArtwork = {
-    QStringLiteral("desk_bg.png"), QStringLiteral("slider_horizontal.png"),
+    kWindowIcon, QStringLiteral("desk_bg.png"), QStringLiteral("slider_horizontal.png"),
     QStringLiteral("slider_line_horizontal.png"), QStringLiteral("brushImage1.png"), QStringLiteral("roll_back_down.png"),
     QStringLiteral("roll_back.png"), QStringLiteral("roll_forward_down.png"), QStringLiteral("roll_forward.png"),
     QStringLiteral("rolling01.png"), QStringLiteral("slider_vertical.png"), QStringLiteral("slider_line_vertical_pure.png"),
@@ -71,6 +75,12 @@ void readFontsAhead()
     });
 }
 
+void setWindowIcon()
+{
+    if (const QImage icon = Resources::image(kWindowIcon); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,11 +115,10 @@ int main(int argc, char** argv)
     readFontsAhead();
     Resources::prefetchImages(kFirstFrameArtwork);
 
-    if (const QImage icon = Resources::image(QStringLiteral("peltra.png")); !icon.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     if (!AppPaths::ensureFolders()) {
         const QString folder = AppPaths::libraryDir();
         std::fprintf(stderr, "peltra: cannot create the data folders in %s\n", qUtf8Printable(folder));
+        setWindowIcon();
         QMessageBox::critical(nullptr, QStringLiteral("Peltra"),
                               QStringLiteral("Peltra cannot create its data folders in %1.").arg(folder));
         return 1;
@@ -127,6 +136,7 @@ int main(int argc, char** argv)
 
     // The application-wide model loads the project list, the libraries and the preferences first.
     AppActionDelegate delegate(PTDataModel::sharedModel(), PTUndoManager::sharedManager(), &router);
+    setWindowIcon();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

@@ -442,7 +442,7 @@ QList<LibraryInstaller::Folder> BackgroundLibrary::builtInFolders() const
 {
     QList<LibraryInstaller::Folder> folders;
     for (const BackgroundInfo& info : builtInBackgrounds()) {
-        const std::optional<QString> folder = SafePath::childPath(m_cachesRoot, info.backgroundName);
+        const std::optional<QString> folder = builtInDestination(info.backgroundName);
         if (!folder)
             continue;
         LibraryInstaller::Folder built{*folder, {}};
@@ -458,6 +458,21 @@ QList<LibraryInstaller::Folder> BackgroundLibrary::builtInFolders() const
         folders.append(built);
     }
     return folders;
+}
+
+QStringList BackgroundLibrary::builtInDestinations() const
+{
+    QStringList destinations;
+    for (const QString& name : builtInBackgroundNames()) {
+        if (const std::optional<QString> folder = builtInDestination(name))
+            destinations.append(*folder);
+    }
+    return destinations;
+}
+
+std::optional<QString> BackgroundLibrary::builtInDestination(const QString& name) const
+{
+    return SafePath::childPath(m_cachesRoot, name);
 }
 
 bool BackgroundLibrary::adoptOldUserBackground(const QString& name, const QString& oldFolder)

@@ -110,14 +110,18 @@ public:
 
     // First-run installation: a folder in the caches root for each built-in background, holding every frame
     // and icon found in the bundle (a missing bundle file is skipped) and its record, which keeps the full
-    // count. The owner installs them, lists the names and then loads the records.
+    // count. The owner installs them, lists the names and then loads the records. Runs on any thread: looking
+    // up some three hundred bundle files is the installer's work, not the start's.
     QList<LibraryInstaller::Folder> builtInFolders() const;
+    // The destinations of builtInFolders(), in its order, found without looking at the bundle.
+    QStringList builtInDestinations() const;
     // Re-homes a user background of the old flat layout: makes its folder and record in the user root, lists
     // it, and moves "<name>.png" and "<name>Icon.png" from `oldFolder` into it. False for an unusable name.
     bool adoptOldUserBackground(const QString& name, const QString& oldFolder);
 
 private:
     QString rootForName(const QString& name) const;
+    std::optional<QString> builtInDestination(const QString& name) const;
     QString frameFilePath(const QString& name, const BackgroundInfo& info, bool icon, qint64 frame) const;
     QString pathForPage(const QString& name, qint64 page, bool icon) const;
     QString fullPath(const QString& name, bool icon) const;

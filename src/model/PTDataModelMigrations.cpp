@@ -16,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,20 +53,21 @@ void PTDataModel::updateFromVersion(qint64 version)
 
 void PTDataModel::startLibraryInstall(const std::optional<LibraryInstaller::Folder>& shapes)
 {
-    QList<LibraryInstaller::Folder> folders;
-    if (m_builtInBackgroundsDue) {
-        folders = m_backgrounds.builtInFolders();
-        for (const LibraryInstaller::Folder& folder : folders)
-            m_backgroundDestinations.append(folder.destination);
-    }
-    if (shapes) {
-        folders.append(*shapes);
+    const bool backgrounds = m_builtInBackgroundsDue;
+    if (backgrounds)
+        m_backgroundDestinations = m_backgrounds.builtInDestinations();
+    if (shapes)
         m_shapesDestination = shapes->destination;
-    }
-    if (folders.isEmpty())
+    if (m_backgroundDestinations.isEmpty() && !shapes)
         return;
     m_installing = true;
-    m_install = QtConcurrent::run([folders] { return LibraryInstaller::install(folders); });
+    // The library outlives the install: the model waits for it before it goes.
+    m_install = QtConcurrent::run([&library = std::as_const(m_backgrounds), backgrounds, shapes] {
+        QList<LibraryInstaller::Folder> folders = backgrounds ? library.builtInFolders() : QList<LibraryInstaller::Folder>();
+        if (shapes)
+            folders.append(*shapes);
+        return LibraryInstaller::install(folders);
+    });
     m_installWatcher = std::make_unique<QFutureWatcher<QStringList>>();
     QObject::connect(m_installWatcher.get(), &QFutureWatcherBase::finished, [this] { waitForLibraries(); });
     m_installWatcher->setFuture(m_install);

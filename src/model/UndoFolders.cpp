@@ -1,24 +1,58 @@
 #include "model/UndoFolders.h"
 
 #include "platform/AtomicFile.h"
-
 #include "platform/SafePath.h"
+#include "platform/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Folders set aside for deletion carry this prefix; no file the history keeps starts with a dot.
+const QString kSetAsidePrefix = QStringLiteral(".deleting-");
 
 bool exists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// A folder of its own, not a link to one, with nothing in it.
+bool isEmptyFolder(const QString& path)
+{
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
+        return false;
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Never destroyed: quitting does not wait for a deletion, which the next session finishes.
+SerialQueue& deleter()
+{
+    static SerialQueue* const queue = new SerialQueue(QStringLiteral("Undo folder deleter"));
+    return *queue;
+}
+
+// Deletes on the worker whatever is set aside in `root`, this session's and any an earlier one left.
+void deleteSetAside(const QString& root)
+{
+    const QStringList names = QDir(root).entryList({kSetAsidePrefix + u'*'},
+                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (names.isEmpty())
+        return;
+    deleter().async([root, names] {
+        for (const QString& name : names)
+            SafePath::removeRecursively(root, QDir(root).filePath(name));
+    });
 }
 
 }  // namespace
@@ -45,8 +79,30 @@ bool UndoFolders::reset(Folder folder)
     const QString dir = folderPath(folder);
     if (dir.isEmpty() || !QDir().mkpath(m_root))
         return false;
-    QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return SafePath::removeRecursively(m_root, dir) && QDir().mkpath(dir);
+    // Changing the mode is a write to the disk's journal, as the start empties both folders: only when it differs.
+    const QFileDevice::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::WriteOther | QFile::ExeOther;
+    if ((QFileInfo(m_root).permissions() & (owner | others)) != owner)
+        QFile::setPermissions(m_root, owner);
+    if (isEmptyFolder(dir)) {
+        deleteSetAside(m_root);
+        return true;
+    }
+    if (exists(dir)) {
+        // A link is set aside as a link; what it points to is never entered.
+        const QString aside = QDir(m_root).filePath(kSetAsidePrefix + QString::number(QRandomGenerator::system()->generate64(), 16));
+        if (std::rename(QFile::encodeName(dir).constData(), QFile::encodeName(aside).constData()) != 0 &&
+            !SafePath::removeRecursively(m_root, dir))
+            return false;
+    }
+    deleteSetAside(m_root);
+    return QDir().mkpath(dir);
+}
+
+void UndoFolders::waitForSetAside()
+{
+    deleter().waitForIdle();
 }
 
 bool UndoFolders::keep(const QString& source, const QString& target)

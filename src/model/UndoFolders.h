@@ -20,8 +20,13 @@ public:
     QString root() const { return m_root; }
     // The path of `name` in a folder; empty for a name that cannot be a file name.
     QString path(Folder folder, const QString& name) const;
-    // Removes the folder with everything in it and makes it again, empty (the root with mode 0700).
+    // Empties the folder (the root with mode 0700). A folder that holds anything is renamed aside inside the
+    // root and deleted on a worker: an earlier session's history can hold thousands of pictures, and the start
+    // empties both folders before the window shows. Folders set aside by a session that ended before they were
+    // gone are deleted along with it.
     bool reset(Folder folder);
+    // Waits until every folder set aside so far is deleted.
+    static void waitForSetAside();
 
     // Keeps the file at `source` as `target`, replacing what was there. True when `source` is missing
     // (nothing to keep) or is now kept; false, with `target` absent, when it could not be kept.

@@ -341,6 +341,10 @@ TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
     TestFiles::write(QDir(bundle).filePath("SSBackground001.png"), "static");
     const ResourcesOverride resources(bundle);
     const QList<LibraryInstaller::Folder> folders = m_library.builtInFolders();
+    QStringList destinations;
+    for (const LibraryInstaller::Folder& folder : folders)
+        destinations.append(folder.destination);
+    EXPECT_EQ(m_library.builtInDestinations(), destinations) << "the owner marks them installed by these";
     ASSERT_EQ(LibraryInstaller::install(folders).size(), 7);
 
     const auto cachedFolder = [this](const QString& name) {
