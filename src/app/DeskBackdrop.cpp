@@ -64,10 +64,7 @@ void paintDesk(QPainter& p, const QImage& wood, const QSize& size, const QRect& 
 
 DeskBackdrop::DeskBackdrop(QWidget* parent)
     : QWidget(parent)
-    , m_wood(Resources::image(QStringLiteral("desk_bg.png")))
 {
-    if (m_wood.isNull())
-        qWarning("peltra: the desk artwork desk_bg.png is missing; the installation is incomplete");
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -94,7 +91,7 @@ void DeskBackdrop::setReservedMargins(const QMargins& reserved)
     if (reserved == m_reserved)
         return;
     m_reserved = reserved;
-    renderDesk();
+    dropDesk();
     update();
     Q_EMIT sheetRectChanged(sheetRect());
 }
@@ -102,7 +99,7 @@ void DeskBackdrop::setReservedMargins(const QMargins& reserved)
 void DeskBackdrop::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    renderDesk();
+    dropDesk();
     Q_EMIT sheetRectChanged(sheetRect());
 }
 
@@ -133,8 +130,21 @@ QImage DeskBackdrop::paint(const QImage& wood, const QSize& size, qreal ratio, c
     return desk;
 }
 
+void DeskBackdrop::dropDesk()
+{
+    // The window is fitted and resized several times before it first shows, and again as the window manager
+    // frames it: the desk is painted once, for the size it is shown at.
+    m_desk = QImage();
+}
+
 void DeskBackdrop::renderDesk()
 {
+    if (!m_woodRead) {
+        m_woodRead = true;
+        m_wood = Resources::image(QStringLiteral("desk_bg.png"));
+        if (m_wood.isNull())
+            qWarning("peltra: the desk artwork desk_bg.png is missing; the installation is incomplete");
+    }
     m_desk = paint(m_wood, size(), devicePixelRatioF(), m_sheetShown ? sheetRect() : QRect(),
                    std::min({QThread::idealThreadCount(), kMostStrips, height() / kLeastStripRows}));
 }
@@ -144,11 +154,13 @@ void DeskBackdrop::setSheetShown(bool shown)
     if (shown == m_sheetShown)
         return;
     m_sheetShown = shown;
-    renderDesk();
+    dropDesk();
     update();
 }
 
 void DeskBackdrop::paintEvent(QPaintEvent* /*event*/)
 {
+    if (m_desk.isNull())
+        renderDesk();
     QPainter(this).drawImage(0, 0, m_desk);
 }

@@ -29,7 +29,7 @@ public:
 
     // The desk of `size` at `ratio` device pixels a point: `wood` scaled to cover it, and the paper at
     // `sheet` unless that is empty. The rows are cut into `strips` that are painted at once on the worker
-    // threads, the calling one among them: the whole desk is painted as the window first shows.
+    // threads, the calling one among them: the whole desk is painted as the window first paints.
     static QImage paint(const QImage& wood, const QSize& size, qreal ratio, const QRect& sheet, int strips);
 
 Q_SIGNALS:
@@ -41,10 +41,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void dropDesk();
     void renderDesk();
 
-    QImage m_wood;
+    QImage m_wood;  // read at the first paint, by when a worker has decoded it ahead
+    bool m_woodRead = false;
     QMargins m_reserved;
-    QImage m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit
+    QImage m_desk;  // wood, shadow and paper at the current size, so a repaint is a single blit; null until painted
     bool m_sheetShown = true;
 };

@@ -67,8 +67,30 @@ void BrushEngine::setBrushColor(const QColor& color)
 
 void BrushEngine::reloadBrushImage()
 {
-    m_maskImage = m_loader(QString::fromLatin1(m_stroke->maskName));
-    m_masks.reloadBrushImage(m_maskImage, m_brushColor);
+    m_pendingMaskName = m_stroke->maskName;
+    m_pendingMaskColor = m_brushColor;
+    m_masksPending = true;
+}
+
+void BrushEngine::loadPendingMasks() const
+{
+    if (!m_masksPending)
+        return;
+    m_masksPending = false;
+    m_maskImage = m_loader(QString::fromLatin1(m_pendingMaskName));
+    m_masks.reloadBrushImage(m_maskImage, m_pendingMaskColor);
+}
+
+BrushMaskCache& BrushEngine::masks()
+{
+    loadPendingMasks();
+    return m_masks;
+}
+
+const BrushMaskCache& BrushEngine::masks() const
+{
+    loadPendingMasks();
+    return m_masks;
 }
 
 QImage BrushEngine::ringImage() const
@@ -76,6 +98,7 @@ QImage BrushEngine::ringImage() const
     const BrushTraits& traits = BrushTraits::of(m_brushType);
     if (!traits.maskName)
         return {};
+    loadPendingMasks();
     if (!traits.tintedRing)
         return m_maskImage;
     return m_masks.isEmpty() ? QImage() : m_masks.brushImageCopy(0);

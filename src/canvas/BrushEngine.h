@@ -58,18 +58,24 @@ public:
     void addPoint(QPointF point);
     QRectF drawFountainPen(std::vector<Dab>& dabs);
 
-    BrushMaskCache& masks() { return m_masks; }
-    const BrushMaskCache& masks() const { return m_masks; }
+    BrushMaskCache& masks();
+    const BrushMaskCache& masks() const;
     // What the brush ring shows: the eraser's own mask, nothing for the fill tool, else the tinted mask.
     QImage ringImage() const;
 
 private:
     void reloadBrushImage();
+    void loadPendingMasks() const;
 
     MaskLoader m_loader;
     QRandomGenerator m_random;
-    BrushMaskCache m_masks;
-    QImage m_maskImage;
+    // Made from the mask and colour of the last reload when first used: a canvas is set up with one tool
+    // and colour after another before anything is drawn, and the window's build need not wait for masks.
+    mutable BrushMaskCache m_masks;
+    mutable QImage m_maskImage;
+    mutable bool m_masksPending = false;
+    const char* m_pendingMaskName = nullptr;
+    QColor m_pendingMaskColor;
     BrushType m_brushType = BrushTypePen;
     // The traits of the last tool that draws dabs.
     const BrushTraits* m_stroke = &BrushTraits::of(BrushTypePen);

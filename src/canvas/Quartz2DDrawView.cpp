@@ -246,9 +246,10 @@ void Quartz2DDrawView::updateMarkViewWithPoint(QPointF viewPoint)
     const qreal diameter =
         BrushTraits::of(brushType()).ringFactor * static_cast<qreal>(brushSize()) * (width() / kRingReferenceWidth);
     const int side = std::max(1, static_cast<int>(std::lround(diameter)));
-    const QImage ring = m_canvas.engine().ringImage();
+    // A hidden ring is not drawn, and its brush's masks need not be made for it.
+    const QImage ring = m_ringOpacity > 0 ? m_canvas.engine().ringImage() : QImage();
     QPixmap pixmap;
-    if (!ring.isNull() && m_ringOpacity > 0) {
+    if (!ring.isNull()) {
         QImage shown(side, side, QImage::Format_ARGB32_Premultiplied);
         shown.fill(Qt::transparent);
         QPainter painter(&shown);

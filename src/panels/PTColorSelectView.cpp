@@ -45,22 +45,31 @@ PTColorSelectView::~PTColorSelectView()
 
 void PTColorSelectView::setImage(const QImage& mask)
 {
+    // A bar sets each swatch's mask and then its colour, and a bar out of sight (the full-screen one) is not
+    // painted for a long while: the picture waits for its first paint.
     m_originImage = mask;
-    if (mask.isNull()) {
-        m_image = QImage();
-        update();
-        return;
-    }
+    m_image = QImage();
+    m_imageStale = true;
+    update();
+}
+
+QImage PTColorSelectView::image() const
+{
+    if (!m_imageStale)
+        return m_image;
+    m_imageStale = false;
+    if (m_originImage.isNull())
+        return m_image;
     // The swatch's own picture: the mask's shape filled with the colour.
-    m_image = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(mask.devicePixelRatio());
+    m_image = QImage(m_originImage.size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(m_originImage.devicePixelRatio());
     m_image.fill(Qt::transparent);
     QPainter painter(&m_image);
-    painter.drawImage(0, 0, mask);
+    painter.drawImage(0, 0, m_originImage);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRect(QPoint(0, 0), mask.size()), QColor::fromRgbF(m_color.redF(), m_color.greenF(),
-                                                                         m_color.blueF(), m_color.alphaF()));
-    update();
+    painter.fillRect(QRect(QPoint(0, 0), m_originImage.size()),
+                     QColor::fromRgbF(m_color.redF(), m_color.greenF(), m_color.blueF(), m_color.alphaF()));
+    return m_image;
 }
 
 void PTColorSelectView::setColor(const QColor& color)
@@ -73,11 +82,12 @@ void PTColorSelectView::setColor(const QColor& color)
 
 void PTColorSelectView::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull())
+    const QImage shown = image();
+    if (shown.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-    painter.drawImage(rect(), m_image);
+    painter.drawImage(rect(), shown);
     // A pale rim keeps dark colours apart from the bar's dark wood.
     painter.setPen(QPen(QColor(250, 240, 215, 150), 1.2));
     painter.setBrush(Qt::NoBrush);

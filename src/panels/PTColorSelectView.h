@@ -26,7 +26,7 @@ public:
     // The mask of the swatch's shape; a null image shows nothing.
     void setImage(const QImage& mask);
     // The mask filled with the colour, as shown.
-    QImage image() const { return m_image; }
+    QImage image() const;
 
     // Keeps the colour, redraws and tells the delegate.
     void setColor(const QColor& color);
@@ -60,7 +60,9 @@ private:
     void select();
 
     QImage m_originImage;
-    QImage m_image;
+    // The filled mask, made when first painted or asked for after a change of mask or colour.
+    mutable QImage m_image;
+    mutable bool m_imageStale = false;
     PTColorSelectViewDelegate* m_delegate = nullptr;
     double m_inter = -1e9;
     QColor m_color = Qt::red;

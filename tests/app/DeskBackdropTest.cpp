@@ -64,4 +64,21 @@ TEST(DeskBackdropTest, TheShadowRimsThePaperOnEverySide)
     EXPECT_EQ(desk.pixel(3, 3), bare.pixel(3, 3)) << "the wood away from the paper";
 }
 
+// The desk is painted when it shows, for the size and margins it has then, however often they changed before.
+TEST(DeskBackdropTest, TheDeskShowsItsLatestSizeAndMargins)
+{
+    DeskBackdrop desk;
+    desk.resize(1000, 700);
+    const QRect wide = desk.sheetRect();
+    EXPECT_GT(brightness(desk.grab().toImage(), wide.center()), 240) << "the paper";
+    desk.setReservedMargins(QMargins(0, 0, 600, 0));
+    desk.resize(1200, 700);
+    const QImage shown = desk.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(1200, 700));
+    const QRect narrow = desk.sheetRect();
+    ASSERT_FALSE(narrow.contains(wide.right() - 4, wide.center().y()));
+    EXPECT_GT(brightness(shown, narrow.center()), 240) << "the paper where it lies now";
+    EXPECT_LT(brightness(shown, QPoint(wide.right() - 4, wide.center().y())), 200) << "wood where the paper lay";
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "canvas/BrushType.h"
 #include "support/TestBrushMasks.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -72,6 +74,26 @@ TEST(BrushEngine, FillKeepsThePreviousToolsFlagsAndMasksUntilAPaintingToolIsChos
     EXPECT_EQ(qRed(centreOfCopy(engine)), 0);
     EXPECT_EQ(qBlue(centreOfCopy(engine)), 255);
     EXPECT_FALSE(engine.anti());
+}
+
+// Choosing tools and colours reads no mask: the masks are made as they are first used, from the tool and
+// colour chosen last, and only once.
+TEST(BrushEngine, MasksAreReadOnceWhenFirstUsed)
+{
+    QStringList read;
+    BrushEngine engine(
+        [&read](const QString& name) {
+            read.append(name);
+            return TestBrushMasks::softLoader(name);
+        },
+        1);
+    engine.setBrushType(BrushTypeBrush2);
+    engine.setBrushColor(QColor(0, 255, 0));
+    engine.setBrushType(BrushTypeBrush3);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(qGreen(centreOfCopy(engine)), 255);
+    EXPECT_FALSE(engine.ringImage().isNull());
+    EXPECT_EQ(read, QStringList{QStringLiteral("brushImage4.png")});
 }
 
 TEST(BrushEngine, MissingMaskDrawsNothing)

@@ -147,10 +147,15 @@ TEST_F(ColorSelectedTest, AnEditReachesTheOtherBarAndIsStoredWholeAtOnce)
     panel.setBrightnessValue(0.25F);
     ASSERT_TRUE(panel.setColorSelectPosition(QPointF(100, 120)));
     const QColor edited(40, 80, 120);
+    PTColorSelectView* twin = full->colorSelectView(3);
+    const QPoint middle = twin->image().rect().center();
+    ASSERT_NE(twin->image().pixelColor(middle).rgb(), edited.rgb());
     swatch->colorPanelViewValueChanged(&panel, edited);
 
-    PTColorSelectView* twin = full->colorSelectView(3);
     EXPECT_EQ(twin->color(), edited);
+    // Both swatches' pictures are the mask filled with the new colour.
+    for (const PTColorSelectView* shown : {swatch, twin})
+        EXPECT_EQ(shown->image().pixelColor(middle).rgb(), edited.rgb());
     EXPECT_FLOAT_EQ(twin->panelSlideValue(), 0.25F);
     EXPECT_EQ(twin->panelColorPosition(), QPointF(100, 120));
     EXPECT_EQ(preferences->curColorTag(), 3);
