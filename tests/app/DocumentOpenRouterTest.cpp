@@ -1,19 +1,25 @@
-// The hand-over socket itself: a socket left by a killed instance, an instance that takes nothing, and a
-// running program of an earlier build on either end.
+// The hand-over socket itself: a socket left by a killed instance, an instance that takes nothing, another
+// account on either end, and a running program of an earlier build on either end.
 
 #include "app/DocumentOpenRouter.h"
 #include "platform/SocketListener.h"
 #include "platform/SocketStream.h"
+#include "support/ChildProcess.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -79,6 +85,61 @@ TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildUnderstandsTheHand
     sender.write(QByteArray("/three.pt\0", 10));
     sender.disconnectFromServer();
     EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/three.pt")}; }));
+}
+
+// Only the user's own processes are heard, on both ends: another account's connection is closed unread, and a
+// socket another account listens on is handed nothing. The folder and the socket are opened up here, so that
+// only the check of the peer's user id stands in the way. The children keep to plain system calls.
+TEST_F(DocumentOpenRouterTest, AnotherAccountNeitherHandsOverNorTakesFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another account needs root";
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    DocumentOpenRouter router(path("mine.socket"));
+    ASSERT_TRUE(router.listen());
+    ASSERT_EQ(::chmod(QFile::encodeName(path("mine.socket")).constData(), 0666), 0);
+    const sockaddr_un mine = SocketStream::localAddress(path("mine.socket")).value();
+    const auto sendFrom = [&mine](bool otherAccount) {
+        return ChildProcess::run(
+            [&mine] {
+                const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                return ::connect(descriptor, reinterpret_cast<const sockaddr*>(&mine), sizeof mine) == 0 &&
+                       ::write(descriptor, "/x.pt", 6) == 6;
+            },
+            {.unprivileged = otherAccount});
+    };
+    ASSERT_EQ(sendFrom(true), true) << "the other account reaches the socket";
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(router.pendingPaths().isEmpty());
+    ASSERT_EQ(sendFrom(false), true);
+    EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/x.pt")}; }));
+
+    // The other account's socket appears under its name only once it listens.
+    const sockaddr_un aside = SocketStream::localAddress(path("theirs.socket.new")).value();
+    const QByteArray theirs = QFile::encodeName(path("theirs.socket"));
+    std::optional<bool> handedNothing;
+    std::thread other([&] {
+        handedNothing = ChildProcess::run(
+            [&] {
+                const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&aside), sizeof aside) != 0 ||
+                    ::listen(descriptor, 1) != 0 || ::rename(aside.sun_path, theirs.constData()) != 0)
+                    return false;
+                pollfd entry{descriptor, POLLIN, 0};
+                if (::poll(&entry, 1, 10000) != 1)
+                    return false;
+                const int connection = ::accept(descriptor, nullptr, nullptr);
+                char byte = 0;
+                return ::read(connection, &byte, 1) == 0;
+            },
+            {.unprivileged = true});
+    });
+    const bool listening = waitUntil([&] { return QFile::exists(QFile::decodeName(theirs)); }, 10000);
+    DocumentOpenRouter start(QFile::decodeName(theirs));
+    EXPECT_TRUE(listening);
+    EXPECT_FALSE(listening && start.handOver({QStringLiteral("/y.pt")}));
+    other.join();
+    EXPECT_EQ(handedNothing, true) << "the connection was closed with nothing sent";
 }
 
 }  // namespace
