@@ -126,7 +126,6 @@ void PTPicManagerViewcontroller::buildView()
     title->setPalette(titlePalette);
     title->setObjectName(QStringLiteral("title"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    title->adjustSize();
 
     m_zoomSlider = new HorizontalSlider(m_toolBar);
     m_zoomSlider->setMinValue(FrameStripLayout::kMinZoom);
@@ -176,8 +175,9 @@ void PTPicManagerViewcontroller::buildView()
     m_eventView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_eventView->hide();
 
+    // Laid out as it first shows (the resize reaches it then): the panel is hidden while the editor's window
+    // first shows, and measuring its titles loads a font of their own.
     m_view->resize(kDefaultSize);
-    layoutView();
 }
 
 void PTPicManagerViewcontroller::layoutView()
@@ -188,6 +188,7 @@ void PTPicManagerViewcontroller::layoutView()
     const int barW = m_toolBar->width();
     int x = 0;
     if (auto* title = m_toolBar->findChild<QLabel*>(QStringLiteral("title"))) {
+        title->adjustSize();
         title->move(0, (kToolBarHeight - title->height()) / 2);
         x = title->width() + 16;
     }
