@@ -6,6 +6,7 @@
 #include "model/PTUndoManager.h"
 #include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
+#include "platform/LocalizedString.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
@@ -75,6 +76,13 @@ void readFontsAhead()
     });
 }
 
+// The string table is a property list of several hundred entries, some 1.5 M instructions to read; the
+// window's build asks for its first string well after this has read it on a worker.
+void readStringsAhead()
+{
+    QThreadPool::globalInstance()->start([] { LocalizedString(QString()); });
+}
+
 void setWindowIcon()
 {
     if (const QImage icon = Resources::image(kWindowIcon); !icon.isNull())
@@ -113,6 +121,7 @@ int main(int argc, char** argv)
     }
     router.enqueue(files);
     readFontsAhead();
+    readStringsAhead();
     Resources::prefetchImages(kFirstFrameArtwork);
 
     if (!AppPaths::ensureFolders()) {
