@@ -2,32 +2,22 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/SocketListener.h"
+#include "platform/SocketStream.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
-
-// The user id of the process at the other end of a local socket; false when it is not this process's user.
-bool peerIsThisUser(qintptr descriptor)
-{
-    ucred credentials = {};
-    socklen_t length = sizeof credentials;
-    if (descriptor < 0 ||
-        ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
 
 }  // namespace
 
@@ -59,76 +49,62 @@ QStringList DocumentOpenRouter::pathsFromArguments(const QStringList& arguments)
 
 bool DocumentOpenRouter::handOver(const QStringList& paths) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
+    const QDeadlineTimer deadline(kConnectTimeoutMs);
+    const std::unique_ptr<SocketStream> stream = SocketStream::connectLocal(m_serverName, kConnectTimeoutMs);
+    if (!stream || stream->peerUserId() != ::getuid())
         return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
-        return false;
-    }
     // Each path ends in a NUL, the one byte no path can hold (a newline can stand in a file name).
     QByteArray message;
     for (const QString& path : paths)
         message += path.toUtf8() + '\0';
-    socket.write(message);
-    socket.flush();
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectTimeoutMs);
-    return true;
+    stream->write(message);
+    // Once the system holds every byte, the running instance reads them even after this start has ended.
+    return stream->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
 }
 
 bool DocumentOpenRouter::listen()
 {
-    if (m_server)
-        return m_server->isListening();
-    // A start that came up at the same moment may own the socket by now; listening would take its name away
-    // (the server is made aside and moved over the name), so the socket is left to it.
-    QLocalSocket probe;
-    probe.connectToServer(m_serverName);
-    if (probe.waitForConnected(kConnectTimeoutMs)) {
-        probe.abort();
-        return false;
-    }
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &DocumentOpenRouter::acceptConnection);
-    if (m_server->listen(m_serverName))
+    if (m_listener)
         return true;
+    // A start that came up at the same moment may own the socket by now: it is left to it. A file at the name
+    // is taken over only when nobody answers there.
+    if (SocketStream::connectLocal(m_serverName, kConnectTimeoutMs))
+        return false;
+    SocketListener::Failure failure = SocketListener::Failure::None;
+    m_listener = SocketListener::listenLocal(m_serverName, &failure);
     // Nobody answered: a socket left by a program that ended without cleaning up.
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError && QLocalServer::removeServer(m_serverName))
-        return m_server->listen(m_serverName);
-    return false;
+    if (!m_listener && failure == SocketListener::Failure::AddressInUse && QFile::remove(m_serverName))
+        m_listener = SocketListener::listenLocal(m_serverName);
+    if (!m_listener)
+        return false;
+    connect(m_listener.get(), &SocketListener::newConnection, this, &DocumentOpenRouter::acceptConnection);
+    return true;
 }
 
 void DocumentOpenRouter::acceptConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    while (std::unique_ptr<SocketStream> accepted = m_listener->nextPendingConnection()) {
+        if (accepted->peerUserId() != ::getuid())
             continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() <= kMaxMessageBytes)
+        SocketStream* const stream = accepted.release();
+        stream->setParent(this);
+        connect(stream, &SocketStream::readyRead, this, [this, stream] {
+            if (stream->bytesAvailable() <= kMaxMessageBytes)
                 return;
             // An over-long hand-over is dropped whole.
-            socket->disconnect(this);
-            socket->abort();
-            socket->deleteLater();
+            stream->disconnect(this);
+            stream->abort();
+            stream->deleteLater();
         });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { readHandOver(socket); });
-        if (socket->state() != QLocalSocket::ConnectedState)
-            readHandOver(socket);
+        connect(stream, &SocketStream::disconnected, this, [this, stream] { readHandOver(stream); });
     }
 }
 
-void DocumentOpenRouter::readHandOver(QLocalSocket* socket)
+void DocumentOpenRouter::readHandOver(SocketStream* stream)
 {
-    socket->disconnect(this);
-    socket->deleteLater();
-    const QByteArray message = socket->readAll();
+    stream->disconnect(this);
+    stream->deleteLater();
+    const QByteArray message = stream->readAll();
     if (message.size() > kMaxMessageBytes)
         return;
     QStringList paths;

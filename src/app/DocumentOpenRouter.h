@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+
+class SocketListener;
+class SocketStream;
 
 // How project files reach the application from outside: the paths named on the command line, and the paths
 // a later start of the program hands over to the running one through a per-user local socket. Paths wait in
@@ -31,6 +33,7 @@ public:
     static QStringList pathsFromArguments(const QStringList& arguments);
 
     // Gives the paths (possibly none) to an instance already running for this user; true when one took them.
+    // An instance that takes nothing (stopped, or hung) is given up after a second.
     bool handOver(const QStringList& paths) const;
     // Starts taking hand-overs; false when the socket cannot be made or another instance took it first.
     bool listen();
@@ -46,11 +49,11 @@ Q_SIGNALS:
 
 private:
     void acceptConnection();
-    void readHandOver(QLocalSocket* socket);
+    void readHandOver(SocketStream* stream);
     void deliverNext();
 
     QString m_serverName;
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<SocketListener> m_listener;
     QStringList m_queue;
     bool m_delivering = false;
     bool m_deliveryScheduled = false;

@@ -1,15 +1,14 @@
 #include "platform/HttpRequest.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/HttpExchange.h"
+#include "platform/NetworkLibrary.h"
+#include "platform/net/NetworkModule.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QMetaEnum>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QThreadStorage>
 #include <QTimer>
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <climits>
@@ -19,31 +18,24 @@ namespace {
 
 constexpr int kMaximumRedirects = 5;
 
-// What a reply that ended without a usable status counts as. Qt's own transfer time-out ends a reply as
-// cancelled; every abort of ours records its reason before it aborts, so a cancel without one is the
-// time-out.
-HttpRequest::Error transportError(QNetworkReply::NetworkError error)
+// The headers of a redirect that is followed (or that we refuse) are not the response's: they arrive before
+// the transport has marked the exchange as redirected.
+bool isFollowedRedirect(int status, const HttpExchange& exchange)
 {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return HttpRequest::Error::TimedOut;
-    case QNetworkReply::SslHandshakeFailedError:
-        return HttpRequest::Error::InsecureChannel;
-    case QNetworkReply::InsecureRedirectError:
-        return HttpRequest::Error::NotAllowed;
-    default:
-        break;
-    }
-    // Qt numbers the network layer's and the proxy's errors below 200, the protocol's from 300 on.
-    return error < 200 ? HttpRequest::Error::NoConnection : HttpRequest::Error::BadResponse;
+    return status >= 300 && status <= 399 && exchange.hasRawHeader("Location");
 }
 
-// The headers of a redirect that Qt goes on to follow (or that we refuse) are not the response's: they
-// arrive before Qt has marked the reply as redirected.
-bool isFollowedRedirect(int status, const QNetworkReply& reply)
+// 127.0.0.0/8 and ::1, also as an IPv4 address written as IPv6.
+bool isLoopbackAddress(const QString& host)
 {
-    return status >= 300 && status <= 399 && reply.hasRawHeader("Location");
+    const QByteArray text = host.toLatin1();
+    in_addr v4 = {};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 = {};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 }  // namespace
@@ -52,12 +44,7 @@ HttpRequest::HttpRequest(QUrl url, QObject* parent) : QObject(parent), m_url(std
 
 HttpRequest::~HttpRequest()
 {
-    // The reply belongs to the thread's manager, which outlives this request.
-    if (QNetworkReply* const reply = m_reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_exchange.reset();
     if (m_destination)
         m_destination->cancel();
 }
@@ -72,7 +59,7 @@ bool HttpRequest::isAllowedUrl(const QUrl& url)
     if (scheme != QLatin1String("http"))
         return false;
     const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || isLoopbackAddress(host);
 }
 
 HttpRequest::Error HttpRequest::errorForStatus(int status)
@@ -94,11 +81,8 @@ HttpRequest::Error HttpRequest::errorForStatus(int status)
 
 QNetworkAccessManager* HttpRequest::threadManager()
 {
-    // Qt deletes a thread's entry when the thread ends (the main thread's with the application object).
-    static QThreadStorage<QNetworkAccessManager*> managers;
-    if (!managers.hasLocalData())
-        managers.setLocalData(new QNetworkAccessManager);
-    return managers.localData();
+    const NetworkModuleFunctions* const network = NetworkLibrary::functions();
+    return network ? network->threadManager() : nullptr;
 }
 
 void HttpRequest::setRawHeader(const QByteArray& name, const QByteArray& value)
@@ -172,46 +156,39 @@ void HttpRequest::sendAttempt()
         }
     }
 
-    QNetworkRequest request(m_url);
-    for (const auto& [name, value] : std::as_const(m_headers))
-        request.setRawHeader(name, value);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaximumRedirects);
-    request.setTransferTimeout(m_timeOutMsec);
-    QNetworkAccessManager* const manager = threadManager();
-    switch (m_method) {
-    case Method::Get: m_reply = manager->get(request); break;
-    case Method::Post: m_reply = manager->post(request, m_body); break;
-    case Method::Put: m_reply = manager->put(request, m_body); break;
-    case Method::Delete: m_reply = manager->deleteResource(request); break;
+    QString unavailable;
+    const NetworkModuleFunctions* const network = NetworkLibrary::functions(&unavailable);
+    if (!network) {
+        fail(Error::NoConnection, QStringLiteral("Cannot connect to %1: %2").arg(shownUrl(), unavailable));
+        return;
     }
-    QNetworkReply* const reply = m_reply;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        if (isAllowedUrl(target)) {
-            Q_EMIT reply->redirectAllowed();
-            return;
-        }
+    HttpExchange::Handlers handlers;
+    handlers.redirected = [this](const QUrl& target) {
+        if (isAllowedUrl(target))
+            return true;
         const QString shown = target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
         abortAttempt(Error::NotAllowed, QStringLiteral("Refused a redirect to %1").arg(shown));
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::readHeaders);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::readBody);
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        return false;
+    };
+    handlers.headersChanged = [this] { readHeaders(); };
+    handlers.readyRead = [this] { readBody(); };
+    handlers.uploadProgress = [this](qint64 sent, qint64 total) {
         if (total > 0)
             Q_EMIT bytesSent(sent, total);
-    });
-    connect(reply, &QNetworkReply::finished, this, &HttpRequest::attemptFinished);
+    };
+    handlers.finished = [this] { attemptFinished(); };
+    m_exchange.reset(network->startExchange({m_url, m_method, m_body, m_headers, m_timeOutMsec, kMaximumRedirects},
+                                            std::move(handlers)));
 }
 
 void HttpRequest::readHeaders()
 {
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (m_headersSeen || !status.isValid() || isFollowedRedirect(status.toInt(), *m_reply))
+    const int status = m_exchange->statusCode();
+    if (m_headersSeen || status == 0 || isFollowedRedirect(status, *m_exchange))
         return;
     m_headersSeen = true;
-    m_statusCode = status.toInt();
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    m_contentLength = length.isValid() ? length.toLongLong() : -1;
+    m_statusCode = status;
+    m_contentLength = m_exchange->contentLength();
     if (m_maximumBodySize >= 0 && m_contentLength > m_maximumBodySize) {
         abortAttempt(Error::TooLarge, QStringLiteral("The response is larger than %1 bytes").arg(m_maximumBodySize));
         return;
@@ -226,7 +203,7 @@ void HttpRequest::readBody()
     readHeaders();
     if (m_attemptError != Error::None)
         return;
-    const QByteArray chunk = m_reply->readAll();
+    const QByteArray chunk = m_exchange->readAll();
     if (chunk.isEmpty())
         return;
     m_attemptBytes += chunk.size();
@@ -250,21 +227,19 @@ void HttpRequest::abortAttempt(Error error, const QString& message)
 {
     m_attemptError = error;
     m_attemptErrorString = message;
-    if (QNetworkReply* const reply = m_reply)
-        reply->abort();
+    if (m_exchange)
+        m_exchange->abort();
 }
 
 void HttpRequest::attemptFinished()
 {
-    QNetworkReply* const reply = m_reply;
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const QNetworkReply::NetworkError networkError = reply->error();
-    const bool timedOut = m_attemptError == Error::None && transportError(networkError) == Error::TimedOut;
+    const bool answered = m_exchange->statusCode() != 0;
+    const Error transportError = m_exchange->transportError();
+    const QString transportErrorName = m_exchange->transportErrorName();
+    const bool timedOut = m_attemptError == Error::None && transportError == Error::TimedOut;
     if (m_attemptError == Error::None && !timedOut)
         readBody();
-    reply->disconnect(this);
-    reply->deleteLater();
-    m_reply.clear();
+    m_exchange.reset();
 
     if (timedOut) {
         if (m_destination)
@@ -285,9 +260,7 @@ void HttpRequest::attemptFinished()
     }
     // An HTTP error status is still a complete response; only transport failures carry no status.
     if (!answered) {
-        // Qt's own sentence may quote the whole address, query and all; its error's name never does.
-        const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
-        fail(transportError(networkError), QStringLiteral("%1: %2").arg(shownUrl(), QLatin1String(name)));
+        fail(transportError, QStringLiteral("%1: %2").arg(shownUrl(), transportErrorName));
         return;
     }
     if (m_destination && !m_destination->commit()) {

@@ -4,15 +4,14 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 
 class AtomicFile;
+class HttpExchange;
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // One HTTP request on the thread that creates it, with its signals delivered there. Every client of the
 // program goes through this class, so its rules hold for all of them:
@@ -21,7 +20,8 @@ class QNetworkReply;
 // - a reply body is capped (kDefaultMaximumBodySize unless the caller sets another limit);
 // - a time-out is a time without any data moving, and can be retried;
 // - the outcome is one Error value, the same for a transport failure and for an HTTP status.
-// Requests of one thread share that thread's network manager (its connections and its cookies).
+// Requests of one thread share that thread's network manager (its connections and its cookies). Qt Network is
+// loaded with the first request (NetworkLibrary.h); without it a request fails with NoConnection.
 class HttpRequest : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +52,8 @@ public:
     static bool isAllowedUrl(const QUrl& url);
     // What an answered request with this status counts as.
     static Error errorForStatus(int status);
-    // The calling thread's manager, made on first use and deleted when the thread ends.
+    // The calling thread's manager, made on first use and deleted when the thread ends; null when the
+    // network module cannot be loaded.
     static QNetworkAccessManager* threadManager();
 
     QUrl url() const { return m_url; }
@@ -116,7 +117,7 @@ private:
     QString m_destinationPath;
     qint64 m_maximumBodySize = kDefaultMaximumBodySize;
 
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpExchange> m_exchange;
     std::unique_ptr<AtomicFile> m_destination;
     bool m_started = false;
     bool m_headersSeen = false;

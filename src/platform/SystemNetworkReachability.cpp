@@ -1,10 +1,12 @@
 #include "platform/SystemNetworkReachability.h"
 
-#include <QNetworkInformation>
+#include "platform/NetworkLibrary.h"
+#include "platform/net/NetworkModule.h"
 
 bool SystemNetworkReachability::isReachable()
 {
-    static const bool loaded = QNetworkInformation::loadDefaultBackend();
-    const QNetworkInformation* information = loaded ? QNetworkInformation::instance() : nullptr;
-    return !information || information->reachability() != QNetworkInformation::Reachability::Disconnected;
+    // Without the network module the state is unknown, which counts as reachable: a request then fails and
+    // says why.
+    const NetworkModuleFunctions* const network = NetworkLibrary::functions();
+    return !network || network->isReachable();
 }

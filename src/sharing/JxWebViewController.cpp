@@ -1,5 +1,7 @@
 #include "sharing/JxWebViewController.h"
 
+#include "platform/SocketListener.h"
+#include "platform/SocketStream.h"
 #include "sharing/JxFacebook.h"
 
 #include <QCloseEvent>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -52,7 +53,6 @@ JxWebViewController::JxWebViewController(JxFacebook* parent)
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_window.get());
     column->addWidget(m_cancelButton, 0, Qt::AlignRight);
     QObject::connect(m_cancelButton, &QPushButton::clicked, this, &JxWebViewController::cancel);
-    QObject::connect(&m_server, &QTcpServer::newConnection, this, &JxWebViewController::accept);
 }
 
 JxWebViewController::~JxWebViewController() = default;
@@ -64,14 +64,16 @@ void JxWebViewController::setBrowser(Browser open)
 
 QUrl JxWebViewController::redirectUri() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_listener ? m_listener->port() : 0));
 }
 
 bool JxWebViewController::startLogin(QUrl authorizeUrl)
 {
     stop();
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
+    m_listener = SocketListener::listenLoopback();
+    if (!m_listener)
         return false;
+    QObject::connect(m_listener.get(), &SocketListener::newConnection, this, &JxWebViewController::accept);
     m_state = QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
     QUrlQuery query(authorizeUrl);
@@ -108,20 +110,21 @@ bool JxWebViewController::eventFilter(QObject* watched, QEvent* event)
 
 void JxWebViewController::stop()
 {
-    m_server.close();
+    m_listener.reset();
     m_state.clear();
 }
 
 void JxWebViewController::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (std::unique_ptr<SocketStream> accepted = m_listener->nextPendingConnection()) {
+        SocketStream* const socket = accepted.release();
         socket->setParent(this);
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        QObject::connect(socket, &SocketStream::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &SocketStream::readyRead, this, [this, socket] { readFrom(socket); });
     }
 }
 
-void JxWebViewController::respond(QTcpSocket* socket, int status, const QByteArray& html)
+void JxWebViewController::respond(SocketStream* socket, int status, const QByteArray& html)
 {
     socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Bad Request") +
                   "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: " +
@@ -129,11 +132,12 @@ void JxWebViewController::respond(QTcpSocket* socket, int status, const QByteArr
     socket->disconnectFromHost();
 }
 
-void JxWebViewController::readFrom(QTcpSocket* socket)
+void JxWebViewController::readFrom(SocketStream* socket)
 {
     QByteArray request = socket->property("received").toByteArray() + socket->readAll();
     if (request.size() > kMaxRequestBytes) {
         socket->abort();
+        socket->deleteLater();
         return;
     }
     if (!request.contains("\r\n\r\n")) {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <QUrl>
 
 #include <functional>
@@ -12,8 +11,9 @@
 
 class JxFacebook;
 class QPushButton;
-class QTcpSocket;
 class QWidget;
+class SocketListener;
+class SocketStream;
 
 // The social network's sign-in without a web engine: the authorisation page opens in the user's browser,
 // and the network's redirect comes back to a listener on 127.0.0.1 that only this sign-in knows. A small
@@ -42,7 +42,7 @@ public:
 
     QWidget* window() const { return m_window.get(); }
     QUrl redirectUri() const;
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_listener != nullptr; }
 
     // The value after the first case-insensitive occurrence of `name` (with its "=") up to the next "&";
     // empty when the name does not occur.
@@ -53,14 +53,14 @@ protected:
 
 private:
     void accept();
-    void readFrom(QTcpSocket* socket);
-    void respond(QTcpSocket* socket, int status, const QByteArray& html);
+    void readFrom(SocketStream* socket);
+    void respond(SocketStream* socket, int status, const QByteArray& html);
     void stop();
 
     JxFacebook* m_parent;
     QString m_permissions;
     QByteArray m_state;
-    QTcpServer m_server;
+    std::unique_ptr<SocketListener> m_listener;
     std::unique_ptr<QWidget> m_window;
     QPushButton* m_cancelButton = nullptr;
 };

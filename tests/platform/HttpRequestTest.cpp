@@ -1,11 +1,14 @@
 #include "support/WaitUntil.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkLibrary.h"
+#include "platform/SystemNetworkReachability.h"
 #include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestTimeOuts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -79,6 +82,9 @@ TEST(HttpRequestAddressTest, OnlyHttpsOrPlainHttpToThisMachine)
         {"http://localhost.example.com/", false},
         {"http://10.0.0.1/", false},
         {"http://[::2]/", false},
+        {"http://[::ffff:127.0.0.1]/", true},
+        {"http://[::ffff:10.0.0.1]/", false},
+        {"http://127.0.0.1.example.com/", false},
         {"ftp://127.0.0.1/", false},
         {"file:///etc/passwd", false},
         {"https:///no-host", false},
@@ -423,6 +429,35 @@ TEST_F(HttpRequestTest, ARequestDestroyedInFlightSaysNothing)
     ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
     EXPECT_EQ(next.responseData(), QByteArray("next"));
     EXPECT_FALSE(heard);
+}
+
+// Qt Network is a module loaded with the first request: without it a request fails as a lost connection
+// would and says why, the system's reachability is unknown (which counts as reachable), and nothing crashes.
+TEST_F(HttpRequestTest, WithoutTheNetworkModuleARequestFailsAndSaysWhy)
+{
+    struct Restore {
+        ~Restore() { NetworkLibrary::setModulePath({}); }
+    } restore;
+    server.setReply(QStringLiteral("/x"), reply(200, "here"));
+    const QString notTheModule = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    for (const QString& modulePath : {QStringLiteral("/nonexistent/libpeltra_network.so"), notTheModule}) {
+        SCOPED_TRACE(modulePath.toStdString());
+        NetworkLibrary::setModulePath(modulePath);
+        HttpRequest request(server.url(QStringLiteral("/x")));
+        Outcome* outcome = watch(request);
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(outcome->events, QStringList{QStringLiteral("failed")});
+        EXPECT_EQ(request.error(), HttpRequest::Error::NoConnection);
+        EXPECT_TRUE(request.errorString().contains(QStringLiteral("network module"))) << qPrintable(request.errorString());
+        EXPECT_EQ(HttpRequest::threadManager(), nullptr);
+        EXPECT_TRUE(SystemNetworkReachability().isReachable());
+    }
+
+    NetworkLibrary::setModulePath({});
+    HttpRequest request(server.url(QStringLiteral("/x")));
+    ASSERT_TRUE(request.startSynchronous());
+    EXPECT_EQ(request.responseData(), QByteArray("here"));
 }
 
 }  // namespace
