@@ -6,9 +6,11 @@
 #include "model/PTUndoManager.h"
 #include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
+#include "platform/LocalizedString.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
@@ -75,6 +77,22 @@ void readFontsAhead()
     });
 }
 
+// The string table is a property list of several hundred entries, some 1.5 M instructions to read; the
+// window's build asks for its first string well after this has read it on a worker.
+void readStringsAhead()
+{
+    QThreadPool::globalInstance()->start([] { LocalizedString(QString()); });
+}
+
+// The first widget given an accessible name starts Qt's accessibility bridge, which asks for the session bus.
+// Where the environment names no bus, the bus library tries to launch one (a process started and a search of
+// PATH) and the window's build waited 20-50 ms for it. Qt keeps the one connection for the whole program,
+// failed or not: asking for it on a worker as Qt starts, the build later finds it made.
+void connectSessionBusAhead()
+{
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+}
+
 void setWindowIcon()
 {
     if (const QImage icon = Resources::image(kWindowIcon); !icon.isNull())
@@ -112,7 +130,9 @@ int main(int argc, char** argv)
         std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
     }
     router.enqueue(files);
+    connectSessionBusAhead();
     readFontsAhead();
+    readStringsAhead();
     Resources::prefetchImages(kFirstFrameArtwork);
 
     if (!AppPaths::ensureFolders()) {
