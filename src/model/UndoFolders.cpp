@@ -79,12 +79,7 @@ bool UndoFolders::reset(Folder folder)
     const QString dir = folderPath(folder);
     if (dir.isEmpty() || !QDir().mkpath(m_root))
         return false;
-    // Changing the mode is a write to the disk's journal, as the start empties both folders: only when it differs.
-    const QFileDevice::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                            QFile::WriteOther | QFile::ExeOther;
-    if ((QFileInfo(m_root).permissions() & (owner | others)) != owner)
-        QFile::setPermissions(m_root, owner);
+    SafePath::makeOwnerOnly(m_root);
     if (isEmptyFolder(dir)) {
         deleteSetAside(m_root);
         return true;

@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "platform/SafePath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,13 +64,7 @@ bool makePrivateFolder(const QString& dir)
         return false;
     QDir().mkdir(dir, kOwnerOnly);
     const QFileInfo info(dir);
-    if (!info.isDir() || info.isSymLink())
-        return false;
-    // A change of mode is a write to the disk's journal, and the start asks for the folder several times
-    // before the window shows: only a folder that is not owner-only already is changed.
-    constexpr QFile::Permissions kAnyone = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    return (info.permissions() & kAnyone) == kOwnerOnly || QFile::setPermissions(dir, kOwnerOnly);
+    return info.isDir() && !info.isSymLink() && SafePath::makeOwnerOnly(dir);
 }
 
 }  // namespace

@@ -97,3 +97,11 @@ bool SafePath::removeRecursively(const QString& root, const QString& path)
         return QDir(target).removeRecursively();  // never follows the links it meets inside
     return !(entry.exists() || entry.isSymLink()) || QFile::remove(target);
 }
+
+bool SafePath::makeOwnerOnly(const QString& path)
+{
+    constexpr QFile::Permissions kOwner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions kAnyone = kOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return (QFileInfo(path).permissions() & kAnyone) == kOwner || QFile::setPermissions(path, kOwner);
+}

@@ -24,4 +24,8 @@ public:
     // Deletes `path` recursively only when it lies strictly inside `root`. A symbolic link, at the top or
     // anywhere below, is removed as a link; its target is never entered. True when nothing is left.
     static bool removeRecursively(const QString& root, const QString& path);
+    // Leaves `path` open to its owner alone. The mode is changed only when it differs: each change is a write
+    // to the disk's journal, and a start asks for its private folders several times before the window shows.
+    // True when it is owner-only.
+    static bool makeOwnerOnly(const QString& path);
 };
