@@ -221,9 +221,11 @@ public:
     // --- Backgrounds of the listed projects ---
 
     // Refreshes the own copy of every listed project that uses the user background `name`. Nothing saved.
+    // A copy that cannot be written leaves the project's earlier copy whole (the writer tells the user).
     void updateProjectsWithBGName(const QString& name);
     // Gives the projects the background (a static one is copied into each project's folder), then saves.
-    // A project that already uses it and still has its copy is left alone.
+    // A project that already uses it and still has its copy is left alone; one whose copy cannot be written
+    // keeps the background it had (the writer tells the user).
     void setBackground(const QString& name, const QList<std::shared_ptr<ProjectDataModel>>& projects);
 
     // --- LibraryOwner ---

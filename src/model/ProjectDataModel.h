@@ -148,6 +148,15 @@ public:
     bool setCurBackgroundColor(const std::optional<QColor>& color);
     // "SS" 1, "US" 2, "SD" 3, "UD" 4, "SC" 5, "UC" 6, anything else 0.
     static int backgroundTypeWithBackgroundName(const QString& name);
+    // The background as one reading, to be put back as it was when taking another one fails half-way.
+    struct BackgroundChoice {
+        std::optional<QString> name;
+        std::optional<QColor> color;
+        int type = 0;
+    };
+    BackgroundChoice backgroundChoice() const;
+    // Puts back a choice read before; no file is written, nothing saved.
+    void restoreBackgroundChoice(const BackgroundChoice& choice);
 
     // --- Lookups (every page number is checked; out of range answers empty) ---
 
