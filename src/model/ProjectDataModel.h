@@ -236,10 +236,14 @@ public:
     // visibility differs from the one recorded at the last refresh.
     void updateThumImageWithPage(qint64 page);
     bool needUpdateWithPageInfo(const std::optional<PageInfo>& page) const;
-    // One picture as a new page, in the lay of `layPosition`.
-    bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition);
-    // The pictures as new pages after `page`, posting kLoadFrameNotification after each.
-    bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition);
+    // One picture as a new page, in the lay of `layPosition`. The file is read and checked whole first
+    // (ImageData::pictureWithContentsOfFile); one that is not a whole picture makes no page and answers
+    // false, with the reason in *why.
+    bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition, QString* why = nullptr);
+    // The pictures that read whole as new pages after `page`, in order, posting kLoadFrameNotification after
+    // each file; each file refused is added to *skipped as its name and the reason.
+    bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition,
+                              QStringList* skipped = nullptr);
 
     // --- Set-aside pages put back by undo (ProjectDataModelUndo.cpp) ---
 

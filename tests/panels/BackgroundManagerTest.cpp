@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "support/StuckFifo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -267,6 +268,12 @@ TEST_F(BackgroundManagerTest, APictureThatCannotBeReadIsRefusedWithAReason)
     broken.close();
     const QString reason = manager.addBackgroundView()->addPictureFile(broken.fileName());
     EXPECT_TRUE(reason.contains(QStringLiteral("broken.png")));
+    EXPECT_TRUE(manager.customItems().isEmpty());
+    // A FIFO is refused at once, never waited for until someone writes to it.
+    const StuckFifo fifo(root.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isMade());
+    EXPECT_TRUE(manager.addBackgroundView()->addPictureFile(fifo.path()).contains(QStringLiteral("not a regular file")));
+    EXPECT_FALSE(fifo.releasedAReader());
     EXPECT_TRUE(manager.customItems().isEmpty());
 
     QImage picture(32, 24, QImage::Format_ARGB32);
