@@ -232,6 +232,23 @@ void BackgroundLibrary::storeRecord(const QString& name, const BackgroundInfo& i
         m_names.append(name);
 }
 
+QStringList BackgroundLibrary::backgroundNamesOnDisk() const
+{
+    const QStringList builtIns = builtInBackgroundNames();
+    QStringList names = builtIns;
+    for (const QString& root : {m_cachesRoot, m_userRoot}) {
+        QStringList found;
+        for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const std::optional<QString> folder = SafePath::childPath(root, name);
+            if (!builtIns.contains(name) && folder && rootForName(name) == root
+                && QFileInfo(QDir(*folder).filePath(kInfoFileName)).isFile())
+                found.append(name);
+        }
+        names += found;
+    }
+    return names;
+}
+
 void BackgroundLibrary::loadBackgrounds()
 {
     assertMainThread();

@@ -70,6 +70,10 @@ public:
     // `fileName` in the background's folder; empty unless it is one plain file name.
     QString staticBackgroundFilePathWithBGName(const QString& name, const QString& fileName) const;
 
+    // The name list as the folders on disk give it, for when the saved list is lost: the built-in
+    // backgrounds in their order, then the other folders holding a record, those of the caches root and then
+    // the user's own, each by name (a user background's name says when it was made).
+    QStringList backgroundNamesOnDisk() const;
     void loadBackgrounds();
     void updateBackgroundWithName(const QString& name);
     // Lists a background whose folder and record are already in place; the list is not saved.

@@ -61,6 +61,11 @@ QImage ProjectDataModel::drawingWithFiles(const QStringList& paths)
     return renderLays(paths, gDrawingSize);
 }
 
+bool ProjectDataModel::drawPageImages(const QStringList& layPaths, const QString& iconName)
+{
+    return writePageImages(renderLays(layPaths, kPageSnapshotSize), iconName);
+}
+
 bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& iconName)
 {
     QString snapshotPath;
