@@ -303,8 +303,12 @@ public:
     static QImage drawingWithFiles(const QStringList& paths);
     // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,
     // with any earlier file untouched, when a file could not be added or "Project.plist" is missing.
-    // `progress` hears how much of the file is written (0 to 1), on the calling thread.
-    bool saveToFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {});
+    // `progress` hears how much of the file is written (0 to 1), on the calling thread. The newest
+    // "Project.plist" is written first; when that fails (the working folder's disk is full) the save fails,
+    // unless `listNotStored` is given: the file is then written from what is stored, the list last written
+    // included, and *listNotStored is set.
+    bool saveToFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {},
+                    bool* listNotStored = nullptr);
     // saveToFile, then deletes the working folder; false when either fails.
     bool saveToFileWithRemove(const QString& path, QString* error = nullptr);
     // The format of a path by its extension, in any case; Unknown for a string without one.
