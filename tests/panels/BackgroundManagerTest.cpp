@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "support/FileSizeLimit.h"
 #include "support/StuckFifo.h"
 
 #include <QFile>
@@ -115,6 +116,29 @@ TEST_F(BackgroundManagerTest, AChosenTileGoesIntoTheProjectAndAgainTakesItOutBut
     click(tile);
     EXPECT_EQ(project()->curBackgroundName(), std::nullopt) << "the project keeps its background";
     EXPECT_EQ(backgroundNotices, 2);
+}
+
+// On a full disk the project keeps the background it had, and the tiles show that one, not the tile clicked.
+TEST_F(BackgroundManagerTest, AChoiceTheDiskRefusesLeavesTheEarlierTileChosen)
+{
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    manager.createBackgroundWithImage(picture);
+    manager.createBackgroundWithImage(picture);
+    openLibrary();
+    ASSERT_EQ(manager.customItems().size(), 2);
+    PTBackgroundView* first = manager.customItems().first();
+    PTBackgroundView* second = manager.customItems().last();
+    click(first);
+    ASSERT_EQ(project()->curBackgroundName(), first->backgroundName());
+    {
+        const FileSizeLimit full(0);
+        click(second);
+    }
+    EXPECT_EQ(project()->curBackgroundName(), first->backgroundName());
+    EXPECT_TRUE(first->selected());
+    EXPECT_FALSE(second->selected());
+    EXPECT_EQ(manager.backgroundName(), first->backgroundName());
 }
 
 TEST_F(BackgroundManagerTest, ADoubleClickNeverTakesTheChoiceBackAndOpensAUserBackgroundForEditing)
