@@ -4,6 +4,7 @@
 #include "app/PTFileManagerWindow.h"
 #include "app/PTPicManagerWindow.h"
 #include "app/PTMainWindow.h"
+#include "app/StartRecoveryReport.h"
 #include "app/WriteFailureReporter.h"
 #include "editor/DesktopViewController.h"
 #include "LXSystem-sdk/LXNotificationNames.h"
@@ -87,6 +88,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
+    // Lists the start found damaged or lost and rebuilt are told once, over the window now shown.
+    QTimer::singleShot(0, this, [this] { StartRecoveryReport::tell(m_model, m_mainWindow.get()); });
     // The services library writes its records to disk (each write waits for the disk) and sends its first
     // requests: none of it is on the first frame, so it starts once the window has painted it. A window
     // that is not exposed (started on another desktop) still starts them with the strip's collapse.

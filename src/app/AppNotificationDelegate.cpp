@@ -73,6 +73,8 @@ void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result
         desk->endOpeningPage();
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     postFileManagerNeedUpdataNotificaton();
+    if (result.outcome == ProjectFileOpener::Outcome::OpenedRenamed)
+        alert(result.message, QStringLiteral("ProjectOpenedAsTitle"));
 }
 
 void AppNotificationDelegate::postFileManagerNeedUpdataNotificaton()

@@ -1,6 +1,7 @@
 #include "app/ExportMenuActions.h"
 
 #include "app/VideoFileDialog.h"
+#include "app/WriteFailureReporter.h"
 #include "editor/DesktopViewController.h"
 #include "managers/PTFileManagerViewController.h"
 #include "model/PTDataModel.h"
@@ -96,7 +97,7 @@ void ExportMenuActions::exportVideoToPath(const QString& path)
     encode(project, path, [this](const MovieEncodeTask::Result& result) {
         ActivityView::stopAnimation();
         if (!result.ok)
-            encodeFailed(result.error);
+            encodeFailed(result);
     });
 }
 
@@ -106,6 +107,19 @@ void ExportMenuActions::encodeFailed(const QString& reason)
         return;
     alert(QStringLiteral("VideoEncodeErrorAlert"),
           LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason);
+}
+
+void ExportMenuActions::encodeFailed(const MovieEncodeTask::Result& result)
+{
+    // A file the disk refused is told by its cause, as every failed write is, not by the encoder's words.
+    if (result.writeFailure == AtomicFile::Failure::None) {
+        encodeFailed(result.error);
+        return;
+    }
+    if (m_failureShown && m_failureShown())
+        return;
+    alert(QStringLiteral("VideoEncodeErrorAlert"),
+          WriteFailureReporter::messageFor(result.path, result.writeFailure, result.error));
 }
 
 bool ExportMenuActions::checkVideoSizeFor(const QString& service, bool overMainWindow)
@@ -144,7 +158,7 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
         }
         ActivityView::stopAnimation();
         endUploadMovie();
-        encodeFailed(result.error);
+        encodeFailed(result);
         then(QString());
     });
 }

@@ -91,6 +91,7 @@ private:
     // The too-short warning; true when the chosen project is long enough.
     bool checkVideoSizeFor(const QString& service, bool overMainWindow);
     void encodeFailed(const QString& reason);
+    void encodeFailed(const MovieEncodeTask::Result& result);
     void setExportEnabled(bool enabled);
     void alert(const QString& titleKey, const QString& message);
 

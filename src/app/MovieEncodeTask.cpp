@@ -35,9 +35,12 @@ bool MovieEncodeTask::start(std::shared_ptr<ProjectDataModel> project, const QSt
         encoder.setNeedAudio(true);
         encoder.setProgressHandler([cancelled](qint64, qint64) { return !cancelled->load(); });
         Result result;
+        result.path = path;
         result.ok = encoder.encoder(path, ExportFrameSize);
-        if (!result.ok)
+        if (!result.ok) {
             result.error = encoder.errorString();
+            result.writeFailure = encoder.writeFailure();
+        }
         return result;
     }));
     return true;

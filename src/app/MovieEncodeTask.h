@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
@@ -18,6 +20,9 @@ public:
     struct Result {
         bool ok = false;
         QString error;  // why it failed, for the alert; empty on success
+        QString path;   // the file asked for
+        // Why the file could not be written, when that was the failure (a full disk, as a rule).
+        AtomicFile::Failure writeFailure = AtomicFile::Failure::None;
     };
 
     explicit MovieEncodeTask(QObject* parent = nullptr);

@@ -47,13 +47,13 @@ void ProjectFileOpener::setReader(Reader reader)
 
 ProjectFileOpener::~ProjectFileOpener() = default;
 
-qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name) const
+qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name, bool byName) const
 {
     const QString file = canonicalFile(path);
     const PTDataModel::Projects list = m_model.projects();
     for (qint64 i = 0; i < list.names.size(); ++i) {
         const QString recorded = canonicalFile(list.paths.at(i));
-        if ((!file.isEmpty() && recorded == file) || list.names.at(i) == name)
+        if ((!file.isEmpty() && recorded == file) || (byName && list.names.at(i) == name))
             return i;
     }
     return -1;
@@ -99,8 +99,8 @@ void ProjectFileOpener::next()
         const QString base = nameOfFile(job.path);
         if (job.makeCurrent) {
             // Checked now, once the files asked for before are listed: the same file asked for twice in a
-            // row is read once.
-            if (const qint64 index = listedIndex(job.path, base); index >= 0) {
+            // row is read once. A listed project that only shares the file's name is another project.
+            if (const qint64 index = listedIndex(job.path, base, false); index >= 0) {
                 m_model.setDocumentCurrentIndex(index);
                 report(job, {Outcome::Listed, {}});
                 continue;
@@ -151,6 +151,10 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
     } else {
         if (job.makeCurrent)
             m_model.setDocumentCurrentIndex(m_model.indexWithProjectModel(project));
+        if (job.makeCurrent && name != nameOfFile(job.path)) {
+            result = {Outcome::OpenedRenamed, LocalizedString(QStringLiteral("ProjectOpenedAsFormat"))
+                                                  .arg(file, name, nameOfFile(job.path))};
+        }
         // Everything is written again as after any change of the list, on the worker: that is a property
         // list per listed project, each waiting for the disk (and for a project file being saved from its
         // project), which the window must not wait for. A file asked for next is read after it.

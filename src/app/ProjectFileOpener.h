@@ -17,8 +17,10 @@ class PTDataModel;
 class ProjectDataModel;
 
 // The roads of project files into the project list. Opened from outside, a file the list already holds
-// (the same file, or a project of the same name) is only made current; any other is unpacked into a new
-// project that is listed with its file and made current; no file at all makes a new empty project "test".
+// (the same file) is only made current; any other is unpacked into a new project that is listed with its
+// file and made current, under a name of its own when a listed project has the file's name (and the result
+// says so: the listed project is another one, and showing it would hide the file's own content); no file at
+// all makes a new empty project "test".
 // Added from the Project menu, files whose names the list holds when they are chosen are skipped; the
 // others are listed without becoming current, each under a name of its own, so two chosen files of one
 // name come in as two projects with two folders.
@@ -33,16 +35,17 @@ class ProjectFileOpener : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        Listed,       // already listed: made current when opened
-        Skipped,      // added from the menu while its name is listed
-        Opened,       // unpacked and listed (and current when opened)
-        Created,      // no file: a new empty project is current
-        RefusedName,  // not a safe project name; nothing read
-        Failed,       // not a readable project file; nothing listed
+        Listed,         // already listed: made current when opened
+        Skipped,        // added from the menu while its name is listed
+        Opened,         // unpacked and listed (and current when opened)
+        OpenedRenamed,  // opened from outside while its name was taken: unpacked under a name of its own
+        Created,        // no file: a new empty project is current
+        RefusedName,    // not a safe project name; nothing read
+        Failed,         // not a readable project file; nothing listed
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
-        QString message;  // why, for the refusals
+        QString message;  // why, for the refusals; the name taken, for a file opened under a name of its own
     };
 
     // What unpacks and reads a file on the worker: ProjectDataModel::initWithPTFilePath unless a test
@@ -86,8 +89,8 @@ private:
     };
 
     void next();
-    // The list's entry for the same file or the same name; -1 when none.
-    qint64 listedIndex(const QString& path, const QString& name) const;
+    // The list's entry for the same file, or else for the same name when `byName`; -1 when none.
+    qint64 listedIndex(const QString& path, const QString& name, bool byName = true) const;
     void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
                 const QString& error);
     void report(const Job& job, const Result& result);

@@ -1,6 +1,7 @@
 #include "app/AppActionDelegate.h"
 #include "app/AppStyle.h"
 #include "app/DocumentOpenRouter.h"
+#include "app/SessionBusChoice.h"
 #include "app/TerminationSignals.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -84,10 +85,10 @@ void readStringsAhead()
     QThreadPool::globalInstance()->start([] { LocalizedString(QString()); });
 }
 
-// The first widget given an accessible name starts Qt's accessibility bridge, which asks for the session bus.
-// Where the environment names no bus, the bus library tries to launch one (a process started and a search of
-// PATH) and the window's build waited 20-50 ms for it. Qt keeps the one connection for the whole program,
-// failed or not: asking for it on a worker as Qt starts, the build later finds it made.
+// The first widget given an accessible name starts Qt's accessibility bridge, which asks for the session bus,
+// and connecting took the window's build 20-50 ms. Qt keeps the one connection for the whole program, failed
+// or not: asking for it on a worker as Qt starts, the build later finds it made. (Where the environment names
+// no bus, SessionBusChoice has made sure the answer is a quick no, never a bus launched and waited for.)
 void connectSessionBusAhead()
 {
     QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
 {
     if (!choosePlatform())
         return 1;
+    SessionBusChoice::apply();
     // No organisation name: the data and settings folders are then ~/.local/share/Peltra and ~/.config/Peltra,
     // the same folders that AppPaths uses.
     QApplication::setApplicationName(QStringLiteral("Peltra"));

@@ -8,9 +8,9 @@
 #include "canvas/DrawToolViewControllerDelegate.h"
 #include "canvas/PTCursor.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "model/ImageData.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -509,16 +509,15 @@ void DrawToolViewController::album()
     const QString path = m_pictureChooser ? m_pictureChooser() : QString();
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    // Read and checked whole, never waited for (a FIFO or device is refused), turned as the camera held it.
+    QString why;
+    const std::optional<ImageData::Picture> picture = ImageData::pictureWithContentsOfFile(path, &why, true);
+    if (!picture) {
         if (m_delegate)
-            m_delegate->drawToolViewControllerDidFail(
-                this, tr("The picture could not be opened: %1").arg(reader.errorString()));
+            m_delegate->drawToolViewControllerDidFail(this, tr("The picture could not be opened: %1").arg(why));
         return;
     }
-    takePicture(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), true);
+    takePicture(picture->image.convertToFormat(QImage::Format_ARGB32_Premultiplied), true);
 }
 
 void DrawToolViewController::stampWithMask(const QImage& mask)

@@ -40,7 +40,10 @@ QStringList ImportPathList::picturePaths(const QStringList& chosen)
             continue;
         }
         const QDir folder(path);
-        for (const QString& entry : folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        // Entries that only look like pictures (a FIFO, a device, a dangling link) are taken too: the import
+        // refuses them by name, without waiting on them.
+        const QDir::Filters entries = QDir::Files | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString& entry : folder.entryList(entries, QDir::Unsorted)) {
             if (isAcceptedPath(entry))
                 paths.append(folder.filePath(entry));
         }

@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The pictures an import takes from what the user chose in the open panel: a chosen file when its extension
-// is one of the accepted ones (compared exactly: "Png" is not accepted), and of a chosen folder every file
-// directly in it (not in its sub-folders) with an accepted extension. They go in as pages in the order of
+// is one of the accepted ones (compared exactly: "Png" is not accepted), and of a chosen folder every entry
+// directly in it (not in its sub-folders) with an accepted extension that is no folder; the import then reads
+// and checks each. They go in as pages in the order of
 // their whole paths, compared as plain strings (upper case before lower case).
 namespace ImportPathList {
 

@@ -12,6 +12,7 @@
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 #include "panels/ActivityView.h"
+#include "panels/AlertView.h"
 #include "panels/SelectFramesAccessView.h"
 #include "platform/LocalizedString.h"
 
@@ -77,6 +78,14 @@ void ModelViewController::finishImport(const PictureImport::Result& result)
     }
     refreshUndoButtons();
     ActivityView::stopAnimation();
+    // Files that were no whole picture made no page: the person who chose them reads which, and why.
+    if (!result.skipped.isEmpty()) {
+        const QString skipped = LocalizedString(QStringLiteral("PicturesSkippedFormat"))
+                                    .replace(QStringLiteral("%@"), result.skipped.join(QLatin1Char('\n')));
+        AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("PicturesSkippedTitle")), skipped,
+                                      LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+            ->showOverWindow(m_view->window());
+    }
 }
 
 void ModelViewController::loadFramesStateChanged(const QVariantMap& info)

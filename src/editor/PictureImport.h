@@ -10,7 +10,8 @@ class PTUndoManager;
 class ProjectDataModel;
 
 // Imports pictures as new pages on a worker thread: the chosen files and folders become the sorted picture
-// paths, the insertion page moves to the end of the run that holds it, the history records the import, and
+// paths, each is read and checked whole (a file that is no whole picture is skipped and named in the
+// result), the insertion page moves to the end of the run that holds it, the history records the import, and
 // the project inserts one page per picture, reporting its progress as it goes. The answer reaches the
 // owner's thread. One import at a time; the destructor waits for a running one.
 class PictureImport {
@@ -19,6 +20,7 @@ public:
         std::shared_ptr<ProjectDataModel> project;
         qint64 beginPage = 0;  // the pictures follow this page
         qint64 count = 0;      // pages inserted
+        QStringList skipped;   // each file that is no whole picture: its name and why
     };
     using Done = std::function<void(const Result& result)>;
 

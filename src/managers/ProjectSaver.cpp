@@ -128,13 +128,14 @@ void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const
                     progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save..."))),
                     drawingNotStored = LocalizedString(QStringLiteral("DrawingNotStored")),
                     listNotWritten = LocalizedString(QStringLiteral("ProjectPlistNotWritten"))] {
-        Written written{project, path, {}};
+        Written written{project, path, {}, {}};
+        // A change that could not be stored (the working folder's disk is full) does not stop the save: the
+        // file, maybe on a disk with room, gets what is stored, and the user hears what it lacks.
         if (stored && !stored())
-            written.error = drawingNotStored;
-        else if (!project->saveDataIfNeeded())
-            written.error = listNotWritten;
-        else
-            project->saveToFile(path, &written.error, progress);
+            written.notStored.append(drawingNotStored);
+        bool listNotStored = false;
+        if (project->saveToFile(path, &written.error, progress, &listNotStored) && listNotStored)
+            written.notStored.append(listNotWritten);
         {
             const std::lock_guard lock(m_writtenMutex);
             m_written.push_back(std::move(written));
@@ -162,6 +163,8 @@ void ProjectSaver::collectWritten()
     for (const Written& save : written) {
         if (!save.error.isEmpty())
             saveFailed(save.path, save.error);
+        else if (!save.notStored.isEmpty())
+            savedWithout(save.path, save.notStored);
     }
 }
 
@@ -178,6 +181,15 @@ void ProjectSaver::saveFailed(const QString& path, const QString& error)
     AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
                                   LocalizedString(QStringLiteral("SaveFailedAlertFormat"))
                                       .arg(QFileInfo(path).fileName(), error),
+                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+        ->showOverWindow(m_window);
+}
+
+void ProjectSaver::savedWithout(const QString& path, const QStringList& notStored)
+{
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
+                                  LocalizedString(QStringLiteral("SavedWithoutUnstoredFormat"))
+                                      .arg(QFileInfo(path).fileName(), notStored.join(QStringLiteral("; "))),
                                   LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
         ->showOverWindow(m_window);
 }

@@ -3,6 +3,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -21,9 +22,10 @@ class QWidget;
 // handed to the store's worker; the archive is then written on a worker of its own, one save after the other
 // in the order asked for, which waits there for the change and first writes the list itself when the store's
 // worker has not yet, so that the file holds what the user sees without the window waiting for the disk,
-// while the indicator tells how far it got. A drawing that could not be stored fails the save. The archive is written beside the target and
-// renamed over it: a save that fails is told in an alert and leaves the earlier file as it was; one that
-// succeeds makes the file the project's own. Main thread only.
+// while the indicator tells how far it got. A change that could not be stored (the working folder's disk is
+// full) does not stop the save: the file gets what is stored, and an alert says what it lacks. The archive is
+// written beside the target and renamed over it: a save that fails is told in an alert and leaves the earlier
+// file as it was; one that succeeds makes the file the project's own. Main thread only.
 class ProjectSaver : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
 
     // Runs before every write: queues the store of the editor's pending change, and answers a wait for the
     // archive's worker that returns once that change is on disk, false when a drawing of the project could
-    // not be stored (the archive would not hold what the canvas showed).
+    // not be stored (the archive then holds what is stored, and the user is told).
     using Flush = std::function<std::function<bool()>(const std::shared_ptr<ProjectDataModel>& project)>;
     void setFlush(Flush flush) { m_flush = std::move(flush); }
     // The window the panels and alerts belong to.
@@ -60,6 +62,7 @@ private:
         std::weak_ptr<ProjectDataModel> project;
         QString path;
         QString error;
+        QStringList notStored;  // what a file written whole lacks, for the user
     };
 
     void schedule(std::function<void()> save);
@@ -76,6 +79,7 @@ private:
     // Asks for the file to save to; empty when the user cancels.
     QUrl askForFile(const QString& folder, const QString& name);
     void saveFailed(const QString& path, const QString& error);
+    void savedWithout(const QString& path, const QStringList& notStored);
 
     PTDataModel& m_model;
     Flush m_flush;

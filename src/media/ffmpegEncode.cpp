@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -19,17 +20,30 @@ namespace {
 constexpr int kMaxExportChannels = 2;
 constexpr int kIoBufferSize = 64 * 1024;
 
+// The file FFmpeg writes through, and the error number of the first write that failed: FFmpeg's own error
+// for it would only say "Input/output error", where the system said why (a full disk, as a rule).
+struct FileOutput {
+    QIODevice* device;
+    int* error;
+};
+
 // FFmpeg writes through the atomic file's device, which keeps the data beside the final name until it is
 // committed.
 int writeToFile(void* opaque, uint8_t* data, int size)
 {
-    auto* file = static_cast<QIODevice*>(opaque);
-    return file->write(reinterpret_cast<const char*>(data), size) == size ? size : AVERROR(EIO);
+    const auto* output = static_cast<FileOutput*>(opaque);
+    errno = 0;
+    if (output->device->write(reinterpret_cast<const char*>(data), size) == size)
+        return size;
+    const int error = errno != 0 ? errno : EIO;
+    if (*output->error == 0)
+        *output->error = error;
+    return AVERROR(error);
 }
 
 int64_t seekInFile(void* opaque, int64_t offset, int whence)
 {
-    auto* file = static_cast<QIODevice*>(opaque);
+    QIODevice* file = static_cast<FileOutput*>(opaque)->device;
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
         return file->size();
@@ -89,11 +103,22 @@ bool ffmpegEncode::encoder(const QString& path, QSizeF size)
     // Written beside its name and moved into place whole: a failure never leaves a partial file and never
     // harms a file already at that name.
     AtomicFile file(QFileInfo(path).absoluteFilePath());
+    m_writeFailure = AtomicFile::Failure::None;
+    m_fileError = 0;
+    const auto fileFailed = [this, &file](const char* what) {
+        m_writeFailure = file.failure();
+        return fail(QStringLiteral("%1: %2").arg(QLatin1String(what), file.errorString()));
+    };
     if (!file.open())
-        return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
-    if (!writeFile(*file.device(), plan, *container, width, height))
-        return false;
-    return file.commit() || fail(QStringLiteral("cannot finish the file: %1").arg(file.errorString()));
+        return fileFailed("cannot write the file");
+    if (!writeFile(*file.device(), plan, *container, width, height)) {
+        // A write the disk refused is the file's failure, named and told like every other one.
+        if (m_fileError == 0)
+            return false;
+        file.deviceWriteFailed(m_fileError);
+        return fileFailed("cannot write the file");
+    }
+    return file.commit() || fileFailed("cannot finish the file");
 }
 
 bool ffmpegEncode::writeFile(QIODevice& file, const ExportPlan& plan, const ExportContainer& container, int width,
@@ -146,9 +171,10 @@ bool ffmpegEncode::writeFile(QIODevice& file, const ExportPlan& plan, const Expo
             return fail(QStringLiteral("out of memory"));
     }
 
+    FileOutput target{&file, &m_fileError};
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     const std::unique_ptr<AVIOContext, IoContextFree> io(
-        buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, &file, nullptr, writeToFile, seekInFile) : nullptr);
+        buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, &target, nullptr, writeToFile, seekInFile) : nullptr);
     if (!io) {
         av_free(buffer);
         return fail(QStringLiteral("out of memory"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <QSizeF>
 #include <QString>
 #include <QtGlobal>
@@ -41,6 +43,8 @@ public:
     // and no file (complete or partial) is left at `path` or beside it.
     bool encoder(const QString& path, QSizeF size);
     QString errorString() const { return m_error; }
+    // Why the file could not be written (a full disk), when that was the failure; None otherwise.
+    AtomicFile::Failure writeFailure() const { return m_writeFailure; }
 
     // Called after each video frame with (frames done, frames in all); answering false cancels the export,
     // which then fails like any other.
@@ -54,5 +58,7 @@ private:
     std::shared_ptr<ProjectDataModel> m_projDataModel;
     bool m_needAudio = true;
     QString m_error;
+    AtomicFile::Failure m_writeFailure = AtomicFile::Failure::None;
+    int m_fileError = 0;  // the error number of the first write of the file that failed
     std::function<bool(qint64, qint64)> m_progress;
 };

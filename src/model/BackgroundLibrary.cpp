@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 const QString BackgroundLibrary::kInfoFileName = QStringLiteral("BackgroundInfo.plist");
 
@@ -57,15 +60,41 @@ QString frameFileName(const QString& format, qint64 frame)
     return SafePath::isSafeComponent(fileName) ? fileName : QString();
 }
 
-// Removes `destination` when it exists, then copies `source` there when the source exists.
-void replaceFile(const QString& source, const QString& destination)
+// Gives every destination its source's picture, or none where the source is missing, so that at every
+// moment each destination holds a whole picture, the earlier one or the new one: a copy is written beside its
+// destination and renamed over it only once all of them are written whole. False, with every destination as it
+// was, when a copy could not be written (the writer has told the user why: a full disk, as a rule).
+bool replaceFiles(const QList<std::pair<QString, QString>>& sourcesAndDestinations)
 {
-    if (destination.isEmpty())
-        return;
-    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
-        QFile::remove(destination);
-    if (!source.isEmpty() && QFileInfo(source).isFile())
-        QFile::copy(source, destination);
+    std::vector<std::unique_ptr<AtomicFile>> copies;
+    QStringList removals;
+    for (const auto& [source, destination] : sourcesAndDestinations) {
+        if (destination.isEmpty())
+            continue;
+        if (source.isEmpty() || !QFileInfo(source).isFile()) {
+            removals.append(destination);
+            continue;
+        }
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("BackgroundLibrary: cannot read %s: %s", qUtf8Printable(source),
+                     qUtf8Printable(file.errorString()));
+            return false;
+        }
+        auto copy = std::make_unique<AtomicFile>(destination);
+        if (!copy->open() || !copy->write(file.readAll()))
+            return false;
+        copies.push_back(std::move(copy));
+    }
+    for (const std::unique_ptr<AtomicFile>& copy : copies) {
+        if (!copy->commit())
+            return false;
+    }
+    for (const QString& destination : removals) {
+        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+            QFile::remove(destination);
+    }
+    return true;
 }
 
 void assertMainThread()
@@ -201,6 +230,23 @@ void BackgroundLibrary::storeRecord(const QString& name, const BackgroundInfo& i
     m_records.insert(name, info);
     if (list)
         m_names.append(name);
+}
+
+QStringList BackgroundLibrary::backgroundNamesOnDisk() const
+{
+    const QStringList builtIns = builtInBackgroundNames();
+    QStringList names = builtIns;
+    for (const QString& root : {m_cachesRoot, m_userRoot}) {
+        QStringList found;
+        for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const std::optional<QString> folder = SafePath::childPath(root, name);
+            if (!builtIns.contains(name) && folder && rootForName(name) == root
+                && QFileInfo(QDir(*folder).filePath(kInfoFileName)).isFile())
+                found.append(name);
+        }
+        names += found;
+    }
+    return names;
 }
 
 void BackgroundLibrary::loadBackgrounds()
@@ -425,17 +471,18 @@ QString BackgroundLibrary::duplicateBackgroundWithName(const QString& name)
     const QString copy = createEmptyBackground(false);
     if (copy.isEmpty())
         return {};
-    replaceFile(backgroundFullPathWithBackgroundName(name), backgroundFullPathWithBackgroundName(copy));
-    replaceFile(backgroundIconFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(copy));
+    replaceFiles({{backgroundFullPathWithBackgroundName(name), backgroundFullPathWithBackgroundName(copy)},
+                  {backgroundIconFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(copy)}});
     m_owner.libraryDidChange();
     return copy;
 }
 
-void BackgroundLibrary::replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const
+bool BackgroundLibrary::replaceProjectCopies(const QString& name, const QString& imagePath,
+                                             const QString& iconPath) const
 {
     const bool isStatic = backgroundTypeWithBackgroundName(name) < kSystemLooping;
-    replaceFile(isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath);
-    replaceFile(isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath);
+    return replaceFiles({{isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath},
+                         {isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath}});
 }
 
 QList<LibraryInstaller::Folder> BackgroundLibrary::builtInFolders() const

@@ -70,6 +70,10 @@ public:
     // `fileName` in the background's folder; empty unless it is one plain file name.
     QString staticBackgroundFilePathWithBGName(const QString& name, const QString& fileName) const;
 
+    // The name list as the folders on disk give it, for when the saved list is lost: the built-in
+    // backgrounds in their order, then the other folders holding a record, those of the caches root and then
+    // the user's own, each by name (a user background's name says when it was made).
+    QStringList backgroundNamesOnDisk() const;
     void loadBackgrounds();
     void updateBackgroundWithName(const QString& name);
     // Lists a background whose folder and record are already in place; the list is not saved.
@@ -102,11 +106,13 @@ public:
     // An editable user copy of a static background; empty for any other.
     QString duplicateBackgroundWithName(const QString& name);
 
-    // A project's own copy of a background: removes the copy and icon at the given paths (each when it
-    // exists), then, for a static background, copies the library's image and icon there (each when it
-    // exists). Empty paths are skipped. The owner calls it for `setBackground:toProjects:` and
+    // A project's own copy of a background: for a static background the library's image and icon replace
+    // the copy and icon at the given paths, each one that exists in the library; every other copy is removed.
+    // Empty paths are skipped. A copy is replaced by a rename of a whole one, so a kill never leaves a project
+    // without a whole background; false, with both copies as they were, when a copy could not be written (the
+    // writer tells the user why). The owner calls it for `setBackground:toProjects:` and
     // `updateProjectsWithBGName:` with the project's `backgroundFullPath` and `backgroundIconFullPath`.
-    void replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
+    bool replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
 
     // First-run installation: a folder in the caches root for each built-in background, holding every frame
     // and icon found in the bundle (a missing bundle file is skipped) and its record, which keeps the full

@@ -2,9 +2,9 @@
 
 #include "model/MyTools.h"
 #include "model/PngEncoder.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -114,51 +114,63 @@ QByteArray ImageData::dataOfJPEGFile(const QImage& image)
     return dataOfImageType(image, QByteArrayLiteral("jpeg"));
 }
 
-QImage ImageData::imageWithData(const QByteArray& data, QString* error)
+QImage ImageData::imageWithData(const QByteArray& data, QString* error, bool oriented)
 {
+    if (data.isEmpty()) {
+        setError(error, QStringLiteral("the file is empty"));
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    // Qt's reader refuses a picture whose pixels would pass its allocation limit before decoding it.
+    // Qt's reader refuses a picture whose pixels would pass its allocation limit before decoding it; the
+    // size its header claims is checked here first, so the reason can say so.
     QImageReader reader(&buffer);
+    reader.setAutoTransform(oriented);
     // Known only until the reader has read.
     const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        setError(error, QStringLiteral("it is not a picture this program can read"));
+        return {};
+    }
+    const QSize claimed = reader.size();
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (claimed.isValid() && limitBytes > 0 && qint64(claimed.width()) * claimed.height() * 4 > limitBytes) {
+        setError(error, QStringLiteral("the picture is too large (%1 x %2 pixels)")
+                            .arg(claimed.width())
+                            .arg(claimed.height()));
+        return {};
+    }
     QImage decoded;
     // A reader that fails part-way leaves the rows it managed in `decoded`: never hand those out.
     if (!reader.read(&decoded)) {
-        setError(error, QStringLiteral("Cannot read the picture: %1").arg(reader.errorString()));
+        setError(error, QStringLiteral("the picture is damaged or incomplete (%1)").arg(reader.errorString()));
         return {};
     }
     if (format == "jpeg" && !jpegReachesEnd(data)) {
-        setError(error, QStringLiteral("Cannot read the picture: the JPEG data is truncated or damaged"));
+        setError(error, QStringLiteral("the picture is incomplete: the JPEG data ends early or is damaged"));
         return {};
     }
     QImage image = decoded.convertToFormat(MyTools::kLayerFormat);
     if (image.isNull())
-        setError(error, QStringLiteral("Cannot read the picture: out of memory"));
+        setError(error, QStringLiteral("there is not enough memory to read the picture"));
     return image;
+}
+
+std::optional<ImageData::Picture> ImageData::pictureWithContentsOfFile(const QString& path, QString* error,
+                                                                      bool oriented)
+{
+    std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    if (!data)
+        return std::nullopt;
+    QImage image = imageWithData(*data, error, oriented);
+    if (image.isNull())
+        return std::nullopt;
+    return Picture{std::move(*data), std::move(image)};
 }
 
 QImage ImageData::imageWithContentsOfFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Cannot open the picture %1: %2").arg(path, file.errorString()));
-        return {};
-    }
-    // A pipe or device has no size to check and may never end.
-    if (file.isSequential()) {
-        setError(error, QStringLiteral("The picture %1 is not a regular file").arg(path));
-        return {};
-    }
-    if (file.size() > kMaxFileBytes) {
-        setError(error, QStringLiteral("The picture %1 is too large").arg(path));
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("Cannot read the picture %1: %2").arg(path, file.errorString()));
-        return {};
-    }
-    return imageWithData(data, error);
+    std::optional<Picture> picture = pictureWithContentsOfFile(path, error);
+    return picture ? std::move(picture->image) : QImage();
 }

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 // Pictures to and from file data. Pictures are written at their pixel size; pictures read are brought into
 // MyTools::kLayerFormat whatever layout the file had (grey, palette, 16-bit, no alpha), so no caller has to
 // handle foreign layouts.
@@ -21,7 +23,18 @@ public:
 
     // The decoded picture, or a null image with the reason in *error for data that is not a picture we can
     // read, is truncated or damaged, or would pass the 256 MiB Qt allows a decoded picture. Never a partly
-    // decoded picture.
-    static QImage imageWithData(const QByteArray& data, QString* error = nullptr);
+    // decoded picture. `oriented` turns a photo the way its EXIF data says it was taken.
+    static QImage imageWithData(const QByteArray& data, QString* error = nullptr, bool oriented = false);
+
+    // A picture file and what it holds, read and checked whole.
+    struct Picture {
+        QByteArray data;
+        QImage image;
+    };
+    // The one way a picture file becomes a page, a background or a clip: opened without waiting (a FIFO or a
+    // device is refused, never waited for), only a regular file, and only once every byte of it decodes as
+    // above. Empty, with the reason in *error, written for the person who chose the file.
+    static std::optional<Picture> pictureWithContentsOfFile(const QString& path, QString* error = nullptr,
+                                                            bool oriented = false);
     static QImage imageWithContentsOfFile(const QString& path, QString* error = nullptr);
 };

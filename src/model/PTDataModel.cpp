@@ -5,16 +5,20 @@
 
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ExtenDataModel.h"
+#include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
+#include "platform/CopyAside.h"
 #include "platform/SafePath.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +51,33 @@ QStringList strings(const QVariantList& list)
     for (const QVariant& entry : list)
         result.append(entry.typeId() == QMetaType::QString ? entry.toString() : QString());
     return result;
+}
+
+bool isStringList(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
+        return false;
+    const QVariantList list = value.toList();
+    return std::all_of(list.cbegin(), list.cend(),
+                       [](const QVariant& entry) { return entry.typeId() == QMetaType::QString; });
+}
+
+// This model's keys that hold a value of another kind than it writes there.
+QStringList keysOfTheWrongKind(const UserDefaults& defaults)
+{
+    QStringList keys;
+    for (const QString& key :
+         {kProjectsNameArrayKey, kDocumentPathArrayKey, kBackgroundsNameArrayKey, kStampNamesKey}) {
+        const QVariant value = defaults.objectForKey(key);
+        if (value.isValid() && !isStringList(value))
+            keys.append(key);
+    }
+    for (const QString& key : {kDocumentCurrentIndexKey, kLayPositionKey, kAppVersionKey}) {
+        const QVariant value = defaults.objectForKey(key);
+        if (value.isValid() && !PlistValue::isNumber(value))
+            keys.append(key);
+    }
+    return keys;
 }
 
 QVariantList variants(const QStringList& list)
@@ -115,38 +146,105 @@ void PTDataModel::readDataFromPath(const QString& path)
 {
     if (!path.isNull())
         return;
+    // A list the defaults lost (an unreadable file, a value of the wrong kind) is rebuilt from the folders on
+    // disk; the file as it was is kept aside before the first save writes over it.
+    const bool unreadable = m_defaults.wasUnreadable();
+    if (unreadable) {
+        const QString copy = m_defaults.unreadableCopy();
+        noteSetAside(copy.isEmpty()
+                         ? QStringLiteral("The preferences could not be read, and no copy of them could be kept.")
+                         : QStringLiteral("The preferences could not be read; they are kept as \u201c%1\u201d.")
+                               .arg(QFileInfo(copy).fileName()));
+    }
+    const QStringList wrongKinds = keysOfTheWrongKind(m_defaults);
+    if (!wrongKinds.isEmpty()) {
+        const std::optional<QString> copy = CopyAside::keep(m_defaults.path(), QStringLiteral(".damaged"));
+        const QString kept =
+            copy ? QStringLiteral("; they are kept as \u201c%1\u201d.").arg(QFileInfo(*copy).fileName()) : QStringLiteral(".");
+        noteSetAside(QStringLiteral("The preferences held values of the wrong kind (%1)%2")
+                         .arg(wrongKinds.join(QStringLiteral(", ")), kept));
+    }
+    const auto lost = [&](const QString& key) { return unreadable || wrongKinds.contains(key); };
+
     Projects list;
     list.current = m_defaults.integerForKey(kDocumentCurrentIndexKey);
     m_layPosition = m_defaults.integerForKey(kLayPositionKey);
     const QStringList paths = strings(m_defaults.arrayForKey(kDocumentPathArrayKey));
-    if (const QStringList names = strings(m_defaults.arrayForKey(kBackgroundsNameArrayKey)); !names.isEmpty())
+    if (lost(kBackgroundsNameArrayKey)) {
+        m_backgrounds.setBackgroundsNameArray(m_backgrounds.backgroundNamesOnDisk());
+        noteRecovered(QStringLiteral("The list of backgrounds was rebuilt from the backgrounds' folders."));
+    } else if (const QStringList names = strings(m_defaults.arrayForKey(kBackgroundsNameArrayKey)); !names.isEmpty()) {
         m_backgrounds.setBackgroundsNameArray(names);
-    if (const QStringList names = strings(m_defaults.arrayForKey(kStampNamesKey)); !names.isEmpty())
+    }
+    if (lost(kStampNamesKey)) {
+        m_stamps.setStamps(m_stamps.stampNamesOnDisk());
+        noteRecovered(QStringLiteral("The list of stamp sets was rebuilt from the sets' folders."));
+    } else if (const QStringList names = strings(m_defaults.arrayForKey(kStampNamesKey)); !names.isEmpty()) {
         m_stamps.setStamps(names);
+    }
     const QStringList names = strings(m_defaults.arrayForKey(kProjectsNameArrayKey));
-    m_version = m_defaults.integerForKey(kAppVersionKey);
+    const QVariant storedVersion = m_defaults.objectForKey(kAppVersionKey);
+    m_version = PlistValue::isNumber(storedVersion) ? m_defaults.integerForKey(kAppVersionKey) : versionOfLibrary();
     m_builtInBackgroundsDue = m_defaults.boolForKey(kBuiltInBackgroundsDueKey);
+    // A rebuilt list names the built-in backgrounds; those no longer on disk are installed again.
+    if (lost(kBackgroundsNameArrayKey) && m_version >= kCurrentVersion) {
+        const QStringList destinations = m_backgrounds.builtInDestinations();
+        const auto missing = [](const QString& folder) { return !QFileInfo(folder).isDir(); };
+        if (std::any_of(destinations.begin(), destinations.end(), missing))
+            m_builtInBackgroundsDue = true;
+    }
 
-    // A project stays listed while its project file exists or it has none. Names that cannot be folder
-    // names, and a name listed a second time (two models would write one folder), are dropped too. The
+    // A project stays listed while its working folder or its project file is there. Names that cannot be
+    // folder names, and a name listed a second time (two models would write one folder), are dropped. The
     // index keeps designating the same project across the entries dropped before it.
     const qint64 storedCurrent = list.current;
     QSet<QString> seen;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
-        const QString file = i < paths.size() ? paths[i] : QString();
-        std::shared_ptr<ProjectDataModel> model;
-        if (SafePath::isSafeComponent(name) && !seen.contains(name) && (file.isEmpty() || QFileInfo::exists(file)))
-            model = ProjectDataModel::initWithProjectName(name);
-        if (!model) {
-            if (i < storedCurrent)
-                --list.current;
-            continue;
-        }
+    const auto listProject = [&](const QString& name, const QString& file) {
+        ProjectDataModel::LoadResult result{};
+        const std::shared_ptr<ProjectDataModel> model = ProjectDataModel::initWithProjectName(name, &result);
+        if (!model)
+            return false;
+        reportProjectRecovery(name, *model);
         seen.insert(name);
         list.names.append(name);
         list.paths.append(file);
         list.models.append(model);
+        return true;
+    };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const QString file = i < paths.size() ? paths[i] : QString();
+        bool listed = false;
+        if (SafePath::isSafeComponent(name) && !seen.contains(name)) {
+            const bool fileThere = file.isEmpty() || QFileInfo::exists(file);
+            if (fileThere || folderTaken(name)) {
+                listed = listProject(name, file);
+                // Its project file moved, was deleted or lies on a disk not mounted now: the project is what
+                // its working folder holds, and a Save writes the file again.
+                if (listed && !fileThere) {
+                    noteRecovered(QStringLiteral("\u201c%1\u201d stays in the list from its working folder: its "
+                                                 "project file \u201c%2\u201d is not there (moved, deleted, or on a "
+                                                 "disk not connected).")
+                                      .arg(name, file));
+                }
+            } else {
+                noteSetAside(QStringLiteral("\u201c%1\u201d left the list: its project file \u201c%2\u201d is not "
+                                            "there, and nothing else of it is on this computer.").arg(name, file));
+            }
+        }
+        if (!listed && i < storedCurrent)
+            --list.current;
+    }
+    // A list lost: every project folder on disk comes back.
+    if (lost(kProjectsNameArrayKey)) {
+        QStringList adopted;
+        for (const QString& name : projectFoldersOnDisk()) {
+            if (!seen.contains(name) && listProject(name, QString()))
+                adopted.append(QStringLiteral("\u201c%1\u201d").arg(name));
+        }
+        if (!adopted.isEmpty())
+            noteRecovered(QStringLiteral("The list of projects was rebuilt from the projects' folders: %1.")
+                              .arg(adopted.join(QStringLiteral(", "))));
     }
     setProjects(list);
 }

@@ -92,6 +92,17 @@ public:
     // not be installed is tried again at the next start.
     void waitForLibraries();
 
+    // What the start had to rebuild from the folders on disk (a damaged or lost list) and what it kept aside
+    // (copies of damaged files, projects whose file is gone), each a sentence for the user. Taking it empties
+    // it, so that it is told once.
+    struct StartReport {
+        QStringList recovered;
+        QStringList setAside;
+
+        bool isEmpty() const { return recovered.isEmpty() && setAside.isEmpty(); }
+    };
+    StartReport takeStartReport();
+
     // --- Owned objects (null only while the model is being created) ---
 
     ExtenDataModel* extenDataModel() const { return m_extenDataModel.get(); }
@@ -221,9 +232,11 @@ public:
     // --- Backgrounds of the listed projects ---
 
     // Refreshes the own copy of every listed project that uses the user background `name`. Nothing saved.
+    // A copy that cannot be written leaves the project's earlier copy whole (the writer tells the user).
     void updateProjectsWithBGName(const QString& name);
     // Gives the projects the background (a static one is copied into each project's folder), then saves.
-    // A project that already uses it and still has its copy is left alone.
+    // A project that already uses it and still has its copy is left alone; one whose copy cannot be written
+    // keeps the background it had (the writer tells the user).
     void setBackground(const QString& name, const QList<std::shared_ptr<ProjectDataModel>>& projects);
 
     // --- LibraryOwner ---
@@ -260,6 +273,16 @@ private:
     void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
+    // The working folders of Projects that hold a project or what is left of one (its list, a kept copy of
+    // it, or lay pictures), by name.
+    static QStringList projectFoldersOnDisk();
+    void noteRecovered(const QString& sentence);
+    void noteSetAside(const QString& sentence);
+    // Tells what loading a project repaired or rebuilt.
+    void reportProjectRecovery(const QString& name, const ProjectDataModel& project);
+    // The version a start works from when the defaults do not say: the current one when the library already
+    // has the current layout (so no migration moves it again), else 0.
+    qint64 versionOfLibrary();
     // Starts the worker that installs the due libraries, `shapes` among them when given.
     void startLibraryInstall(const std::optional<LibraryInstaller::Folder>& shapes);
 
@@ -287,6 +310,9 @@ private:
     QString m_shapesDestination;
     QFuture<QStringList> m_install;
     std::unique_ptr<QFutureWatcher<QStringList>> m_installWatcher;
+
+    QMutex m_reportMutex;
+    StartReport m_startReport;
 
     std::atomic<qint64> m_layPosition{0};
     std::atomic<qint64> m_version{0};

@@ -27,9 +27,13 @@ void PTDataModel::setBackground(const QString& name, const QList<std::shared_ptr
         if (project->curBackgroundName() == name && !copy.isEmpty() && QFileInfo::exists(copy))
             continue;
         // A name that cannot be a file name is refused by the project, and then nothing is copied for it.
+        const ProjectDataModel::BackgroundChoice before = project->backgroundChoice();
         if (!project->setCurBackgroundName(name))
             continue;
-        m_backgrounds.replaceProjectCopies(name, project->backgroundFullPath(), project->backgroundIconFullPath());
+        // A copy that cannot be written (a full disk) leaves the project with the background it had, whole;
+        // the writer has told the user.
+        if (!m_backgrounds.replaceProjectCopies(name, project->backgroundFullPath(), project->backgroundIconFullPath()))
+            project->restoreBackgroundChoice(before);
     }
     saveData();
 }

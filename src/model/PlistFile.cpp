@@ -1,8 +1,8 @@
 #include "model/PlistFile.h"
 
+#include "platform/CopyAside.h"
 #include "platform/PropertyList.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 std::optional<QVariantMap> PlistFile::readDictionary(const QString& path)
@@ -13,12 +13,10 @@ std::optional<QVariantMap> PlistFile::readDictionary(const QString& path)
     const std::optional<QVariant> value = PropertyList::read(path, &error);
     if (value && value->typeId() == QMetaType::QVariantMap)
         return value->toMap();
-    const QString aside = damagedCopyPath(path);
-    QFile::remove(aside);
-    const bool kept = QFile::copy(path, aside);
+    const std::optional<QString> kept = CopyAside::keep(path, QStringLiteral(".damaged"));
     qWarning("Cannot read %s (%s); %s", qUtf8Printable(path),
              qUtf8Printable(error.isEmpty() ? QStringLiteral("not a dictionary") : error),
-             kept ? qUtf8Printable(QStringLiteral("a copy was kept as ") + aside) : "no copy could be kept");
+             kept ? qUtf8Printable(QStringLiteral("a copy was kept as ") + *kept) : "no copy could be kept");
     return std::nullopt;
 }
 

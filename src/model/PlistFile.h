@@ -11,8 +11,8 @@ public:
     PlistFile() = delete;
 
     // The file's dictionary; empty when the file is missing or is not a readable dictionary. A file that
-    // exists but cannot be read is first copied aside to "<name>.damaged" with a warning, so that the
-    // rewrite that follows never destroys the only copy of what the user had.
+    // exists but cannot be read is first copied aside to "<name>.damaged" (CopyAside) with a warning, so that
+    // the rewrite that follows never destroys the only copy of what the user had.
     static std::optional<QVariantMap> readDictionary(const QString& path);
     static QString damagedCopyPath(const QString& path);
 };

@@ -127,6 +127,20 @@ int ProjectDataModel::backgroundType() const
     return m_plist.backgroundType;
 }
 
+ProjectDataModel::BackgroundChoice ProjectDataModel::backgroundChoice() const
+{
+    const Lock lock(m_mutex);
+    return {m_plist.curBackgroundName, m_plist.curBackgroundColor, m_plist.backgroundType};
+}
+
+void ProjectDataModel::restoreBackgroundChoice(const BackgroundChoice& choice)
+{
+    const EditScope scope(*this);
+    m_plist.curBackgroundName = choice.name;
+    m_plist.curBackgroundColor = choice.color;
+    m_plist.backgroundType = choice.type;
+}
+
 qint64 ProjectDataModel::dataVersion() const
 {
     const Lock lock(m_mutex);

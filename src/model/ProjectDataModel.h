@@ -51,16 +51,26 @@ inline constexpr const char* kLoadFrameStateStringKey = "StateString";
 class ProjectDataModel : public std::enable_shared_from_this<ProjectDataModel> {
 public:
     enum class ReadResult {
-        Read,     // the folder's "Project.plist" was loaded
+        Read,     // the folder's "Project.plist" was loaded (repaired where it held values of the wrong kind)
         Missing,  // no "Project.plist": nothing changed
-        Damaged,  // unreadable: moved aside as "Project.plist.damaged", nothing changed
+        Damaged,  // unreadable: a copy kept as "Project.plist.damaged", nothing changed
     };
     enum class LoadResult {
         Read,         // the folder's project was loaded
         Created,      // no "Project.plist" yet: a new one-page project
-        Damaged,      // "Project.plist" was unreadable and moved aside; a new one-page project
+        Damaged,      // "Project.plist" was unreadable; a copy is kept and the pages rebuilt from the lay pictures
+        Rebuilt,      // no "Project.plist", but lay pictures: the pages rebuilt from them
         NoFolder,     // the working folder could not be made; a new one-page project held in memory only
         Refused,      // the name cannot be a folder name; nothing changed
+    };
+    // What loading did to a damaged or missing list, for the user: the pages come back from the lay pictures
+    // that the folder holds (LayRecovery), and the damaged list is kept as a copy before anything replaces it.
+    struct Recovery {
+        QString keptCopy;          // the copy of the damaged list; empty when none was needed or could be made
+        QStringList damagedKeys;   // the keys that held values of the wrong kind; empty for an unreadable list
+        bool listLost = false;     // the list could not be read at all, or was missing
+        qint64 pagesRebuilt = 0;   // pages made from lay pictures no page named
+        bool copyFailed = false;   // a copy was needed and none could be made: the list is never written over
     };
 
     // The bare model: no name, no folder, no pages.
@@ -86,6 +96,8 @@ public:
     // still complete, in memory).
     bool createData();
     ReadResult readData();
+    // What the last load repaired or rebuilt; empty when the list read whole.
+    std::optional<Recovery> recovery() const;
     // Writes "Project.plist" atomically, now, and answers whether it was written. A write the worker is
     // making is waited for; one still waiting for it is made by this one.
     bool saveData();
@@ -148,6 +160,15 @@ public:
     bool setCurBackgroundColor(const std::optional<QColor>& color);
     // "SS" 1, "US" 2, "SD" 3, "UD" 4, "SC" 5, "UC" 6, anything else 0.
     static int backgroundTypeWithBackgroundName(const QString& name);
+    // The background as one reading, to be put back as it was when taking another one fails half-way.
+    struct BackgroundChoice {
+        std::optional<QString> name;
+        std::optional<QColor> color;
+        int type = 0;
+    };
+    BackgroundChoice backgroundChoice() const;
+    // Puts back a choice read before; no file is written, nothing saved.
+    void restoreBackgroundChoice(const BackgroundChoice& choice);
 
     // --- Lookups (every page number is checked; out of range answers empty) ---
 
@@ -227,10 +248,14 @@ public:
     // visibility differs from the one recorded at the last refresh.
     void updateThumImageWithPage(qint64 page);
     bool needUpdateWithPageInfo(const std::optional<PageInfo>& page) const;
-    // One picture as a new page, in the lay of `layPosition`.
-    bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition);
-    // The pictures as new pages after `page`, posting kLoadFrameNotification after each.
-    bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition);
+    // One picture as a new page, in the lay of `layPosition`. The file is read and checked whole first
+    // (ImageData::pictureWithContentsOfFile); one that is not a whole picture makes no page and answers
+    // false, with the reason in *why.
+    bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition, QString* why = nullptr);
+    // The pictures that read whole as new pages after `page`, in order, posting kLoadFrameNotification after
+    // each file; each file refused is added to *skipped as its name and the reason.
+    bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition,
+                              QStringList* skipped = nullptr);
 
     // --- Set-aside pages put back by undo (ProjectDataModelUndo.cpp) ---
 
@@ -278,8 +303,12 @@ public:
     static QImage drawingWithFiles(const QStringList& paths);
     // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,
     // with any earlier file untouched, when a file could not be added or "Project.plist" is missing.
-    // `progress` hears how much of the file is written (0 to 1), on the calling thread.
-    bool saveToFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {});
+    // `progress` hears how much of the file is written (0 to 1), on the calling thread. The newest
+    // "Project.plist" is written first; when that fails (the working folder's disk is full) the save fails,
+    // unless `listNotStored` is given: the file is then written from what is stored, the list last written
+    // included, and *listNotStored is set.
+    bool saveToFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {},
+                    bool* listNotStored = nullptr);
     // saveToFile, then deletes the working folder; false when either fails.
     bool saveToFileWithRemove(const QString& path, QString* error = nullptr);
     // The format of a path by its extension, in any case; Unknown for a string without one.
@@ -336,7 +365,13 @@ private:
     void removeFileLaterLocked(const QString& fileName);
     void removeFileLaterForIconLocked(const QString& iconName);
     void removeUnusedFilesLocked(quint64 queuedUpTo, const PlistState& written);
-    void moveDamagedPlistAside(const QString& path);
+    // Keeps a copy of the damaged list before anything replaces it; when none can be made, the list is never
+    // written over.
+    QString keepDamagedPlist(const QString& path);
+    // Lay pictures of the folder that no page names become pages (LayRecovery), after the pages or in their
+    // place, with snapshots and icons drawn; `records` are the lays' records as the damaged list held them.
+    // Answers how many pages were made.
+    qint64 adoptLayPictures(const QMap<QString, LayInfo>& records, bool replacePages);
     void requestSaveLocked();
     void resetLocked();
     void buildNewProjectLocked();
@@ -366,6 +401,8 @@ private:
     void ensureNonEmptyLocked();
     bool writeBackgroundColorFileLocked();
     bool writePageImages(const QImage& snapshot, const QString& iconName);
+    // The 800 x 600 snapshot of the lays and its icon, as a new page gets them.
+    bool drawPageImages(const QStringList& layPaths, const QString& iconName);
 
     mutable std::recursive_mutex m_mutex;
     std::mutex m_writeMutex;  // the write turn (WriteTurn)
@@ -376,8 +413,9 @@ private:
     bool m_saveJobQueued = false;  // the store worker has a job for it
     // The last write failed: the list on disk is older than the state it was to hold.
     bool m_lastWriteFailed = false;
-    // A damaged "Project.plist" could not be moved aside, or the folder is going: never write there.
+    // No copy of a damaged "Project.plist" could be kept, or the folder is going: never write there.
     bool m_saveBlocked = false;
+    std::optional<Recovery> m_recovery;
     // Files that go after the next write, each with the number of its turn in the queue: a write removes only
     // those queued before its state was taken.
     QHash<QString, quint64> m_filesToRemove;

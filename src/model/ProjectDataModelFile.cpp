@@ -185,16 +185,23 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std:
     return true;
 }
 
-bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std::function<void(double)>& progress)
+bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std::function<void(double)>& progress,
+                                  bool* listNotStored)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return failed(error, QStringLiteral("The project has no working folder"));
     // No "Project.plist" write (nor the removal of files it no longer names) lands while the folder is
     // read, so the archive's property list and the files it names come from one moment, the newest one.
+    // When the newest list cannot be stored, the one on disk still names only files that are there: the
+    // files a change let go of leave only after a list without them is written.
     const WriteTurn turn(*this);
-    if (!writeWantedInTurn())
-        return failed(error, QStringLiteral("\"%1\" could not be written; %2 was left as it was").arg(kPlistName, path));
+    if (!writeWantedInTurn()) {
+        if (!listNotStored)
+            return failed(error,
+                          QStringLiteral("\"%1\" could not be written; %2 was left as it was").arg(kPlistName, path));
+        *listNotStored = true;
+    }
     ZipArchiveWriter writer(path, projectFilePassword());
     writer.setProgress(progress);
     if (!writer.open() || !writer.addFolder(folder, isCarried))

@@ -61,6 +61,11 @@ QImage ProjectDataModel::drawingWithFiles(const QStringList& paths)
     return renderLays(paths, gDrawingSize);
 }
 
+bool ProjectDataModel::drawPageImages(const QStringList& layPaths, const QString& iconName)
+{
+    return writePageImages(renderLays(layPaths, kPageSnapshotSize), iconName);
+}
+
 bool ProjectDataModel::writePageImages(const QImage& snapshot, const QString& iconName)
 {
     QString snapshotPath;
@@ -151,8 +156,21 @@ void ProjectDataModel::updateThumImageWithPage(qint64 page)
         info->layOpenMark = mask;
 }
 
-bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition)
+bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition, QString* why)
 {
+    {
+        const Lock lock(m_mutex);
+        if (layPosition < 1 || layPosition > m_plist.frameLayCount || page < 1) {
+            if (why)
+                *why = QStringLiteral("there is no such page or layer");
+            return false;
+        }
+    }
+    // Read and checked whole before it becomes a page: a file that is no picture, is cut short or claims a
+    // size no memory holds is refused here, and a FIFO or device is never waited for.
+    const std::optional<ImageData::Picture> picture = ImageData::pictureWithContentsOfFile(imagePath, why);
+    if (!picture)
+        return false;
     QStringList lays;
     QString target;
     {
@@ -163,13 +181,9 @@ bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, 
         lays = newLaysLocked();
         target = fileInFolderLocked(lays[layPosition - 1] + QStringLiteral(".png"));
     }
-    if (QFileInfo(imagePath).suffix().toUpper() == QStringLiteral("PNG")) {
-        QFile::copy(imagePath, target);
-    } else {
-        const QImage picture = ImageData::imageWithContentsOfFile(imagePath);
-        if (!picture.isNull())
-            writeFileAtomically(target, ImageData::dataOfPNGFile(picture));
-    }
+    // A PNG goes in byte for byte, as it was checked; any other picture as the PNG of what it shows.
+    const bool isPng = QFileInfo(imagePath).suffix().toUpper() == QStringLiteral("PNG");
+    writeFileAtomically(target, isPng ? picture->data : ImageData::dataOfPNGFile(picture->image));
     if (createImageWithLays(lays, page))
         return true;
     const EditScope scope(*this);
@@ -178,12 +192,18 @@ bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, 
     return false;
 }
 
-bool ProjectDataModel::createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition)
+bool ProjectDataModel::createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition,
+                                            QStringList* skipped)
 {
     if (layPosition < 1 || layPosition > frameLayCount() || imagePaths.isEmpty())
         return false;
+    qint64 inserted = 0;
     for (qsizetype j = 0; j < imagePaths.size(); ++j) {
-        createImageAtPage(page + 1 + j, imagePaths[j], layPosition);
+        QString why;
+        if (createImageAtPage(page + 1 + inserted, imagePaths[j], layPosition, &why))
+            ++inserted;
+        else if (skipped)
+            skipped->append(QStringLiteral("\u201c%1\u201d: %2").arg(QFileInfo(imagePaths[j]).fileName(), why));
         NotificationCenter::defaultCenter().postNotification(
             kLoadFrameNotification, nullptr,
             {{QString::fromLatin1(kLoadFrameStateStringKey),

@@ -1,11 +1,13 @@
 // Bringing a project read from disk, or page lists handed in whole, into the shape every operation relies
 // on. Anything "Project.plist" says may come from a damaged or crafted file.
 
+#include "model/LayRecovery.h"
 #include "model/PageListMath.h"
 #include "model/ProjectDataModel.h"
 
 #include "platform/SafePath.h"
 
+#include <QDir>
 #include <QHash>
 
 #include <utility>
@@ -107,4 +109,66 @@ void ProjectDataModel::recomputeMarksLocked()
                 it->refPageArray.append(id);
         }
     }
+}
+
+qint64 ProjectDataModel::adoptLayPictures(const QMap<QString, LayInfo>& records, bool replacePages)
+{
+    QList<PageInfo> made;
+    QList<QStringList> madePaths;
+    {
+        const EditScope scope(*this);
+        const QString folder = projectDicPath();
+        if (folder.isEmpty())
+            return 0;
+        QList<LayRecovery::Lay> lays;
+        for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::NoSymLinks)) {
+            // Only what no page names: the records of a damaged list may name what its pages lost.
+            if (!LayRecovery::isLayFileName(file)
+                || isNamedIn(file, replacePages ? QList<PageInfo>() : m_plist.imagesArray, m_plist.temporarysArray, {}))
+                continue;
+            const QString name = file.chopped(4);
+            const LayInfo record = records.value(name);
+            lays.append({name, record.layPosition, record.refPageArray.isEmpty() ? 0 : record.refPageArray.first()});
+        }
+        const QList<QStringList> pages = LayRecovery::pages(lays, m_plist.frameLayCount);
+        if (pages.isEmpty())
+            return 0;
+        if (replacePages) {
+            // The pages in their place were made for the list that was lost: blank, their lays never drawn.
+            for (const PageInfo& page : std::as_const(m_plist.imagesArray)) {
+                for (const QString& lay : page.laysArray)
+                    m_plist.laysDictionary.remove(lay);
+            }
+            m_plist.imagesArray.clear();
+        }
+        for (QStringList page : pages) {
+            QStringList paths;
+            for (qsizetype i = 0; i < page.size(); ++i) {
+                if (page[i].isEmpty())
+                    page[i] = freshLayNameLocked();
+                noteNameLocked(page[i]);
+                if (!m_plist.laysDictionary.contains(page[i])) {
+                    LayInfo lay;
+                    lay.layPosition = i + 1;
+                    m_plist.laysDictionary.insert(page[i], lay);
+                }
+                paths.append(fileInFolderLocked(page[i] + QStringLiteral(".png")));
+            }
+            PageInfo info;
+            info.laysArray = page;
+            info.iconName = freshIconNameLocked();
+            noteNameLocked(info.iconName);
+            m_plist.imagesArray.append(info);
+            made.append(info);
+            madePaths.append(paths);
+        }
+        recomputeMarksLocked();
+        requestSaveLocked();
+        if (!m_recovery)
+            m_recovery = Recovery{};
+        m_recovery->pagesRebuilt = made.size();
+    }
+    for (qsizetype i = 0; i < made.size(); ++i)
+        drawPageImages(madePaths[i], made[i].iconName);
+    return made.size();
 }

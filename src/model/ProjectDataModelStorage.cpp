@@ -3,8 +3,10 @@
 
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistCheck.h"
 
 #include "platform/AppPaths.h"
+#include "platform/CopyAside.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
 #include "platform/UniqueName.h"
@@ -97,17 +99,26 @@ ProjectDataModel::LoadResult ProjectDataModel::setCurProjectName(const QString& 
         m_curProjectName = name;
         m_saveBlocked = false;
         m_filesToRemove.clear();
+        m_recovery.reset();
     }
     switch (readData()) {
     case ReadResult::Read:
         return LoadResult::Read;
     case ReadResult::Damaged:
         createData();
+        adoptLayPictures({}, true);
         return LoadResult::Damaged;
     case ReadResult::Missing:
         break;
     }
-    return createData() ? LoadResult::Created : LoadResult::NoFolder;
+    if (!createData())
+        return LoadResult::NoFolder;
+    // A folder without its list may still hold the pictures of every page drawn.
+    if (adoptLayPictures({}, true) == 0)
+        return LoadResult::Created;
+    const Lock lock(m_mutex);
+    m_recovery->listLost = true;
+    return LoadResult::Rebuilt;
 }
 
 bool ProjectDataModel::changeNameToString(const QString& name)
@@ -175,25 +186,49 @@ ProjectDataModel::ReadResult ProjectDataModel::readData()
     if (!value || value->typeId() != QMetaType::QVariantMap) {
         qWarning("Cannot read %s: %s", qUtf8Printable(path),
                  qUtf8Printable(error.isEmpty() ? QStringLiteral("not a dictionary") : error));
-        moveDamagedPlistAside(path);
+        const QString kept = keepDamagedPlist(path);
+        const Lock lock(m_mutex);
+        m_recovery = Recovery{kept, {}, true, 0, kept.isEmpty()};
         return ReadResult::Damaged;
     }
-    const EditScope scope(*this);
-    applyPlistLocked(value->toMap());
+    const QVariantMap plist = value->toMap();
+    // Values of the wrong kind are read as the defaults say, and the next save writes the repaired list:
+    // the list as it was is kept first, and the lay pictures its damaged pages no longer name come back.
+    const QStringList damaged = ProjectPlistCheck::damagedKeys(plist);
+    const QString kept = damaged.isEmpty() ? QString() : keepDamagedPlist(path);
+    {
+        const EditScope scope(*this);
+        applyPlistLocked(plist);
+        if (!damaged.isEmpty())
+            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty()};
+    }
+    if (!damaged.isEmpty()) {
+        QMap<QString, LayInfo> records;
+        const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
+        for (auto it = lays.cbegin(); it != lays.cend(); ++it) {
+            if (it->typeId() == QMetaType::QVariantMap)
+                records.insert(it.key(), LayInfo::fromPlist(it->toMap()));
+        }
+        adoptLayPictures(records, pagesFromPlist(plist.value(kImagesArrayKey)).isEmpty());
+    }
     return ReadResult::Read;
 }
 
-void ProjectDataModel::moveDamagedPlistAside(const QString& path)
+std::optional<ProjectDataModel::Recovery> ProjectDataModel::recovery() const
 {
-    QString aside = path + kDamagedSuffix;
-    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + kDamagedSuffix + QString::number(n);
-    if (QFile::rename(path, aside))
-        return;
-    // What cannot be moved aside must not be written over either.
-    qWarning("Cannot move %s aside; the project will not be saved over it", qUtf8Printable(path));
+    const Lock lock(m_mutex);
+    return m_recovery;
+}
+
+QString ProjectDataModel::keepDamagedPlist(const QString& path)
+{
+    if (const std::optional<QString> kept = CopyAside::keep(path, kDamagedSuffix))
+        return *kept;
+    // What cannot be kept must not be written over either.
+    qWarning("Cannot keep a copy of %s; the project will not be saved over it", qUtf8Printable(path));
     const EditScope scope(*this);
     m_saveBlocked = true;
+    return {};
 }
 
 void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)

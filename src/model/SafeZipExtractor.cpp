@@ -2,6 +2,7 @@
 
 #include "model/PkwareCipher.h"
 #include "model/ZipLibrary.h"
+#include "platform/RegularFile.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
@@ -134,17 +135,12 @@ bool SafeZipExtractor::extract(const QString& archivePath, const QString& destin
     m_error.clear();
     if (QString why; !ZipLibrary::load(&why))
         return fail(why);
-    // Opened without waiting, so that a FIFO without a writer cannot hold the opening; then only a regular
-    // file is read.
-    const QByteArray encodedPath = QFile::encodeName(archivePath);
-    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("%1 is not a regular file").arg(archivePath));
-    }
+    QString why;
+    const int fd = RegularFile::open(archivePath, &status, &why);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot open %1: %2").arg(archivePath, why));
+    const QByteArray encodedPath = QFile::encodeName(archivePath);
     // The stricter checks compare every local header with its entry in the central directory.
     zip_t* archive = openArchiveFile(fd, ZIP_RDONLY | ZIP_CHECKCONS);
     if (!archive)

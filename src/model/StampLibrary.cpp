@@ -93,6 +93,19 @@ std::optional<StampInfo> StampLibrary::readRecord(const QString& name) const
     return plist ? StampInfo::fromPlist(*plist) : std::nullopt;
 }
 
+QStringList StampLibrary::stampNamesOnDisk() const
+{
+    QStringList names;
+    for (const QString& name : QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const std::optional<QString> folder = SafePath::childPath(m_root, name);
+        if (folder && SafePath::isSafeComponent(name) && QFileInfo(QDir(*folder).filePath(kInfoFileName)).isFile())
+            names.append(name);
+    }
+    if (names.removeAll(kShapesName) > 0)
+        names.prepend(kShapesName);
+    return names;
+}
+
 void StampLibrary::loadStamps()
 {
     if (const std::optional<LibraryInstaller::Folder> shapes = loadStampsDeferringShapes()) {

@@ -45,6 +45,9 @@ public:
     void setStamps(const QStringList& names);
     qint64 stampCount() const;
 
+    // The set names as the folders on disk give them, for when the saved list is lost: every folder of the
+    // stamp root holding a record, "Shapes" first, the rest by name.
+    QStringList stampNamesOnDisk() const;
     // Reloads every record, then installs "Shapes" (once per library) when it is not listed.
     void loadStamps();
     // loadStamps in two halves, for an owner that installs on a worker: reloads every record and answers the

@@ -1,5 +1,6 @@
 #include "panels/AddBackgroundView.h"
 
+#include "model/ImageData.h"
 #include "panels/AddBackgroundViewDelegate.h"
 #include "panels/AlertView.h"
 #include "panels/ImageButton.h"
@@ -8,7 +9,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -46,12 +46,13 @@ void AddBackgroundView::backgroundAdd()
 
 QString AddBackgroundView::addPictureFile(const QString& path)
 {
-    // The reader keeps to Qt's allocation limit, so a huge picture is refused before it is decoded.
-    QImageReader reader(path);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return tr("\"%1\" could not be read as a picture: %2").arg(QFileInfo(path).fileName(), reader.errorString());
+    // Read and checked whole, never waited for: a FIFO or device, an empty, damaged or cut-short file and a
+    // picture larger than memory allows are refused with the reason.
+    QString why;
+    const std::optional<ImageData::Picture> picture = ImageData::pictureWithContentsOfFile(path, &why);
+    if (!picture)
+        return tr("\"%1\" could not be read as a picture: %2").arg(QFileInfo(path).fileName(), why);
     if (m_delegate)
-        m_delegate->addBackgroundViewDidAdd(this, picture);
+        m_delegate->addBackgroundViewDidAdd(this, picture->image);
     return QString();
 }

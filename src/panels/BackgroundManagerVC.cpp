@@ -509,6 +509,17 @@ void BackgroundManagerVC::applyChoiceToProject()
     if (!project)
         return;
     m_model.setBackground(m_backgroundName, {project});
+    // A copy that could not be written (a full disk) left the project with the background it had: the tiles
+    // show that one again.
+    if (project->curBackgroundName().value_or(QString()) != m_backgroundName) {
+        reloadChoice();
+        for (const QList<PTBackgroundView*>* strip : {&m_customItems, &m_staticItems, &m_dynamicItems}) {
+            for (PTBackgroundView* tile : *strip)
+                tile->setSelected(tile->type() == m_backgroundType && tile->backgroundName() == m_backgroundName);
+        }
+        updateEditBtnState();
+        return;
+    }
     if (!m_backgroundName.isEmpty()) {
         project->setBackgroundOpen(true);
         project->saveData();

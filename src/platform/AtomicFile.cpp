@@ -92,6 +92,12 @@ void AtomicFile::cancel()
     m_file.cancelWriting();
 }
 
+void AtomicFile::deviceWriteFailed(int error)
+{
+    m_file.cancelWriting();
+    fail(error, m_file.errorString());
+}
+
 bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* failure)
 {
     AtomicFile file(path);

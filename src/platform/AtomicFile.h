@@ -35,6 +35,9 @@ public:
     bool commit();
     // Throws the sibling away; the target never changes.
     void cancel();
+    // For writers that stream through device() and stop at a failed write: the error number that write met
+    // (0 when unknown). The failure is named and told as any other, and the sibling is thrown away.
+    void deviceWriteFailed(int error);
 
     Failure failure() const { return m_failure; }
     QString errorString() const { return m_error; }

@@ -1,10 +1,10 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
+#include "platform/CopyAside.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -167,6 +167,12 @@ bool UserDefaults::synchronize()
     QVariantMap values;
     {
         const QMutexLocker lock(&m_mutex);
+        // The only copy of a file that could not be read is never written over.
+        if (m_unreadable && m_unreadableCopy.isEmpty()) {
+            m_unreadableCopy = CopyAside::keep(m_path, QStringLiteral(".unreadable")).value_or(QString());
+            if (m_unreadableCopy.isEmpty())
+                return false;
+        }
         values = m_values;
     }
     return QDir().mkpath(QFileInfo(m_path).path()) && PropertyList::write(m_path, values);
@@ -176,6 +182,8 @@ void UserDefaults::reload()
 {
     const QMutexLocker lock(&m_mutex);
     m_values.clear();
+    m_unreadable = false;
+    m_unreadableCopy.clear();
     if (!QFileInfo::exists(m_path))
         return;
     QString error;
@@ -185,11 +193,22 @@ void UserDefaults::reload()
         return;
     }
     // The next synchronize replaces the file; a copy keeps whatever the user may still want from it.
-    const QString keep = m_path + QStringLiteral(".unreadable");
-    QFile::remove(keep);
-    QFile::copy(m_path, keep);
-    qWarning("UserDefaults: %s is unreadable (%s); a copy is kept as %s", qUtf8Printable(m_path),
-             qUtf8Printable(stored ? QStringLiteral("not a dictionary") : error), qUtf8Printable(keep));
+    m_unreadable = true;
+    m_unreadableCopy = CopyAside::keep(m_path, QStringLiteral(".unreadable")).value_or(QString());
+    qWarning("UserDefaults: %s is unreadable (%s)", qUtf8Printable(m_path),
+             qUtf8Printable(stored ? QStringLiteral("not a dictionary") : error));
+}
+
+bool UserDefaults::wasUnreadable() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_unreadable;
+}
+
+QString UserDefaults::unreadableCopy() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_unreadableCopy;
 }
 
 QString UserDefaults::path() const

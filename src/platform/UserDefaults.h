@@ -30,13 +30,20 @@ public:
 
     // Writes the file atomically; false when it could not be written.
     bool synchronize();
-    // Re-reads the file (tests, and after the path changed).
+    // Re-reads the file (tests, and after the path changed). A file that exists but is no readable property
+    // list is copied aside ("<file>.unreadable", CopyAside) and read as empty.
     void reload();
     QString path() const;
+    // The file was there but could not be read at the last (re)load, and the copy of it kept then (empty
+    // when none could be made).
+    bool wasUnreadable() const;
+    QString unreadableCopy() const;
 
 private:
     QMutex m_writeMutex;  // one write at a time
     mutable QMutex m_mutex;
     QString m_path;
     QVariantMap m_values;
+    bool m_unreadable = false;
+    QString m_unreadableCopy;
 };

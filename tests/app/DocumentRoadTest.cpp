@@ -88,11 +88,26 @@ TEST_F(DocumentRoadTest, TheArchiveLibraryIsLoadedByTheFirstFileReadAndTheSoundL
     EXPECT_FALSE(libraryLoaded("/libQt6Multimedia.so"));
 }
 
-TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
+// The same file is opened once; a file that only shares a listed project's name is another project, whose
+// own content is opened under a name of its own, and the user is told which.
+TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAFileOfAListedNameOpensAsANewName)
 {
     WaitingOpener opener(model);
     const QString name = uniqueName(QStringLiteral("Walk"));
     const QString file = projectFile(name);
+    // Another "Walk" elsewhere, of three pages.
+    QDir(root.path()).mkdir(QStringLiteral("elsewhere"));
+    const QString sameName = root.filePath(QStringLiteral("elsewhere/%1.pt").arg(name));
+    {
+        const qint64 current = model.documentCurrentIndex();
+        model.createProject(name, std::nullopt);
+        const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
+        ASSERT_TRUE(other->createImageAtPage(2));
+        ASSERT_TRUE(other->createImageAtPage(3));
+        ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(sameName)));
+        model.removeProject(name);
+        model.setDocumentCurrentIndex(current);
+    }
     const qint64 before = model.projectsNameArray().size();
 
     EXPECT_EQ(opener.open(QUrl::fromLocalFile(file)).outcome, Outcome::Opened);
@@ -100,17 +115,29 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAListedNameIsOnlyMadeCurrent)
     EXPECT_EQ(model.projectNameWithIndex(opened), name);
     EXPECT_EQ(model.ptFilePathWithIndex(opened), file) << "a later Save writes back to it";
     EXPECT_EQ(model.projectsNameArray().size(), before + 1);
+    EXPECT_EQ(model.projectDataModelWithIndex(opened)->imageCount(), 1);
 
-    // The same file, reached through another spelling of its path, and a file of the same name elsewhere.
-    QDir(root.path()).mkdir(QStringLiteral("elsewhere"));
-    const QString sameName = root.filePath(QStringLiteral("elsewhere/%1.pt").arg(name));
-    ASSERT_TRUE(writeFile(sameName, "not even an archive"));
-    for (const QString& again : {root.path() + QStringLiteral("/elsewhere/../%1.pt").arg(name), sameName}) {
-        model.setDocumentCurrentIndex(0);
-        EXPECT_EQ(opener.open(QUrl::fromLocalFile(again)).outcome, Outcome::Listed);
-        EXPECT_EQ(model.documentCurrentIndex(), opened);
-        EXPECT_EQ(model.projectsNameArray().size(), before + 1) << "nothing read again";
-    }
+    // The same file, reached through another spelling of its path: only made current, nothing read again.
+    model.setDocumentCurrentIndex(0);
+    EXPECT_EQ(opener.open(QUrl::fromLocalFile(root.path() + QStringLiteral("/elsewhere/../%1.pt").arg(name))).outcome,
+              Outcome::Listed);
+    EXPECT_EQ(model.documentCurrentIndex(), opened);
+    EXPECT_EQ(model.projectsNameArray().size(), before + 1);
+
+    // The other file of that name: its own three pages, under a new name, and the answer says which.
+    const ProjectFileOpener::Result other = opener.open(QUrl::fromLocalFile(sameName));
+    EXPECT_EQ(other.outcome, Outcome::OpenedRenamed);
+    const qint64 renamed = model.documentCurrentIndex();
+    EXPECT_EQ(model.projectNameWithIndex(renamed), name + QStringLiteral("copy1"));
+    EXPECT_EQ(model.ptFilePathWithIndex(renamed), sameName);
+    EXPECT_EQ(model.projectDataModelWithIndex(renamed)->imageCount(), 3);
+    EXPECT_EQ(model.projectDataModelWithIndex(opened)->imageCount(), 1) << "the listed project is left as it was";
+    EXPECT_TRUE(other.message.contains(name + QStringLiteral("copy1"))) << other.message.toStdString();
+    EXPECT_EQ(model.projectsNameArray().size(), before + 2);
+    // Opened again, it is the project it became.
+    model.setDocumentCurrentIndex(0);
+    EXPECT_EQ(opener.open(QUrl::fromLocalFile(sameName)).outcome, Outcome::Listed);
+    EXPECT_EQ(model.documentCurrentIndex(), renamed);
 }
 
 // The window stays live while a file is read, and the busy indicator says so until the project is listed.
@@ -369,6 +396,34 @@ TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
     QDir::setCurrent(previous);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(model.projectsNameArray().contains(relative));
+}
+
+// From the desktop, a file named like the listed project on the desk is another project: the editor shows
+// the file's own pages under a name of its own, and the user reads which.
+TEST_F(DocumentRoadTest, AFileOfAListedNameOpensInTheEditorUnderANameOfItsOwn)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString listed = model.currentProjectName();
+    const QString file = root.filePath(listed + QStringLiteral(".pt"));
+    {
+        const qint64 current = model.documentCurrentIndex();
+        const QString other = uniqueName(QStringLiteral("Other"));
+        model.createProject(other, std::nullopt);
+        ASSERT_TRUE(model.currentProjectDataModel()->createImageAtPage(2));
+        ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+        model.removeProject(other);
+        model.setDocumentCurrentIndex(current);
+    }
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    const QString opened = listed + QStringLiteral("copy1");
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == opened; }));
+    EXPECT_EQ(editor()->prjModel()->imageCount(), 2);
+    EXPECT_EQ(model.projectDataModelWithProjectName(listed)->imageCount(), 1);
+    const QString told = QStringLiteral("“%1”").arg(opened);
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(told) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(told));
 }
 
 TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreTold)

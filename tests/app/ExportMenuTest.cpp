@@ -249,6 +249,36 @@ TEST_F(ExportMenuTest, AFullDiskDuringAnExportIsToldOnceWithItsCause)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A longer movie meets the full disk while the encoder streams it: the user reads the cause, as for every
+// failed write, not the encoder's "Input/output error".
+TEST_F(ExportMenuTest, AFullDiskInTheMiddleOfAnExportIsToldByItsCause)
+{
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    setPages(*project, 12, Qt::red);
+    // Pictures that do not compress: the movie passes every buffer long before its end.
+    for (qint64 page = 1; page <= 12; ++page) {
+        QImage noise(QSize(640, 480), QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                row[x] = qRgb((x * 7919 + y * 104729 + page * 31) % 251, (x * y + page) % 253, (x ^ y) % 255);
+        }
+        ASSERT_TRUE(noise.save(project->snapshotFullPathAtPage(page, false), "PNG"));
+    }
+    // At the slowest speed each page lasts about a second: some eleven seconds of movie at the export's bit rate.
+    project->setAnimationSpeed(1.0f / 12.0f);
+    const QString path = root.filePath(QStringLiteral("Long.mov"));
+    {
+        const FileSizeLimit full(100 * 1024);
+        actions().exportVideoToPath(path);
+        ASSERT_TRUE(waitForExport());
+    }
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("no space left on the disk")) != nullptr; }));
+    EXPECT_EQ(alertButtonNaming(QStringLiteral("Input/output error")), nullptr);
+    EXPECT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)
 {
     EXPECT_EQ(actions().exportProject(), model.currentProjectDataModel());

@@ -213,46 +213,49 @@ TEST_F(ProjectSaveTest, ASaveRightAfterAStrokeHoldsItWithoutTheWindowWaitingForT
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
 }
 
-// The stroke cannot be stored (a folder stands where its layer goes): the save after it is refused, the
-// earlier file stays as it was and the user is told. Once the layer can be written, the next stroke and
-// save go through: the refusal does not stick to the project.
-TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredFailsTheSaveAndKeepsTheEarlierFile)
+// The stroke cannot be stored (a folder stands where its layer goes, as a full data disk refuses it): Save As
+// to another place still writes the file, whole, with what is stored, and the user reads what it lacks. Once
+// the layer can be written, the next stroke and save carry it.
+TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTold)
 {
     launch();
-    const QString file = root.filePath(QStringLiteral("Unstored.pt"));
-    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
-    const QByteArray earlier = contents(file);
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_TRUE(project->createImageAtPage(2));
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    ASSERT_EQ(editor()->cuPage(), 1);
     const QString lay = project->layFullPathAtPage(1, false, model.layPosition());
     QFile::remove(lay);
     ASSERT_TRUE(QDir().mkpath(QDir(lay).filePath(QStringLiteral("in-the-way"))));
-    ProjectSaver* saver = delegate->projectSaver();
     stroke(view);
-    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
-    saver->runPendingSave();
-    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
-    EXPECT_EQ(contents(file), earlier);
-    EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("Unstored*")}, QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("Unstored.pt")});
-    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
-    // By the alert of the failed write, or the save's own when that one is not on screen.
-    ASSERT_TRUE(waitUntil([&] {
-        return alertButtonNaming(project->curProjectName()) || alertButtonNaming(QStringLiteral("Unstored.pt"));
-    }));
-    EXPECT_TRUE(closeAlertNaming(project->curProjectName()) || closeAlertNaming(QStringLiteral("Unstored.pt")));
+    const QString file = root.filePath(QStringLiteral("Unstored.pt"));
+    answerNextFileDialog(file);
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(file) && !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_EQ(model.cuttentPTFilePath(), file) << "the file written whole is the project's own";
+    const std::shared_ptr<ProjectDataModel> reread =
+        ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->imageCount(), 2) << "what is stored: both pages";
+    EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
+        << "the stroke that was not stored is not in the file";
+    // What the file lacks, in the save's own alert (the failed store has its own).
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Not in it: the newest drawing")));
+    closeAlertNaming(project->curProjectName());
 
     QDir(lay).removeRecursively();
     stroke(view);
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
-    saver->runPendingSave();
-    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
-    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
-    ASSERT_NE(reread, nullptr);
-    const QImage saved = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition()));
+    delegate->projectSaver()->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !delegate->projectSaver()->isWriting(); }));
+    const std::shared_ptr<ProjectDataModel> again =
+        ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(again, nullptr);
+    const QImage saved = ImageData::imageWithContentsOfFile(again->layFullPathAtPage(1, false, model.layPosition()));
     ASSERT_FALSE(saved.isNull());
     EXPECT_GT(qAlpha(saved.pixel(640, 480)), 200) << "the stroke is in the saved file";
+    EXPECT_EQ(alertButtonNaming(QStringLiteral("Not in it")), nullptr);
 }
 
 TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)

@@ -7,6 +7,7 @@
 #include "canvas/DrawToolViewControllerDelegate.h"
 #include "canvas/LocalCanvasPreferences.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "support/StuckFifo.h"
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
 
@@ -599,7 +600,13 @@ TEST_F(DrawToolViewControllerTest, PictureFilesAreReadWithinQtsAllocationLimit)
     QImageReader::setAllocationLimit(limit);
     chosen = text;
     tool.album();
-    EXPECT_EQ(desk.failures.size(), 2);
+    // A FIFO is refused at once, never waited for until someone writes to it.
+    const StuckFifo fifo(dir.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isMade());
+    chosen = fifo.path();
+    tool.album();
+    EXPECT_FALSE(fifo.releasedAReader());
+    EXPECT_EQ(desk.failures.size(), 3);
     EXPECT_FALSE(tool.holdsPicture());
     EXPECT_EQ(tool.state(), DrawToolStateEmpty);
     EXPECT_EQ(gallery.photosCount(), 1);

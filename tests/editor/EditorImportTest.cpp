@@ -7,10 +7,13 @@
 #include "panels/ImageButton.h"
 #include "panels/ActivityView.h"
 #include "panels/SelectFramesAccessView.h"
+#include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
 #include "support/QueueGate.h"
+#include "support/StuckFifo.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -324,6 +327,83 @@ TEST_F(EditorImportTest, ThePanelOpensWithoutWaitingForAStrokesStore)
     EXPECT_TRUE(opened);
     stores.drain();
     EXPECT_EQ(pixel(read(layPath(1, LayPositionForeground)), 150, 150), 0xffff0000u);
+}
+
+// A message on screen that says `fragment`; empty when none does.
+QString alertSaying(const QString& fragment)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().contains(fragment))
+                return label->text();
+        }
+    }
+    return {};
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// What the person chooses in the panel is read and checked whole before it becomes a page: files that are
+// no whole picture make no page and are named on screen, and a FIFO is refused without waiting for a writer.
+TEST_F(EditorImportTest, FilesThatAreNoWholePictureAreNamedAndNeverWaitedFor)
+{
+    growTo(2);
+    bind();
+    pictures.picture(QStringLiteral("a.png"), Qt::green);
+    pictures.file(QStringLiteral("notes.png"));
+    const QString photo = pictures.picture(QStringLiteral("photo.jpg"));
+    const QByteArray jpeg = bytesOf(photo);
+    QFile::remove(photo);
+    writeBytes(pictures.path() + QStringLiteral("/cut.jpg"), jpeg.left(jpeg.size() / 2));
+    writeBytes(pictures.path() + QStringLiteral("/empty.png"), {});
+    const StuckFifo fifo(root.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isMade());
+    const StuckFifo fifoInFolder(pictures.path() + QStringLiteral("/fifo.png"));
+    ASSERT_TRUE(fifoInFolder.isMade());
+
+    // The folder: one picture among files that only look like pictures.
+    answerPanel([&](PictureOpenPanel& panel, SelectFramesAccessView&) {
+        panel.selectFile(pictures.path());
+        panel.accept();
+    });
+    editor->loadFrames();
+    ASSERT_TRUE(waitUntil([this] { return !editor->isImporting(); }));
+    EXPECT_EQ(project->imageCount(), 3);
+    EXPECT_EQ(layPixel(3, LayPositionForeground), qRgb(0, 255, 0));
+    ASSERT_TRUE(waitUntil([] { return !alertSaying(QStringLiteral("were left out")).isEmpty(); }));
+    const QString told = alertSaying(QStringLiteral("were left out"));
+    EXPECT_FALSE(fifoInFolder.releasedAReader()) << "the import waited for a writer of the FIFO";
+    for (const char* name : {"notes.png", "cut.jpg", "empty.png", "fifo.png"})
+        EXPECT_TRUE(told.contains(QLatin1String(name))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QLatin1String("a.png"))) << qPrintable(told);
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("OK"))));
+
+    // The FIFO, chosen on its own.
+    answerPanel([&](PictureOpenPanel& panel, SelectFramesAccessView&) {
+        panel.selectFile(fifo.path());
+        panel.accept();
+    });
+    editor->loadFrames();
+    ASSERT_TRUE(waitUntil([this] { return !editor->isImporting(); }));
+    EXPECT_FALSE(fifo.releasedAReader()) << "the import waited for a writer of the FIFO";
+    EXPECT_EQ(project->imageCount(), 3);
+    EXPECT_EQ(undo.undoArray().size(), 1) << "only the folder's picture went in";
+    ASSERT_TRUE(waitUntil([] { return !alertSaying(QStringLiteral("pipe.png")).isEmpty(); }));
+    EXPECT_TRUE(canvas()->isEnabled());
+    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("OK"))));
 }
 
 }  // namespace

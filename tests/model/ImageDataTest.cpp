@@ -1,6 +1,7 @@
 #include "model/ImageData.h"
 
 #include "model/MyTools.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -135,34 +136,13 @@ TEST(ImageData, BrokenDataGivesNullWithAReason)
     }
 }
 
-// A PNG that is nothing but a header, an empty image data chunk and the end chunk.
-QByteArray pngHeaderOnly(quint32 width, quint32 height)
-{
-    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
-        QByteArray bytes(4, Qt::Uninitialized);
-        qToBigEndian<quint32>(static_cast<quint32>(data.size()), bytes.data());
-        const QByteArray body = type + data;
-        QByteArray crc(4, Qt::Uninitialized);
-        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                         static_cast<uInt>(body.size()))),
-                              crc.data());
-        return bytes + body + crc;
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8;  // bits per channel
-    header[9] = 6;  // RGBA
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
-}
-
 // Pictures come inside project files from anyone: a header that asks for more pixels than Qt allows a
 // decoded picture is refused before any memory is taken for them.
 TEST(ImageData, APictureOverQtsAllocationLimitIsRefused)
 {
     for (const auto& [width, height] : {std::pair<quint32, quint32>{30000, 30000}, {0x7fffffff, 0x7fffffff}, {1, 0x7fffffff}}) {
         QString error;
-        EXPECT_TRUE(ImageData::imageWithData(pngHeaderOnly(width, height), &error).isNull()) << width << "x" << height;
+        EXPECT_TRUE(ImageData::imageWithData(TestPictures::pngHeaderOnly(width, height), &error).isNull()) << width << "x" << height;
         EXPECT_FALSE(error.isEmpty()) << width << "x" << height;
     }
 }

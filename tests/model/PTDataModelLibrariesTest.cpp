@@ -1,12 +1,22 @@
 #include "PTDataModelFixture.h"
 
 #include "model/ProjectDataModel.h"
+#include "platform/NotificationNames.h"
+#include "support/FileSizeLimit.h"
+#include "support/NoticeSpy.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <csignal>
+#include <random>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,4 +90,105 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
     // A name that cannot be a file name changes nothing.
     model().setBackground("US/../../x", {project});
     EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(user));
+}
+
+namespace {
+
+// Two user backgrounds whose pictures are large enough for a copy to take a while, the project using the first.
+struct TwoBackgrounds {
+    QString first;
+    QString second;
+    QByteArray firstPicture;
+    QByteArray secondPicture;
+};
+
+TwoBackgrounds twoLargeBackgrounds(PTDataModel& model, const std::shared_ptr<ProjectDataModel>& project)
+{
+    TwoBackgrounds two;
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    BackgroundLibrary& library = model.backgroundLibrary();
+    two.first = library.createBackgroundWithImage(picture, false);
+    two.second = library.createBackgroundWithImage(picture, false);
+    two.firstPicture = TestFiles::randomBytes(4 << 20, 1);
+    two.secondPicture = TestFiles::randomBytes(4 << 20, 2);
+    TestFiles::write(library.backgroundFullPathWithBackgroundName(two.first), two.firstPicture);
+    TestFiles::write(library.backgroundFullPathWithBackgroundName(two.second), two.secondPicture);
+    model.setBackground(two.first, {project});
+    return two;
+}
+
+}  // namespace
+
+// A project's copy of its background is replaced whole or not at all: killed at any moment of a change of
+// background, the project holds one of the two pictures, never none and never part of one.
+TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground)
+{
+    start();
+    const auto project = model().currentProjectDataModel();
+    const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
+    const BackgroundLibrary& library = model().backgroundLibrary();
+    const QString copy = project->backgroundFullPath();
+    const QString icon = project->backgroundIconFullPath();
+    const QList<QByteArray> icons = {TestFiles::read(library.backgroundIconFullPathWithBackgroundName(two.first)),
+                                     TestFiles::read(library.backgroundIconFullPathWithBackgroundName(two.second))};
+    std::mt19937 random(48);
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE(kill);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // The library changing the copy back and forth, as background strokes and choices do.
+            for (int i = 0;; ++i) {
+                library.replaceProjectCopies(i % 2 == 0 ? two.second : two.first, copy, icon);
+                if (i == 0 && ::write(ready[1], "r", 1) != 1)
+                    ::_exit(2);
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray held = TestFiles::read(copy);
+        EXPECT_TRUE(held == two.firstPicture || held == two.secondPicture) << "a copy of " << held.size() << " bytes";
+        EXPECT_TRUE(icons.contains(TestFiles::read(icon)));
+    }
+}
+
+// On a full disk a project keeps the background it had, its name and its whole picture, and the user hears
+// that the change was not saved: on a new choice and when an edited background's copies are refreshed.
+TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
+{
+    start();
+    const auto project = model().currentProjectDataModel();
+    const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
+    const QString copy = project->backgroundFullPath();
+    ASSERT_EQ(TestFiles::read(copy), two.firstPicture);
+    NoticeSpy failures(kFileWriteFailedNotification);
+    {
+        const FileSizeLimit full(1024);
+        model().setBackground(two.second, {project});
+    }
+    EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(two.first));
+    EXPECT_EQ(project->backgroundType(), 2);
+    EXPECT_EQ(TestFiles::read(copy), two.firstPicture);
+    ASSERT_FALSE(failures.notices.isEmpty());
+    EXPECT_EQ(failures.notices.first().value("Path").toString(), copy);
+
+    // The library's picture was edited; its copy in the project cannot follow on the full disk.
+    TestFiles::write(model().backgroundLibrary().backgroundFullPathWithBackgroundName(two.first), two.secondPicture);
+    {
+        const FileSizeLimit full(1024);
+        model().updateProjectsWithBGName(two.first);
+    }
+    EXPECT_EQ(TestFiles::read(copy), two.firstPicture);
+    EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(two.first));
+    model().updateProjectsWithBGName(two.first);
+    EXPECT_EQ(TestFiles::read(copy), two.secondPicture);
 }

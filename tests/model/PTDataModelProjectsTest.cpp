@@ -227,11 +227,11 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     EXPECT_FALSE(QFileInfo::exists(projectFolder("Walkcopy3")));
 }
 
-// A project whose file went missing leaves the list at start; its folder is then neither reused nor deleted.
+// A folder no listed project owns (left by an earlier version, or by a crash) is neither reused nor deleted.
 TEST_F(PTDataModelProjectsTest, UnlistedFoldersAreNeverReusedOrDeleted)
 {
     makeUnlistedProject("Old");
-    startWithProjects({"Old", "X"}, {root() + "/gone.pt", ""});
+    startWithProjects({"X"});
     ASSERT_EQ(names(), QStringList{"X"});
     makeUnlistedProject("Xcopy1");
     const auto old = folderContents(projectFolder("Old"));

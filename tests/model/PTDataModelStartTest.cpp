@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -152,8 +153,9 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
     EXPECT_FALSE(QFileInfo::exists(root() + "/Other.plist"));
 }
 
-// How the stored lists become the loaded list: padded or cut file lists, projects whose file is gone, names
-// that cannot be folder names, and the current index that keeps designating the same project.
+// How the stored lists become the loaded list: padded or cut file lists, projects whose file is gone (kept
+// while their working folder is there), names that cannot be folder names, and the current index that keeps
+// designating the same project.
 TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
 {
     const QString file = root() + "/exists.pt";
@@ -171,10 +173,11 @@ TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
     const Case cases[] = {
         {"one path for three names is padded", {"A", "B", "C"}, {file}, 1, {"A", "B", "C"}, {file, "", ""}, 1},
         {"three paths for two names are cut", {"A", "B"}, {"", "", gone}, 0, {"A", "B"}, {"", ""}, 0},
-        {"a project whose file is gone is dropped", {"A", "B", "C"}, {"", gone, ""}, 0, {"A", "C"}, {"", ""}, 0},
-        {"the index follows past dropped entries", {"A", "B", "C", "D"}, {"", gone, "", ""}, 2,
-         {"A", "C", "D"}, {"", "", ""}, 1},
-        {"every file gone gives test", {"A", "B"}, {gone, gone}, 1, {"test"}, {""}, 0},
+        {"a project whose file is gone stays while its folder is there", {"A", "B", "C"}, {"", gone, ""}, 0,
+         {"A", "B", "C"}, {"", gone, ""}, 0},
+        {"one whose file and folder are gone is dropped, and the index follows", {"A", "B", "C", "D"},
+         {"", gone, gone, ""}, 3, {"A", "B", "D"}, {"", gone, ""}, 2},
+        {"every file and folder gone gives test", {"A", "C"}, {gone, gone}, 1, {"test"}, {""}, 0},
         {"unsafe and repeated names are dropped", {"..", "A", "a/../../x", ".", "B", "A", ""}, {}, 4,
          {"A", "B"}, {"", ""}, 1},
     };
@@ -200,6 +203,133 @@ TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("x")));
+}
+
+// A project whose project file moved or went stays listed from its working folder, and the user is told once.
+TEST_F(PTDataModelStartTest, AProjectWhoseFileWentStaysAndTheUserIsToldOnce)
+{
+    makeUnlistedProject("B");
+    const QString gone = root() + "/gone.pt";
+    PTDataModel& started = startWithProjects({"B", "C"}, {gone, gone});
+    EXPECT_EQ(started.projectsNameArray(), QStringList{"B"});
+    const PTDataModel::StartReport report = started.takeStartReport();
+    const QString told = (report.recovered + report.setAside).join('\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("\u201cB\u201d stays in the list"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\u201cC\u201d left the list"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(gone)) << told.toStdString();
+    EXPECT_TRUE(started.takeStartReport().isEmpty()) << "told once";
+}
+
+// A truncated preferences file: the projects, backgrounds and stamp sets come back from their folders, no
+// empty project takes the place of the list, nothing is migrated again, and a copy of the file is kept.
+TEST_F(PTDataModelStartTest, ATruncatedDefaultsFileIsRebuiltFromTheFolders)
+{
+    start();
+    addProjectWithPages("Walk", 2, Qt::red);
+    addProjectWithPages("Run", 1, Qt::blue);
+    const QString user = model().backgroundLibrary().createEmptyBackground(false);
+    ASSERT_FALSE(user.isEmpty());
+    ASSERT_TRUE(model().saveData());
+    const QStringList backgrounds = model().backgroundLibrary().backgroundsNameArray();
+    const QStringList stamps = model().stampLibrary().stamps();
+    TestFiles::write(QDir(library()).filePath("Caches/UserData/keep.txt"), "kept");
+    stop();
+    const QString defaults = root() + "/Defaults.plist";
+    const QByteArray truncated = TestFiles::read(defaults).left(200);
+    TestFiles::write(defaults, truncated);
+
+    PTDataModel& again = start();
+    EXPECT_EQ(again.projectsNameArray(), QStringList({"Run", "Walk", "test"}));
+    EXPECT_FALSE(QFileInfo::exists(projectFolder("testcopy1")));
+    EXPECT_EQ(again.projectDataModelWithProjectName("Walk")->imageCount(), 2);
+    EXPECT_EQ(again.backgroundLibrary().backgroundsNameArray(), backgrounds);
+    EXPECT_EQ(again.stampLibrary().stamps(), stamps);
+    EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/keep.txt"))) << "no migration ran";
+    EXPECT_EQ(TestFiles::read(defaults + ".unreadable"), truncated);
+    const PTDataModel::StartReport report = again.takeStartReport();
+    EXPECT_TRUE(report.recovered.join('\n').contains(QStringLiteral("\u201cRun\u201d, \u201cWalk\u201d, \u201ctest\u201d")))
+        << report.recovered.join('\n').toStdString();
+    EXPECT_TRUE(report.setAside.join('\n').contains("Defaults.plist.unreadable")) << report.setAside.join('\n').toStdString();
+    EXPECT_TRUE(again.takeStartReport().isEmpty()) << "told once";
+
+    // Saved again, the rebuilt lists read whole at the next start.
+    stop();
+    PTDataModel& third = start();
+    EXPECT_EQ(third.projectsNameArray(), QStringList({"Run", "Walk", "test"}));
+    EXPECT_TRUE(third.takeStartReport().isEmpty());
+}
+
+// A list of pages that cannot be read, or holds values of the wrong kind, is rebuilt from the lay pictures
+// the folder holds: unreadable, each picture makes a page; with the lays' records left whole, the pictures
+// go back onto the pages they were on. The list as it was is kept aside, and the user is told.
+TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
+{
+    const struct {
+        const char* label;
+        std::function<QByteArray(const QVariantMap& plist, const QByteArray& file)> damage;
+        qint64 pages;
+        QList<qsizetype> pagesInPlace;  // the original pages, in order, that come back whole
+        const char* told;
+    } cases[] = {
+        {"cut short", [](const QVariantMap&, const QByteArray& file) { return file.left(file.size() / 2); }, 6, {},
+         "could not be read; 6 pages were rebuilt"},
+        {"pages of the wrong kind",
+         [](QVariantMap plist, const QByteArray&) {
+             plist.insert("ImagesArray", "not pages");
+             return PropertyList::toData(plist);
+         },
+         3, {0, 1, 2}, "values of the wrong kind (ImagesArray)"},
+        {"one page of the wrong kind",
+         [](QVariantMap plist, const QByteArray&) {
+             QVariantList pages = plist.value("ImagesArray").toList();
+             pages[1] = 7;
+             plist.insert("ImagesArray", pages);
+             return PropertyList::toData(plist);
+         },
+         3, {0, 2, 1}, "1 page was rebuilt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString name = QString::fromLatin1(c.label).replace(' ', '_');
+        start();
+        const auto original = addProjectWithPages(name, 3, Qt::red);
+        const QList<PageInfo> pages = original->imagesArray();
+        const QString plistPath = original->plistFilePath();
+        stop();
+        const QByteArray file = TestFiles::read(plistPath);
+        const QByteArray damaged = c.damage(PropertyList::read(plistPath)->toMap(), file);
+        TestFiles::write(plistPath, damaged);
+
+        PTDataModel& again = start();
+        const auto project = again.projectDataModelWithProjectName(name);
+        ASSERT_TRUE(project);
+        ASSERT_EQ(project->imageCount(), c.pages);
+        for (qsizetype i = 0; i < c.pagesInPlace.size(); ++i)
+            EXPECT_EQ(project->pageInfoWithPage(i + 1)->laysArray, pages[c.pagesInPlace[i]].laysArray) << i;
+        // Every lay picture is on a page, and every page has its snapshot drawn.
+        QSet<QString> named;
+        for (const PageInfo& page : project->imagesArray()) {
+            for (const QString& lay : page.laysArray)
+                named.insert(lay);
+        }
+        for (const PageInfo& page : pages) {
+            for (const QString& lay : page.laysArray)
+                EXPECT_TRUE(named.contains(lay)) << lay.toStdString();
+        }
+        for (qint64 page = 1; page <= project->imageCount(); ++page)
+            EXPECT_TRUE(QFileInfo::exists(project->snapshotFullPathAtPage(page, false))) << page;
+        EXPECT_EQ(TestFiles::read(plistPath + ".damaged"), damaged);
+        const PTDataModel::StartReport report = again.takeStartReport();
+        const QString told = (report.recovered + report.setAside).join('\n');
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains("Project.plist.damaged")) << told.toStdString();
+        stop();
+        // The rebuilt list is what the next start reads, whole.
+        PTDataModel& third = start();
+        EXPECT_EQ(third.projectDataModelWithProjectName(name)->imageCount(), c.pages);
+        EXPECT_TRUE(third.takeStartReport().isEmpty());
+        stop();
+    }
 }
 
 // Which migrations each stored version runs, and that the version on disk is 140 afterwards.

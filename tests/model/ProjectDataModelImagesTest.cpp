@@ -1,9 +1,11 @@
 #include "ProjectInvariants.h"
 #include "ProjectTestSupport.h"
+#include "TestPictures.h"
 
 #include "model/ProjectDataModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/StuckFifo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,20 +144,23 @@ TEST_F(ProjectImport, PicturesBecomePagesAfterTheGivenPageWithProgress)
                                                         threads.append(QThread::currentThread());
                                                     });
     const QString missing = m_pictures.filePath(QStringLiteral("gone.png"));
-    ASSERT_TRUE(model->createImageBeginPage(2, {m_jpeg, missing, m_png}, 1));
+    QStringList skipped;
+    ASSERT_TRUE(model->createImageBeginPage(2, {m_jpeg, missing, m_png}, 1, &skipped));
     EXPECT_EQ(states, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("\u201cgone.png\u201d: "))) << skipped[0].toStdString();
 
+    // A file that is no picture makes no page: the two pictures follow each other.
     const QStringList after = ProjectTestSupport::iconOrder(*model);
-    ASSERT_EQ(after.size(), 8);
+    ASSERT_EQ(after.size(), 7);
     EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
-    EXPECT_EQ(after.mid(5), before.mid(2));
+    EXPECT_EQ(after.mid(4), before.mid(2));
     EXPECT_EQ(QImage(model->layFullPathAtPage(3, false, 1)).size(), QSize(37, 21));
     EXPECT_EQ(QImageReader(model->layFullPathAtPage(3, false, 1)).format(), QByteArray("png"));
-    EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(4, false, 1)));
-    EXPECT_EQ(contents(model->layFullPathAtPage(5, false, 1)), contents(m_png));
-    for (qint64 page = 3; page <= 5; ++page)
+    EXPECT_EQ(contents(model->layFullPathAtPage(4, false, 1)), contents(m_png));
+    for (qint64 page = 3; page <= 4; ++page)
         EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(page, false, 2)));
-    EXPECT_EQ(snapshotOf(*model, 5).size(), kPageSnapshotSize);
+    EXPECT_EQ(snapshotOf(*model, 4).size(), kPageSnapshotSize);
     const QStringList problems = ProjectInvariants::violations(*model, {});
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
@@ -181,6 +186,48 @@ TEST_F(ProjectImport, RefusesABadPositionPageOrListAndLeavesNothingBehind)
     EXPECT_EQ(model->imageCount(), 1);
     model->saveData();
     EXPECT_EQ(ProjectTestSupport::folderFiles(*model), QSet<QString>{QStringLiteral("Project.plist")});
+}
+
+// Files from outside that block or lie: each is read and checked whole before it becomes a page, a FIFO is
+// refused without waiting for a writer, and every refusal is named with its reason.
+TEST_F(ProjectImport, FilesThatAreNoWholePictureAreNamedAndMakeNoPage)
+{
+    const auto write = [this](const QString& name, const QByteArray& data) {
+        QFile file(m_pictures.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return file.fileName();
+    };
+    QByteArray jpeg = contents(m_jpeg);
+    const StuckFifo fifo(m_pictures.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isMade());
+    const struct {
+        QString path;
+        const char* reason;
+    } bad[] = {
+        {write(QStringLiteral("notes.png"), "just some text, not a picture"), "not a picture"},
+        {write(QStringLiteral("empty.png"), {}), "empty"},
+        {write(QStringLiteral("huge.png"), TestPictures::pngHeaderOnly(100000, 100000)), "100000 x 100000"},
+        {write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2)), "incomplete"},
+        {fifo.path(), "not a regular file"},
+    };
+    QStringList paths = {m_png};
+    for (const auto& file : bad)
+        paths.append(file.path);
+    const auto model = ProjectTestSupport::projectWithPages(1);
+    QStringList skipped;
+    ASSERT_TRUE(model->createImageBeginPage(1, paths, 1, &skipped));
+    EXPECT_FALSE(fifo.releasedAReader()) << "the import waited for a writer of the FIFO";
+    EXPECT_EQ(model->imageCount(), 2);
+    EXPECT_EQ(contents(model->layFullPathAtPage(2, false, 1)), contents(m_png));
+    ASSERT_EQ(skipped.size(), std::size(bad));
+    for (qsizetype i = 0; i < skipped.size(); ++i) {
+        EXPECT_TRUE(skipped[i].startsWith(QStringLiteral("\u201c%1\u201d").arg(QFileInfo(bad[i].path).fileName())))
+            << skipped[i].toStdString();
+        EXPECT_TRUE(skipped[i].contains(QLatin1String(bad[i].reason))) << skipped[i].toStdString();
+    }
+    const QStringList problems = ProjectInvariants::violations(*model, {});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 // The import runs on its own thread and posts there; the editor meanwhile refreshes page images on the

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -359,6 +361,37 @@ TEST(ProjectStorage, ADamagedPlistIsMovedAsideAndNeverWrittenOver)
         EXPECT_EQ(kept.readAll(), garbage + aside.toUtf8());
     }
     EXPECT_EQ(ProjectDataModel::initWithProjectName(name)->readData(), ProjectDataModel::ReadResult::Read);
+}
+
+// A folder that lost its "Project.plist" but holds its lay pictures gets its pages back from them, one
+// picture a page, and the pages are written as a whole list again.
+TEST(ProjectStorage, AFolderWithoutItsListGetsItsPagesBackFromThePictures)
+{
+    QSet<QString> written;
+    const auto model = ProjectTestSupport::projectWithPages(2, &written);
+    ProjectTestSupport::drawMissingFiles(*model, &written);
+    ProjectTestSupport::waitForWrites();
+    QStringList lays;
+    for (const PageInfo& page : model->imagesArray())
+        lays += page.laysArray;
+    ASSERT_TRUE(QFile::remove(model->plistFilePath()));
+
+    ProjectDataModel::LoadResult result{};
+    const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName(), &result);
+    EXPECT_EQ(result, ProjectDataModel::LoadResult::Rebuilt);
+    ASSERT_EQ(reread->imageCount(), lays.size());
+    QStringList found;
+    for (const PageInfo& page : reread->imagesArray())
+        found.append(page.laysArray.first());
+    std::sort(lays.begin(), lays.end());
+    EXPECT_EQ(found, lays) << "each picture on a page of its own, in the order they were made";
+    ASSERT_TRUE(reread->recovery());
+    EXPECT_TRUE(reread->recovery()->listLost);
+    EXPECT_EQ(reread->recovery()->pagesRebuilt, lays.size());
+    ProjectTestSupport::waitForWrites();
+    ProjectDataModel::LoadResult again{};
+    ProjectDataModel::initWithProjectName(model->curProjectName(), &again);
+    EXPECT_EQ(again, ProjectDataModel::LoadResult::Read);
 }
 
 TEST(ProjectStorage, SaveDataAnswersAFailedWrite)

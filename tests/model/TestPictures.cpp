@@ -4,10 +4,34 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRandomGenerator>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <algorithm>
 
 namespace TestPictures {
+
+// A PNG that is nothing but a header, an empty image data chunk and the end chunk.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), bytes.data());
+        const QByteArray body = type + data;
+        QByteArray crc(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                                         static_cast<uInt>(body.size()))),
+                              crc.data());
+        return bytes + body + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
+}
 
 QImage filled(QSize size, QColor colour)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -14,6 +15,8 @@ QImage opaqueGradient(QSize size);
 QImage translucentGradient(QSize size);
 // Every premultiplied channel value under every alpha: column x holds red min(x, alpha) in row alpha.
 QImage everyPremultipliedValue();
+// A PNG that is nothing but a header claiming the size, an empty image data chunk and the end chunk.
+QByteArray pngHeaderOnly(quint32 width, quint32 height);
 // A transparent layer with pen strokes, see-through strokes and a soft edge, as drawn in the editor.
 QImage drawnLayer(QSize size);
 

@@ -18,6 +18,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "support/FileSizeLimit.h"
+#include "support/StuckFifo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,6 +116,29 @@ TEST_F(BackgroundManagerTest, AChosenTileGoesIntoTheProjectAndAgainTakesItOutBut
     click(tile);
     EXPECT_EQ(project()->curBackgroundName(), std::nullopt) << "the project keeps its background";
     EXPECT_EQ(backgroundNotices, 2);
+}
+
+// On a full disk the project keeps the background it had, and the tiles show that one, not the tile clicked.
+TEST_F(BackgroundManagerTest, AChoiceTheDiskRefusesLeavesTheEarlierTileChosen)
+{
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    manager.createBackgroundWithImage(picture);
+    manager.createBackgroundWithImage(picture);
+    openLibrary();
+    ASSERT_EQ(manager.customItems().size(), 2);
+    PTBackgroundView* first = manager.customItems().first();
+    PTBackgroundView* second = manager.customItems().last();
+    click(first);
+    ASSERT_EQ(project()->curBackgroundName(), first->backgroundName());
+    {
+        const FileSizeLimit full(0);
+        click(second);
+    }
+    EXPECT_EQ(project()->curBackgroundName(), first->backgroundName());
+    EXPECT_TRUE(first->selected());
+    EXPECT_FALSE(second->selected());
+    EXPECT_EQ(manager.backgroundName(), first->backgroundName());
 }
 
 TEST_F(BackgroundManagerTest, ADoubleClickNeverTakesTheChoiceBackAndOpensAUserBackgroundForEditing)
@@ -267,6 +292,12 @@ TEST_F(BackgroundManagerTest, APictureThatCannotBeReadIsRefusedWithAReason)
     broken.close();
     const QString reason = manager.addBackgroundView()->addPictureFile(broken.fileName());
     EXPECT_TRUE(reason.contains(QStringLiteral("broken.png")));
+    EXPECT_TRUE(manager.customItems().isEmpty());
+    // A FIFO is refused at once, never waited for until someone writes to it.
+    const StuckFifo fifo(root.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isMade());
+    EXPECT_TRUE(manager.addBackgroundView()->addPictureFile(fifo.path()).contains(QStringLiteral("not a regular file")));
+    EXPECT_FALSE(fifo.releasedAReader());
     EXPECT_TRUE(manager.customItems().isEmpty());
 
     QImage picture(32, 24, QImage::Format_ARGB32);

@@ -15,6 +15,12 @@
 
 namespace {
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class UserDefaultsTest : public ::testing::Test {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Defaults.plist")); }
@@ -133,7 +139,21 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptBeforeItIsReplaced)
     QFile kept(path() + QStringLiteral(".unreadable"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(defaults.wasUnreadable());
+    EXPECT_EQ(defaults.unreadableCopy(), kept.fileName());
     EXPECT_TRUE(UserDefaults(path()).boolForKey(QStringLiteral("flag")));
+    EXPECT_FALSE(UserDefaults(path()).wasUnreadable());
+
+    // Damaged again, otherwise: that copy is kept too, the first one stays.
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage + "again");
+    }
+    UserDefaults again(path());
+    EXPECT_EQ(again.unreadableCopy(), path() + QStringLiteral(".unreadable1"));
+    EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable1")), garbage + "again");
+    EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable")), garbage);
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)

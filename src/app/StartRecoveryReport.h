@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/PTDataModel.h"
+
+#include <QString>
+
+class QWidget;
+
+// Tells the person at the desk, once, what the start had to rebuild from the folders on disk and what it kept
+// aside, in one alert over the window it speaks for. Main thread.
+class StartRecoveryReport {
+public:
+    StartRecoveryReport() = delete;
+
+    // The alert's message: what was rebuilt, then what was set aside, one line each.
+    static QString message(const PTDataModel::StartReport& report);
+    // Takes the model's report and shows it; nothing when there is nothing to tell.
+    static void tell(PTDataModel& model, QWidget* window);
+};

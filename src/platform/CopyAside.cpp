@@ -1,0 +1,29 @@
+#include "platform/CopyAside.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::optional<QString> CopyAside::keep(const QString& path, const QString& suffix)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Cannot keep a copy of %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    for (int n = 0;; ++n) {
+        const QString copy = path + suffix + (n == 0 ? QString() : QString::number(n));
+        const QFileInfo taken(copy);
+        if (taken.exists() || taken.isSymLink()) {
+            if (taken.isFile() && !taken.isSymLink() && AtomicFile::holds(copy, data))
+                return copy;
+            continue;
+        }
+        if (!AtomicFile::write(copy, data))
+            return std::nullopt;
+        qWarning("A copy of %s is kept as %s", qUtf8Printable(path), qUtf8Printable(copy));
+        return copy;
+    }
+}

@@ -1,0 +1,109 @@
+// The pure parts of rebuilding a damaged project: which keys of a "Project.plist" hold values of the wrong
+// kind, and how lay pictures go back onto pages.
+
+#include "model/LayRecovery.h"
+#include "model/ProjectPlistCheck.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantMap page(const QVariant& lays = QVariantList{"20260101000000001", "20260101000000002"})
+{
+    return {{"LaysArray", lays}, {"IconName", "20260101000000003"}};
+}
+
+TEST(ProjectPlistCheckTest, NamesTheKeysOfTheWrongKind)
+{
+    const QVariantMap lay{{"LayPosition", 1}, {"RefPageArray", QVariantList{1}}, {"isLayOpen", true}};
+    const QVariantMap whole{
+        {"AppVersion", 140},
+        {"FrameLayCount", 2},
+        {"AnimationSpeed", 0.5},
+        {"ImagesArray", QVariantList{page()}},
+        {"temporarysArray", QVariantList{}},
+        {"LaysDictionary", QVariantMap{{"20260101000000001", lay}}},
+        {"BackgroundName", "SSBackground000"},
+        {"BackgroundColor", QVariantList{0.0, 0.0, 0.0, 1.0}},
+        {"BackgroundType", 1},
+        {"Description", "walk"},
+        {"ProjectDataVersion", 200},
+        {"DataType", 5},
+        {"isBackgroundOpen", true},
+        {"FutureKey", QVariantMap{}},
+    };
+    const struct {
+        const char* label;
+        const char* key;
+        QVariant value;
+        bool damaged;
+    } cases[] = {
+        {"a whole file", "AppVersion", 140, false},
+        {"a number stored as a real", "FrameLayCount", 2.0, false},
+        {"a flag stored as a number", "isBackgroundOpen", 1, false},
+        {"pages that are a string", "ImagesArray", "pages", true},
+        {"a page that is a number", "ImagesArray", QVariantList{page(), 7}, true},
+        {"a page whose lays are a string", "ImagesArray", QVariantList{page("lays")}, true},
+        {"a lay name that is a number", "temporarysArray", QVariantList{page(QVariantList{"1", 2})}, true},
+        {"lays that are a list", "LaysDictionary", QVariantList{lay}, true},
+        {"a lay whose marks hold a string", "LaysDictionary",
+         QVariantMap{{"x", QVariantMap{{"RefPageArray", QVariantList{"one"}}}}}, true},
+        {"a speed that is a string", "AnimationSpeed", "fast", true},
+        {"a colour that is a number", "BackgroundColor", 3, true},
+        {"a description that is a number", "Description", 4, true},
+        {"an unknown key of any kind", "FutureKey", 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QVariantMap plist = whole;
+        plist.insert(QLatin1String(c.key), c.value);
+        EXPECT_EQ(ProjectPlistCheck::damagedKeys(plist), c.damaged ? QStringList{QLatin1String(c.key)} : QStringList());
+    }
+    EXPECT_TRUE(ProjectPlistCheck::damagedKeys({}).isEmpty()) << "a missing key is no damage";
+}
+
+TEST(LayRecoveryTest, LaysGoBackOntoTheirPagesOrEachOntoOneOfItsOwn)
+{
+    using Lay = LayRecovery::Lay;
+    const struct {
+        const char* label;
+        QList<Lay> lays;
+        QList<QStringList> pages;
+    } cases[] = {
+        {"nothing known: a page each, in name order, at the middle ground",
+         {{"b", 0, 0}, {"a", 0, 0}},
+         {{"a", ""}, {"b", ""}}},
+        {"records: lays of one mark share a page, pages in mark order",
+         {{"m2", 1, 2}, {"f2", 2, 2}, {"m1", 1, 1}, {"f1", 2, 1}},
+         {{"m1", "f1"}, {"m2", "f2"}}},
+        {"a position without a mark keeps the position on a page of its own",
+         {{"f", 2, 0}},
+         {{"", "f"}}},
+        {"two lays claiming one place: the second gets a page of its own",
+         {{"a", 1, 1}, {"b", 1, 1}},
+         {{"a", ""}, {"b", ""}}},
+        {"a position out of range counts as unknown",
+         {{"x", 7, 1}},
+         {{"x", ""}}},
+        {"marked pages come before the unknown ones",
+         {{"0", 0, 0}, {"z", 2, 5}},
+         {{"", "z"}, {"0", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(LayRecovery::pages(c.lays, 2), c.pages);
+    }
+    EXPECT_TRUE(LayRecovery::pages({{"a", 1, 1}}, 0).isEmpty());
+}
+
+TEST(LayRecoveryTest, OnlySeventeenDigitsAndPngNameALay)
+{
+    EXPECT_TRUE(LayRecovery::isLayFileName("20260101120000000.png"));
+    for (const char* name : {"20260101120000000Icon.png", "2026010112000000.png", "20260101120000000.jpg",
+                             "background.png", "2026010112000000x.png", "Project.plist"})
+        EXPECT_FALSE(LayRecovery::isLayFileName(QLatin1String(name))) << name;
+}
+
+}  // namespace
