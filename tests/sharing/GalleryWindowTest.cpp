@@ -101,7 +101,7 @@ TEST_F(GalleryWindowTest, SortingByViewsFillsRowsFromTheMostViewed)
 
 TEST_F(GalleryWindowTest, SignInErrorsAreToldByTheirCode)
 {
-    const QString error = LocalizedString(QStringLiteral("Error")) + QStringLiteral(":");
+    const QString error = LocalizedString(QStringLiteral("Error")) + QStringLiteral(": ");
     YoutubeManagerVC vc;
     vc.inputUserNameTF()->setText(QStringLiteral("ann"));
     vc.inputUserPwdTF()->clear();
