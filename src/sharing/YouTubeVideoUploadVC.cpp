@@ -91,8 +91,12 @@ void YouTubeVideoUploadVC::loadView()
     m_whatYoutubeID->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_whatYoutubeID->hide();
 
-    for (QLineEdit* field : {m_userNameTF, m_passWordTF, m_titleTF, m_keyWordTF})
+    // Also while typing: a password typed last would otherwise leave Upload off until the field is left, and a
+    // press on the disabled button does not leave it.
+    for (QLineEdit* field : {m_userNameTF, m_passWordTF, m_titleTF, m_keyWordTF}) {
         connect(field, &QLineEdit::editingFinished, this, &YouTubeVideoUploadVC::updateUploadEnabled);
+        connect(field, &QLineEdit::textEdited, this, &YouTubeVideoUploadVC::updateUploadEnabled);
+    }
     connect(m_uploadBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::upload);
     connect(m_cancelBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::cancel);
     connect(m_helpBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::youtubeIDSetting);

@@ -47,7 +47,8 @@ public:
     // file is read whole before this returns, so the caller may delete it at once.
     void uploadVideo(const QString& path);
 
-    // Upload is enabled exactly when account, password and title are filled; run when a field's editing ends.
+    // Upload is enabled exactly when account, password and title are filled; run as a field is typed in and when
+    // its editing ends.
     void updateUploadEnabled();
 
     YoutubeServerInterface* youtube() const { return m_youtube; }

@@ -220,8 +220,9 @@ TEST_F(ffmpegEncodeTest, EachBackgroundKindShowsWhereThePageIsTransparent)
     const QPoint drawn(160, 240);
     const QPoint open(480, 240);
     const QColor backdrop = backdropAround(open);
-    // The backdrop is a picture of its own, not the white under it.
-    ASSERT_LT(studioYuv(backdrop).y, studioYuv(Qt::white).y - 10);
+    // The backdrop is a warm paper, a little darker than the white under it: what shows must be the paper.
+    const double white = studioYuv(Qt::white).y;
+    ASSERT_LT(studioYuv(backdrop).y, white - 5);
 
     struct Case {
         const char* name;
@@ -268,11 +269,14 @@ TEST_F(ffmpegEncodeTest, EachBackgroundKindShowsWhereThePageIsTransparent)
             const std::vector<VideoProbe::Yuv>& last = probe.samples[static_cast<size_t>(page * 4 + 3)];
             const VideoProbe::Yuv shown = studioYuv(pages[page]);
             const VideoProbe::Yuv under = studioYuv(c.under[page]);
-            EXPECT_NEAR(last[0].y, shown.y, 4.0);
+            EXPECT_NEAR(last[0].y, shown.y, 3.0);
             EXPECT_NEAR(last[0].u, shown.u, 4.0);
-            EXPECT_NEAR(last[1].y, under.y, 4.0);
-            EXPECT_NEAR(last[1].u, under.u, 5.0);
-            EXPECT_NEAR(last[1].v, under.v, 5.0);
+            EXPECT_NEAR(last[1].y, under.y, 3.0);
+            EXPECT_NEAR(last[1].u, under.u, 4.0);
+            EXPECT_NEAR(last[1].v, under.v, 4.0);
+            if (c.under[page] == backdrop) {
+                EXPECT_LT(std::abs(last[1].y - under.y), std::abs(last[1].y - white));
+            }
         }
     }
 }

@@ -62,6 +62,12 @@ protected:
     // under it and tells widgets that the pointer entered or left them.
     void moveTo(QPoint point) { QTest::mouseMove(dialog.view()->windowHandle(), point); }
     void clickAt(QPoint point) { QTest::mouseClick(dialog.view()->windowHandle(), Qt::LeftButton, {}, point); }
+    // Keys through the window system, to the widget that has the focus.
+    void typeText(const char* text)
+    {
+        for (const char* key = text; *key; ++key)
+            QTest::keyClick(dialog.view()->windowHandle(), *key);
+    }
     static QPoint centreOf(const QWidget* widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
     static QRect frameIn(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint()), widget->size()); }
 
@@ -198,6 +204,21 @@ TEST_F(YouTubeVideoUploadVCTest, UploadIsOfferedOnlyWithAccountPasswordAndTitle)
     EXPECT_FALSE(dialog.uploadBtn()->isEnabled());
     dialog.titleTF()->setText(QStringLiteral("Walk"));
     dialog.updateUploadEnabled();
+    EXPECT_TRUE(dialog.uploadBtn()->isEnabled());
+
+    // Typed as a person types: the account, then on to the password, which is typed last. Upload comes on
+    // with its last key, without leaving the field.
+    fill(QString(), QString());
+    QWidget* window = dialog.view();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    clickAt(centreOf(dialog.userNameTF()));
+    typeText("ann");
+    clickAt(centreOf(dialog.passWordTF()));
+    EXPECT_FALSE(dialog.uploadBtn()->isEnabled());
+    typeText("pw");
+    EXPECT_EQ(dialog.passWordTF()->text(), QStringLiteral("pw"));
+    EXPECT_TRUE(dialog.passWordTF()->hasFocus());
     EXPECT_TRUE(dialog.uploadBtn()->isEnabled());
 }
 
