@@ -93,6 +93,7 @@ class ExportMenuTest : public ShellFixture {
 protected:
     void SetUp() override
     {
+        ffmpegBeforeLaunch = dlsym(RTLD_DEFAULT, "avformat_version") != nullptr;
         launch();
         setPages(*model.currentProjectDataModel(), 3, Qt::red);
     }
@@ -148,6 +149,7 @@ protected:
     }
 
     LoopbackHttpServer server;
+    bool ffmpegBeforeLaunch = false;  // FFmpeg was in the process before this test built its window
 
     ExportMenuActions& actions() { return delegate->exportActions(); }
     static QAction* exportItem() { return PTMenuUpdate::menuItemWithTag(MenuTagExport, 1); }
@@ -177,7 +179,11 @@ TEST_F(ExportMenuTest, TheMenuItemWritesAQuickTimeMovieOfTheProjectWhileTheBusyI
 {
     ASSERT_NE(exportItem(), nullptr);
     // Linked as the program is, the suite has FFmpeg only once an export loads it: the window is built without.
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
+    // Only a process that had not loaded it before the window was built can tell (ctest runs each test in its
+    // own; in a repeated or shuffled run an earlier test may have exported).
+    if (!ffmpegBeforeLaunch) {
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
+    }
     QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
