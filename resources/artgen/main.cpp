@@ -1,3 +1,4 @@
+#include "AccountHelpDocument.h"
 #include "AppIcon.h"
 #include "BackgroundArt.h"
 #include "BrushArt.h"
@@ -168,5 +169,6 @@ int main(int argc, char** argv)
     failures += drawBackgrounds(out.path()) ? 0 : 1;
     failures += drawStamps(out.path()) ? 0 : 1;
     failures += drawShortcutDocument(out.filePath(QStringLiteral("Peltra for Mac shortcut.pdf"))) ? 0 : 1;
+    failures += drawAccountHelpDocument(out.filePath(QStringLiteral("YoutubeIDSetting.pdf"))) ? 0 : 1;
     return failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/LocalizedString.h"
 #include "platform/Settings.h"
 #include "sharing/FBError.h"
+#include "sharing/GalleryText.h"
 #include "sharing/JxFacebook.h"
 #include "sharing/YouTubeVideoUploadVC.h"
 
@@ -184,10 +185,15 @@ void ExportMenuActions::exportVideoToYoutube()
     if (const std::shared_ptr<ProjectDataModel> project = exportProject();
         project && m_ytVC->titleTF()->text().isEmpty())
         m_ytVC->titleTF()->setText(project->curProjectName());
-    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Encoding...")));
+    // The busy indicator waits for the sign-in: while the dialog is up it would only sit behind it.
     m_ytVC->view()->show();
     m_ytVC->view()->raise();
     m_ytVC->view()->activateWindow();
+}
+
+void ExportMenuActions::youtubeVCLoginDidBegin(YouTubeVideoUploadVC*)
+{
+    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Encoding...")));
 }
 
 void ExportMenuActions::youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog)
@@ -201,10 +207,11 @@ void ExportMenuActions::youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog)
     });
 }
 
-void ExportMenuActions::youtubeVCLoginFail(YouTubeVideoUploadVC*)
+void ExportMenuActions::youtubeVCLoginFail(YouTubeVideoUploadVC* dialog)
 {
     ActivityView::stopAnimation();
-    alert(QStringLiteral("Error"), LocalizedString(QStringLiteral("UserOrPasswordError")));
+    // A service that cannot be reached is told as such; the account is blamed only when the service refused it.
+    alert(QStringLiteral("Error"), LocalizedString(GalleryText::signInErrorKey(dialog->loginError().code)));
 }
 
 void ExportMenuActions::youtubeVideoUploadVCProcess(YouTubeVideoUploadVC*, float progress)
@@ -236,10 +243,11 @@ void ExportMenuActions::encode(const std::shared_ptr<ProjectDataModel>& project,
 {
     if (m_editor)
         m_editor->saveData();
-    ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Encoding...")));
+    const QString title = LocalizedString(QStringLiteral("Encoding..."));
+    ActivityView::beginAnimationWithTitle(title);
     setExportEnabled(false);
     m_afterEncode = std::move(then);
-    m_encodeTask.start(project, path);
+    m_encodeTask.start(project, path, ActivityView::progressReporter(title));
 }
 
 void ExportMenuActions::encodeFinished(const MovieEncodeTask::Result& result)
@@ -305,12 +313,13 @@ void ExportMenuActions::facebookLoginDidSuccess(JxFacebook* client)
         const QByteArray bytes = movie.readAll();
         movie.close();
         endUploadMovie();
-        client->sendRequest(QStringLiteral("me/videos"), videoPostParameters(bytes, *project));
+        client->sendRequest(QStringLiteral("me/videos"), videoPostParameters(bytes, *project), true);
     });
 }
 
-void ExportMenuActions::facebookLoginDidFail(JxFacebook*)
+void ExportMenuActions::facebookLoginDidFail(JxFacebook* client)
 {
+    alert(QStringLiteral("Error"), LocalizedString(JxFacebook::loginFailureMessageKey(client->loginFailure())));
 }
 
 void ExportMenuActions::facebookRequestDidFinish(JxFacebook* client, const QVariant&, const FBError* error)

@@ -40,11 +40,12 @@ public:
     void exportVideoToPath(const QString& path);
 
     // Refuses an animation of one second or less; else shows the upload dialog (made at the first use and
-    // kept with its fields) under the busy indicator.
+    // kept with its fields). The busy indicator runs from the sign-in on, with the encoding's progress.
     void exportVideoToYoutube();
 
     // Refuses an animation of one second or less; else signs in to the social network in the browser with a
-    // new client, then renders the movie and posts it with the chosen project's name and description.
+    // new client, then renders the movie and posts it with the chosen project's name and description. A
+    // sign-in that gives no token is told with its cause (no browser, say).
     void exportVideoToFacebook();
 
     void facebookLoginDidSuccess(JxFacebook* client) override;
@@ -54,6 +55,7 @@ public:
     // The parameters of the video post: the movie's bytes, its type, the project's name and description.
     static QVariantMap videoPostParameters(const QByteArray& movie, const ProjectDataModel& project);
 
+    void youtubeVCLoginDidBegin(YouTubeVideoUploadVC* dialog) override;
     void youtubeVCLoginSuccess(YouTubeVideoUploadVC* dialog) override;
     void youtubeVCLoginFail(YouTubeVideoUploadVC* dialog) override;
     void youtubeVideoUploadVCDidSuccess(YouTubeVideoUploadVC* dialog) override;

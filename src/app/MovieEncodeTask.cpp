@@ -24,16 +24,21 @@ bool MovieEncodeTask::isRunning() const
     return m_watcher.isRunning();
 }
 
-bool MovieEncodeTask::start(std::shared_ptr<ProjectDataModel> project, const QString& path)
+bool MovieEncodeTask::start(std::shared_ptr<ProjectDataModel> project, const QString& path, Progress progress)
 {
     if (isRunning() || !project)
         return false;
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    m_watcher.setFuture(QtConcurrent::run([project = std::move(project), path, cancelled = m_cancelled] {
+    m_watcher.setFuture(QtConcurrent::run([project = std::move(project), path, cancelled = m_cancelled,
+                                           progress = std::move(progress)] {
         ffmpegEncode encoder;
         encoder.setProjDataModel(project);
         encoder.setNeedAudio(true);
-        encoder.setProgressHandler([cancelled](qint64, qint64) { return !cancelled->load(); });
+        encoder.setProgressHandler([cancelled, &progress](qint64 done, qint64 total) {
+            if (progress && total > 0)
+                progress(static_cast<double>(done) / static_cast<double>(total));
+            return !cancelled->load();
+        });
         Result result;
         result.path = path;
         result.ok = encoder.encoder(path, ExportFrameSize);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class ProjectDataModel;
@@ -29,9 +30,12 @@ public:
     ~MovieEncodeTask() override;
 
     bool isRunning() const;
-    // Encodes `project` into `path` at the export size with the project's sound. False, with nothing
-    // started, while another export runs.
-    bool start(std::shared_ptr<ProjectDataModel> project, const QString& path);
+    // Takes the share of the frames done (0 to 1), called on the worker thread as the export goes on.
+    using Progress = std::function<void(double fraction)>;
+
+    // Encodes `project` into `path` at the export size with the project's sound, telling `progress` (when
+    // given) after each frame. False, with nothing started, while another export runs.
+    bool start(std::shared_ptr<ProjectDataModel> project, const QString& path, Progress progress = {});
     // Asks a running export to stop; it then finishes as a failure.
     void cancel();
     // Blocks until no export runs; the outcome of one that was running is still delivered.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,7 @@ struct AudioDecode::State {
     AudioFifoPtr fifo;
     uint8_t** converted = nullptr;
     int convertedCapacity = 0;
+    std::vector<uint8_t> package;  // the block getNextPackage hands out
 
     bool demuxEnded = false;
     bool decoderEnded = false;
@@ -398,6 +400,27 @@ int AudioDecode::getNextData(uint8_t* data, int size)
     return readSamples(planes, size / frameBytes) * frameBytes;
 }
 
+int AudioDecode::getNextPackage(const uint8_t** data)
+{
+    State& state = *m_state;
+    *data = nullptr;
+    if (!m_canGetBuffer || !state.fifo || av_sample_fmt_is_planar(state.outFormat))
+        return 0;
+    if (av_audio_fifo_size(state.fifo.get()) == 0)
+        refill();
+    const int samples = av_audio_fifo_size(state.fifo.get());
+    const int frameBytes = av_get_bytes_per_sample(state.outFormat) * state.outLayout.nb_channels;
+    if (samples <= 0 || frameBytes <= 0)
+        return 0;
+    state.package.resize(static_cast<size_t>(samples) * static_cast<size_t>(frameBytes));
+    uint8_t* planes[] = {state.package.data()};
+    const int got = av_audio_fifo_read(state.fifo.get(), reinterpret_cast<void**>(planes), samples);
+    if (got <= 0)
+        return 0;
+    *data = state.package.data();
+    return got * frameBytes;
+}
+
 bool AudioDecode::seekToFrame(int64_t frame)
 {
     State& state = *m_state;
@@ -445,6 +468,7 @@ void AudioDecode::endDecodec()
     state.swr.reset();
     state.fifo.reset();
     state.freeConverted();
+    std::vector<uint8_t>().swap(state.package);
     state.streamIndex = -1;
     state.demuxEnded = false;
     state.decoderEnded = false;

@@ -32,6 +32,12 @@ public:
     // Copies up to `size` bytes of interleaved output into `data` (a packed output format); answers the
     // count copied, short only at the end of the sound.
     int getNextData(uint8_t* data, int size);
+    // Decodes what comes next when nothing is queued, then hands out every queued sample as one block of
+    // interleaved output (a packed output format): `*data` points into the decoder's own buffer, valid until
+    // the next read or endDecodec. Answers the block's byte count; 0 (and no block) when nothing can be read,
+    // at the end of the sound, or for a planar output format. Mixed with getNextData, no sample is handed out
+    // twice or skipped.
+    int getNextPackage(const uint8_t** data);
     // Fills up to `count` samples per channel into `planes` (one pointer per plane of the output format);
     // answers the count filled, short only at the end of the sound.
     int readSamples(uint8_t** planes, int count);

@@ -28,8 +28,9 @@ const QVariantMap& builtInValues()
         {QStringLiteral("YoutubeLoginURL"), QStringLiteral("https://www.google.com/accounts/ClientLogin")},
         {QStringLiteral("YoutubeDataHost"), QStringLiteral("https://gdata.youtube.com")},
         {QStringLiteral("YoutubeUploadHost"), QStringLiteral("https://uploads.gdata.youtube.com")},
-        // The social network's Graph host and the product's application identifier there.
+        // The social network's Graph host, its query-language host and the product's application identifier.
         {QStringLiteral("FacebookGraphHost"), QStringLiteral("https://graph.facebook.com")},
+        {QStringLiteral("FacebookQueryHost"), QStringLiteral("https://api.facebook.com")},
         {QStringLiteral("FacebookAppID"), QStringLiteral("163114453742333")},
         {QStringLiteral("YoutubeDeveloperKey"),
          QStringLiteral("Kq7TzP2wRm8LxN4bVc6HjD9fYs3GtE5nUa1WoQ7iZk-Mr2Pv8Bx4Ly6Cw0Jd-Ne3Fh5Tg9Ks1Xu7Ao4Qp2Zm-Rb6Vy8Hc3Lj5W")},

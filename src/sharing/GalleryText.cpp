@@ -1,5 +1,7 @@
 #include "sharing/GalleryText.h"
 
+#include "sharing/YoutubeServiceTicketManager.h"
+
 #include <array>
 
 namespace GalleryText {
@@ -38,9 +40,9 @@ QString ageText(qint64 seconds)
 
 QString signInErrorKey(int code)
 {
-    // The client reports every failure without an HTTP answer (no network, refused connection, time-out)
-    // as -1; 403 is the service refusing the account.
-    if (code == -1)
+    // A service that could not be reached (no network, refused connection, time-out) is not the account's
+    // fault; 403 is the service refusing the account.
+    if (code == YoutubeServiceError::kNoConnection)
         return QStringLiteral("check the network");
     if (code == 403)
         return QStringLiteral("UserOrPasswordError");

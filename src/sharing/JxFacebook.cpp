@@ -1,19 +1,74 @@
 #include "sharing/JxFacebook.h"
 
+#include "platform/HttpRequest.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
 #include "sharing/FBRequest.h"
 #include "sharing/JxFacebookDelegate.h"
 #include "sharing/JxWebViewController.h"
 
+#include <QFutureWatcher>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
+}
+
+// A field's value as it travels in a form or a query: text in UTF-8, bytes as they are, escaped either way,
+// so that no value can add a field of its own.
+QByteArray escapedValue(const QVariant& value)
+{
+    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+    return bytes.toPercentEncoding();
+}
+
+QByteArray formFields(const QVariantMap& fields)
+{
+    QByteArray text;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!text.isEmpty())
+            text += '&';
+        text += QUrl::toPercentEncoding(it.key()) + '=' + escapedValue(*it);
+    }
+    return text;
+}
+
+// `path` of `host`, with the query `path` brings and the fields added to it.
+QUrl addressWithFields(const QUrl& host, const QString& path, const QVariantMap& fields)
+{
+    QUrl url(host);
+    const qsizetype mark = path.indexOf(u'?');
+    QString base = url.path();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    url.setPath(base + (mark < 0 ? path : path.left(mark)));
+    QByteArray query = mark < 0 ? QByteArray() : path.mid(mark + 1).toUtf8();
+    const QByteArray added = formFields(fields);
+    if (!query.isEmpty() && !added.isEmpty())
+        query += '&';
+    query += added;
+    if (!query.isEmpty())
+        url.setQuery(QString::fromUtf8(query));
+    return url;
+}
+
+JxFacebook::SyncReply sendSynchronously(HttpRequest& request)
+{
+    request.setTimeOutSeconds(FBRequest::kTimeOutSeconds);
+    request.startSynchronous();
+    JxFacebook::SyncReply reply;
+    reply.raw = request.responseData();
+    if (request.error() != HttpRequest::Error::None) {
+        const int status = request.responseStatusCode();
+        reply.error = FBError{status > 0 ? QString::fromLatin1(FBError::kDomain) : QString(), status > 0 ? status : -1,
+                              {}, request.errorString()};
+    }
+    return reply;
 }
 
 }  // namespace
@@ -36,6 +91,7 @@ QUrl JxFacebook::graphUrl(const QString& path) const
 
 void JxFacebook::getAccessTokenForPermissions(const QStringList& permissions, bool cached)
 {
+    m_loginFailure = LoginFailure::None;
     const QString scope = permissions.join(u',');
     if (cached && !m_authToken) {
         SecretStore& store = SecretStore::shared();
@@ -73,8 +129,17 @@ void JxFacebook::getAccessTokenForPermissions(const QStringList& permissions, bo
     if (!m_webViewController)
         m_webViewController = new JxWebViewController(this);
     m_webViewController->setPermissions(scope);
-    if (!m_webViewController->startLogin(authorize))
-        notifyDelegateForToken(false);
+    switch (m_webViewController->startLogin(authorize)) {
+    case JxWebViewController::LoginStart::Started:
+        return;
+    case JxWebViewController::LoginStart::NoListener:
+        m_loginFailure = LoginFailure::NoListener;
+        break;
+    case JxWebViewController::LoginStart::NoBrowser:
+        m_loginFailure = LoginFailure::NoBrowser;
+        break;
+    }
+    notifyDelegateForToken(false);
 }
 
 void JxFacebook::setAccessToken(const QString& token, double secondsToExpiry, const QString& permissions)
@@ -88,6 +153,7 @@ void JxFacebook::setAccessToken(const QString& token, double secondsToExpiry, co
                                 const QString&)
 {
     setAccessToken(token, secondsToExpiry, permissions);
+    m_loginFailure = m_authToken ? LoginFailure::None : LoginFailure::Refused;
     notifyDelegateForToken(m_authToken != nullptr);
 }
 
@@ -108,6 +174,17 @@ void JxFacebook::notifyDelegateForToken(bool hasToken)
         m_delegate->facebookLoginDidSuccess(this);
     else
         m_delegate->facebookLoginDidFail(this);
+}
+
+QString JxFacebook::loginFailureMessageKey(LoginFailure failure)
+{
+    switch (failure) {
+    case LoginFailure::NoBrowser: return QStringLiteral("FacebookNoBrowserAlert");
+    case LoginFailure::NoListener: return QStringLiteral("FacebookNoListenerAlert");
+    case LoginFailure::None:
+    case LoginFailure::Refused: break;
+    }
+    return QStringLiteral("FacebookLoginFailAlert");
 }
 
 void JxFacebook::clearToken()
@@ -136,8 +213,15 @@ bool JxFacebook::isSessionValid() const
     return !expiry || *expiry > QDateTime::currentDateTimeUtc();
 }
 
-void JxFacebook::sendRequest(const QString& path, QVariantMap params)
+void JxFacebook::sendRequest(const QString& path, QVariantMap params, bool usePostRequest)
 {
+    if (path != QLatin1String("me/videos")) {
+        const RequestRecord record{path, params, usePostRequest};
+        const QUrl host(Settings::string(key(kGraphHostSetting)));
+        const QString token = accessToken().value_or(QString());
+        runSynchronously(path, [host, token, record] { return sendFacebookRequest(host, token, record); });
+        return;
+    }
     params.insert(QStringLiteral("format"), QStringLiteral("json"));
     params.insert(QStringLiteral("sdk"), QStringLiteral("ios"));
     params.insert(QStringLiteral("sdk_version"), QStringLiteral("2"));
@@ -146,6 +230,76 @@ void JxFacebook::sendRequest(const QString& path, QVariantMap params)
     auto* request = new FBRequest(graphUrl(path), params, this, this);
     m_request = request;
     request->connect();
+}
+
+void JxFacebook::sendRequest(const QString& path)
+{
+    sendRequest(path, {}, false);
+}
+
+void JxFacebook::sendFQLRequest(const QString& query)
+{
+    const QUrl host(Settings::string(key(kQueryHostSetting)));
+    const QString token = accessToken().value_or(QString());
+    runSynchronously(query, [host, token, query] { return sendFacebookFQLRequest(host, token, query); });
+}
+
+void JxFacebook::runSynchronously(const QString& request, std::function<SyncReply()> work)
+{
+    // Without a token the network would refuse the request anyway: the caller hears so, once, as with any reply.
+    if (!m_authToken) {
+        SyncReply refused;
+        refused.error = FBError{QString::fromLatin1(FBError::kDomain), FBError::kGenericCode,
+                                {{QStringLiteral("error_msg"), QStringLiteral("Not signed in.")}}, {}};
+        QMetaObject::invokeMethod(this, [this, request, refused] { finishSynchronous(request, refused); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    // The watcher goes with the client: a reply that comes after it is dropped. The request itself runs to its
+    // end on the pool's thread, which nothing waits for.
+    auto* watcher = new QFutureWatcher<SyncReply>(this);
+    connect(watcher, &QFutureWatcher<SyncReply>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        finishSynchronous(request, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+void JxFacebook::finishSynchronous(const QString& request, const SyncReply& reply)
+{
+    if (!m_delegate)
+        return;
+    const QVariantMap result{{QStringLiteral("result"), QString::fromLatin1(reply.raw)},
+                             {QStringLiteral("request"), request},
+                             {QStringLiteral("raw"), reply.raw},
+                             {QStringLiteral("sender"), QVariant::fromValue<QObject*>(this)}};
+    m_delegate->facebookRequestDidFinish(this, result, reply.error ? &*reply.error : nullptr);
+}
+
+JxFacebook::SyncReply JxFacebook::sendFacebookRequest(const QUrl& graphHost, const QString& token,
+                                                      const RequestRecord& record)
+{
+    QVariantMap fields = record.params;
+    if (record.postRequest) {
+        fields.insert(QStringLiteral("access_token"), token);
+        HttpRequest request(addressWithFields(graphHost, record.request, {}));
+        request.setMethod(HttpRequest::Method::Post);
+        request.setRawHeader("content-type", "application/x-www-form-urlencoded");
+        request.setBody(formFields(fields));
+        return sendSynchronously(request);
+    }
+    HttpRequest request(addressWithFields(graphHost, record.request, fields));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    return sendSynchronously(request);
+}
+
+JxFacebook::SyncReply JxFacebook::sendFacebookFQLRequest(const QUrl& queryHost, const QString& token,
+                                                         const QString& query)
+{
+    HttpRequest request(addressWithFields(queryHost, QStringLiteral("method/fql.query"),
+                                          {{QStringLiteral("query"), query}, {QStringLiteral("format"), QStringLiteral("json")}}));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    return sendSynchronously(request);
 }
 
 void JxFacebook::didDismissUI()

@@ -2,10 +2,10 @@
 
 #include "platform/SocketListener.h"
 #include "platform/SocketStream.h"
+#include "sharing/BrowserOpener.h"
 #include "sharing/JxFacebook.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -16,12 +16,6 @@ namespace {
 
 // A request line and headers longer than this are no redirect of ours.
 constexpr qsizetype kMaxRequestBytes = 16 * 1024;
-
-JxWebViewController::Browser& browser()
-{
-    static JxWebViewController::Browser open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return open;
-}
 
 // The network puts the token after "#", which a browser keeps to itself: this page hands it back to the
 // listener as a query.
@@ -57,22 +51,17 @@ JxWebViewController::JxWebViewController(JxFacebook* parent)
 
 JxWebViewController::~JxWebViewController() = default;
 
-void JxWebViewController::setBrowser(Browser open)
-{
-    browser() = open ? std::move(open) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
 QUrl JxWebViewController::redirectUri() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_listener ? m_listener->port() : 0));
 }
 
-bool JxWebViewController::startLogin(QUrl authorizeUrl)
+JxWebViewController::LoginStart JxWebViewController::startLogin(QUrl authorizeUrl)
 {
     stop();
     m_listener = SocketListener::listenLoopback();
     if (!m_listener)
-        return false;
+        return LoginStart::NoListener;
     QObject::connect(m_listener.get(), &SocketListener::newConnection, this, &JxWebViewController::accept);
     m_state = QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
               QByteArray::number(QRandomGenerator::system()->generate64(), 36);
@@ -81,14 +70,14 @@ bool JxWebViewController::startLogin(QUrl authorizeUrl)
                        QString::fromLatin1(QUrl::toPercentEncoding(redirectUri().toString())));
     query.addQueryItem(QStringLiteral("state"), QString::fromLatin1(m_state));
     authorizeUrl.setQuery(query);
-    if (!browser()(authorizeUrl)) {
+    if (!BrowserOpener::open(authorizeUrl)) {
         stop();
-        return false;
+        return LoginStart::NoBrowser;
     }
     m_window->adjustSize();
     m_window->show();
     m_window->raise();
-    return true;
+    return LoginStart::Started;
 }
 
 void JxWebViewController::cancel()

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,20 +22,19 @@ class SocketStream;
 class JxWebViewController : public QObject {
     Q_OBJECT
 public:
-    using Browser = std::function<bool(const QUrl&)>;
+    // How a sign-in began.
+    enum class LoginStart { Started, NoListener, NoBrowser };
 
     explicit JxWebViewController(JxFacebook* parent);
     ~JxWebViewController() override;
-
-    // What opens the authorisation page: the desktop's browser unless a test installs another.
-    static void setBrowser(Browser browser);
 
     QString permissions() const { return m_permissions; }
     void setPermissions(const QString& permissions) { m_permissions = permissions; }
 
     // Listens on a fresh loopback port with a fresh state, opens `authorizeUrl` with "redirect_uri" and
-    // "state" added, and shows the waiting window. False when no port or browser could be had.
-    bool startLogin(QUrl authorizeUrl);
+    // "state" added in the user's browser (BrowserOpener), and shows the waiting window. Without a port or a
+    // browser nothing is left running and no window shows.
+    LoginStart startLogin(QUrl authorizeUrl);
     // The Cancel button and the close box: the client hears of it, the window goes and the listener stops.
     void cancel();
 

@@ -1,12 +1,13 @@
 #include "sharing/YouTubeVideoUploadVC.h"
 
+#include "panels/AlertView.h"
 #include "platform/LocalizedString.h"
+#include "platform/Resources.h"
+#include "sharing/BrowserOpener.h"
 #include "sharing/YouTubeVideoUploadVCDelegate.h"
 #include "sharing/YoutubeServerInterface.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDialogWidth = 460;
+constexpr int kHintWidth = 280;
+// Lines kept for the warning whether or not one shows: the longest wraps onto a second line in some fonts.
+constexpr int kWarningLines = 2;
+
+}  // namespace
 
 YouTubeVideoUploadVC::YouTubeVideoUploadVC(QObject* parent)
     : QObject(parent)
@@ -30,6 +42,10 @@ void YouTubeVideoUploadVC::loadView()
     m_view->installEventFilter(this);
 
     m_userNameTF = new QLineEdit(m_view.get());
+    m_helpBtn = new QPushButton(QStringLiteral("?"), m_view.get());
+    m_helpBtn->setFixedWidth(m_helpBtn->sizeHint().height());
+    m_helpBtn->setAccessibleName(LocalizedString(QStringLiteral("YoutubeIDHelp")));
+    m_helpBtn->installEventFilter(this);
     m_passWordTF = new QLineEdit(m_view.get());
     m_passWordTF->setEchoMode(QLineEdit::Password);
     m_titleTF = new QLineEdit(m_view.get());
@@ -39,29 +55,51 @@ void YouTubeVideoUploadVC::loadView()
     m_keyWordTF = new QLineEdit(m_view.get());
     m_warningLbl = new QLabel(m_view.get());
     m_warningLbl->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_warningLbl->setWordWrap(true);
+    m_warningLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_warningLbl->setFixedHeight(kWarningLines * m_warningLbl->fontMetrics().lineSpacing());
     m_uploadBtn = new QPushButton(LocalizedString(QStringLiteral("Upload")), m_view.get());
     m_uploadBtn->setDefault(true);
     m_cancelBtn = new QPushButton(LocalizedString(QStringLiteral("Cancel")), m_view.get());
 
+    auto* account = new QHBoxLayout;
+    account->addWidget(m_userNameTF, 1);
+    account->addWidget(m_helpBtn);
     auto* form = new QFormLayout;
-    form->addRow(LocalizedString(QStringLiteral("YoutubeAccount")), m_userNameTF);
+    form->addRow(LocalizedString(QStringLiteral("YoutubeAccount")), account);
     form->addRow(LocalizedString(QStringLiteral("Password")), m_passWordTF);
     form->addRow(LocalizedString(QStringLiteral("VideoTitle")), m_titleTF);
     form->addRow(LocalizedString(QStringLiteral("VideoDescription")), m_descriptionTV);
     form->addRow(LocalizedString(QStringLiteral("VideoKeywords")), m_keyWordTF);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_warningLbl, 1);
+    buttons->addStretch(1);
     buttons->addWidget(m_cancelBtn);
     buttons->addWidget(m_uploadBtn);
     auto* column = new QVBoxLayout(m_view.get());
     column->addLayout(form);
+    column->addWidget(m_warningLbl);
     column->addLayout(buttons);
-    m_view->resize(460, m_view->sizeHint().height());
+    m_view->setMinimumWidth(kDialogWidth);
+    m_view->setFixedSize(std::max(kDialogWidth, m_view->sizeHint().width()), m_view->sizeHint().height());
 
-    for (QLineEdit* field : {m_userNameTF, m_passWordTF, m_titleTF, m_keyWordTF})
+    // The hint floats over the form beside its button, outside the layout: showing it moves nothing.
+    m_whatYoutubeID = new QLabel(LocalizedString(QStringLiteral("YoutubeIDHint")), m_view.get());
+    m_whatYoutubeID->setWordWrap(true);
+    m_whatYoutubeID->setFixedWidth(std::min(kHintWidth, m_view->width() - 20));
+    m_whatYoutubeID->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fffbe6; color: #3e2a1a; border: 1px solid #b89a5a; border-radius: 4px; padding: 6px; }"));
+    m_whatYoutubeID->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_whatYoutubeID->hide();
+
+    // Also while typing: a password typed last would otherwise leave Upload off until the field is left, and a
+    // press on the disabled button does not leave it.
+    for (QLineEdit* field : {m_userNameTF, m_passWordTF, m_titleTF, m_keyWordTF}) {
         connect(field, &QLineEdit::editingFinished, this, &YouTubeVideoUploadVC::updateUploadEnabled);
+        connect(field, &QLineEdit::textEdited, this, &YouTubeVideoUploadVC::updateUploadEnabled);
+    }
     connect(m_uploadBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::upload);
     connect(m_cancelBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::cancel);
+    connect(m_helpBtn, &QPushButton::clicked, this, &YouTubeVideoUploadVC::youtubeIDSetting);
 }
 
 bool YouTubeVideoUploadVC::eventFilter(QObject* watched, QEvent* event)
@@ -72,13 +110,35 @@ bool YouTubeVideoUploadVC::eventFilter(QObject* watched, QEvent* event)
         cancel();
         return true;
     }
+    // The hint tells what the help button is about while the pointer or the keyboard is on it.
+    if (watched == m_helpBtn) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
+            setHintShown(true);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut)
+            setHintShown(m_helpBtn->underMouse() || m_helpBtn->hasFocus());
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void YouTubeVideoUploadVC::setHintShown(bool shown)
+{
+    if (!shown) {
+        m_whatYoutubeID->hide();
+        return;
+    }
+    m_whatYoutubeID->adjustSize();
+    const QRect button = m_helpBtn->geometry();
+    const int x = std::max(8, button.right() - m_whatYoutubeID->width());
+    m_whatYoutubeID->move(x, button.bottom() + 4);
+    m_whatYoutubeID->raise();
+    m_whatYoutubeID->show();
 }
 
 void YouTubeVideoUploadVC::updateUploadEnabled()
 {
     m_uploadBtn->setEnabled(!m_userNameTF->text().isEmpty() && !m_passWordTF->text().isEmpty() &&
                             !m_titleTF->text().isEmpty());
+    setHintShown(false);
     m_warningLbl->clear();
 }
 
@@ -87,6 +147,7 @@ void YouTubeVideoUploadVC::upload()
     const QString userName = m_userNameTF->text();
     const QString password = m_passWordTF->text();
     m_warningLbl->clear();
+    setHintShown(false);
     if (userName.isEmpty() || password.isEmpty()) {
         const char* key = userName.isEmpty() && password.isEmpty() ? "UserNameAndPasswordNeedAlert"
                           : userName.isEmpty()                     ? "UserNameNeedAlert"
@@ -97,17 +158,19 @@ void YouTubeVideoUploadVC::upload()
     m_view->hide();
     if (!m_youtube)
         m_youtube = new YoutubeServerInterface(this);
+    m_loginError = {};
+    if (m_delegate)
+        m_delegate->youtubeVCLoginDidBegin(this);
     m_youtube->loginWithID(userName, password, this,
-                           [this](const AtomFeed&, const YoutubeServerInterface::Error& error) {
-                               loginFinished(!error.isError());
-                           });
+                           [this](const AtomFeed&, const YoutubeServiceError& error) { loginFinished(error); });
 }
 
-void YouTubeVideoUploadVC::loginFinished(bool succeeded)
+void YouTubeVideoUploadVC::loginFinished(const YoutubeServiceError& error)
 {
+    m_loginError = error;
     if (!m_delegate)
         return;
-    if (succeeded)
+    if (!error.isError())
         m_delegate->youtubeVCLoginSuccess(this);
     else
         m_delegate->youtubeVCLoginFail(this);
@@ -120,30 +183,38 @@ void YouTubeVideoUploadVC::cancel()
         m_delegate->youtubeVideoUploadVCDidCancel(this);
 }
 
+void YouTubeVideoUploadVC::youtubeIDSetting()
+{
+    // Opened where it is installed: a copy in the user's documents could open someone else's file of that name.
+    const QString document = Resources::path(QString::fromLatin1(kHelpDocument));
+    if (!document.isEmpty() && BrowserOpener::open(QUrl::fromLocalFile(document)))
+        return;
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
+                                  LocalizedString(QStringLiteral("HelpNotOpenedAlert")),
+                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+        ->showOverWindow(m_view.get());
+}
+
 void YouTubeVideoUploadVC::uploadVideo(const QString& path)
 {
-    QFile file(path);
-    if (!m_youtube || !file.open(QIODevice::ReadOnly)) {
+    if (!m_youtube) {
         if (m_delegate)
             m_delegate->youtubeVideoUploadVCDidFail(this);
         return;
     }
-    const QByteArray data = file.readAll();
-    file.close();
-
     QString title = m_titleTF->text();
     if (QString(title).remove(u' ').isEmpty())
         title = QStringLiteral("Title");
     const QString description = m_descriptionTV->toPlainText() + QStringLiteral("\n\n") +
                                 LocalizedString(QStringLiteral("ExtendDescription"));
-    m_youtube->uploadVideoWithData(
-        data, QFileInfo(path).fileName(), title, description, m_keyWordTF->text(), this,
+    m_youtube->uploadVideo(
+        path, title, description, m_keyWordTF->text(), this,
         [this](qint64 sent, qint64 total) {
             // Nothing to tell until the size of the upload is known.
             if (m_delegate && total > 0)
                 m_delegate->youtubeVideoUploadVCProcess(this, static_cast<float>(sent) / static_cast<float>(total));
         },
-        [this](const AtomFeed& result, const YoutubeServerInterface::Error& error) {
+        [this](const AtomFeed& result, const YoutubeServiceError& error) {
             if (error.isError()) {
                 if (m_delegate)
                     m_delegate->youtubeVideoUploadVCDidFail(this);

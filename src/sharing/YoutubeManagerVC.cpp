@@ -298,7 +298,7 @@ void YoutubeManagerVC::profileFinished(const AtomFeed& result, int errorCode, qu
 
 void YoutubeManagerVC::showLoginError(const QString& messageKey)
 {
-    m_loginfoTF->setText(localized("Error") + QStringLiteral(":") + LocalizedString(messageKey));
+    m_loginfoTF->setText(localized("Error") + QStringLiteral(": ") + LocalizedString(messageKey));
 }
 
 void YoutubeManagerVC::showUserInfo(const AtomFeed::Entry& profile)

@@ -3,6 +3,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -79,9 +80,9 @@ bool YoutubeServerInterface::isServiceHost(const QUrl& url) const
     return sameOrigin(url, QUrl(setting(kDataHostSetting))) || sameOrigin(url, QUrl(setting(kUploadHostSetting)));
 }
 
-HttpRequest* YoutubeServerInterface::makeRequest(const QUrl& url)
+HttpRequest* YoutubeServerInterface::makeRequest(const QUrl& url, QObject* ticket)
 {
-    auto* request = new HttpRequest(url, this);
+    auto* request = new HttpRequest(url, ticket);
     request->setRawHeader("GData-Version", "2");
     if (isServiceHost(url)) {
         request->setRawHeader("X-GData-Key", "key=" + setting(kDeveloperKeySetting).toUtf8());
@@ -93,15 +94,43 @@ HttpRequest* YoutubeServerInterface::makeRequest(const QUrl& url)
 
 YoutubeServerInterface::Error YoutubeServerInterface::errorOf(const HttpRequest& request)
 {
-    if (request.error() == HttpRequest::Error::None)
+    switch (request.error()) {
+    case HttpRequest::Error::None:
         return {};
+    case HttpRequest::Error::NoConnection:
+    case HttpRequest::Error::TimedOut:
+    case HttpRequest::Error::InsecureChannel:
+        return {Error::kNoConnection, request.errorString()};
+    default:
+        break;
+    }
     const int status = request.responseStatusCode();
-    return {status > 0 ? status : -1, request.errorString()};
+    return {status > 0 ? status : Error::kNotUnderstood, request.errorString()};
 }
 
-void YoutubeServerInterface::failLater(QObject* context, const FeedCallback& callback, const QString& message)
+QObject* YoutubeServerInterface::newTicket(int type, QObject* context, YoutubeServiceTicketManager::Selector selector)
 {
-    QTimer::singleShot(0, context ? context : this, [callback, message] { callback({}, {-1, message}); });
+    auto* ticket = new QObject(this);
+    m_ticketManager.addServiceTicket(ticket, type, context ? context : this, std::move(selector));
+    return ticket;
+}
+
+bool YoutubeServerInterface::isWanted(const QObject* ticket) const
+{
+    const YoutubeServiceTicketManager::ServiceTicketRecord* record = m_ticketManager.dicWithServiceTicket(ticket);
+    return record && YoutubeServiceTicketManager::delegateWithDic(*record);
+}
+
+void YoutubeServerInterface::answer(QObject* ticket, const AtomFeed& result, const Error& error)
+{
+    // Called from the handlers of the ticket's own requests: the ticket goes once they have returned.
+    ticket->deleteLater();
+    m_ticketManager.deliverFeed(ticket, result, error);
+}
+
+void YoutubeServerInterface::answerLater(QObject* ticket, const Error& error)
+{
+    QTimer::singleShot(0, ticket, [this, ticket, error] { answer(ticket, {}, error); });
 }
 
 void YoutubeServerInterface::loginWithID(const QString& userName, const QString& password, QObject* context,
@@ -115,29 +144,24 @@ void YoutubeServerInterface::loginWithID(const QString& userName, const QString&
 void YoutubeServerInterface::loginWithDelegate(QObject* context, FeedCallback callback)
 {
     m_authToken.clear();
+    QObject* ticket = newTicket(YoutubeServiceTypeLogin, context, std::move(callback));
     if (m_userName.isEmpty() || m_password.isEmpty()) {
-        failLater(context, callback, tr("An account name and a password are needed to sign in."));
+        answerLater(ticket, {Error::kNotUnderstood, tr("An account name and a password are needed to sign in.")});
         return;
     }
     const QUrl url(setting(kLoginUrlSetting));
-    auto* request = new HttpRequest(url, this);
+    auto* request = new HttpRequest(url, ticket);
     request->setMethod(HttpRequest::Method::Post);
     request->setRawHeader("Content-Type", "application/x-www-form-urlencoded");
     request->setBody("Email=" + QUrl::toPercentEncoding(m_userName) + "&Passwd=" +
                      QUrl::toPercentEncoding(m_password) + "&service=youtube&source=Peltra");
-    const QPointer<QObject> ctx(context ? context : this);
-    connect(request, &HttpRequest::finished, this, [this, request, ctx, callback] {
-        finishSignIn(request, ctx, callback);
-    });
-    connect(request, &HttpRequest::failed, this, [this, request, ctx, callback] {
-        finishSignIn(request, ctx, callback);
-    });
+    connect(request, &HttpRequest::finished, this, [this, ticket, request] { finishSignIn(ticket, request); });
+    connect(request, &HttpRequest::failed, this, [this, ticket, request] { finishSignIn(ticket, request); });
     request->startAsynchronous();
 }
 
-void YoutubeServerInterface::finishSignIn(HttpRequest* request, QPointer<QObject> context, FeedCallback callback)
+void YoutubeServerInterface::finishSignIn(QObject* ticket, HttpRequest* request)
 {
-    request->deleteLater();
     Error error = errorOf(*request);
     if (!error.isError()) {
         // The reply is lines of "Name=value"; the session token is the "Auth" line.
@@ -146,10 +170,9 @@ void YoutubeServerInterface::finishSignIn(HttpRequest* request, QPointer<QObject
                 m_authToken = QString::fromUtf8(line.mid(5)).trimmed();
         }
         if (m_authToken.isEmpty())
-            error = {-1, tr("The sign-in reply holds no session.")};
+            error = {Error::kNotUnderstood, tr("The sign-in reply holds no session.")};
     }
-    if (context)
-        callback({}, error);
+    answer(ticket, {}, error);
 }
 
 void YoutubeServerInterface::logout()
@@ -157,31 +180,29 @@ void YoutubeServerInterface::logout()
     m_authToken.clear();
 }
 
-void YoutubeServerInterface::fetchFeed(const QUrl& url, QObject* context, FeedCallback callback)
-{
-    if (!isSignedIn()) {
-        failLater(context, callback, tr("Not signed in to the video service."));
-        return;
-    }
-    fetchPage(url, AtomFeed(), 0, context ? context : this, std::move(callback));
-}
-
-void YoutubeServerInterface::fetchPage(const QUrl& url, AtomFeed sofar, int pages, QPointer<QObject> context,
+void YoutubeServerInterface::fetchFeed(const QUrl& url, int type, bool followNext, QObject* context,
                                        FeedCallback callback)
 {
-    HttpRequest* request = makeRequest(url);
-    auto done = [this, request, sofar = std::move(sofar), pages, context, callback]() mutable {
-        request->deleteLater();
-        if (!context)
-            return;
+    QObject* ticket = newTicket(type, context, std::move(callback));
+    if (!isSignedIn()) {
+        answerLater(ticket, {Error::kNotUnderstood, tr("Not signed in to the video service.")});
+        return;
+    }
+    fetchPage(ticket, url, AtomFeed(), 0, followNext);
+}
+
+void YoutubeServerInterface::fetchPage(QObject* ticket, const QUrl& url, AtomFeed sofar, int pages, bool followNext)
+{
+    HttpRequest* request = makeRequest(url, ticket);
+    auto done = [this, ticket, request, sofar = std::move(sofar), pages, followNext]() mutable {
         const Error error = errorOf(*request);
         if (error.isError()) {
-            callback({}, error);
+            answer(ticket, {}, error);
             return;
         }
         const std::optional<AtomFeed> page = AtomFeed::parse(request->responseData());
         if (!page) {
-            callback({}, {-1, tr("The video service's reply could not be read.")});
+            answer(ticket, {}, {Error::kNotUnderstood, tr("The video service's reply could not be read.")});
             return;
         }
         if (pages == 0)
@@ -190,43 +211,42 @@ void YoutubeServerInterface::fetchPage(const QUrl& url, AtomFeed sofar, int page
             sofar.entries.append(page->entries);
         const QUrl next = request->url().resolved(QUrl(page->nextLink));
         sofar.nextLink.clear();
-        if (!page->nextLink.isEmpty() && pages + 1 < kMaxFeedPages) {
-            fetchPage(next, std::move(sofar), pages + 1, context, callback);
+        // Nobody waits for the rest once the asker is gone.
+        if (followNext && !page->nextLink.isEmpty() && pages + 1 < kMaxFeedPages && isWanted(ticket)) {
+            request->deleteLater();
+            fetchPage(ticket, next, std::move(sofar), pages + 1, followNext);
             return;
         }
-        callback(sofar, {});
+        answer(ticket, sofar, {});
     };
     connect(request, &HttpRequest::finished, this, done);
     connect(request, &HttpRequest::failed, this, done);
     request->startAsynchronous();
 }
 
-void YoutubeServerInterface::insertEntry(const QUrl& url, const QByteArray& entryXml, QObject* context,
+void YoutubeServerInterface::insertEntry(const QUrl& url, int type, const QByteArray& entryXml, QObject* context,
                                          FeedCallback callback)
 {
+    QObject* ticket = newTicket(type, context, std::move(callback));
     if (!isSignedIn()) {
-        failLater(context, callback, tr("Not signed in to the video service."));
+        answerLater(ticket, {Error::kNotUnderstood, tr("Not signed in to the video service.")});
         return;
     }
-    HttpRequest* request = makeRequest(url);
+    HttpRequest* request = makeRequest(url, ticket);
     request->setMethod(HttpRequest::Method::Post);
     request->setRawHeader("Content-Type", "application/atom+xml; charset=UTF-8");
     request->setBody(entryXml);
-    const QPointer<QObject> ctx(context ? context : this);
-    auto done = [this, request, ctx, callback] {
-        request->deleteLater();
-        if (!ctx)
-            return;
+    auto done = [this, ticket, request] {
         const Error error = errorOf(*request);
         if (error.isError()) {
-            callback({}, error);
+            answer(ticket, {}, error);
             return;
         }
         const std::optional<AtomFeed> entry = AtomFeed::parse(request->responseData());
         if (!entry)
-            callback({}, {-1, tr("The video service's reply could not be read.")});
+            answer(ticket, {}, {Error::kNotUnderstood, tr("The video service's reply could not be read.")});
         else
-            callback(*entry, {});
+            answer(ticket, *entry, {});
     };
     connect(request, &HttpRequest::finished, this, done);
     connect(request, &HttpRequest::failed, this, done);
@@ -235,7 +255,14 @@ void YoutubeServerInterface::insertEntry(const QUrl& url, const QByteArray& entr
 
 void YoutubeServerInterface::feedUserInfoWithDelegate(QObject* context, FeedCallback callback)
 {
-    fetchFeed(dataUrl(QStringLiteral("/feeds/api/users/default")), context, std::move(callback));
+    fetchFeed(dataUrl(QStringLiteral("/feeds/api/users/default")), YoutubeServiceTypeUserInfoFeed, true, context,
+              std::move(callback));
+}
+
+void YoutubeServerInterface::getUserInfoWithDelegate(QObject* context, FeedCallback callback)
+{
+    fetchFeed(dataUrl(QStringLiteral("/feeds/api/users/default")), YoutubeServiceTypeUserInfoEntry, false, context,
+              std::move(callback));
 }
 
 void YoutubeServerInterface::searchAnimationsCreatedByAllUsersAbout(const QString& text, const QString& orderBy,
@@ -252,18 +279,20 @@ void YoutubeServerInterface::searchAnimationsCreatedByAllUsersAbout(const QStrin
     query.addQueryItem(QStringLiteral("max-results"), QString::number(maxResults));
     query.addQueryItem(QStringLiteral("time"), timePeriod);
     url.setQuery(query);
-    fetchFeed(url, context, std::move(callback));
+    fetchFeed(url, YoutubeServiceTypeSearch, true, context, std::move(callback));
 }
 
 void YoutubeServerInterface::searchVedioPlayListsWithDelegate(QObject* context, FeedCallback callback)
 {
-    fetchFeed(dataUrl(QStringLiteral("/feeds/api/users/default/playlists")), context, std::move(callback));
+    fetchFeed(dataUrl(QStringLiteral("/feeds/api/users/default/playlists")), YoutubeServiceTypePlaylists, true,
+              context, std::move(callback));
 }
 
 void YoutubeServerInterface::searchPlayListWithID(const QString& playlistId, QObject* context,
                                                   FeedCallback callback)
 {
-    fetchFeed(dataUrl(QStringLiteral("/feeds/api/playlists/") + playlistId), context, std::move(callback));
+    fetchFeed(dataUrl(QStringLiteral("/feeds/api/playlists/") + playlistId), YoutubeServiceTypePlaylistVideos, true,
+              context, std::move(callback));
 }
 
 void YoutubeServerInterface::getUserUploadVediosWithDelegate(QObject* context, FeedCallback callback)
@@ -278,32 +307,33 @@ void YoutubeServerInterface::searchVideoUploadByUser(const QString& userName, QO
     QUrl url(setting(kDataHostSetting));
     url.setPath(url.path() + QStringLiteral("/feeds/api/users/") + user + QStringLiteral("/uploads"),
                 QUrl::TolerantMode);
-    fetchFeed(url, context, std::move(callback));
+    fetchFeed(url, YoutubeServiceTypeUserUploads, true, context, std::move(callback));
 }
 
 void YoutubeServerInterface::openVideo(const QString& videoId, QObject* context, FeedCallback callback)
 {
-    fetchFeed(dataUrl(QStringLiteral("/feeds/api/videos/") + videoId), context, std::move(callback));
+    fetchFeed(dataUrl(QStringLiteral("/feeds/api/videos/") + videoId), YoutubeServiceTypeOpenVideo, false, context,
+              std::move(callback));
 }
 
 void YoutubeServerInterface::getVedioCommentWithURLString(const QString& url, QObject* context,
                                                           FeedCallback callback)
 {
-    fetchFeed(QUrl(url), context, std::move(callback));
+    fetchFeed(QUrl(url), YoutubeServiceTypeComments, true, context, std::move(callback));
 }
 
 void YoutubeServerInterface::createPlayList(const QString& title, QObject* context, FeedCallback callback)
 {
-    insertEntry(dataUrl(QStringLiteral("/feeds/api/users/default/playlists")), atomEntry([&](QXmlStreamWriter& w) {
-                    w.writeTextElement(kAtomNs, QStringLiteral("title"), title);
-                }),
+    insertEntry(dataUrl(QStringLiteral("/feeds/api/users/default/playlists")), YoutubeServiceTypeCreatePlaylist,
+                atomEntry([&](QXmlStreamWriter& w) { w.writeTextElement(kAtomNs, QStringLiteral("title"), title); }),
                 context, std::move(callback));
 }
 
 void YoutubeServerInterface::addVideoToPlayListWithFeed(const AtomFeed::Entry& video, const QString& playlistId,
                                                         QObject* context, FeedCallback callback)
 {
-    insertEntry(dataUrl(QStringLiteral("/feeds/api/playlists/") + playlistId), atomEntry([&](QXmlStreamWriter& w) {
+    insertEntry(dataUrl(QStringLiteral("/feeds/api/playlists/") + playlistId), YoutubeServiceTypeAddVideoToPlaylist,
+                atomEntry([&](QXmlStreamWriter& w) {
                     w.writeTextElement(kAtomNs, QStringLiteral("id"), videoIdOf(video.identifier));
                 }),
                 context, std::move(callback));
@@ -312,7 +342,7 @@ void YoutubeServerInterface::addVideoToPlayListWithFeed(const AtomFeed::Entry& v
 void YoutubeServerInterface::addCommentToVedioWithComment(const QString& comment, const QString& url,
                                                           QObject* context, FeedCallback callback)
 {
-    insertEntry(QUrl(url), atomEntry([&](QXmlStreamWriter& w) {
+    insertEntry(QUrl(url), YoutubeServiceTypeAddComment, atomEntry([&](QXmlStreamWriter& w) {
                     w.writeTextElement(kAtomNs, QStringLiteral("content"), comment);
                 }),
                 context, std::move(callback));
@@ -321,7 +351,7 @@ void YoutubeServerInterface::addCommentToVedioWithComment(const QString& comment
 void YoutubeServerInterface::addRatingToViedoWithURLString(const QString& url, bool isLike, QObject* context,
                                                            FeedCallback callback)
 {
-    insertEntry(QUrl(url), atomEntry([&](QXmlStreamWriter& w) {
+    insertEntry(QUrl(url), YoutubeServiceTypeAddRating, atomEntry([&](QXmlStreamWriter& w) {
                     w.writeEmptyElement(kYtNs, QStringLiteral("rating"));
                     w.writeAttribute(QStringLiteral("value"), isLike ? QStringLiteral("like") : QStringLiteral("dislike"));
                 }),
@@ -330,12 +360,13 @@ void YoutubeServerInterface::addRatingToViedoWithURLString(const QString& url, b
 
 void YoutubeServerInterface::getThumbnailImage(const QString& url, QObject* context, DataCallback callback)
 {
+    // A plain download runs under its fetcher, the request itself.
     auto* request = new HttpRequest(QUrl(url), this);
-    const QPointer<QObject> ctx(context ? context : this);
-    auto done = [request, ctx, callback] {
+    m_ticketManager.addHttpFetcher(request, YoutubeServiceTypeThumbnail, context ? context : this,
+                                   std::move(callback));
+    auto done = [this, request] {
         request->deleteLater();
-        if (ctx)
-            callback(request->responseData(), errorOf(*request));
+        m_ticketManager.deliverData(request, request->responseData(), errorOf(*request));
     };
     connect(request, &HttpRequest::finished, this, done);
     connect(request, &HttpRequest::failed, this, done);
@@ -362,8 +393,9 @@ void YoutubeServerInterface::uploadVideoWithData(const QByteArray& data, const Q
                                                  const QString& keywords, QObject* context,
                                                  ProgressCallback progress, FeedCallback callback)
 {
+    QObject* ticket = newTicket(YoutubeServiceTypeUpload, context, std::move(callback));
     if (!isSignedIn()) {
-        failLater(context, callback, tr("Not signed in to the video service."));
+        answerLater(ticket, {Error::kNotUnderstood, tr("Not signed in to the video service.")});
         return;
     }
     const QByteArray entry = atomEntry([&](QXmlStreamWriter& w) {
@@ -402,35 +434,60 @@ void YoutubeServerInterface::uploadVideoWithData(const QByteArray& data, const Q
 
     QUrl url(setting(kUploadHostSetting));
     url.setPath(url.path() + QStringLiteral("/feeds/api/users/default/uploads"));
-    HttpRequest* request = makeRequest(url);
+    HttpRequest* request = makeRequest(url, ticket);
     request->setMethod(HttpRequest::Method::Post);
     request->setRawHeader("Content-Type", "multipart/related; boundary=\"" + boundary + "\"");
     request->setRawHeader("Slug", QUrl::toPercentEncoding(fileName));
     request->setTimeOutSeconds(kUploadTimeOutSeconds);
     request->setBody(body);
-    const QPointer<QObject> ctx(context ? context : this);
     if (progress) {
-        connect(request, &HttpRequest::bytesSent, this, [ctx, progress](qint64 sent, qint64 total) {
-            if (ctx)
+        connect(request, &HttpRequest::bytesSent, this, [this, ticket, progress](qint64 sent, qint64 total) {
+            if (isWanted(ticket))
                 progress(sent, total);
         });
     }
-    auto done = [request, ctx, callback] {
-        request->deleteLater();
-        if (!ctx)
-            return;
+    auto done = [this, ticket, request] {
         Error error = errorOf(*request);
         std::optional<AtomFeed> uploaded;
         if (!error.isError()) {
             uploaded = AtomFeed::parse(request->responseData());
             if (!uploaded || uploaded->entries.isEmpty())
-                error = {-1, tr("The video service's reply could not be read.")};
+                error = {Error::kNotUnderstood, tr("The video service's reply could not be read.")};
         }
-        callback(error.isError() ? AtomFeed() : *uploaded, error);
+        answer(ticket, error.isError() ? AtomFeed() : *uploaded, error);
     };
     connect(request, &HttpRequest::finished, this, done);
     connect(request, &HttpRequest::failed, this, done);
     request->startAsynchronous();
+}
+
+void YoutubeServerInterface::uploadVideo(const QString& path, const QString& title, const QString& description,
+                                         const QString& keywords, QObject* context, ProgressCallback progress,
+                                         FeedCallback callback)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray data = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        answerLater(newTicket(YoutubeServiceTypeUpload, context, std::move(callback)),
+                    {Error::kNotUnderstood, tr("The movie cannot be read: %1").arg(file.errorString())});
+        return;
+    }
+    file.close();
+    uploadVideoWithData(data, QFileInfo(path).fileName(), title, description, keywords, context, std::move(progress),
+                        std::move(callback));
+}
+
+void YoutubeServerInterface::uploadVideoWithURL(const QUrl& url, const QString& title, const QString& description,
+                                                const QString& keywords, QObject* context, ProgressCallback progress,
+                                                FeedCallback callback)
+{
+    if (!url.isLocalFile()) {
+        answerLater(newTicket(YoutubeServiceTypeUpload, context, std::move(callback)),
+                    {Error::kNotUnderstood, tr("Only a movie on this computer can be uploaded.")});
+        return;
+    }
+    uploadVideo(url.toLocalFile(), title, description, keywords, context, std::move(progress), std::move(callback));
 }
 
 QVariantMap YoutubeServerInterface::videoInfoFromEntry(const AtomFeed::Entry& entry)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "sharing/AtomFeed.h"
+#include "sharing/YoutubeServiceTicketManager.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -19,6 +19,9 @@ class HttpRequest;
 // result and an error (none on success); a request whose context object is gone is dropped. A reply never
 // arrives before the call returns.
 //
+// Every request is recorded in the wrapper's ticket table under the handle it runs under (a feed's pages
+// share one), with its kind, its asker and its callback; the reply is delivered from there.
+//
 // Each wrapper keeps its own session: its sign-in acts for its own requests only. The password is kept in
 // memory, sent to the sign-in address alone and never written anywhere; the session token lives and dies
 // with the wrapper. The service's addresses and developer key are settings; the credentials and the key
@@ -26,14 +29,10 @@ class HttpRequest;
 class YoutubeServerInterface : public QObject {
     Q_OBJECT
 public:
-    struct Error {
-        int code = 0;  // the HTTP status when the service answered, else -1; 0 for no error
-        QString message;
-        bool isError() const { return code != 0; }
-    };
-
-    using FeedCallback = std::function<void(const AtomFeed& result, const Error& error)>;
-    using DataCallback = std::function<void(const QByteArray& data, const Error& error)>;
+    // The HTTP status when the service answered, else YoutubeServiceError::kNoConnection or kNotUnderstood.
+    using Error = YoutubeServiceError;
+    using FeedCallback = YoutubeServiceTicketManager::FeedCallback;
+    using DataCallback = YoutubeServiceTicketManager::DataCallback;
     using ProgressCallback = std::function<void(qint64 sent, qint64 total)>;
 
     // The settings that name the service, with the service's published values as defaults.
@@ -60,7 +59,9 @@ public:
     // Forgets the session.
     void logout();
 
+    // The signed-in user's profile, read as a feed, and read as one entry.
     void feedUserInfoWithDelegate(QObject* context, FeedCallback callback);
+    void getUserInfoWithDelegate(QObject* context, FeedCallback callback);
     void searchAnimationsCreatedByAllUsersAbout(const QString& text, const QString& orderBy,
                                                 const QString& timePeriod, qint64 startIndex, qint64 maxResults,
                                                 QObject* context, FeedCallback callback);
@@ -83,6 +84,17 @@ public:
     void uploadVideoWithData(const QByteArray& data, const QString& fileName, const QString& title,
                              const QString& description, const QString& keywords, QObject* context,
                              ProgressCallback progress, FeedCallback callback);
+    // The same with the movie at a local path, read whole before the call returns (the caller may delete the
+    // file then), and named by its file name. A file that cannot be read is answered with an error.
+    void uploadVideo(const QString& path, const QString& title, const QString& description,
+                     const QString& keywords, QObject* context, ProgressCallback progress, FeedCallback callback);
+    // The same with a file address; any other address is answered with an error.
+    void uploadVideoWithURL(const QUrl& url, const QString& title, const QString& description,
+                            const QString& keywords, QObject* context, ProgressCallback progress,
+                            FeedCallback callback);
+
+    // The requests still waiting for their replies.
+    const YoutubeServiceTicketManager& ticketManager() const { return m_ticketManager; }
 
     // The record a gallery tile shows of one video entry; keys of values the entry lacks are absent.
     static QVariantMap videoInfoFromEntry(const AtomFeed::Entry& entry);
@@ -92,15 +104,23 @@ public:
 private:
     QUrl dataUrl(const QString& path) const;
     bool isServiceHost(const QUrl& url) const;
-    // Answers `callback` with an error on the next turn of the event loop.
-    void failLater(QObject* context, const FeedCallback& callback, const QString& message);
-    HttpRequest* makeRequest(const QUrl& url);
-    void fetchFeed(const QUrl& url, QObject* context, FeedCallback callback);
-    void fetchPage(const QUrl& url, AtomFeed sofar, int pages, QPointer<QObject> context, FeedCallback callback);
-    void insertEntry(const QUrl& url, const QByteArray& entryXml, QObject* context, FeedCallback callback);
-    void finishSignIn(HttpRequest* request, QPointer<QObject> context, FeedCallback callback);
+    // A new handle for one request (a feed's pages included), recorded with its kind, asker and callback.
+    // The handle owns the request's HTTP exchanges: they end with it, or with the wrapper.
+    QObject* newTicket(int type, QObject* context, YoutubeServiceTicketManager::Selector selector);
+    // Whether the asker of `ticket` is still there to be answered.
+    bool isWanted(const QObject* ticket) const;
+    void answer(QObject* ticket, const AtomFeed& result, const Error& error);
+    // Answers with an error on the next turn of the event loop.
+    void answerLater(QObject* ticket, const Error& error);
+    HttpRequest* makeRequest(const QUrl& url, QObject* ticket);
+    // A feed (every page, `followNext`) or one entry.
+    void fetchFeed(const QUrl& url, int type, bool followNext, QObject* context, FeedCallback callback);
+    void fetchPage(QObject* ticket, const QUrl& url, AtomFeed sofar, int pages, bool followNext);
+    void insertEntry(const QUrl& url, int type, const QByteArray& entryXml, QObject* context, FeedCallback callback);
+    void finishSignIn(QObject* ticket, HttpRequest* request);
     static Error errorOf(const HttpRequest& request);
 
+    YoutubeServiceTicketManager m_ticketManager;
     QString m_userName;
     QString m_password;
     QString m_authToken;

@@ -18,6 +18,9 @@ YoutubeWindow::YoutubeWindow(QWidget* parent)
     content->setParent(this);
     content->move(0, 0);
     setFixedSize(content->size());
+    // Without a compositing window manager the transparent corners would show black; the shape keeps them
+    // out either way, and the painted edge stays smooth where a compositor blends it.
+    setMask(QRegion(cardPath(QRectF(rect())).toFillPolygon().toPolygon()));
     connect(m_viewController.get(), &YoutubeManagerVC::closeRequested, this, &YoutubeWindow::hiddenYoutube);
 }
 
@@ -38,12 +41,18 @@ void YoutubeWindow::hiddenYoutube()
                                                          {{QStringLiteral("visable"), false}});
 }
 
+QPainterPath YoutubeWindow::cardPath(const QRectF& bounds)
+{
+    QPainterPath card;
+    card.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+    return card;
+}
+
 void YoutubeWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    const QPainterPath card = cardPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     QLinearGradient wood(0, 0, 0, height());
     wood.setColorAt(0, QColor(74, 54, 42));
     wood.setColorAt(1, QColor(52, 38, 30));

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QWidget>
 
 #include <memory>
 
 class YoutubeManagerVC;
 
-// The gallery's floating window: frameless, its corners transparent, above the editor's window. It can be
+// The gallery's floating window: frameless, its corners rounded off by the window's shape (so no window
+// manager shows them as black squares), above the editor's window. It can be
 // dragged by its background (its top stays below the top of the screen); showing it resets and centres the
 // gallery without signing out; closing it from its own button tells the Window menu.
 class YoutubeWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qreal kCornerRadius = 14;
+
     explicit YoutubeWindow(QWidget* parent = nullptr);
     ~YoutubeWindow() override;
 
@@ -30,5 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static QPainterPath cardPath(const QRectF& bounds);
+
     std::unique_ptr<YoutubeManagerVC> m_viewController;
 };

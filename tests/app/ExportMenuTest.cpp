@@ -10,6 +10,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/MemorySecretStore.h"
 #include "platform/Settings.h"
+#include "sharing/BrowserOpener.h"
 #include "sharing/JxFacebook.h"
 #include "sharing/JxWebViewController.h"
 #include "sharing/YouTubeVideoUploadVC.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -91,6 +93,7 @@ class ExportMenuTest : public ShellFixture {
 protected:
     void SetUp() override
     {
+        ffmpegBeforeLaunch = dlsym(RTLD_DEFAULT, "avformat_version") != nullptr;
         launch();
         setPages(*model.currentProjectDataModel(), 3, Qt::red);
     }
@@ -146,6 +149,7 @@ protected:
     }
 
     LoopbackHttpServer server;
+    bool ffmpegBeforeLaunch = false;  // FFmpeg was in the process before this test built its window
 
     ExportMenuActions& actions() { return delegate->exportActions(); }
     static QAction* exportItem() { return PTMenuUpdate::menuItemWithTag(MenuTagExport, 1); }
@@ -175,7 +179,11 @@ TEST_F(ExportMenuTest, TheMenuItemWritesAQuickTimeMovieOfTheProjectWhileTheBusyI
 {
     ASSERT_NE(exportItem(), nullptr);
     // Linked as the program is, the suite has FFmpeg only once an export loads it: the window is built without.
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
+    // Only a process that had not loaded it before the window was built can tell (ctest runs each test in its
+    // own; in a repeated or shuffled run an earlier test may have exported).
+    if (!ffmpegBeforeLaunch) {
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, "avformat_version"), nullptr);
+    }
     QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -332,12 +340,17 @@ TEST_F(ExportMenuTest, AYouTubeUploadSignsInRendersUploadsAndRemovesTheMovie)
     setPages(*model.currentProjectDataModel(), 13, Qt::red);
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
     ASSERT_NE(actions().youtubeDialog(), nullptr);
-    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    // Nothing is under way while the dialog asks: no busy indicator sits behind it.
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     EXPECT_EQ(actions().youtubeDialog()->titleTF()->text(), model.currentProjectDataModel()->curProjectName());
     actions().youtubeVideoUploadVCDidCancel(actions().youtubeDialog());
 
     YouTubeVideoUploadVC* dialog = uploadToYoutube();
     ASSERT_NE(dialog, nullptr);
+    // From the sign-in on, the indicator runs in the main window, where the user looks once the dialog is gone.
+    EXPECT_FALSE(dialog->view()->isVisible());
+    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(ActivityView::sharedInstance()->window(), delegate->mainWindow());
     ASSERT_TRUE(alertShows("UploadSuccessfully"));
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     const QList<LoopbackHttpServer::Request> requests = server.requests();
@@ -382,16 +395,52 @@ TEST_F(ExportMenuTest, AFailedSignInIsToldAndTheNextUploadReusesTheDialog)
     EXPECT_EQ(actions().youtubeDialog(), dialog);
     EXPECT_TRUE(dialog->view()->isVisible());
     EXPECT_EQ(dialog->userNameTF()->text(), QStringLiteral("ann"));
-    EXPECT_TRUE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     dialog->view()->close();
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+}
+
+TEST_F(ExportMenuTest, ASignInWithoutNetworkIsToldAsANetworkFailure)
+{
+    serveYoutube();
+    // Nothing answers at the sign-in's address, as without a network.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kLoginUrlSetting),
+                       QStringLiteral("http://127.0.0.1:%1/login").arg(port));
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    ASSERT_NE(uploadToYoutube(), nullptr);
+    ASSERT_TRUE(alertShows("check the network"));
+    EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("UserOrPasswordError"))), nullptr);
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    EXPECT_EQ(server.requests().size(), 0);
+    EXPECT_TRUE(uploadFolders().isEmpty());
+}
+
+TEST_F(ExportMenuTest, TheEncodingsProgressShowsInTheBusyIndicatorOverTheMainWindow)
+{
+    setPages(*model.currentProjectDataModel(), 6, Qt::blue);
+    actions().exportVideoToPath(root.filePath(QStringLiteral("Progress.mov")));
+    ActivityView* indicator = ActivityView::sharedInstance();
+    EXPECT_EQ(indicator->window(), delegate->mainWindow());
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->message(), LocalizedString(QStringLiteral("Encoding...")));
+    // Held until the export is done, the main thread then takes the worker's reports before the outcome.
+    actions().encodeTask().waitForFinished();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    EXPECT_EQ(indicator->message(), LocalizedString(QStringLiteral("Encoding...")) + QStringLiteral(" 100%"));
+    EXPECT_TRUE(indicator->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return !indicator->isAnimating(); }));
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Progress.mov"))));
 }
 
 TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChosenProject)
 {
     SecretStore::setShared(std::make_unique<MemorySecretStore>());
     QList<QUrl> opened;
-    JxWebViewController::setBrowser([&](const QUrl& url) {
+    BrowserOpener::setOpener([&](const QUrl& url) {
         opened.append(url);
         return true;
     });
@@ -405,6 +454,7 @@ TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChose
 
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
     ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("FacebookNoBrowserAlert"))), nullptr);
     EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
               QStringLiteral("status_update,export_stream,publish_stream,offline_access,video_upload"));
     const QUrlQuery query(opened[0]);
@@ -425,7 +475,27 @@ TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChose
     EXPECT_FALSE(SecretStore::shared().readSecret(QString::fromLatin1(JxFacebook::kTokenKey)).has_value());
     EXPECT_FALSE(actions().facebook()->isSessionValid());
 
-    JxWebViewController::setBrowser({});
+    BrowserOpener::setOpener({});
+    SecretStore::setShared(nullptr);
+}
+
+TEST_F(ExportMenuTest, AFacebookUploadWithoutABrowserSaysSo)
+{
+    SecretStore::setShared(std::make_unique<MemorySecretStore>());
+    int tries = 0;
+    BrowserOpener::setOpener([&](const QUrl&) {
+        ++tries;
+        return false;
+    });
+    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
+    EXPECT_EQ(tries, 1);
+    ASSERT_TRUE(alertShows("FacebookNoBrowserAlert"));
+    EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
+    ASSERT_NE(actions().facebook(), nullptr);
+    EXPECT_FALSE(actions().facebook()->webViewController()->window()->isVisible());
+    EXPECT_TRUE(uploadFolders().isEmpty());
+    BrowserOpener::setOpener({});
     SecretStore::setShared(nullptr);
 }
 

@@ -96,6 +96,67 @@ TEST_F(AudioDecodeTest, LoopStartsAgainFromTheBeginning)
         ASSERT_EQ(samples[i], SoundFixture::rampValue(static_cast<int>(i % kFrames), 0)) << i;
 }
 
+TEST_F(AudioDecodeTest, PackagesHandOutTheSoundInOrderAlsoBetweenBlockReads)
+{
+    constexpr int kFrames = 30000;
+    ASSERT_TRUE(SoundFixture::writePcm(path("ramp.wav"), "wav", 2, 22050, SoundFixture::ramp(2, kFrames)));
+    AudioDecode decoder;
+    decoder.decodeWithFilePath(path("ramp.wav"));
+    ASSERT_TRUE(decoder.canGetBuffer());
+
+    // A block read that ends inside a packet, then packages, then a block again: no sample twice, none lost.
+    std::vector<int16_t> samples = readAll(decoder, 1000, 500);
+    const auto takePackages = [&](int count) {
+        int taken = 0;
+        const uint8_t* data = nullptr;
+        while (taken < count) {
+            const int got = decoder.getNextPackage(&data);
+            if (got == 0) {
+                EXPECT_EQ(data, nullptr);
+                break;
+            }
+            EXPECT_NE(data, nullptr);
+            EXPECT_EQ(got % 4, 0);
+            const size_t old = samples.size();
+            samples.resize(old + static_cast<size_t>(got) / 2);
+            std::memcpy(samples.data() + old, data, static_cast<size_t>(got));
+            ++taken;
+        }
+        return taken;
+    };
+    EXPECT_EQ(takePackages(3), 3);
+    const std::vector<int16_t> middle = readAll(decoder, 4608, 2304);
+    samples.insert(samples.end(), middle.begin(), middle.end());
+    EXPECT_GT(takePackages(1000), 1);
+    EXPECT_EQ(samples, SoundFixture::ramp(2, kFrames));
+    const uint8_t* data = nullptr;
+    EXPECT_EQ(decoder.getNextPackage(&data), 0);
+
+    // Looping, the packages go on from the start of the file.
+    AudioDecode looping;
+    looping.setIsLoop(true);
+    looping.decodeWithFilePath(path("ramp.wav"));
+    std::vector<int16_t> looped;
+    while (looped.size() < 4u * kFrames) {
+        const int got = looping.getNextPackage(&data);
+        ASSERT_GT(got, 0);
+        const auto* first = reinterpret_cast<const int16_t*>(data);
+        looped.insert(looped.end(), first, first + got / 2);
+    }
+    for (size_t i = 0; i < 4u * kFrames; ++i)
+        ASSERT_EQ(looped[i], SoundFixture::rampValue(static_cast<int>((i / 2) % kFrames), static_cast<int>(i % 2))) << i;
+
+    // Nothing open, or an output of separate planes: no package.
+    AudioDecode closed;
+    EXPECT_EQ(closed.getNextPackage(&data), 0);
+    closed.decodeWithFilePath(path("missing.wav"));
+    EXPECT_EQ(closed.getNextPackage(&data), 0);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    ASSERT_TRUE(looping.setOutputFormat(22050, stereo, AV_SAMPLE_FMT_S16P));
+    EXPECT_EQ(looping.getNextPackage(&data), 0);
+    EXPECT_EQ(data, nullptr);
+}
+
 TEST_F(AudioDecodeTest, ConvertsToTheFormatAsked)
 {
     ASSERT_TRUE(SoundFixture::writePcm(path("mono.wav"), "wav", 1, 22050, SoundFixture::tone(1, 22050, 1.0, 1.0)));

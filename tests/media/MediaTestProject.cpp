@@ -7,10 +7,16 @@
 
 namespace {
 
-void writeFilled(const QString& path, QSize size, const QColor& color)
+void writeFilled(const QString& path, QSize size, const QColor& color, bool leftHalfOnly = false)
 {
     QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
+    image.fill(leftHalfOnly ? QColor(Qt::transparent) : color);
+    if (leftHalfOnly) {
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width() / 2; ++x)
+                image.setPixelColor(x, y, color);
+        }
+    }
     ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
 }
 
@@ -37,13 +43,23 @@ MediaTestProject::~MediaTestProject()
 
 void MediaTestProject::setPages(const QList<QColor>& colors, QSize snapshotSize)
 {
+    setPages(colors, snapshotSize, false);
+}
+
+void MediaTestProject::setHalfDrawnPages(const QList<QColor>& colors)
+{
+    setPages(colors, QSize(80, 60), true);
+}
+
+void MediaTestProject::setPages(const QList<QColor>& colors, QSize snapshotSize, bool leftHalfOnly)
+{
     while (m_project->imageCount() < colors.size())
         ASSERT_TRUE(m_project->createImageAtPage(m_project->imageCount() + 1));
     while (m_project->imageCount() > std::max<qsizetype>(1, colors.size()))
         ASSERT_TRUE(m_project->deleteImageAtPage(m_project->imageCount(), false));
     for (qint64 page = 1; page <= colors.size(); ++page) {
         const QColor color = colors[page - 1];
-        writeFilled(m_project->snapshotFullPathAtPage(page, false), snapshotSize, color);
+        writeFilled(m_project->snapshotFullPathAtPage(page, false), snapshotSize, color, leftHalfOnly);
         writeFilled(m_project->iconFullPathAtPage(page, false), QSize(13, 9), iconColor(color));
     }
 }

@@ -27,9 +27,14 @@ public:
 
     // Makes the page list exactly these pages (snapshots of `snapshotSize`).
     void setPages(const QList<QColor>& colors, QSize snapshotSize = QSize(80, 60));
+    // The same, with snapshots whose left half is the colour and whose right half is left transparent, as a
+    // page drawn on one side only: what lies under a page shows through on the right.
+    void setHalfDrawnPages(const QList<QColor>& colors);
     static QColor iconColor(const QColor& c) { return QColor(c.red() / 2, c.green() / 2, c.blue() / 2); }
 
 private:
+    void setPages(const QList<QColor>& colors, QSize snapshotSize, bool leftHalfOnly);
+
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaults> m_defaults;
     std::shared_ptr<ProjectDataModel> m_project;

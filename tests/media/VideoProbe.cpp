@@ -4,16 +4,18 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-VideoProbe::Yuv middle(const AVFrame& frame)
+// The mean of each plane over the 32 x 32 samples around `centre` (kept inside the picture).
+VideoProbe::Yuv around(const AVFrame& frame, QPoint centre)
 {
-    const auto mean = [&](int plane, int w, int h) {
+    const auto mean = [&](int plane, int w, int h, int cx, int cy) {
         const int size = std::min({32, w, h});
-        const int x0 = (w - size) / 2;
-        const int y0 = (h - size) / 2;
+        const int x0 = std::clamp(cx - size / 2, 0, w - size);
+        const int y0 = std::clamp(cy - size / 2, 0, h - size);
         double sum = 0;
         for (int y = y0; y < y0 + size; ++y) {
             for (int x = x0; x < x0 + size; ++x)
@@ -21,8 +23,15 @@ VideoProbe::Yuv middle(const AVFrame& frame)
         }
         return sum / (size * size);
     };
-    return {mean(0, frame.width, frame.height), mean(1, frame.width / 2, frame.height / 2),
-            mean(2, frame.width / 2, frame.height / 2)};
+    const int cw = frame.width / 2;
+    const int ch = frame.height / 2;
+    return {mean(0, frame.width, frame.height, centre.x(), centre.y()),
+            mean(1, cw, ch, centre.x() / 2, centre.y() / 2), mean(2, cw, ch, centre.x() / 2, centre.y() / 2)};
+}
+
+VideoProbe::Yuv middle(const AVFrame& frame)
+{
+    return around(frame, QPoint(frame.width / 2, frame.height / 2));
 }
 
 struct Decoder {
@@ -41,7 +50,7 @@ struct Decoder {
 
 } // namespace
 
-VideoProbe VideoProbe::read(const QString& path)
+VideoProbe VideoProbe::read(const QString& path, const std::vector<QPoint>& points)
 {
     VideoProbe probe;
     AVFormatContext* made = nullptr;
@@ -83,6 +92,10 @@ VideoProbe VideoProbe::read(const QString& path)
         while (avcodec_receive_frame(decoder.context.get(), frame.get()) >= 0) {
             if (&decoder == &video) {
                 probe.frames.push_back(middle(*frame));
+                std::vector<Yuv> sampled;
+                for (const QPoint& point : points)
+                    sampled.push_back(around(*frame, point));
+                probe.samples.push_back(std::move(sampled));
             } else {
                 if (!mixer) {
                     SwrContext* swr = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -23,10 +24,13 @@ struct VideoProbe {
     double videoStreamSeconds = 0;  // the stream's duration as the container states it (0 when unstated)
     // Per decoded frame, the mean of the middle 32 x 32 pixels of each plane.
     std::vector<Yuv> frames;
+    // Per decoded frame, the same mean around each point given to read(), in their order.
+    std::vector<std::vector<Yuv>> samples;
     // The decoded sound mixed to mono.
     std::vector<float> sound;
 
-    static VideoProbe read(const QString& path);
+    // `points` are pixels of the picture (top-left origin) whose surroundings are sampled besides the middle.
+    static VideoProbe read(const QString& path, const std::vector<QPoint>& points = {});
 
     double soundSeconds() const { return sampleRate ? static_cast<double>(sound.size()) / sampleRate : 0.0; }
     // Seconds from the start to the end of the last 10 ms block whose level passes `threshold`.

@@ -3,15 +3,20 @@
 #include "VideoProbe.h"
 
 #include "media/ffmpegEncode.h"
+#include "model/BackgroundLibrary.h"
+#include "platform/PropertyList.h"
+#include "platform/Resources.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -41,6 +46,56 @@ QList<QColor> greys(int count)
     for (int i = 1; i <= count; ++i)
         colors.append(QColor::fromRgb(i * 20, i * 20, i * 20));
     return colors;
+}
+
+// A user's animated background of plain frames in the library, looping or stopping by its name's prefix.
+bool addAnimatedBackground(BackgroundLibrary& library, const QString& name, const QList<QColor>& frames)
+{
+    BackgroundInfo info;
+    info.backgroundName = name;
+    info.backgroundFormat = name + QStringLiteral("%d.png");
+    info.backgroundIconFormat = name + QStringLiteral("%dIcon.png");
+    info.backgroundCount = frames.size();
+    info.backgroundType = BackgroundLibrary::backgroundTypeWithBackgroundName(name);
+    const QString record = library.backgroundInfoFilePathWithBGName(name);
+    const QDir folder(QDir(library.cachesBackgroundRoot()).filePath(name));
+    if (record.isEmpty() || !QDir().mkpath(QFileInfo(record).path()) || !QDir().mkpath(folder.path())
+        || !PropertyList::write(record, info.toPlist()))
+        return false;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        QImage frame(64, 48, QImage::Format_RGB32);
+        frame.fill(frames[i]);
+        if (!frame.save(folder.filePath(name + QString::number(i) + QStringLiteral(".png")), "PNG"))
+            return false;
+    }
+    return library.addBackground(name);
+}
+
+// The colour a player shows around `point` of a frame that has nothing but the backdrop: the backdrop picture
+// stretched 50 pixels beyond every edge over white, averaged as the probe averages the chroma (64 x 64).
+QColor backdropAround(QPoint point)
+{
+    const QImage backdrop = Resources::image(QStringLiteral("fullscreen_panel.png"));
+    EXPECT_FALSE(backdrop.isNull());
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(-50, -50, 740, 580), backdrop);
+    }
+    double r = 0, g = 0, b = 0;
+    const QRect area(point - QPoint(32, 32), QSize(64, 64));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    }
+    const double n = 64.0 * 64.0;
+    return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
 }
 
 QStringList entries(const QString& dir)
@@ -145,6 +200,83 @@ TEST_F(ffmpegEncodeTest, ColoursAreLimitedRangeBt601)
             EXPECT_NEAR(got.y, want.y, 3.0) << "page " << page + 1;
             EXPECT_NEAR(got.u, want.u, 4.0) << "page " << page + 1;
             EXPECT_NEAR(got.v, want.v, 4.0) << "page " << page + 1;
+        }
+    }
+}
+
+TEST_F(ffmpegEncodeTest, EachBackgroundKindShowsWhereThePageIsTransparent)
+{
+    // Pages drawn on their left half only, four frames each: the right half shows what lies under the page.
+    const QList<QColor> pages = {QColor(40, 40, 40), QColor(90, 90, 90), QColor(140, 140, 140), QColor(190, 190, 190)};
+    fixture.setHalfDrawnPages(pages);
+    ProjectDataModel& project = fixture.project();
+    project.setAnimationSpeed(0.5f);
+    BackgroundLibrary& library = PTDataModel::sharedModel().backgroundLibrary();
+    const QList<QColor> frames = {QColor(200, 40, 40), QColor(40, 180, 60), QColor(50, 70, 210)};
+    ASSERT_TRUE(addAnimatedBackground(library, QStringLiteral("UDloop_"), frames));
+    ASSERT_TRUE(addAnimatedBackground(library, QStringLiteral("UCstop_"), frames));
+    const QColor picture(250, 200, 60);
+    const QColor plain(30, 160, 220);
+    const QPoint drawn(160, 240);
+    const QPoint open(480, 240);
+    const QColor backdrop = backdropAround(open);
+    // The backdrop is a warm paper, a little darker than the white under it: what shows must be the paper.
+    const double white = studioYuv(Qt::white).y;
+    ASSERT_LT(studioYuv(backdrop).y, white - 5);
+
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        QList<QColor> under;  // per page
+    };
+    const Case cases[] = {
+        {"backdrop only: no background, a picture file that no background names",
+         [&] {
+             ASSERT_TRUE(project.setCurBackgroundName(std::nullopt));
+             ASSERT_EQ(project.backgroundType(), 0);
+         },
+         {backdrop, backdrop, backdrop, backdrop}},
+        {"plain colour, shown whether the background is switched on or off",
+         [&] {
+             ASSERT_TRUE(project.setCurBackgroundColor(plain));
+             project.setBackgroundEnabled(false);
+         },
+         {plain, plain, plain, plain}},
+        {"static picture",
+         [&] {
+             project.setBackgroundEnabled(true);
+             ASSERT_TRUE(project.setCurBackgroundName(QStringLiteral("USmine")));
+         },
+         {picture, picture, picture, picture}},
+        {"animated, looping", [&] { ASSERT_TRUE(project.setCurBackgroundName(QStringLiteral("UDloop_"))); },
+         {frames[0], frames[1], frames[2], frames[0]}},
+        {"animated, stopping on its last frame",
+         [&] { ASSERT_TRUE(project.setCurBackgroundName(QStringLiteral("UCstop_"))); },
+         {frames[0], frames[1], frames[2], frames[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        // The project's own copy of a static picture: there whatever the background, read only when named.
+        QImage copy(64, 48, QImage::Format_RGB32);
+        copy.fill(picture);
+        ASSERT_TRUE(copy.save(QDir(fixture.folder()).filePath(QStringLiteral("background.png")), "PNG"));
+        ASSERT_TRUE(exportTo("backgrounds.mp4")) << exporter.errorString().toStdString();
+        const VideoProbe probe = VideoProbe::read(path("backgrounds.mp4"), {drawn, open});
+        ASSERT_EQ(probe.samples.size(), 16u);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page + 1);
+            const std::vector<VideoProbe::Yuv>& last = probe.samples[static_cast<size_t>(page * 4 + 3)];
+            const VideoProbe::Yuv shown = studioYuv(pages[page]);
+            const VideoProbe::Yuv under = studioYuv(c.under[page]);
+            EXPECT_NEAR(last[0].y, shown.y, 3.0);
+            EXPECT_NEAR(last[0].u, shown.u, 4.0);
+            EXPECT_NEAR(last[1].y, under.y, 3.0);
+            EXPECT_NEAR(last[1].u, under.u, 4.0);
+            EXPECT_NEAR(last[1].v, under.v, 4.0);
+            if (c.under[page] == backdrop) {
+                EXPECT_LT(std::abs(last[1].y - under.y), std::abs(last[1].y - white));
+            }
         }
     }
 }

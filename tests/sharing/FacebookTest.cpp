@@ -1,8 +1,10 @@
 #include "YoutubeFixture.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LocalizedString.h"
 #include "platform/HttpRequest.h"
 #include "platform/MemorySecretStore.h"
+#include "sharing/BrowserOpener.h"
 #include "sharing/FBRequest.h"
 #include "sharing/JxFacebook.h"
 #include "sharing/JxFacebookDelegate.h"
@@ -10,6 +12,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTcpServer>
+#include <QThread>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -91,12 +95,14 @@ public:
         events.append(error ? QStringLiteral("fail") : QStringLiteral("done"));
         lastResult = result;
         lastCode = error ? error->code : 0;
+        lastThread = QThread::currentThread();
     }
     void facebookCancel(JxFacebook*) override { events.append(QStringLiteral("cancel")); }
 
     QStringList events;
     QVariant lastResult;
     int lastCode = 0;
+    QThread* lastThread = nullptr;
 };
 
 class FacebookTest : public YoutubeFixture {
@@ -105,7 +111,7 @@ protected:
     {
         SecretStore::setShared(std::make_unique<MemorySecretStore>());
         Settings::setValue(QString::fromLatin1(JxFacebook::kGraphHostSetting), server.url(QStringLiteral("/")).toString());
-        JxWebViewController::setBrowser([this](const QUrl& url) {
+        BrowserOpener::setOpener([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
@@ -113,7 +119,7 @@ protected:
 
     ~FacebookTest() override
     {
-        JxWebViewController::setBrowser({});
+        BrowserOpener::setOpener({});
         SecretStore::setShared(nullptr);
     }
 
@@ -206,6 +212,7 @@ TEST_F(FacebookTest, ARedirectWithoutTokenFailsAndCancelOrCloseGivesUp)
     browse(redirectUri(), QStringLiteral("/?error_reason=user_denied&error_description=Denied&state=%1").arg(state()));
     ASSERT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }));
     EXPECT_EQ(delegate.events, QStringList({QStringLiteral("loginFail")}));
+    EXPECT_EQ(client.loginFailure(), JxFacebook::LoginFailure::Refused);
     EXPECT_FALSE(client.accessToken().has_value());
 
     client.getAccessTokenForPermissions({}, false);
@@ -269,7 +276,8 @@ TEST_F(FacebookTest, TheVideoPostCarriesTheTokenInItsBodyAndOnlyAVideoIdIsSucces
         server.setReply(QStringLiteral("/me/videos"), answer(c.status, c.reply));
         delegate.events.clear();
         client.sendRequest(QStringLiteral("me/videos"),
-                           {{QStringLiteral("video.mov"), QByteArray("MOVIE")}, {QStringLiteral("title"), QStringLiteral("Walk")}});
+                           {{QStringLiteral("video.mov"), QByteArray("MOVIE")}, {QStringLiteral("title"), QStringLiteral("Walk")}},
+                           false);
         ASSERT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }));
         EXPECT_EQ(delegate.events, QStringList({QString::fromLatin1(c.outcome)}));
         EXPECT_EQ(delegate.lastCode, c.code);
@@ -287,6 +295,133 @@ TEST_F(FacebookTest, TheVideoPostCarriesTheTokenInItsBodyAndOnlyAVideoIdIsSucces
         EXPECT_TRUE(post.body.contains(field)) << field;
     for (const LoopbackHttpServer::Request& request : server.requests())
         EXPECT_FALSE(request.query.toString().contains(QStringLiteral("sekrit")));
+}
+
+TEST_F(FacebookTest, WithoutABrowserTheSignInFailsAtOnceAndSaysWhy)
+{
+    BrowserOpener::setOpener([this](const QUrl& url) {
+        opened.append(url);
+        return false;
+    });
+    JxFacebook client(QStringLiteral("1"), &delegate);
+    client.getAccessTokenForPermissions({QStringLiteral("video_upload")}, false);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("loginFail")}));
+    EXPECT_EQ(client.loginFailure(), JxFacebook::LoginFailure::NoBrowser);
+    // Nothing is left waiting for a browser that never came.
+    EXPECT_FALSE(client.webViewController()->isListening());
+    EXPECT_FALSE(client.webViewController()->window()->isVisible());
+
+    struct Case {
+        JxFacebook::LoginFailure failure;
+        const char* key;
+    };
+    for (const Case& c : {Case{JxFacebook::LoginFailure::NoBrowser, "FacebookNoBrowserAlert"},
+                          Case{JxFacebook::LoginFailure::NoListener, "FacebookNoListenerAlert"},
+                          Case{JxFacebook::LoginFailure::Refused, "FacebookLoginFailAlert"}}) {
+        const QString key = JxFacebook::loginFailureMessageKey(c.failure);
+        EXPECT_EQ(key, QString::fromLatin1(c.key));
+        EXPECT_FALSE(LocalizedString(key).isEmpty()) << c.key;
+    }
+}
+
+TEST_F(FacebookTest, OtherPathsGoOutFromAWorkerAndAnswerOnTheClientsThread)
+{
+    JxFacebook client(QStringLiteral("1"), &delegate);
+    signIn(client, QStringLiteral("sekrit"));
+    Settings::setValue(QString::fromLatin1(JxFacebook::kQueryHostSetting), server.url(QStringLiteral("/")).toString());
+    server.setReply(QStringLiteral("/me/feed"), answer(200, "{\"id\": \"1_2\"}"));
+    server.setReply(QStringLiteral("/me/friends"), answer(200, "[]"));
+    server.setReply(QStringLiteral("/me"), answer(200, "{\"name\": \"Ann\"}"));
+    server.setReply(QStringLiteral("/method/fql.query"), answer(200, "[{\"uid\": 7}]"));
+    const auto finish = [&](const std::function<void()>& send) {
+        delegate.events.clear();
+        const qsizetype before = server.requests().size();
+        send();
+        // The call returns before anything is sent: nothing waits for the network on this thread.
+        EXPECT_EQ(server.requests().size(), before);
+        EXPECT_TRUE(delegate.events.isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }));
+        EXPECT_EQ(delegate.lastThread, QThread::currentThread());
+        return server.requests().constLast();
+    };
+
+    // A post carries the token and every field escaped in its form, none in its address.
+    LoopbackHttpServer::Request sent = finish([&] {
+        client.sendRequest(QStringLiteral("me/feed"),
+                           {{QStringLiteral("message"), QStringLiteral("a&b=c é")}, {QStringLiteral("link"), QStringLiteral("x")}},
+                           true);
+    });
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("done")}));
+    EXPECT_EQ(sent.method, QByteArray("POST"));
+    EXPECT_EQ(sent.path, QStringLiteral("/me/feed"));
+    EXPECT_TRUE(sent.query.isEmpty());
+    EXPECT_EQ(sent.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    EXPECT_EQ(sent.body, QByteArray("access_token=sekrit&link=x&message=a%26b%3Dc%20%C3%A9"));
+    const QVariantMap result = delegate.lastResult.toMap();
+    EXPECT_EQ(result.value(QStringLiteral("result")).toString(), QStringLiteral("{\"id\": \"1_2\"}"));
+    EXPECT_EQ(result.value(QStringLiteral("raw")).toByteArray(), QByteArray("{\"id\": \"1_2\"}"));
+    EXPECT_EQ(result.value(QStringLiteral("request")).toString(), QStringLiteral("me/feed"));
+    EXPECT_EQ(result.value(QStringLiteral("sender")).value<QObject*>(), &client);
+
+    // A post without fields still carries the token.
+    sent = finish([&] { client.sendRequest(QStringLiteral("me/feed"), {}, true); });
+    EXPECT_EQ(sent.body, QByteArray("access_token=sekrit"));
+
+    // A fetch adds its fields to the path's own query; the token goes in a header.
+    sent = finish([&] {
+        client.sendRequest(QStringLiteral("me/friends?limit=2"), {{QStringLiteral("fields"), QStringLiteral("name,id")}},
+                           false);
+    });
+    EXPECT_EQ(sent.method, QByteArray("GET"));
+    EXPECT_EQ(sent.path, QStringLiteral("/me/friends"));
+    ASSERT_EQ(sent.query.queryItems().size(), 2);
+    EXPECT_EQ(sent.query.queryItems()[0].first, QStringLiteral("limit"));
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("fields"), QUrl::FullyDecoded), QStringLiteral("name,id"));
+    EXPECT_EQ(sent.headers.value("authorization"), QByteArray("Bearer sekrit"));
+    sent = finish([&] { client.sendRequest(QStringLiteral("me")); });
+    EXPECT_EQ(sent.path, QStringLiteral("/me"));
+    EXPECT_TRUE(sent.query.isEmpty());
+
+    // The query language, with the query as the request's name.
+    const QString fql = QStringLiteral("SELECT uid FROM user WHERE uid = me()");
+    sent = finish([&] { client.sendFQLRequest(fql); });
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("done")}));
+    EXPECT_EQ(sent.path, QStringLiteral("/method/fql.query"));
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded), fql);
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("format")), QStringLiteral("json"));
+    EXPECT_EQ(sent.headers.value("authorization"), QByteArray("Bearer sekrit"));
+    EXPECT_EQ(delegate.lastResult.toMap().value(QStringLiteral("request")).toString(), fql);
+    for (const LoopbackHttpServer::Request& request : server.requests())
+        EXPECT_FALSE(request.query.toString().contains(QStringLiteral("sekrit"))) << request.path.toStdString();
+
+    // A refusal carries its status; a network that does not answer, -1.
+    server.setReply(QStringLiteral("/me/feed"), answer(403, "{\"error\": {}}"));
+    finish([&] { client.sendRequest(QStringLiteral("me/feed"), {}, true); });
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("fail")}));
+    EXPECT_EQ(delegate.lastCode, 403);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    Settings::setValue(QString::fromLatin1(JxFacebook::kGraphHostSetting), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    delegate.events.clear();
+    client.sendRequest(QStringLiteral("me"));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }));
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("fail")}));
+    EXPECT_EQ(delegate.lastCode, -1);
+}
+
+TEST_F(FacebookTest, OtherPathsWithoutATokenAreAnsweredWithAnErrorAndSendNothing)
+{
+    JxFacebook client(QStringLiteral("1"), &delegate);
+    client.sendRequest(QStringLiteral("me"));
+    client.sendFQLRequest(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(delegate.events.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return delegate.events.size() == 2; }));
+    EXPECT_EQ(delegate.events, QStringList({QStringLiteral("fail"), QStringLiteral("fail")}));
+    EXPECT_EQ(delegate.lastCode, FBError::kGenericCode);
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 }  // namespace

@@ -199,12 +199,13 @@ TEST_F(GalleryPlayerPageTest, AddingToMyCollectionTellsTheOutcomeAndWaitsForTheP
     ASSERT_TRUE(waitUntil([&] { return told("AddToPlistFail"); }));
     page->alertView()->cancel(nullptr);
 
-    // Signed out and in again, the playlist is not known until the service has named it.
+    // Signed out and in again, the playlist is not known until the service has named it: the service's list
+    // of playlists is held back for the rest of the test, however long the steps below take.
     vc.logout();
     EXPECT_TRUE(page->playVideoView()->isHidden());
-    LoopbackHttpServer::Reply slow = answer(200, AtomFeeds::feed(GalleryFeeds::playlist("My Collection", "PL1")));
-    slow.delayMsec = 400;
-    server.setReply(kPlaylistsPath, slow);
+    LoopbackHttpServer::Reply held = answer(200, AtomFeeds::feed(GalleryFeeds::playlist("My Collection", "PL1")));
+    held.stallAfterBytes = 0;
+    server.setReply(kPlaylistsPath, held);
     signIn(vc);
     ASSERT_TRUE(waitUntil([&] { return vc.allVideoArray().size() == 9; }));
     gridTile(QStringLiteral("Clip 2"))->imageBtn()->click();

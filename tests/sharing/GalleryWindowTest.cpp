@@ -101,7 +101,7 @@ TEST_F(GalleryWindowTest, SortingByViewsFillsRowsFromTheMostViewed)
 
 TEST_F(GalleryWindowTest, SignInErrorsAreToldByTheirCode)
 {
-    const QString error = LocalizedString(QStringLiteral("Error")) + QStringLiteral(":");
+    const QString error = LocalizedString(QStringLiteral("Error")) + QStringLiteral(": ");
     YoutubeManagerVC vc;
     vc.inputUserNameTF()->setText(QStringLiteral("ann"));
     vc.inputUserPwdTF()->clear();
@@ -287,6 +287,22 @@ TEST_F(GalleryWindowTest, TheWindowDragsBelowTheScreensTopAndReopensCentred)
     EXPECT_EQ(window.pos(), centred);
     EXPECT_FALSE(vc->userView()->isHidden());
     EXPECT_EQ(vc->allVideoArray().size(), 9);
+}
+
+TEST_F(GalleryWindowTest, TheWindowsShapeCutsItsCornersOffWithoutACompositor)
+{
+    // Without a compositing window manager the window's transparent corners would show black: its shape
+    // leaves them out, and keeps every edge between the corners.
+    YoutubeWindow window;
+    const QRegion shape = window.mask();
+    const int w = window.width();
+    const int h = window.height();
+    const int r = static_cast<int>(YoutubeWindow::kCornerRadius);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    for (const QPoint inside : {QPoint(w / 2, 1), QPoint(w / 2, h - 2), QPoint(1, h / 2), QPoint(w - 2, h / 2),
+                                QPoint(r, r), QPoint(w - 1 - r, h - 1 - r)})
+        EXPECT_TRUE(shape.contains(inside)) << inside.x() << "," << inside.y();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -328,6 +330,144 @@ TEST_F(YoutubeServerInterfaceTest, AnUploadSendsTheMetadataAndTheMovieInOneBody)
                                 recorder(again));
     ASSERT_TRUE(answered(again));
     EXPECT_NE(server.requests().constLast().headers.value("content-type"), type);
+}
+
+TEST_F(YoutubeServerInterfaceTest, TheProfileReadAsOneEntryFollowsNoNextLink)
+{
+    YoutubeServerInterface youtube;
+    ASSERT_TRUE(signIn(youtube));
+    server.setReply(QStringLiteral("/feeds/api/users/default"),
+                    answer(200, AtomFeeds::feed(AtomFeeds::plainEntry("me"), server.url(QStringLiteral("/more")).toEncoded())));
+    server.setReply(QStringLiteral("/more"), answer(200, AtomFeeds::feed(AtomFeeds::plainEntry("more"))));
+
+    FeedReply asFeed;
+    youtube.feedUserInfoWithDelegate(&youtube, recorder(asFeed));
+    ASSERT_TRUE(answered(asFeed));
+    EXPECT_EQ(asFeed.feed->entries.size(), 2);
+
+    FeedReply asEntry;
+    youtube.getUserInfoWithDelegate(&youtube, recorder(asEntry));
+    EXPECT_EQ(youtube.ticketManager().count(), 1);
+    ASSERT_TRUE(answered(asEntry));
+    EXPECT_FALSE(asEntry.error.isError()) << asEntry.error.message.toStdString();
+    ASSERT_EQ(asEntry.feed->entries.size(), 1);
+    EXPECT_EQ(asEntry.feed->entries.constFirst().identifier, QStringLiteral("me"));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/feeds/api/users/default")), 2);
+    EXPECT_EQ(server.requestCount(QStringLiteral("/more")), 1);
+    EXPECT_EQ(youtube.ticketManager().count(), 0);
+    const LoopbackHttpServer::Request last = server.requests().constLast();
+    EXPECT_EQ(last.path, QStringLiteral("/feeds/api/users/default"));
+    EXPECT_EQ(last.headers.value("authorization"), QByteArray("GoogleLogin auth=token-one"));
+}
+
+TEST_F(YoutubeServerInterfaceTest, AMovieUploadedFromAPathOrAFileAddressIsReadAtOnce)
+{
+    YoutubeServerInterface youtube;
+    ASSERT_TRUE(signIn(youtube));
+    server.setReply(QStringLiteral("/feeds/api/users/default/uploads"),
+                    answer(201, AtomFeeds::standalone(AtomFeeds::fullEntry())));
+    QTemporaryDir folder;
+    const auto movie = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+
+    const QString path = movie(QStringLiteral("walk.mp4"), QByteArray(30000, 'w'));
+    FeedReply byPath;
+    youtube.uploadVideo(path, QStringLiteral("Walk"), QString(), QString(), &youtube, {}, recorder(byPath));
+    ASSERT_TRUE(QFile::remove(path));  // read already
+    ASSERT_TRUE(answered(byPath));
+    EXPECT_FALSE(byPath.error.isError()) << byPath.error.message.toStdString();
+    LoopbackHttpServer::Request upload = server.requests().constLast();
+    EXPECT_EQ(upload.headers.value("slug"), QByteArray("walk.mp4"));
+    EXPECT_TRUE(upload.body.contains("Content-Type: video/mp4\r\nContent-Transfer-Encoding: binary\r\n\r\n" +
+                                     QByteArray(30000, 'w')));
+
+    const QString other = movie(QStringLiteral("run.mov"), "RUN");
+    FeedReply byAddress;
+    QList<qint64> sent;
+    youtube.uploadVideoWithURL(QUrl::fromLocalFile(other), QStringLiteral("Run"), QString(), QString(), &youtube,
+                               [&](qint64 done, qint64) { sent.append(done); }, recorder(byAddress));
+    ASSERT_TRUE(answered(byAddress));
+    EXPECT_FALSE(byAddress.error.isError());
+    EXPECT_FALSE(sent.isEmpty());
+    upload = server.requests().constLast();
+    EXPECT_EQ(upload.headers.value("slug"), QByteArray("run.mov"));
+    EXPECT_TRUE(upload.body.contains("Content-Type: video/quicktime\r\nContent-Transfer-Encoding: binary\r\n\r\nRUN"));
+
+    // A file that is not there, and an address that is not a file, are answered with an error and send nothing.
+    const int requests = static_cast<int>(server.requests().size());
+    FeedReply missing;
+    FeedReply remote;
+    youtube.uploadVideo(folder.filePath(QStringLiteral("none.mov")), QString(), QString(), QString(), &youtube, {},
+                        recorder(missing));
+    youtube.uploadVideoWithURL(server.url(QStringLiteral("/movie.mov")), QString(), QString(), QString(), &youtube, {},
+                               recorder(remote));
+    EXPECT_EQ(missing.calls + remote.calls, 0);  // never before the call returns
+    ASSERT_TRUE(answered(missing));
+    ASSERT_TRUE(answered(remote));
+    EXPECT_EQ(missing.error.code, YoutubeServiceError::kNotUnderstood);
+    EXPECT_EQ(remote.error.code, YoutubeServiceError::kNotUnderstood);
+    EXPECT_EQ(server.requests().size(), requests);
+    EXPECT_EQ(youtube.ticketManager().count(), 0);
+}
+
+TEST_F(YoutubeServerInterfaceTest, AServiceThatCannotBeReachedIsToldApartFromARefusal)
+{
+    struct Case {
+        int status;  // 0: nobody listens at the sign-in's address
+        QByteArray body;
+        int code;
+    };
+    const Case cases[] = {
+        {0, {}, YoutubeServiceError::kNoConnection},
+        {403, "Error=BadAuthentication\n", 403},
+        {500, "busy", 500},
+        {200, "SID=x\n", YoutubeServiceError::kNotUnderstood},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        if (c.status == 0) {
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kLoginUrlSetting),
+                               QStringLiteral("http://127.0.0.1:%1/accounts/ClientLogin").arg(port));
+        } else {
+            Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kLoginUrlSetting),
+                               server.url(QStringLiteral("/accounts/ClientLogin")).toString());
+            server.setReply(QStringLiteral("/accounts/ClientLogin"), answer(c.status, c.body));
+        }
+        YoutubeServerInterface youtube;
+        std::optional<YoutubeServerInterface::Error> outcome;
+        youtube.loginWithID(QStringLiteral("ann"), QStringLiteral("pw"), &youtube,
+                            [&](const AtomFeed&, const YoutubeServerInterface::Error& error) { outcome = error; });
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_EQ(outcome->code, c.code);
+        EXPECT_FALSE(youtube.isSignedIn());
+    }
+}
+
+TEST_F(YoutubeServerInterfaceTest, TheReplyOfAnAskerThatIsGoneIsDroppedWithItsRecord)
+{
+    YoutubeServerInterface youtube;
+    ASSERT_TRUE(signIn(youtube));
+    server.setReply(QStringLiteral("/feeds/api/videos/V1"), answer(200, AtomFeeds::standalone(AtomFeeds::plainEntry())));
+    auto tile = std::make_unique<QObject>();
+    int calls = 0;
+    youtube.openVideo(QStringLiteral("V1"), tile.get(), [&](const AtomFeed&, const YoutubeServerInterface::Error&) { ++calls; });
+    youtube.getThumbnailImage(server.url(QStringLiteral("/feeds/api/videos/V1")).toString(), tile.get(),
+                              [&](const QByteArray&, const YoutubeServerInterface::Error&) { ++calls; });
+    EXPECT_EQ(youtube.ticketManager().count(), 2);
+    tile.reset();
+    ASSERT_TRUE(waitUntil([&] { return youtube.ticketManager().count() == 0; }));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/feeds/api/videos/V1")), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(YoutubeMimeTypeTest, TheExtensionNamesTheUploadsType)
