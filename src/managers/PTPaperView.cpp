@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QPainter>
@@ -27,7 +28,6 @@ constexpr QRectF kRepeatAddFrame(122, 5, 37, 113);
 // The page number keeps its size; its margins share out the tile's growth.
 constexpr QRectF kPageFieldFrame(5, 103, 40, 15);
 constexpr int kPageFontPixels = 12;
-constexpr qreal kCopyAlpha = 0.5;
 
 // Dynamic backgrounds (types 3 to 6) have an icon for every page.
 constexpr int kFirstDynamicBackground = 3;
@@ -84,21 +84,68 @@ QRectF pageFieldFrame(const QSize& size)
 
 PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint64 page, bool isTemporary,
                          QWidget* parent)
-    : QWidget(parent), m_dataModel(dataModel), m_loader(loader), m_isTemporary(isTemporary)
+    : PTPaperView(dataModel, loader, parent)
+{
+    setTile(std::make_shared<PaperTile>(page, isTemporary, true, 1));
+    setPage(page);
+}
+
+PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, QWidget* parent)
+    : QWidget(parent), m_dataModel(dataModel), m_loader(loader)
 {
     resize(kPaperSize);
-    m_bgImageName = QStringLiteral("frame_thumbnail01.png");
-    setPage(page);
+}
+
+PTPaperView::~PTPaperView()
+{
+    if (m_tile && m_tile->m_view == this)
+        m_tile->m_view = nullptr;
+}
+
+void PTPaperView::setTile(PaperTileRef tile)
+{
+    if (tile == m_tile)
+        return;
+    if (m_tile && m_tile->m_view == this)
+        m_tile->m_view = nullptr;
+    if (tile && tile->m_view)
+        tile->m_view->setTile(nullptr);
+    m_tile = std::move(tile);
+    // The pictures held were another page's.
+    cancelPictures();
+    m_paperImage = QImage();
+    m_paperBgImage = QImage();
+    m_stack = false;
+    if (m_tile) {
+        m_tile->m_view = this;
+        m_loadTimer.start(kLoadDelayMs, this);
+    }
+    showState();
+}
+
+void PTPaperView::tileDidChange(bool pictures)
+{
+    if (pictures)
+        m_loadTimer.start(kLoadDelayMs, this);
+    showState();
 }
 
 void PTPaperView::setPage(qint64 page)
 {
-    m_page = page;
+    if (!m_tile)
+        return;
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
-    m_isKeyFrame = project && project->keyFrameWithPage(page, m_isTemporary);
-    m_alpha = m_isKeyFrame ? 1.0 : kCopyAlpha;
+    const bool temporary = m_tile->isTemporary();
+    const bool keyFrame = project && project->keyFrameWithPage(page, temporary);
+    const qint64 count = keyFrame && !temporary ? project->keyFrameDupCountWithPage(page, temporary) : 1;
+    m_tile->setPage(page, temporary, keyFrame, count);
     m_loadTimer.start(kLoadDelayMs, this);
-    QWidget::update();
+}
+
+void PTPaperView::setIsTemporary(bool temporary)
+{
+    if (m_tile)
+        m_tile->setIsTemporary(temporary);
 }
 
 void PTPaperView::timerEvent(QTimerEvent* event)
@@ -112,29 +159,43 @@ void PTPaperView::timerEvent(QTimerEvent* event)
 
 QString PTPaperView::pageText() const
 {
-    return QStringLiteral("%1").arg(m_page, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(page(), 3, 10, QLatin1Char('0'));
 }
 
 void PTPaperView::setSelected(bool selected)
 {
-    m_selected = selected;
-    setBackdrop(matName(m_opened, m_selected));
+    m_stack = false;
+    if (m_tile)
+        m_tile->setSelected(selected);
 }
 
 void PTPaperView::setOpened(bool opened)
 {
-    m_opened = opened;
-    setBackdrop(matName(m_opened, m_selected));
+    m_stack = false;
+    if (m_tile)
+        m_tile->setOpened(opened);
 }
 
 void PTPaperView::showMoreBg()
 {
-    setBackdrop(QStringLiteral("Thumbnails.png"));
+    m_stack = true;
+    QWidget::update();
 }
 
-void PTPaperView::setBackdrop(const QString& name)
+QString PTPaperView::bgImageName() const
 {
-    m_bgImageName = name;
+    if (m_stack)
+        return QStringLiteral("Thumbnails.png");
+    if (!m_tile || !m_tile->hasState())
+        return QStringLiteral("frame_thumbnail01.png");
+    return matName(m_tile->opened(), m_tile->selected());
+}
+
+void PTPaperView::showState()
+{
+    const bool stripKeyFrame = m_tile && !m_tile->isTemporary() && m_tile->isKeyFrame();
+    const qint64 count = m_tile ? m_tile->repeatCount() : 0;
+    showRepeatButtons(stripKeyFrame && count <= 1, stripKeyFrame && count >= 2);
     QWidget::update();
 }
 
@@ -148,15 +209,23 @@ void PTPaperView::loadData()
     requestPictures(true);
 }
 
+void PTPaperView::cancelPictures()
+{
+    m_loadTimer.stop();
+    ++m_generation;
+}
+
 void PTPaperView::requestPictures(bool withBackground)
 {
     m_loadTimer.stop();
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
-    if (!project)
+    if (!project || !m_tile)
         return;
-    const qint64 count = m_isTemporary ? 0 : project->keyFrameDupCountWithPage(m_page);
-    const bool stripKeyFrame = !m_isTemporary && m_isKeyFrame;
-    showRepeatButtons(stripKeyFrame && count <= 1, stripKeyFrame && count >= 2);
+    // The group's count as the project has it now.
+    const qint64 page = m_tile->page();
+    const bool temporary = m_tile->isTemporary();
+    if (m_tile->isKeyFrame() && !temporary)
+        m_tile->setPage(page, temporary, true, project->keyFrameDupCountWithPage(page));
 
     std::optional<QString> background;
     if (withBackground) {
@@ -165,7 +234,7 @@ void PTPaperView::requestPictures(bool withBackground)
         } else if (const int type = project->backgroundType();
                    type >= kFirstDynamicBackground && type <= kLastDynamicBackground) {
             background = m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(
-                project->curBackgroundName().value_or(QString()), m_page);
+                project->curBackgroundName().value_or(QString()), page);
         } else {
             background = project->backgroundIconFullPath();
         }
@@ -174,7 +243,7 @@ void PTPaperView::requestPictures(bool withBackground)
         return;
     const quint64 generation = ++m_generation;
     const QPointer<PTPaperView> self(this);
-    m_loader->load(this, project->iconFullPathAtPage(m_page, m_isTemporary), background,
+    m_loader->load(this, project->iconFullPathAtPage(page, temporary), background,
                    [self, generation](const PaperImageLoader::Pictures& pictures) {
                        if (!self || self->m_generation != generation)
                            return;
@@ -227,12 +296,12 @@ void PTPaperView::placeRepeatButtons()
 
 void PTPaperView::showRepeatView()
 {
-    if (m_isTemporary || !m_delegate)
+    if (isTemporary() || !m_delegate)
         return;
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
     if (!project)
         return;
-    m_delegate->paperViewNeedShowRepeatCountView(this, project->keyFrameDupCountWithPage(m_page, m_isTemporary));
+    m_delegate->paperViewNeedShowRepeatCountView(this, project->keyFrameDupCountWithPage(page(), isTemporary()));
 }
 
 // --- Geometry ---
@@ -266,8 +335,7 @@ void PTPaperView::resizeEvent(QResizeEvent* event)
 
 void PTPaperView::removeFromSuperview()
 {
-    m_loadTimer.stop();
-    ++m_generation;
+    cancelPictures();
     hide();
 }
 
@@ -327,8 +395,8 @@ void PTPaperView::click(Qt::KeyboardModifiers modifiers)
     const int type = modifiers.testFlag(Qt::ControlModifier) ? 2 : modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
     if (m_delegate && !m_delegate->paperViewShouldSelected(this, type))
         return;
-    if (type != 0 || m_isTemporary) {
-        setSelected(!m_selected);
+    if (type != 0 || isTemporary()) {
+        setSelected(!selected());
         return;
     }
     setOpened(true);
@@ -338,7 +406,7 @@ void PTPaperView::click(Qt::KeyboardModifiers modifiers)
     NotificationCenter::defaultCenter().postNotification(
         kPicManagerDidUpdateNotification, nullptr,
         {{QStringLiteral("PicManagerUpdateTypeKey"), 3},
-         {QStringLiteral("page"), static_cast<qint32>(project->keyFramePageWithPage(m_page))}});
+         {QStringLiteral("page"), static_cast<qint32>(project->keyFramePageWithPage(page()))}});
 }
 
 void PTPaperView::paperMove(bool end, const QPointF& delta)
@@ -350,7 +418,7 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
         // The owner may have moved the tile into another view, which ends the press's implicit grab: the
         // rest of the drag must still come here.
         grabMouse();
-        if (m_isTemporary)
+        if (isTemporary())
             changeToPaperSize();
     }
     if (m_delegate)
@@ -370,20 +438,22 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
     releaseMouse();
     if (m_delegate)
         m_delegate->paperViewFinishMove(this);
-    if (m_isTemporary)
+    if (isTemporary())
         changeToTempSize();
     m_beginMove = false;
-    setSelected(m_selected);
+    setSelected(selected());
 }
 
 // --- Drawing ---
 
 void PTPaperView::paintEvent(QPaintEvent* /*event*/)
 {
+    if (!m_tile)
+        return;
     QPainter painter(this);
-    painter.setOpacity(m_alpha);
+    painter.setOpacity(alpha());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage mat = artAt(m_bgImageName, size(), devicePixelRatioF());
+    const QImage mat = artAt(bgImageName(), size(), devicePixelRatioF());
     if (!mat.isNull())
         painter.drawImage(QPointF(0, 0), mat);
     const QRectF picture = scaledFrame(kPictureFrame, size());
