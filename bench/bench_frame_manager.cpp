@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -124,9 +125,13 @@ QString copyOfHome(const QString& source, const QTemporaryDir& scratch, int seri
 // --- The display ---
 
 // The answers to the window manager's ping, sent to one window every 4 ms.
+// Beside it, the X server's own answer to a request of another connection: a server busy or held by the
+// window manager (which holds it while it takes on a new window) delays every program's answer, and that wait
+// is the display's, not the program's.
 class PingProbe {
 public:
-    PingProbe(Display* display, Window target) : m_display(display), m_target(target)
+    PingProbe(Display* display, Window target)
+        : m_display(display), m_target(target), m_control(XOpenDisplay(nullptr), XCloseDisplay)
     {
         m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
         m_ping = XInternAtom(display, "_NET_WM_PING", False);
@@ -139,6 +144,10 @@ public:
         if (now >= m_next) {
             send(now);
             m_next = now + kPingInterval;
+            if (m_control) {
+                XSync(m_control.get(), False);
+                m_serverLongest = std::max(m_serverLongest, Millis(Clock::now() - now).count());
+            }
         }
         while (XPending(m_display) > 0) {
             XEvent event;
@@ -165,8 +174,11 @@ public:
     {
         m_longest = 0;
         m_overFrame = 0;
+        m_serverLongest = 0;
     }
     double longestMs() const { return m_longest; }
+    // The longest the X server took to answer another connection in the phase.
+    double serverLongestMs() const { return m_serverLongest; }
     qint64 overFrame() const { return m_overFrame; }
     bool quietSince(Clock::time_point since) const { return m_lastSlow < since; }
 
@@ -188,6 +200,7 @@ private:
 
     Display* m_display;
     Window m_target;
+    std::unique_ptr<Display, int (*)(Display*)> m_control;
     Atom m_protocols = 0;
     Atom m_ping = 0;
     long m_serial = 0x50000000;
@@ -195,6 +208,7 @@ private:
     Clock::time_point m_next;
     Clock::time_point m_lastSlow;
     double m_longest = 0;
+    double m_serverLongest = 0;
     qint64 m_overFrame = 0;
 };
 
@@ -249,6 +263,8 @@ struct Figures {
     double dropLongest = 0;
     qint64 overFrame = 0;
     double addedMegabytes = 0;
+    // The longest the X server itself took to answer, over the phases.
+    double server = 0;
 };
 
 // The program's frame manager as the bench finds it on the screen.
@@ -403,6 +419,7 @@ std::optional<Figures> measure(benchmark::State& state, Display* display, const 
     if (!panel)
         return fail("the frame manager did not open");
     figures.openLongest = session.probe().longestMs();
+    figures.server = std::max(figures.server, session.probe().serverLongestMs());
     figures.overFrame += session.probe().overFrame();
     const auto finalBand = shown(display, band);
     const auto finalPicture = shown(display, picture);
@@ -444,6 +461,7 @@ std::optional<Figures> measure(benchmark::State& state, Display* display, const 
     session.hands().button(1, false);
     session.settle(std::chrono::milliseconds(300), std::chrono::seconds(30));
     figures.scrollLongest = session.probe().longestMs();
+    figures.server = std::max(figures.server, session.probe().serverLongestMs());
     figures.overFrame += session.probe().overFrame();
     most = std::max(most, RunningApp::residentKilobytes(pid));
 
@@ -463,6 +481,7 @@ std::optional<Figures> measure(benchmark::State& state, Display* display, const 
         drag.push_back(step);
     session.perform(drag);
     figures.dragLongest = session.probe().longestMs();
+    figures.server = std::max(figures.server, session.probe().serverLongestMs());
     figures.overFrame += session.probe().overFrame();
 
     // Drop.
@@ -470,6 +489,7 @@ std::optional<Figures> measure(benchmark::State& state, Display* display, const 
     session.hands().button(1, false);
     session.settle(std::chrono::milliseconds(500), std::chrono::seconds(30));
     figures.dropLongest = session.probe().longestMs();
+    figures.server = std::max(figures.server, session.probe().serverLongestMs());
     figures.overFrame += session.probe().overFrame();
     most = std::max(most, RunningApp::residentKilobytes(pid));
     figures.addedMegabytes = (most - before) / 1024.0;
@@ -495,7 +515,8 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
     }
     // A window that goes away while it is being looked at is no reason to end the bench.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
+    // The windows' maps, and the answers to the pings, which Qt sends to the root window's structure.
+    XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask | StructureNotifyMask);
     const QString source = templateHome(pages);
     QTemporaryDir scratch;
     int serial = 0;
@@ -511,9 +532,9 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
         const Figures& f = *figures;
         std::fprintf(stderr,
                      "%lld pages: open %.1f ms (tiles %.1f ms, pictures %.1f ms), scroll %.1f ms, drag %.1f ms, "
-                     "drop %.1f ms, %lld steps over 16 ms, +%.1f MB\n",
+                     "drop %.1f ms, %lld steps over 16 ms, +%.1f MB; the X server's longest answer %.1f ms\n",
                      static_cast<long long>(pages), f.openLongest, f.firstTiles, f.pictures, f.scrollLongest,
-                     f.dragLongest, f.dropLongest, static_cast<long long>(f.overFrame), f.addedMegabytes);
+                     f.dragLongest, f.dropLongest, static_cast<long long>(f.overFrame), f.addedMegabytes, f.server);
         worst.openLongest = std::max(worst.openLongest, f.openLongest);
         worst.firstTiles = std::max(worst.firstTiles, f.firstTiles);
         worst.pictures = std::max(worst.pictures, f.pictures);
@@ -522,6 +543,7 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
         worst.dropLongest = std::max(worst.dropLongest, f.dropLongest);
         worst.overFrame = std::max(worst.overFrame, f.overFrame);
         worst.addedMegabytes = std::max(worst.addedMegabytes, f.addedMegabytes);
+        worst.server = std::max(worst.server, f.server);
         longest = std::max({longest, f.openLongest, f.scrollLongest, f.dragLongest, f.dropLongest});
         state.SetIterationTime(longest / 1000.0);
     }
@@ -533,6 +555,7 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
     state.counters["drop_longest_ms"] = worst.dropLongest;
     state.counters["steps_over_16ms"] = static_cast<double>(worst.overFrame);
     state.counters["added_MB"] = worst.addedMegabytes;
+    state.counters["x_server_longest_ms"] = worst.server;
 }
 
 int registerBenchmarks()

@@ -1,6 +1,7 @@
 #include "managers/PTPaperView.h"
 
 #include "managers/PTPaperViewDelegate.h"
+#include "managers/PaperArt.h"
 #include "managers/PaperImageLoader.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
@@ -11,10 +12,10 @@
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QSet>
 #include <QMouseEvent>
 #include <QTimerEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -38,29 +39,6 @@ QString matName(bool opened, bool selected)
     return QStringLiteral("Thumbnail%1.png").arg(opened ? 3 : selected ? 2 : 1, 2, 10, QLatin1Char('0'));
 }
 
-// The artwork is read once, and scaled once for each size it is drawn at, so that painting a screen of tiles
-// only copies pixels.
-QImage artAt(const QString& name, const QSizeF& size, qreal ratio)
-{
-    static QHash<QString, QImage> originals;
-    static QHash<QString, QImage> scaled;
-    const QSize pixels = (size * ratio).toSize();
-    const QString key = QStringLiteral("%1:%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
-    if (const auto it = scaled.constFind(key); it != scaled.constEnd())
-        return *it;
-    auto original = originals.find(name);
-    if (original == originals.end())
-        original = originals.insert(name, Resources::image(name));
-    QImage image;
-    if (!original->isNull() && !pixels.isEmpty()) {
-        image = original->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-    }
-    scaled.insert(key, image);
-    return image;
-}
-
 // A part of the tile in Qt coordinates at the tile's present size.
 QRectF scaledFrame(const QRectF& frame, const QSize& size)
 {
@@ -80,7 +58,26 @@ QRectF pageFieldFrame(const QSize& size)
                   full.width(), full.height());
 }
 
+const QFont& pageFont()
+{
+    static const QFont font = [] {
+        QFont made;
+        made.setPixelSize(kPageFontPixels);
+        return made;
+    }();
+    return font;
+}
+
 }  // namespace
+
+void PTPaperView::prepareArt(qreal ratio)
+{
+    const QStringList mats = {QStringLiteral("frame_thumbnail01.png"), matName(false, false), matName(false, true),
+                              matName(true, false), QStringLiteral("Thumbnails.png")};
+    PaperArt::prepare(mats, {kPaperSize, kTempSize}, ratio);
+    PaperArt::prepare({QStringLiteral("repeat01.png")}, {scaledFrame(kRepeatNewFrame, kPaperSize).toRect().size()}, ratio);
+    PaperArt::prepare({QStringLiteral("repeat02.png")}, {scaledFrame(kRepeatAddFrame, kPaperSize).toRect().size()}, ratio);
+}
 
 PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint64 page, bool isTemporary,
                          QWidget* parent)
@@ -115,6 +112,8 @@ void PTPaperView::setTile(PaperTileRef tile)
     cancelPictures();
     m_paperImage = QImage();
     m_paperBgImage = QImage();
+    m_paperShown = QImage();
+    m_paperBgShown = QImage();
     m_stack = false;
     if (m_tile) {
         m_tile->m_view = this;
@@ -248,8 +247,11 @@ void PTPaperView::requestPictures(bool withBackground)
                        if (!self || self->m_generation != generation)
                            return;
                        self->m_paperImage = pictures.paper;
-                       if (pictures.background)
+                       self->m_paperShown = QImage();
+                       if (pictures.background) {
                            self->m_paperBgImage = *pictures.background;
+                           self->m_paperBgShown = QImage();
+                       }
                        self->QWidget::update();
                    });
 }
@@ -284,7 +286,7 @@ void PTPaperView::placeRepeatButtons()
         const QRect geometry = scaledFrame(frame, size()).toRect();
         if (geometry.size() != button->size()) {
             // Drawn at the button's size, the badge is painted without scaling.
-            const QImage image = artAt(button->objectName(), geometry.size(), devicePixelRatioF());
+            const QImage image = PaperArt::at(button->objectName(), geometry.size(), devicePixelRatioF());
             button->setImage(image);
             button->setAlternateImage(image);
         }
@@ -450,20 +452,36 @@ void PTPaperView::paintEvent(QPaintEvent* /*event*/)
 {
     if (!m_tile)
         return;
+    // Every part is copied at whole pixels and at its own size: the raster engine blends such a copy directly,
+    // while a scaled or fractional draw goes through its span fillers, which hand even a tile's rows to worker
+    // threads and wait for them, and a scrolling strip repaints dozens of tiles a step.
     QPainter painter(this);
     painter.setOpacity(alpha());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage mat = artAt(bgImageName(), size(), devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    const QImage mat = PaperArt::at(bgImageName(), size(), ratio);
     if (!mat.isNull())
-        painter.drawImage(QPointF(0, 0), mat);
-    const QRectF picture = scaledFrame(kPictureFrame, size());
-    if (!m_paperBgImage.isNull())
-        painter.drawImage(picture, m_paperBgImage);
-    if (!m_paperImage.isNull())
-        painter.drawImage(picture, m_paperImage);
-    QFont font = painter.font();
-    font.setPixelSize(kPageFontPixels);
-    painter.setFont(font);
+        painter.drawImage(QPoint(0, 0), mat);
+    const QRect picture = scaledFrame(kPictureFrame, size()).toRect();
+    const QSize pixels = (QSizeF(picture.size()) * ratio).toSize();
+    // A picture of another size than its place is scaled once, when first drawn there.
+    const auto drawFitted = [&](const QImage& source, QImage& shown) {
+        if (source.isNull())
+            return;
+        if (shown.isNull() || shown.size() != pixels) {
+            shown = source.size() == pixels ? source
+                                            : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (shown.devicePixelRatio() != ratio)
+                shown.setDevicePixelRatio(ratio);
+        }
+        painter.drawImage(picture.topLeft(), shown);
+    };
+    drawFitted(m_paperBgImage, m_paperBgShown);
+    drawFitted(m_paperImage, m_paperShown);
+    if (m_pageText.text() != pageText())
+        m_pageText.setText(pageText());
+    const QRectF field = pageFieldFrame(size());
+    const QFontMetricsF metrics(pageFont());
+    painter.setFont(pageFont());
     painter.setPen(Qt::black);
-    painter.drawText(pageFieldFrame(size()), Qt::AlignLeft | Qt::AlignVCenter, pageText());
+    painter.drawStaticText(QPointF(field.x(), field.center().y() - metrics.height() / 2).toPoint(), m_pageText);
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QStaticText>
 #include <QBasicTimer>
 #include <QWidget>
 
@@ -39,6 +40,9 @@ public:
     // pictures and must outlive the view's requests (a null loader reads nothing).
     PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint64 page, bool isTemporary,
                 QWidget* parent = nullptr);
+    // Makes the artwork of views of the sizes the frame manager first shows, for a screen of `ratio` device
+    // pixels a point. Any thread.
+    static void prepareArt(qreal ratio);
     // A view that shows nothing until it is given a tile.
     PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, QWidget* parent = nullptr);
     ~PTPaperView() override;
@@ -123,6 +127,10 @@ private:
     bool m_stack = false;
     QImage m_paperBgImage;
     QImage m_paperImage;
+    // The pictures at the size of their place in the tile, made when first drawn there.
+    QImage m_paperBgShown;
+    QImage m_paperShown;
+    QStaticText m_pageText;
     ImageButton* m_repeatCountBtnNew = nullptr;
     ImageButton* m_repeatCountBtnAdd = nullptr;
     QBasicTimer m_loadTimer;

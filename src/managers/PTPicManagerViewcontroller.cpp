@@ -26,14 +26,21 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 #include <QVariantList>
 
 #include <algorithm>
+#include <utility>
+#include <limits>
 
 namespace {
 
 constexpr int kReloadDelayMs = 10;
+// How many times the reload waits kReloadDelayMs for the window to be shown before it makes the tiles anyway.
+constexpr int kReloadWaits = 50;
+constexpr int kPrepareDelayMs = 1500;
 // The panel's parts around the strip: a tool bar above it, the set-aside row below it, and margins beside
 // it that hold the resize handles; together they make the strip's inset.
 constexpr int kSideMargin = PTPicManagerViewcontroller::kStripInsetWidth / 2;
@@ -94,6 +101,26 @@ PTPicManagerViewcontroller::PTPicManagerViewcontroller(PTDataModel& dataModel, P
     , m_pool(dataModel, m_loader, this)
 {
     buildView();
+    // What the panel's first opening would otherwise make while the person waits is made a moment after
+    // launch (the moment leaves the launch to itself): the tiles' artwork on a worker, the panel's window and
+    // the views of a first screen of tiles here.
+    QTimer::singleShot(kPrepareDelayMs, this, &PTPicManagerViewcontroller::prepare);
+}
+
+void PTPicManagerViewcontroller::prepare()
+{
+    QThreadPool::globalInstance()->start([ratio = m_view->devicePixelRatioF()] { PTPaperView::prepareArt(ratio); });
+    if (m_view->isVisible())
+        return;
+    m_view->window()->winId();
+    const QSizeF tile = curSize();
+    const FrameStripLayout::Strip strip = FrameStripLayout::strip(m_scrollVC->view()->width(),
+                                                                  m_scrollVC->boundsView()->height(), tile,
+                                                                  std::numeric_limits<int>::max());
+    const FrameStripLayout::SlotRange first =
+        FrameStripLayout::visibleSlots(strip, tile, 0, m_scrollVC->boundsView()->height(),
+                                       std::numeric_limits<int>::max());
+    m_pool.reserve(first.last - first.first, m_scrollVC->contentView());
 }
 
 PTPicManagerViewcontroller::~PTPicManagerViewcontroller()
@@ -157,8 +184,13 @@ void PTPicManagerViewcontroller::buildView()
     m_picView = m_paperContextView;
     m_scrollVC = new ScrollVC(this);
     m_scrollVC->view()->setParent(m_paperContextView);
+    // The strip's content paints its own ground: a scroll then moves what the screen shows and paints only the
+    // band that comes into view.
+    QWidget* content = m_scrollVC->contentView();
+    content->setAutoFillBackground(true);
+    content->setPalette(m_paperContextView->palette());
     // The tiles in sight change as the content moves and as the visible area grows.
-    m_scrollVC->contentView()->installEventFilter(this);
+    content->installEventFilter(this);
     m_scrollVC->boundsView()->installEventFilter(this);
 
     m_temporaryView = filledView(m_view, kRowColor);
@@ -285,7 +317,19 @@ void PTPicManagerViewcontroller::loadView()
     if (m_reloadPending)
         return;
     m_reloadPending = true;
-    QTimer::singleShot(kReloadDelayMs, this, [this] {
+    reloadWhenShown(kReloadWaits);
+}
+
+void PTPicManagerViewcontroller::reloadWhenShown(int waits)
+{
+    // The window's first painting and the tiles' making are each a step of their own: the tiles are made once
+    // the window system has shown the window, and painted in the next step.
+    QTimer::singleShot(kReloadDelayMs, this, [this, waits] {
+        const QWindow* window = m_view->window()->windowHandle();
+        if (waits > 0 && window && window->isVisible() && !window->isExposed()) {
+            reloadWhenShown(waits - 1);
+            return;
+        }
         m_reloadPending = false;
         reloadData();
     });
@@ -301,13 +345,17 @@ QList<PaperTileRef> PTPicManagerViewcontroller::makeTiles(bool temporary) const
     const std::shared_ptr<ProjectDataModel> current = project();
     if (!current)
         return {};
-    QList<PageInfo> pages = temporary ? current->temporarysArray() : current->imagesArray();
-    if (temporary && pages.size() > kMaxTemporaryPages)
-        pages.resize(kMaxTemporaryPages);
+    qsizetype count = temporary ? current->temporaryCount() : current->imageCount();
+    if (temporary)
+        count = std::min(count, kMaxTemporaryPages);
+    if (count <= 0)
+        return {};
+    // The tiles of a project are made in one block: thousands of them cost one allocation.
+    const std::shared_ptr<PaperTile[]> block(new PaperTile[static_cast<size_t>(count)]);
     QList<PaperTileRef> tiles;
-    tiles.reserve(pages.size());
-    for (qsizetype i = 0; i < pages.size(); ++i)
-        tiles.append(std::make_shared<PaperTile>(i + 1, temporary, true, 1));
+    tiles.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        tiles.append(PaperTileRef(block, &block[static_cast<size_t>(i)]));
     return tiles;
 }
 
@@ -319,7 +367,12 @@ void PTPicManagerViewcontroller::reloadData()
     }
     m_paperSelectedArray.clear();
     m_paperArray = makeTiles(false);
-    numberTiles(false);
+    // The strip shows its top rows; the tiles are laid out once, there.
+    m_sizingContent = true;
+    updateScrollViewContentSizeWithCount(m_paperArray.size());
+    m_scrollVC->setScrollValue(0);
+    m_sizingContent = false;
+    updateFrameView();
     const qint64 opened = m_session.cuPage();
     if (opened >= 1 && opened <= m_paperArray.size()) {
         const PaperTileRef& tile = m_paperArray.at(opened - 1);
@@ -327,8 +380,6 @@ void PTPicManagerViewcontroller::reloadData()
         tile->setOpened(true);
         selectDupPaperWithPaper(tile);
     }
-    updateFrameView();
-    m_scrollVC->setScrollValue(0);
 
     m_temporarySelectedArray.clear();
     m_temporaryArray = makeTiles(true);
@@ -346,9 +397,9 @@ void PTPicManagerViewcontroller::updateScrollViewContentSizeWithCount(qsizetype 
 {
     const QWidget* scrollView = m_scrollVC->view();
     m_strip = FrameStripLayout::strip(scrollView->width(), m_scrollVC->boundsView()->height(), curSize(), count);
-    m_sizingContent = true;
+    const bool sizing = std::exchange(m_sizingContent, true);
     m_scrollVC->setContentSize(m_strip.contentSize);
-    m_sizingContent = false;
+    m_sizingContent = sizing;
 }
 
 void PTPicManagerViewcontroller::updateFrameViewWithFrames(const QList<PaperTileRef>& tiles,

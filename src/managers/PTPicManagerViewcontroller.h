@@ -153,6 +153,10 @@ protected:
 private:
     void buildView();
     void layoutView();
+    // Makes ahead what the panel's first showing needs: artwork, its window, views for a first screen.
+    void prepare();
+    // Rebuilds the tiles a moment later, once the window is on the screen (waiting at most `waits` moments).
+    void reloadWhenShown(int waits);
     std::shared_ptr<ProjectDataModel> project() const;
     // The tiles of the project's pages and set-aside pages, as the project has them now.
     QList<PaperTileRef> makeTiles(bool temporary) const;

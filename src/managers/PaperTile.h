@@ -13,6 +13,8 @@ class PTPaperView;
 // tile follows each change of it. Main thread only.
 class PaperTile {
 public:
+    // Page 0 of the strip until it is numbered.
+    PaperTile() = default;
     PaperTile(qint64 page, bool isTemporary, bool isKeyFrame, qint64 repeatCount);
     PaperTile(const PaperTile&) = delete;
     PaperTile& operator=(const PaperTile&) = delete;

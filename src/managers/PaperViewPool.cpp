@@ -12,6 +12,16 @@ PaperViewPool::PaperViewPool(PTDataModel& dataModel, PaperImageLoader* loader, P
 
 PaperViewPool::~PaperViewPool() = default;
 
+void PaperViewPool::reserve(qsizetype count, QWidget* container)
+{
+    for (qsizetype i = size(); i < count; ++i) {
+        auto* view = new PTPaperView(m_dataModel, m_loader, container);
+        view->setDelegate(m_delegate);
+        view->hide();
+        m_views.append(view);
+    }
+}
+
 void PaperViewPool::hold(PTPaperView* view)
 {
     m_held = view;

@@ -35,6 +35,8 @@ public:
     // Shows exactly these tiles. A view that is being pressed keeps its tile until the press ends; the held
     // view is left alone.
     void show(const QList<Placement>& placements);
+    // Has `count` views made ahead, hidden in `container`, for the first layout to lend.
+    void reserve(qsizetype count, QWidget* container);
     // Keeps a view out of the lending while it carries a drag of pages in another container.
     void hold(PTPaperView* view);
     void release();
