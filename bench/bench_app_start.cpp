@@ -8,6 +8,8 @@
 // Needs an X display with a window manager (DISPLAY); the programs compared are PELTRA_APPS, a
 // comma-separated list of name=path (default: this build's peltra), e.g. to put an older build beside it.
 
+#include "support/RunningApp.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -16,116 +18,21 @@
 #include <QTemporaryDir>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
-#include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
-// The program's windows carry its name as their title; the window manager reparents them, so the mapped
-// frame's children are searched too.
-bool showsMainWindow(Display* display, Window window, int depth)
-{
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            const bool main = QByteArray(name) == "Peltra";
-            XFree(name);
-            if (main)
-                return true;
-        }
-    }
-    if (depth >= 2)
-        return false;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    bool found = false;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = showsMainWindow(display, children[i], depth + 1);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-// The environment of a start with a home of the program's own (its defaults, library, caches and
-// single-instance socket), made before the fork: the child only executes.
-std::vector<std::string> environmentWithHome(const QString& home)
-{
-    const std::string h = QFile::encodeName(home).toStdString();
-    const std::vector<std::string> own = {"HOME=" + h, "XDG_RUNTIME_DIR=" + h + "/run",
-                                          "XDG_DATA_HOME=" + h + "/.local/share", "XDG_CONFIG_HOME=" + h + "/.config",
-                                          "XDG_CACHE_HOME=" + h + "/.cache"};
-    std::vector<std::string> environment = own;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable(*entry);
-        const std::string name = variable.substr(0, variable.find('='));
-        // The benchmarks themselves run headless; the program must use the display.
-        const bool replaced = name == "HOME" || name.rfind("XDG_", 0) == 0 || name == "QT_QPA_PLATFORM";
-        if (!replaced)
-            environment.push_back(variable);
-    }
-    return environment;
-}
-
-pid_t launch(const QByteArray& program, const QString& home)
-{
-    const std::vector<std::string> environment = environmentWithHome(home);
-    std::vector<char*> envp;
-    for (const std::string& variable : environment)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(program.constData(), argv, envp.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits for the main window's map; false when the program ended first.
-bool waitForMainWindow(Display* display, pid_t pid)
-{
-    const Window root = DefaultRootWindow(display);
-    for (;;) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && showsMainWindow(display, root, 0))
-                return true;
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
-
-void stop(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
+using RunningApp::launch;
+using RunningApp::stop;
+using RunningApp::waitForMainWindow;
 
 QString freshHome(const QTemporaryDir& scratch, int serial)
 {
-    const QString home = scratch.filePath(QStringLiteral("home%1").arg(serial));
-    QDir().mkpath(home + QStringLiteral("/run"));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ExeOwner);
-    return home;
+    return RunningApp::makeHome(scratch.filePath(QStringLiteral("home%1").arg(serial)));
 }
 
 void start(benchmark::State& state, const QByteArray& program, bool first)

@@ -70,4 +70,19 @@ QRectF temporaryFrame(qsizetype index)
     return QRectF(kTemporaryPitch * static_cast<qreal>(index) + 1, 0, kTemporaryTile.width(), kTemporaryTile.height());
 }
 
+SlotRange visibleSlots(const Strip& strip, const QSizeF& tile, qreal top, qreal height, qsizetype slotCount)
+{
+    // Row r lies from r x pitch + 5 to r x pitch + 5 + h below the content's top edge, whatever its height.
+    const qreal h = static_cast<float>(tile.height());
+    const qreal pitch = h + kRowGap;
+    const qsizetype rows = (slotCount + strip.numPerRow - 1) / strip.numPerRow;
+    if (rows == 0 || height <= 0)
+        return {};
+    const auto firstSeen = static_cast<qsizetype>(std::floor((top - 5 - h) / pitch)) + 1;
+    const auto lastSeen = static_cast<qsizetype>(std::ceil((top + height - 5) / pitch)) - 1;
+    const qsizetype first = std::clamp<qsizetype>(firstSeen - 1, 0, rows - 1);
+    const qsizetype last = std::clamp<qsizetype>(lastSeen + 1, first, rows - 1);
+    return {first * strip.numPerRow, std::min(slotCount, (last + 1) * strip.numPerRow)};
+}
+
 }  // namespace FrameStripLayout

@@ -43,4 +43,15 @@ qsizetype dropIndex(const QPointF& centre, const Strip& strip, const QSizeF& til
                     const std::function<qint64(qint64)>& keyFramePage);
 QRectF temporaryFrame(qsizetype index);
 
+// Slots first .. last - 1.
+struct SlotRange {
+    qsizetype first = 0;
+    qsizetype last = 0;
+    friend bool operator==(const SlotRange&, const SlotRange&) = default;
+};
+// The slots of the rows a person sees through a visible area `height` high whose top edge lies `top` below the
+// content's top edge, with one row more on either side, so that the pictures of the row about to come into view
+// are on their way before it does; never beyond `slotCount`.
+SlotRange visibleSlots(const Strip& strip, const QSizeF& tile, qreal top, qreal height, qsizetype slotCount);
+
 }  // namespace FrameStripLayout

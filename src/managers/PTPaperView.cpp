@@ -1,6 +1,7 @@
 #include "managers/PTPaperView.h"
 
 #include "managers/PTPaperViewDelegate.h"
+#include "managers/PaperArt.h"
 #include "managers/PaperImageLoader.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
@@ -11,9 +12,10 @@
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
-#include <QHash>
+#include <QSet>
 #include <QMouseEvent>
 #include <QTimerEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,7 +29,6 @@ constexpr QRectF kRepeatAddFrame(122, 5, 37, 113);
 // The page number keeps its size; its margins share out the tile's growth.
 constexpr QRectF kPageFieldFrame(5, 103, 40, 15);
 constexpr int kPageFontPixels = 12;
-constexpr qreal kCopyAlpha = 0.5;
 
 // Dynamic backgrounds (types 3 to 6) have an icon for every page.
 constexpr int kFirstDynamicBackground = 3;
@@ -36,29 +37,6 @@ constexpr int kLastDynamicBackground = 6;
 QString matName(bool opened, bool selected)
 {
     return QStringLiteral("Thumbnail%1.png").arg(opened ? 3 : selected ? 2 : 1, 2, 10, QLatin1Char('0'));
-}
-
-// The artwork is read once, and scaled once for each size it is drawn at, so that painting a screen of tiles
-// only copies pixels.
-QImage artAt(const QString& name, const QSizeF& size, qreal ratio)
-{
-    static QHash<QString, QImage> originals;
-    static QHash<QString, QImage> scaled;
-    const QSize pixels = (size * ratio).toSize();
-    const QString key = QStringLiteral("%1:%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
-    if (const auto it = scaled.constFind(key); it != scaled.constEnd())
-        return *it;
-    auto original = originals.find(name);
-    if (original == originals.end())
-        original = originals.insert(name, Resources::image(name));
-    QImage image;
-    if (!original->isNull() && !pixels.isEmpty()) {
-        image = original->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-    }
-    scaled.insert(key, image);
-    return image;
 }
 
 // A part of the tile in Qt coordinates at the tile's present size.
@@ -80,25 +58,93 @@ QRectF pageFieldFrame(const QSize& size)
                   full.width(), full.height());
 }
 
+const QFont& pageFont()
+{
+    static const QFont font = [] {
+        QFont made;
+        made.setPixelSize(kPageFontPixels);
+        return made;
+    }();
+    return font;
+}
+
 }  // namespace
+
+void PTPaperView::prepareArt(qreal ratio)
+{
+    const QStringList mats = {QStringLiteral("frame_thumbnail01.png"), matName(false, false), matName(false, true),
+                              matName(true, false), QStringLiteral("Thumbnails.png")};
+    PaperArt::prepare(mats, {kPaperSize, kTempSize}, ratio);
+    PaperArt::prepare({QStringLiteral("repeat01.png")}, {scaledFrame(kRepeatNewFrame, kPaperSize).toRect().size()}, ratio);
+    PaperArt::prepare({QStringLiteral("repeat02.png")}, {scaledFrame(kRepeatAddFrame, kPaperSize).toRect().size()}, ratio);
+}
 
 PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, qint64 page, bool isTemporary,
                          QWidget* parent)
-    : QWidget(parent), m_dataModel(dataModel), m_loader(loader), m_isTemporary(isTemporary)
+    : PTPaperView(dataModel, loader, parent)
+{
+    setTile(std::make_shared<PaperTile>(page, isTemporary, true, 1));
+    setPage(page);
+}
+
+PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, QWidget* parent)
+    : QWidget(parent), m_dataModel(dataModel), m_loader(loader)
 {
     resize(kPaperSize);
-    m_bgImageName = QStringLiteral("frame_thumbnail01.png");
-    setPage(page);
+}
+
+PTPaperView::~PTPaperView()
+{
+    if (m_tile && m_tile->m_view == this)
+        m_tile->m_view = nullptr;
+}
+
+void PTPaperView::setTile(PaperTileRef tile)
+{
+    if (tile == m_tile)
+        return;
+    if (m_tile && m_tile->m_view == this)
+        m_tile->m_view = nullptr;
+    if (tile && tile->m_view)
+        tile->m_view->setTile(nullptr);
+    m_tile = std::move(tile);
+    // The pictures held were another page's.
+    cancelPictures();
+    m_paperImage = QImage();
+    m_paperBgImage = QImage();
+    m_paperShown = QImage();
+    m_paperBgShown = QImage();
+    m_stack = false;
+    if (m_tile) {
+        m_tile->m_view = this;
+        m_loadTimer.start(kLoadDelayMs, this);
+    }
+    showState();
+}
+
+void PTPaperView::tileDidChange(bool pictures)
+{
+    if (pictures)
+        m_loadTimer.start(kLoadDelayMs, this);
+    showState();
 }
 
 void PTPaperView::setPage(qint64 page)
 {
-    m_page = page;
+    if (!m_tile)
+        return;
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
-    m_isKeyFrame = project && project->keyFrameWithPage(page, m_isTemporary);
-    m_alpha = m_isKeyFrame ? 1.0 : kCopyAlpha;
+    const bool temporary = m_tile->isTemporary();
+    const bool keyFrame = project && project->keyFrameWithPage(page, temporary);
+    const qint64 count = keyFrame && !temporary ? project->keyFrameDupCountWithPage(page, temporary) : 1;
+    m_tile->setPage(page, temporary, keyFrame, count);
     m_loadTimer.start(kLoadDelayMs, this);
-    QWidget::update();
+}
+
+void PTPaperView::setIsTemporary(bool temporary)
+{
+    if (m_tile)
+        m_tile->setIsTemporary(temporary);
 }
 
 void PTPaperView::timerEvent(QTimerEvent* event)
@@ -112,29 +158,43 @@ void PTPaperView::timerEvent(QTimerEvent* event)
 
 QString PTPaperView::pageText() const
 {
-    return QStringLiteral("%1").arg(m_page, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(page(), 3, 10, QLatin1Char('0'));
 }
 
 void PTPaperView::setSelected(bool selected)
 {
-    m_selected = selected;
-    setBackdrop(matName(m_opened, m_selected));
+    m_stack = false;
+    if (m_tile)
+        m_tile->setSelected(selected);
 }
 
 void PTPaperView::setOpened(bool opened)
 {
-    m_opened = opened;
-    setBackdrop(matName(m_opened, m_selected));
+    m_stack = false;
+    if (m_tile)
+        m_tile->setOpened(opened);
 }
 
 void PTPaperView::showMoreBg()
 {
-    setBackdrop(QStringLiteral("Thumbnails.png"));
+    m_stack = true;
+    QWidget::update();
 }
 
-void PTPaperView::setBackdrop(const QString& name)
+QString PTPaperView::bgImageName() const
 {
-    m_bgImageName = name;
+    if (m_stack)
+        return QStringLiteral("Thumbnails.png");
+    if (!m_tile || !m_tile->hasState())
+        return QStringLiteral("frame_thumbnail01.png");
+    return matName(m_tile->opened(), m_tile->selected());
+}
+
+void PTPaperView::showState()
+{
+    const bool stripKeyFrame = m_tile && !m_tile->isTemporary() && m_tile->isKeyFrame();
+    const qint64 count = m_tile ? m_tile->repeatCount() : 0;
+    showRepeatButtons(stripKeyFrame && count <= 1, stripKeyFrame && count >= 2);
     QWidget::update();
 }
 
@@ -148,15 +208,23 @@ void PTPaperView::loadData()
     requestPictures(true);
 }
 
+void PTPaperView::cancelPictures()
+{
+    m_loadTimer.stop();
+    ++m_generation;
+}
+
 void PTPaperView::requestPictures(bool withBackground)
 {
     m_loadTimer.stop();
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
-    if (!project)
+    if (!project || !m_tile)
         return;
-    const qint64 count = m_isTemporary ? 0 : project->keyFrameDupCountWithPage(m_page);
-    const bool stripKeyFrame = !m_isTemporary && m_isKeyFrame;
-    showRepeatButtons(stripKeyFrame && count <= 1, stripKeyFrame && count >= 2);
+    // The group's count as the project has it now.
+    const qint64 page = m_tile->page();
+    const bool temporary = m_tile->isTemporary();
+    if (m_tile->isKeyFrame() && !temporary)
+        m_tile->setPage(page, temporary, true, project->keyFrameDupCountWithPage(page));
 
     std::optional<QString> background;
     if (withBackground) {
@@ -165,7 +233,7 @@ void PTPaperView::requestPictures(bool withBackground)
         } else if (const int type = project->backgroundType();
                    type >= kFirstDynamicBackground && type <= kLastDynamicBackground) {
             background = m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(
-                project->curBackgroundName().value_or(QString()), m_page);
+                project->curBackgroundName().value_or(QString()), page);
         } else {
             background = project->backgroundIconFullPath();
         }
@@ -174,13 +242,16 @@ void PTPaperView::requestPictures(bool withBackground)
         return;
     const quint64 generation = ++m_generation;
     const QPointer<PTPaperView> self(this);
-    m_loader->load(this, project->iconFullPathAtPage(m_page, m_isTemporary), background,
+    m_loader->load(this, project->iconFullPathAtPage(page, temporary), background,
                    [self, generation](const PaperImageLoader::Pictures& pictures) {
                        if (!self || self->m_generation != generation)
                            return;
                        self->m_paperImage = pictures.paper;
-                       if (pictures.background)
+                       self->m_paperShown = QImage();
+                       if (pictures.background) {
                            self->m_paperBgImage = *pictures.background;
+                           self->m_paperBgShown = QImage();
+                       }
                        self->QWidget::update();
                    });
 }
@@ -215,7 +286,7 @@ void PTPaperView::placeRepeatButtons()
         const QRect geometry = scaledFrame(frame, size()).toRect();
         if (geometry.size() != button->size()) {
             // Drawn at the button's size, the badge is painted without scaling.
-            const QImage image = artAt(button->objectName(), geometry.size(), devicePixelRatioF());
+            const QImage image = PaperArt::at(button->objectName(), geometry.size(), devicePixelRatioF());
             button->setImage(image);
             button->setAlternateImage(image);
         }
@@ -227,12 +298,12 @@ void PTPaperView::placeRepeatButtons()
 
 void PTPaperView::showRepeatView()
 {
-    if (m_isTemporary || !m_delegate)
+    if (isTemporary() || !m_delegate)
         return;
     const std::shared_ptr<ProjectDataModel> project = m_dataModel.currentProjectDataModel();
     if (!project)
         return;
-    m_delegate->paperViewNeedShowRepeatCountView(this, project->keyFrameDupCountWithPage(m_page, m_isTemporary));
+    m_delegate->paperViewNeedShowRepeatCountView(this, project->keyFrameDupCountWithPage(page(), isTemporary()));
 }
 
 // --- Geometry ---
@@ -266,8 +337,7 @@ void PTPaperView::resizeEvent(QResizeEvent* event)
 
 void PTPaperView::removeFromSuperview()
 {
-    m_loadTimer.stop();
-    ++m_generation;
+    cancelPictures();
     hide();
 }
 
@@ -327,8 +397,8 @@ void PTPaperView::click(Qt::KeyboardModifiers modifiers)
     const int type = modifiers.testFlag(Qt::ControlModifier) ? 2 : modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0;
     if (m_delegate && !m_delegate->paperViewShouldSelected(this, type))
         return;
-    if (type != 0 || m_isTemporary) {
-        setSelected(!m_selected);
+    if (type != 0 || isTemporary()) {
+        setSelected(!selected());
         return;
     }
     setOpened(true);
@@ -338,7 +408,7 @@ void PTPaperView::click(Qt::KeyboardModifiers modifiers)
     NotificationCenter::defaultCenter().postNotification(
         kPicManagerDidUpdateNotification, nullptr,
         {{QStringLiteral("PicManagerUpdateTypeKey"), 3},
-         {QStringLiteral("page"), static_cast<qint32>(project->keyFramePageWithPage(m_page))}});
+         {QStringLiteral("page"), static_cast<qint32>(project->keyFramePageWithPage(page()))}});
 }
 
 void PTPaperView::paperMove(bool end, const QPointF& delta)
@@ -350,7 +420,7 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
         // The owner may have moved the tile into another view, which ends the press's implicit grab: the
         // rest of the drag must still come here.
         grabMouse();
-        if (m_isTemporary)
+        if (isTemporary())
             changeToPaperSize();
     }
     if (m_delegate)
@@ -370,30 +440,48 @@ void PTPaperView::paperMove(bool end, const QPointF& delta)
     releaseMouse();
     if (m_delegate)
         m_delegate->paperViewFinishMove(this);
-    if (m_isTemporary)
+    if (isTemporary())
         changeToTempSize();
     m_beginMove = false;
-    setSelected(m_selected);
+    setSelected(selected());
 }
 
 // --- Drawing ---
 
 void PTPaperView::paintEvent(QPaintEvent* /*event*/)
 {
+    if (!m_tile)
+        return;
+    // Every part is copied at whole pixels and at its own size: the raster engine blends such a copy directly,
+    // while a scaled or fractional draw goes through its span fillers, which hand even a tile's rows to worker
+    // threads and wait for them, and a scrolling strip repaints dozens of tiles a step.
     QPainter painter(this);
-    painter.setOpacity(m_alpha);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage mat = artAt(m_bgImageName, size(), devicePixelRatioF());
+    painter.setOpacity(alpha());
+    const qreal ratio = devicePixelRatioF();
+    const QImage mat = PaperArt::at(bgImageName(), size(), ratio);
     if (!mat.isNull())
-        painter.drawImage(QPointF(0, 0), mat);
-    const QRectF picture = scaledFrame(kPictureFrame, size());
-    if (!m_paperBgImage.isNull())
-        painter.drawImage(picture, m_paperBgImage);
-    if (!m_paperImage.isNull())
-        painter.drawImage(picture, m_paperImage);
-    QFont font = painter.font();
-    font.setPixelSize(kPageFontPixels);
-    painter.setFont(font);
+        painter.drawImage(QPoint(0, 0), mat);
+    const QRect picture = scaledFrame(kPictureFrame, size()).toRect();
+    const QSize pixels = (QSizeF(picture.size()) * ratio).toSize();
+    // A picture of another size than its place is scaled once, when first drawn there.
+    const auto drawFitted = [&](const QImage& source, QImage& shown) {
+        if (source.isNull())
+            return;
+        if (shown.isNull() || shown.size() != pixels) {
+            shown = source.size() == pixels ? source
+                                            : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (shown.devicePixelRatio() != ratio)
+                shown.setDevicePixelRatio(ratio);
+        }
+        painter.drawImage(picture.topLeft(), shown);
+    };
+    drawFitted(m_paperBgImage, m_paperBgShown);
+    drawFitted(m_paperImage, m_paperShown);
+    if (m_pageText.text() != pageText())
+        m_pageText.setText(pageText());
+    const QRectF field = pageFieldFrame(size());
+    const QFontMetricsF metrics(pageFont());
+    painter.setFont(pageFont());
     painter.setPen(Qt::black);
-    painter.drawText(pageFieldFrame(size()), Qt::AlignLeft | Qt::AlignVCenter, pageText());
+    painter.drawStaticText(QPointF(field.x(), field.center().y() - metrics.height() / 2).toPoint(), m_pageText);
 }

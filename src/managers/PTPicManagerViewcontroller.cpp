@@ -25,18 +25,26 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 #include <QVariantList>
 
 #include <algorithm>
+#include <utility>
+#include <limits>
 
 namespace {
 
 constexpr int kReloadDelayMs = 10;
+// How many times the reload waits kReloadDelayMs for the window to be shown before it makes the tiles anyway.
+constexpr int kReloadWaits = 50;
+constexpr int kPrepareDelayMs = 1500;
 // The panel's parts around the strip: a tool bar above it, the set-aside row below it, and margins beside
 // it that hold the resize handles; together they make the strip's inset.
 constexpr int kSideMargin = PTPicManagerViewcontroller::kStripInsetWidth / 2;
-constexpr int kToolBarHeight = 44;
+constexpr int kToolBarHeight = PTPicManagerViewcontroller::kToolBarHeight;
 constexpr int kRowHeight = PTPicManagerViewcontroller::kStripInsetHeight - kToolBarHeight;
 constexpr int kHandleSize = 18;
 constexpr int kSliderWidth = 160;
@@ -90,8 +98,29 @@ PTPicManagerViewcontroller::PTPicManagerViewcontroller(PTDataModel& dataModel, P
     , m_undoManager(undoManager)
     , m_session(session)
     , m_loader(new PaperImageLoader({}, this))
+    , m_pool(dataModel, m_loader, this)
 {
     buildView();
+    // What the panel's first opening would otherwise make while the person waits is made a moment after
+    // launch (the moment leaves the launch to itself): the tiles' artwork on a worker, the panel's window and
+    // the views of a first screen of tiles here.
+    QTimer::singleShot(kPrepareDelayMs, this, &PTPicManagerViewcontroller::prepare);
+}
+
+void PTPicManagerViewcontroller::prepare()
+{
+    QThreadPool::globalInstance()->start([ratio = m_view->devicePixelRatioF()] { PTPaperView::prepareArt(ratio); });
+    if (m_view->isVisible())
+        return;
+    m_view->window()->winId();
+    const QSizeF tile = curSize();
+    const FrameStripLayout::Strip strip = FrameStripLayout::strip(m_scrollVC->view()->width(),
+                                                                  m_scrollVC->boundsView()->height(), tile,
+                                                                  std::numeric_limits<int>::max());
+    const FrameStripLayout::SlotRange first =
+        FrameStripLayout::visibleSlots(strip, tile, 0, m_scrollVC->boundsView()->height(),
+                                       std::numeric_limits<int>::max());
+    m_pool.reserve(first.last - first.first, m_scrollVC->contentView());
 }
 
 PTPicManagerViewcontroller::~PTPicManagerViewcontroller()
@@ -99,7 +128,7 @@ PTPicManagerViewcontroller::~PTPicManagerViewcontroller()
     if (!m_view)
         return;
     // The view may live on in its window: nothing in it may call back into this controller.
-    for (PTPaperView* tile : m_view->findChildren<PTPaperView*>())
+    for (PTPaperView* tile : m_pool.views())
         tile->setDelegate(nullptr);
     m_zoomSlider->setDelegate(nullptr);
     m_frameRepeatView->setDelegate(nullptr);
@@ -139,16 +168,30 @@ void PTPicManagerViewcontroller::buildView()
     connect(m_deleteBtn, &QPushButton::clicked, this, &PTPicManagerViewcontroller::paperDelete);
     m_fullScreenBtn = new QPushButton(LocalizedString(QStringLiteral("Max")), m_toolBar);
     connect(m_fullScreenBtn, &QPushButton::clicked, this, &PTPicManagerViewcontroller::fullScreen);
+    // The desk's window closes the panel through the shell, so that the Window menu's tick follows. The panel
+    // has a close button for each layout: the full-screen one shows only in full screen, where the panel lies
+    // along the screen's bottom edge and cannot be moved or resized.
+    const auto close = [] { NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification); };
     m_closeBtn = new QPushButton(LocalizedString(QStringLiteral("Close")), m_toolBar);
-    connect(m_closeBtn, &QPushButton::clicked, this,
-            [] { NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification); });
-    for (QPushButton* button : {m_duplicateBtn, m_deleteBtn, m_fullScreenBtn, m_closeBtn})
+    connect(m_closeBtn, &QPushButton::clicked, this, close);
+    m_fullCloseBtn = new QPushButton(LocalizedString(QStringLiteral("Close")), m_toolBar);
+    m_fullCloseBtn->setObjectName(QStringLiteral("fullCloseBtn"));
+    connect(m_fullCloseBtn, &QPushButton::clicked, this, close);
+    for (QPushButton* button : {m_duplicateBtn, m_deleteBtn, m_fullScreenBtn, m_closeBtn, m_fullCloseBtn})
         button->setFocusPolicy(Qt::NoFocus);
 
     m_paperContextView = filledView(m_view, kStripColor);
     m_picView = m_paperContextView;
     m_scrollVC = new ScrollVC(this);
     m_scrollVC->view()->setParent(m_paperContextView);
+    // The strip's content paints its own ground: a scroll then moves what the screen shows and paints only the
+    // band that comes into view.
+    QWidget* content = m_scrollVC->contentView();
+    content->setAutoFillBackground(true);
+    content->setPalette(m_paperContextView->palette());
+    // The tiles in sight change as the content moves and as the visible area grows.
+    content->installEventFilter(this);
+    m_scrollVC->boundsView()->installEventFilter(this);
 
     m_temporaryView = filledView(m_view, kRowColor);
     m_temporaryHint = new QLabel(LocalizedString(QStringLiteral("SetAsideTitle")), m_temporaryView);
@@ -175,6 +218,7 @@ void PTPicManagerViewcontroller::buildView()
     m_eventView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_eventView->hide();
 
+    setIsFullScreen(false);
     // Laid out as it first shows (the resize reaches it then): the panel is hidden while the editor's window
     // first shows, and measuring its titles loads a font of their own.
     m_view->resize(kDefaultSize);
@@ -199,13 +243,15 @@ void PTPicManagerViewcontroller::layoutView()
         button->move(x, (kToolBarHeight - button->height()) / 2);
         x += button->width() + 6;
     }
+    // The two close buttons take the same place at the right end; one of them shows.
     int right = barW;
-    for (QPushButton* button : {m_closeBtn, m_fullScreenBtn}) {
+    for (QPushButton* button : {m_closeBtn, m_fullCloseBtn}) {
         button->adjustSize();
-        right -= button->width();
-        button->move(right, (kToolBarHeight - button->height()) / 2);
-        right -= 6;
+        button->move(barW - button->width(), (kToolBarHeight - button->height()) / 2);
+        right = std::min(right, barW - button->width() - 6);
     }
+    m_fullScreenBtn->adjustSize();
+    m_fullScreenBtn->move(right - m_fullScreenBtn->width(), (kToolBarHeight - m_fullScreenBtn->height()) / 2);
 
     // The strip's frame is (0, 0, w - 92, h - 120) inside its context; the context sits between the bars.
     const int stripW = std::max(0, w - kStripInsetWidth);
@@ -229,6 +275,12 @@ void PTPicManagerViewcontroller::layoutView()
 
 bool PTPicManagerViewcontroller::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_scrollVC && (watched == m_scrollVC->contentView() || watched == m_scrollVC->boundsView())) {
+        const bool shown = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (shown && !m_sizingContent)
+            layoutTiles();
+        return false;
+    }
     if (watched != m_view)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
@@ -265,7 +317,19 @@ void PTPicManagerViewcontroller::loadView()
     if (m_reloadPending)
         return;
     m_reloadPending = true;
-    QTimer::singleShot(kReloadDelayMs, this, [this] {
+    reloadWhenShown(kReloadWaits);
+}
+
+void PTPicManagerViewcontroller::reloadWhenShown(int waits)
+{
+    // The window's first painting and the tiles' making are each a step of their own: the tiles are made once
+    // the window system has shown the window, and painted in the next step.
+    QTimer::singleShot(kReloadDelayMs, this, [this, waits] {
+        const QWindow* window = m_view->window()->windowHandle();
+        if (waits > 0 && window && window->isVisible() && !window->isExposed()) {
+            reloadWhenShown(waits - 1);
+            return;
+        }
         m_reloadPending = false;
         reloadData();
     });
@@ -276,25 +340,23 @@ std::shared_ptr<ProjectDataModel> PTPicManagerViewcontroller::project() const
     return m_dataModel.currentProjectDataModel();
 }
 
-PTPaperView* PTPicManagerViewcontroller::makeTile(qint64 page, bool temporary)
+QList<PaperTileRef> PTPicManagerViewcontroller::makeTiles(bool temporary) const
 {
-    QWidget* parent = temporary ? m_temporaryContextView : m_scrollVC->contentView();
-    auto* tile = new PTPaperView(m_dataModel, m_loader, page, temporary, parent);
-    tile->setDelegate(this);
+    const std::shared_ptr<ProjectDataModel> current = project();
+    if (!current)
+        return {};
+    qsizetype count = temporary ? current->temporaryCount() : current->imageCount();
     if (temporary)
-        tile->resize(FrameStripLayout::kTemporaryTile.toSize());
-    tile->show();
-    return tile;
-}
-
-void PTPicManagerViewcontroller::clearTiles(QList<PTPaperView*>& tiles, QList<PTPaperView*>& selection)
-{
-    for (PTPaperView* tile : std::as_const(tiles)) {
-        tile->removeFromSuperview();
-        delete tile;
-    }
-    tiles.clear();
-    selection.clear();
+        count = std::min(count, kMaxTemporaryPages);
+    if (count <= 0)
+        return {};
+    // The tiles of a project are made in one block: thousands of them cost one allocation.
+    const std::shared_ptr<PaperTile[]> block(new PaperTile[static_cast<size_t>(count)]);
+    QList<PaperTileRef> tiles;
+    tiles.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        tiles.append(PaperTileRef(block, &block[static_cast<size_t>(i)]));
+    return tiles;
 }
 
 void PTPicManagerViewcontroller::reloadData()
@@ -303,33 +365,24 @@ void PTPicManagerViewcontroller::reloadData()
         NotificationCenter::defaultCenter().postNotification(kShowPicManagerNotification);
         return;
     }
-    const std::shared_ptr<ProjectDataModel> current = project();
-    // Built out of sight: a thousand tiles placed in a shown view would each mark the screen for painting.
-    QWidget* content = m_scrollVC->contentView();
-    content->hide();
-    clearTiles(m_paperArray, m_paperSelectedArray);
-    PTPaperView* opened = nullptr;
-    const qint64 count = current ? current->imageCount() : 0;
-    m_paperArray.reserve(count);
-    for (qint64 page = 1; page <= count; ++page) {
-        PTPaperView* tile = makeTile(page, false);
-        m_paperArray.append(tile);
-        if (page == m_session.cuPage()) {
-            m_paperSelectedArray.append(tile);
-            tile->setOpened(true);
-            opened = tile;
-        }
-    }
-    if (opened)
-        selectDupPaperWithPaper(opened);
-    updateFrameView();
+    m_paperSelectedArray.clear();
+    m_paperArray = makeTiles(false);
+    // The strip shows its top rows; the tiles are laid out once, there.
+    m_sizingContent = true;
+    updateScrollViewContentSizeWithCount(m_paperArray.size());
     m_scrollVC->setScrollValue(0);
-    content->show();
+    m_sizingContent = false;
+    updateFrameView();
+    const qint64 opened = m_session.cuPage();
+    if (opened >= 1 && opened <= m_paperArray.size()) {
+        const PaperTileRef& tile = m_paperArray.at(opened - 1);
+        m_paperSelectedArray.append(tile);
+        tile->setOpened(true);
+        selectDupPaperWithPaper(tile);
+    }
 
-    clearTiles(m_temporaryArray, m_temporarySelectedArray);
-    const qint64 aside = current ? std::min(current->temporaryCount(), kMaxTemporaryPages) : 0;
-    for (qint64 page = 1; page <= aside; ++page)
-        m_temporaryArray.append(makeTile(page, true));
+    m_temporarySelectedArray.clear();
+    m_temporaryArray = makeTiles(true);
     updateTemporaryView();
 }
 
@@ -344,66 +397,92 @@ void PTPicManagerViewcontroller::updateScrollViewContentSizeWithCount(qsizetype 
 {
     const QWidget* scrollView = m_scrollVC->view();
     m_strip = FrameStripLayout::strip(scrollView->width(), m_scrollVC->boundsView()->height(), curSize(), count);
+    const bool sizing = std::exchange(m_sizingContent, true);
     m_scrollVC->setContentSize(m_strip.contentSize);
+    m_sizingContent = sizing;
 }
 
-void PTPicManagerViewcontroller::updateFrameViewWithFrames(const QList<PTPaperView*>& tiles,
+void PTPicManagerViewcontroller::updateFrameViewWithFrames(const QList<PaperTileRef>& tiles,
                                                            std::optional<qsizetype> emptyIndex)
 {
+    m_stripShown = tiles;
+    m_stripGap = emptyIndex;
+    layoutTiles();
+}
+
+void PTPicManagerViewcontroller::layoutTiles()
+{
+    QList<PaperViewPool::Placement> placements;
+    QWidget* content = m_scrollVC->contentView();
+    const QWidget* bounds = m_scrollVC->boundsView();
     const QSizeF tile = curSize();
-    const QList<QRectF> frames = FrameStripLayout::frames(tiles.size(), emptyIndex, m_strip, tile);
+    const qsizetype slots = m_stripShown.size() + (m_stripGap ? 1 : 0);
+    const FrameStripLayout::SlotRange seen =
+        FrameStripLayout::visibleSlots(m_strip, tile, -content->y(), bounds->height(), slots);
     const qreal height = m_strip.contentSize.height();
-    for (qsizetype i = 0; i < tiles.size(); ++i)
-        tiles[i]->setGeometry(SpecGeometry::toQt(frames[i], height).toRect());
+    for (qsizetype slot = seen.first; slot < seen.last; ++slot) {
+        if (m_stripGap && slot == *m_stripGap)
+            continue;
+        const qsizetype index = m_stripGap && slot > *m_stripGap ? slot - 1 : slot;
+        if (index < m_stripShown.size())
+            placements.append({m_stripShown.at(index), content,
+                               SpecGeometry::toQt(FrameStripLayout::slotFrame(slot, m_strip, tile), height).toRect()});
+    }
+    const qreal rowHeight = m_temporaryContextView->height();
+    for (qsizetype i = 0; i < m_rowShown.size(); ++i)
+        placements.append({m_rowShown.at(i), m_temporaryContextView,
+                           SpecGeometry::toQt(FrameStripLayout::temporaryFrame(i), rowHeight).toRect()});
+    m_pool.show(placements);
 }
 
 void PTPicManagerViewcontroller::updateFrameView()
 {
     updateScrollViewContentSizeWithCount(m_paperArray.size());
+    numberTiles(false);
     updateFrameViewWithFrames(m_paperArray, std::nullopt);
-    for (qsizetype i = 0; i < m_paperArray.size(); ++i) {
-        if (m_paperArray[i]->page() != i + 1)
-            m_paperArray[i]->setPage(i + 1);
-    }
 }
 
-void PTPicManagerViewcontroller::updateTemporaryViewWithFrames(const QList<PTPaperView*>& tiles)
+void PTPicManagerViewcontroller::updateTemporaryViewWithFrames(const QList<PaperTileRef>& tiles)
 {
-    const qreal height = m_temporaryContextView->height();
-    for (qsizetype i = 0; i < tiles.size(); ++i)
-        tiles[i]->setGeometry(SpecGeometry::toQt(FrameStripLayout::temporaryFrame(i), height).toRect());
+    m_rowShown = tiles;
+    layoutTiles();
 }
 
 void PTPicManagerViewcontroller::updateTemporaryView()
 {
-    updateTemporaryViewWithFrames(m_temporaryArray);
     m_temporaryHint->setVisible(m_temporaryArray.isEmpty());
-    for (qsizetype i = 0; i < m_temporaryArray.size(); ++i) {
-        PTPaperView* tile = m_temporaryArray[i];
+    for (const PaperTileRef& tile : std::as_const(m_temporaryArray)) {
         if (tile->opened()) {
             tile->setOpened(false);
             tile->setSelected(true);
         }
-        if (tile->page() != i + 1)
-            tile->setPage(i + 1);
     }
+    numberTiles(true);
+    updateTemporaryViewWithFrames(m_temporaryArray);
 }
 
 void PTPicManagerViewcontroller::updateFrameIndex()
 {
-    // A tile follows its page through every change, so only a tile whose number or list changed reads its
-    // page again.
-    const auto number = [](const QList<PTPaperView*>& tiles, bool temporary) {
-        for (qsizetype i = 0; i < tiles.size(); ++i) {
-            PTPaperView* tile = tiles[i];
-            if (tile->page() == i + 1 && tile->isTemporary() == temporary)
-                continue;
-            tile->setIsTemporary(temporary);
-            tile->setPage(i + 1);
-        }
-    };
-    number(m_paperArray, false);
-    number(m_temporaryArray, true);
+    numberTiles(false);
+    numberTiles(true);
+}
+
+void PTPicManagerViewcontroller::numberTiles(bool temporary)
+{
+    // One reading of the project for the whole list: a tile learns whether its page is a key frame and how
+    // many times the page's group repeats, and the view showing it changes with it.
+    const std::shared_ptr<ProjectDataModel> current = project();
+    const QList<PageInfo> pages = !current ? QList<PageInfo>()
+                                  : temporary ? current->temporarysArray()
+                                              : current->imagesArray();
+    const QList<PaperTileRef>& tiles = temporary ? m_temporaryArray : m_paperArray;
+    qint64 groupCount = 1;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        const bool keyFrame = i >= pages.size() || pages.at(i).isKeyFrame();
+        if (keyFrame)
+            groupCount = i < pages.size() && !temporary ? std::max<qint64>(pages.at(i).repeatNumber.value_or(1), 1) : 1;
+        tiles.at(i)->setPage(i + 1, temporary, keyFrame, groupCount);
+    }
 }
 
 float PTPicManagerViewcontroller::scrollValue() const
@@ -442,53 +521,56 @@ void PTPicManagerViewcontroller::waitForPictures()
 
 bool PTPicManagerViewcontroller::paperViewShouldSelected(PTPaperView* view, int type)
 {
-    if (view->isTemporary()) {
-        if (view->selected())
-            m_temporarySelectedArray.removeAll(view);
-        else if (!m_temporarySelectedArray.contains(view))
-            m_temporarySelectedArray.append(view);
+    const PaperTileRef tile = view->tile();
+    if (!tile)
+        return false;
+    if (tile->isTemporary()) {
+        if (tile->selected())
+            m_temporarySelectedArray.removeAll(tile);
+        else if (!m_temporarySelectedArray.contains(tile))
+            m_temporarySelectedArray.append(tile);
         return true;
     }
     if (type == 0) {
-        for (PTPaperView* tile : std::as_const(m_paperSelectedArray)) {
-            tile->setSelected(false);
-            tile->setOpened(false);
+        for (const PaperTileRef& selected : std::as_const(m_paperSelectedArray)) {
+            selected->setSelected(false);
+            selected->setOpened(false);
         }
         m_paperSelectedArray.clear();
     } else if (type == 1) {
-        if (!view->isKeyFrame())
+        if (!tile->isKeyFrame())
             return false;
         const qint64 last = m_paperSelectedArray.isEmpty() ? 0 : m_paperSelectedArray.constLast()->page();
-        const qint64 clicked = view->page();
+        const qint64 clicked = tile->page();
         if (last == clicked)
             return false;
         const qint64 step = clicked > last ? 1 : -1;
         for (qint64 page = last + step; page != clicked; page += step) {
             if (page < 1 || page > m_paperArray.size())
                 continue;
-            PTPaperView* tile = m_paperArray[page - 1];
-            if (!tile->selected()) {
-                m_paperSelectedArray.append(tile);
-                tile->setSelected(true);
+            const PaperTileRef& between = m_paperArray.at(page - 1);
+            if (!between->selected()) {
+                m_paperSelectedArray.append(between);
+                between->setSelected(true);
             }
         }
     }
-    if (view->selected()) {
-        m_paperSelectedArray.removeAll(view);
-        removeDupPaperWithPaper(view);
+    if (tile->selected()) {
+        m_paperSelectedArray.removeAll(tile);
+        removeDupPaperWithPaper(tile);
     } else {
-        m_paperSelectedArray.append(view);
-        selectDupPaperWithPaper(view);
+        m_paperSelectedArray.append(tile);
+        selectDupPaperWithPaper(tile);
     }
     return true;
 }
 
-void PTPicManagerViewcontroller::selectDupPaperWithPaper(PTPaperView* tile)
+void PTPicManagerViewcontroller::selectDupPaperWithPaper(const PaperTileRef& tile)
 {
     const qsizetype at = m_paperArray.indexOf(tile);
     if (at < 0)
         return;
-    const auto join = [this](PTPaperView* mate) {
+    const auto join = [this](const PaperTileRef& mate) {
         if (!mate->selected())
             m_paperSelectedArray.append(mate);
         mate->setSelected(true);
@@ -499,12 +581,12 @@ void PTPicManagerViewcontroller::selectDupPaperWithPaper(PTPaperView* tile)
         join(m_paperArray[i]);
 }
 
-void PTPicManagerViewcontroller::removeDupPaperWithPaper(PTPaperView* tile)
+void PTPicManagerViewcontroller::removeDupPaperWithPaper(const PaperTileRef& tile)
 {
     const qsizetype at = m_paperArray.indexOf(tile);
     if (at < 0)
         return;
-    const auto leave = [this](PTPaperView* mate) {
+    const auto leave = [this](const PaperTileRef& mate) {
         if (mate->selected()) {
             mate->setSelected(false);
             m_paperSelectedArray.removeAll(mate);
@@ -539,7 +621,7 @@ void PTPicManagerViewcontroller::paperDuplicate()
     if (!current)
         return;
     QList<qint64> lastPages;
-    for (const PTPaperView* tile : std::as_const(m_paperSelectedArray)) {
+    for (const PaperTileRef& tile : std::as_const(m_paperSelectedArray)) {
         if (tile->isKeyFrame())
             lastPages.append(tile->page() + current->keyFrameDupCountWithPage(tile->page()) - 1);
     }
@@ -549,10 +631,16 @@ void PTPicManagerViewcontroller::paperDuplicate()
     beginChange();
     m_undoManager.addTempWithPagesCopy(lastPages);
     const QList<qint64> copied = current->copyImageAtPages(lastPages);
-    for (auto it = copied.crbegin(); it != copied.crend(); ++it) {
-        const qint64 page = *it;
-        m_paperArray.insert(std::min<qsizetype>(page, m_paperArray.size()), makeTile(page + 1, false));
+    // A new tile after each page copied, in one pass over the strip.
+    const QSet<qint64> after(copied.cbegin(), copied.cend());
+    QList<PaperTileRef> tiles;
+    tiles.reserve(m_paperArray.size() + copied.size());
+    for (const PaperTileRef& tile : std::as_const(m_paperArray)) {
+        tiles.append(tile);
+        if (after.contains(tile->page()))
+            tiles.append(std::make_shared<PaperTile>(tile->page() + 1, false, true, 1));
     }
+    m_paperArray = tiles;
     updateFrameIndex();
     updateFrameView();
     current->saveDataInBackground();
@@ -577,25 +665,25 @@ void PTPicManagerViewcontroller::deleteSelectPapers()
     if (!current || (m_paperSelectedArray.isEmpty() && m_temporarySelectedArray.isEmpty()))
         return;
     beginChange();
-    const auto take = [&current](QList<PTPaperView*>& selection, QList<PTPaperView*>& tiles, bool mark) {
+    const auto take = [](QList<PaperTileRef>& selection, QList<PaperTileRef>& tiles) {
         QList<qint64> pages;
-        for (PTPaperView* tile : std::as_const(selection)) {
-            if (current->keyFrameWithPage(tile->page(), mark))
+        QSet<const PaperTile*> taken;
+        for (const PaperTileRef& tile : std::as_const(selection)) {
+            if (tile->isKeyFrame())
                 pages.append(tile->page());
-            tiles.removeAll(tile);
-            tile->removeFromSuperview();
-            tile->deleteLater();
+            taken.insert(tile.get());
         }
+        tiles.removeIf([&taken](const PaperTileRef& tile) { return taken.contains(tile.get()); });
         selection.clear();
         return pages;
     };
-    const QList<qint64> pages = take(m_paperSelectedArray, m_paperArray, false);
-    const QList<qint64> tempPages = take(m_temporarySelectedArray, m_temporaryArray, true);
+    const QList<qint64> pages = take(m_paperSelectedArray, m_paperArray);
+    const QList<qint64> tempPages = take(m_temporarySelectedArray, m_temporaryArray);
     m_undoManager.addTempWithPagesDelete(pages, tempPages);
     current->deleteImageAtPages(pages, false);
     current->deleteImageAtPages(tempPages, true);
     if (m_paperArray.isEmpty()) {
-        PTPaperView* tile = makeTile(1, false);
+        auto tile = std::make_shared<PaperTile>(1, false, true, 1);
         m_paperArray.append(tile);
         m_paperSelectedArray.append(tile);
         tile->setOpened(true);
@@ -653,41 +741,43 @@ void PTPicManagerViewcontroller::updatePaper(qint64 page)
     const std::shared_ptr<ProjectDataModel> current = project();
     const qint64 key = current->keyFramePageWithPage(page);
     const qint64 count = current->keyFrameDupCountWithPage(page);
-    for (qint64 p = key; p < key + count && p <= m_paperArray.size(); ++p)
-        m_paperArray[p - 1]->update();
+    // Tiles out of sight read their pictures when they come into view.
+    for (qint64 p = key; p < key + count && p <= m_paperArray.size(); ++p) {
+        if (PTPaperView* view = m_paperArray[p - 1]->view())
+            view->update();
+    }
 }
 
 // --- Moving pages ---
 
-bool PTPicManagerViewcontroller::needMoveAll(const PTPaperView* view) const
+bool PTPicManagerViewcontroller::needMoveAll(const PaperTile& tile) const
 {
-    return view->selected() || view->opened();
+    return tile.selected() || tile.opened();
 }
 
 qsizetype PTPicManagerViewcontroller::moveCount(PTPaperView* view) const
 {
-    return carriedTiles(view).size();
+    return view->tile() ? carriedTiles(view->tile()).size() : 0;
 }
 
-QList<PTPaperView*> PTPicManagerViewcontroller::carriedTiles(PTPaperView* view) const
+QList<PaperTileRef> PTPicManagerViewcontroller::carriedTiles(const PaperTileRef& tile) const
 {
-    const bool temporary = view->isTemporary();
-    if (needMoveAll(view)) {
-        QList<PTPaperView*> selection = temporary ? m_temporarySelectedArray : m_paperSelectedArray;
-        if (!selection.contains(view))
-            selection.append(view);
+    const bool temporary = tile->isTemporary();
+    if (needMoveAll(*tile)) {
+        QList<PaperTileRef> selection = temporary ? m_temporarySelectedArray : m_paperSelectedArray;
+        if (!selection.contains(tile))
+            selection.append(tile);
         return selection;
     }
-    const QList<PTPaperView*>& tiles = temporary ? m_temporaryArray : m_paperArray;
-    const std::shared_ptr<ProjectDataModel> current = project();
-    const qsizetype at = tiles.indexOf(view);
-    if (!current || at < 0)
-        return {view};
-    QList<PTPaperView*> group;
-    for (qsizetype i = at; i > 0 && !current->keyFrameWithPage(tiles[i]->page(), temporary); --i)
+    const QList<PaperTileRef>& tiles = temporary ? m_temporaryArray : m_paperArray;
+    const qsizetype at = tiles.indexOf(tile);
+    if (at < 0)
+        return {tile};
+    QList<PaperTileRef> group;
+    for (qsizetype i = at; i > 0 && !tiles[i]->isKeyFrame(); --i)
         group.append(tiles[i - 1]);
-    group.append(view);
-    for (qsizetype i = at + 1; i < tiles.size() && !current->keyFrameWithPage(tiles[i]->page(), temporary); ++i)
+    group.append(tile);
+    for (qsizetype i = at + 1; i < tiles.size() && !tiles[i]->isKeyFrame(); ++i)
         group.append(tiles[i]);
     return group;
 }
@@ -710,7 +800,7 @@ qsizetype PTPicManagerViewcontroller::dropIndexOf(const PTPaperView* view) const
     const QPointF centre = SpecGeometry::fromQt(inContent, m_strip.contentSize.height());
     QList<qint64> pages;
     pages.reserve(m_paperRemainArray.size());
-    for (const PTPaperView* tile : m_paperRemainArray)
+    for (const PaperTileRef& tile : std::as_const(m_paperRemainArray))
         pages.append(tile->page());
     const std::shared_ptr<ProjectDataModel> current = project();
     return FrameStripLayout::dropIndex(centre, m_strip, curSize(), pages, [&current](qint64 page) {
@@ -720,33 +810,42 @@ qsizetype PTPicManagerViewcontroller::dropIndexOf(const PTPaperView* view) const
 
 bool PTPicManagerViewcontroller::paperViewShouldMove(PTPaperView* view)
 {
+    const PaperTileRef tile = view->tile();
+    if (!tile)
+        return false;
     // The editor stores the layer it edits and waits for its store queue: no stroke may land on a page
     // after it has moved away.
     NotificationCenter::defaultCenter().postNotification(kPicManagerNeedUpdateNotification);
     const QPoint origin = view->parentWidget()->mapTo(m_view, view->pos());
+    m_pool.hold(view);
     view->setParent(m_view);
     view->move(origin);
     view->show();
     view->raise();
 
-    m_movingSelection = needMoveAll(view);
-    m_moveArray = carriedTiles(view);
-    for (PTPaperView* tile : std::as_const(m_moveArray)) {
-        if (tile != view)
-            tile->removeFromSuperview();
-    }
+    m_movingSelection = needMoveAll(*tile);
+    m_moveArray = carriedTiles(tile);
     if (m_moveArray.size() > 1)
         view->showMoreBg();
-    m_paperRemainArray.clear();
-    for (PTPaperView* tile : std::as_const(m_paperArray)) {
-        if (!m_moveArray.contains(tile))
-            m_paperRemainArray.append(tile);
-    }
-    m_tempRemainArray.clear();
-    for (PTPaperView* tile : std::as_const(m_temporaryArray)) {
-        if (!m_moveArray.contains(tile))
-            m_tempRemainArray.append(tile);
-    }
+    // Only the dragged tile is seen: the others carried lose their views with the layout of what stays.
+    QSet<const PaperTile*> carried;
+    for (const PaperTileRef& moved : std::as_const(m_moveArray))
+        carried.insert(moved.get());
+    const auto stays = [&carried](const QList<PaperTileRef>& tiles) {
+        QList<PaperTileRef> remain;
+        remain.reserve(tiles.size());
+        for (const PaperTileRef& each : tiles) {
+            if (!carried.contains(each.get()))
+                remain.append(each);
+        }
+        return remain;
+    };
+    m_paperRemainArray = stays(m_paperArray);
+    m_tempRemainArray = stays(m_temporaryArray);
+    m_stripShown = m_paperRemainArray;
+    m_stripGap.reset();
+    m_rowShown = m_tempRemainArray;
+    layoutTiles();
     return true;
 }
 
@@ -766,7 +865,9 @@ void PTPicManagerViewcontroller::paperViewMove(PTPaperView* view)
             value += 0.05f;
         else if (y < third)
             value -= 0.05f;
+        m_sizingContent = true;
         setScrollValue(value);
+        m_sizingContent = false;
         updateFrameViewWithFrames(m_paperRemainArray, dropIndexOf(view));
     } else {
         updateScrollViewContentSizeWithCount(strip - fromStrip);
@@ -775,49 +876,41 @@ void PTPicManagerViewcontroller::paperViewMove(PTPaperView* view)
     updateTemporaryViewWithFrames(m_tempRemainArray);
 }
 
-void PTPicManagerViewcontroller::placeCarried(bool temporary)
-{
-    QWidget* parent = temporary ? m_temporaryContextView : m_scrollVC->contentView();
-    for (PTPaperView* tile : std::as_const(m_moveArray)) {
-        const QPoint at = parent->mapFromGlobal(tile->mapToGlobal(QPoint(0, 0)));
-        tile->setParent(parent);
-        tile->move(at);
-        tile->setIsTemporary(temporary);
-        tile->resize(temporary ? FrameStripLayout::kTemporaryTile.toSize() : curSize().toSize());
-        tile->show();
-    }
-}
-
 void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
 {
     const std::shared_ptr<ProjectDataModel> current = project();
-    const bool fromTemporary = view->isTemporary();
+    const PaperTileRef dragged = view->tile();
+    const bool fromTemporary = dragged && dragged->isTemporary();
     // The model keeps a moved block in page order; the tiles join their list in that order too, so each tile
     // keeps standing for its page.
     std::sort(m_moveArray.begin(), m_moveArray.end(),
-              [](const PTPaperView* a, const PTPaperView* b) { return a->page() < b->page(); });
+              [](const PaperTileRef& a, const PaperTileRef& b) { return a->page() < b->page(); });
     QList<qint64> pages;
-    for (const PTPaperView* tile : std::as_const(m_moveArray))
+    QSet<const PaperTile*> carried;
+    for (const PaperTileRef& tile : std::as_const(m_moveArray)) {
         pages.append(tile->page());
-    const auto before = [&current] {
+        carried.insert(tile.get());
+    }
+    const auto lists = [&current] {
         return current ? std::make_pair(current->imagesArray(), current->temporarysArray())
                        : std::make_pair(QList<PageInfo>(), QList<PageInfo>());
     };
-    const auto listsBefore = before();
+    const auto listsBefore = lists();
+    const auto without = [&carried](QList<PaperTileRef>& tiles) {
+        tiles.removeIf([&carried](const PaperTileRef& tile) { return carried.contains(tile.get()); });
+    };
 
     QList<qint64> results;
     qsizetype e = -1;
-    if (current && isOverStrip(view)) {
+    if (current && dragged && isOverStrip(view)) {
         e = dropIndexOf(view);
         if (!fromTemporary)
             e = std::min<qsizetype>(e, m_paperArray.size() - m_moveArray.size());
-        placeCarried(false);
-        for (PTPaperView* tile : std::as_const(m_moveArray)) {
-            m_paperArray.removeAll(tile);
-            m_temporaryArray.removeAll(tile);
-        }
-        for (qsizetype i = 0; i < m_moveArray.size(); ++i)
-            m_paperArray.insert(e + i, m_moveArray[i]);
+        without(m_paperArray);
+        without(m_temporaryArray);
+        for (const PaperTileRef& tile : std::as_const(m_moveArray))
+            tile->setIsTemporary(false);
+        m_paperArray = m_paperArray.mid(0, e) + m_moveArray + m_paperArray.mid(e);
         if (fromTemporary) {
             if (m_movingSelection) {
                 m_paperSelectedArray.append(m_moveArray);
@@ -827,11 +920,11 @@ void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
         } else {
             results = current->moveImagesFrom(pages, e + 1);
         }
-    } else if (current && !fromTemporary
+    } else if (current && dragged && !fromTemporary
                && m_temporaryArray.size() + m_moveArray.size() <= kMaxTemporaryPages) {
-        placeCarried(true);
-        for (PTPaperView* tile : std::as_const(m_moveArray)) {
-            m_paperArray.removeAll(tile);
+        without(m_paperArray);
+        for (const PaperTileRef& tile : std::as_const(m_moveArray)) {
+            tile->setIsTemporary(true);
             m_temporaryArray.append(tile);
             if (m_movingSelection && !m_temporarySelectedArray.contains(tile))
                 m_temporarySelectedArray.append(tile);
@@ -839,24 +932,17 @@ void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
         if (m_movingSelection)
             m_paperSelectedArray.clear();
         results = current->moveImagesToTemporaryWithPages(pages).value_or(QList<qint64>());
-    } else {
-        // No room in the row, or a set-aside page dropped beside the strip: the pages go back.
-        placeCarried(fromTemporary);
     }
+    // Otherwise (no room in the row, or a set-aside page dropped beside the strip) the pages go back.
 
+    endDrag();
     updateFrameIndex();
     updateFrameView();
     updateTemporaryView();
-    for (PTPaperView* tile : std::as_const(m_moveArray))
-        tile->setSelected(tile->selected());
-    view->setSelected(view->selected());
-    m_moveArray.clear();
-    m_paperRemainArray.clear();
-    m_tempRemainArray.clear();
 
     // A drop that changed nothing (no room, or the pages put back where they were) is no step of the
     // history and no news for the editor.
-    if (!current || results.isEmpty() || before() == listsBefore)
+    if (!current || results.isEmpty() || lists() == listsBefore)
         return;
     const bool toTemporary = e == -1;
     const qint64 toPage = toTemporary ? current->temporaryCount() - results.size() + 1 : e + 1;
@@ -868,14 +954,36 @@ void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
                    {QStringLiteral("pages"), numberList(results)}});
 }
 
+void PTPicManagerViewcontroller::endDrag()
+{
+    m_pool.release();
+    m_moveArray.clear();
+    m_paperRemainArray.clear();
+    m_tempRemainArray.clear();
+    // The dragged view ends its drag after this returns; a view left without a tile in sight then goes back.
+    QTimer::singleShot(0, this, &PTPicManagerViewcontroller::layoutTiles);
+}
+
 // --- Panel placement and gestures ---
 
 void PTPicManagerViewcontroller::setIsFullScreen(bool fullScreen)
 {
     m_isFullScreen = fullScreen;
+    m_fullCloseBtn->setEnabled(fullScreen);
+    m_fullCloseBtn->setVisible(fullScreen);
     for (QWidget* part : {static_cast<QWidget*>(m_closeBtn), static_cast<QWidget*>(m_leftScaleView),
                           static_cast<QWidget*>(m_rightScaleView)})
         part->setHidden(fullScreen);
+}
+
+QWidget* PTPicManagerViewcontroller::leftScaleView() const
+{
+    return m_leftScaleView;
+}
+
+QWidget* PTPicManagerViewcontroller::rightScaleView() const
+{
+    return m_rightScaleView;
 }
 
 void PTPicManagerViewcontroller::updateFrameWindowWithFrame(const QRectF& frame, bool animated)

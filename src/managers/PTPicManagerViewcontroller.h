@@ -2,6 +2,8 @@
 
 #include "managers/FrameStripLayout.h"
 #include "managers/PTPaperViewDelegate.h"
+#include "managers/PaperTile.h"
+#include "managers/PaperViewPool.h"
 #include "panels/FrameRepeatViewDelegate.h"
 #include "panels/PTPicManagerControl.h"
 #include "panels/SliderDelegate.h"
@@ -38,7 +40,10 @@ class ScrollVC;
 // "PicManagerDidUpdateNotification", which the editor follows to the page concerned.
 //
 // view() is the content of the frame manager's window; each showing sends loadView, which rebuilds the
-// tiles. Main thread only; edit notices from the editor arrive there too.
+// tiles. Every page has a tile (PaperTile), but only the tiles in sight, and a row more on either side, have a
+// view: the views are lent to the tiles that scroll into sight, so a project of thousands of pages opens,
+// scrolls and drags as quickly as one of a few, and holds pictures only for what is seen. Main thread only;
+// edit notices from the editor arrive there too.
 class PTPicManagerViewcontroller : public QObject,
                                    public PTPicManagerControl,
                                    public PTPaperViewDelegate,
@@ -53,6 +58,8 @@ public:
     // The strip's scroll view is this much narrower and lower than the panel.
     static constexpr int kStripInsetWidth = 92;
     static constexpr int kStripInsetHeight = 120;
+    // The tool bar above the strip; the strip lies kStripInsetWidth / 2 in from the panel's sides.
+    static constexpr int kToolBarHeight = 44;
 
     // The session gives the page open in the editor; model, history and session outlive the controller.
     PTPicManagerViewcontroller(PTDataModel& dataModel, PTUndoManager& undoManager, const EditorSession& session,
@@ -91,7 +98,7 @@ public:
     bool paperViewShouldMove(PTPaperView* view) override;
     void paperViewMove(PTPaperView* view) override;
     void paperViewFinishMove(PTPaperView* view) override;
-    bool needMoveAll(const PTPaperView* view) const;
+    bool needMoveAll(const PaperTile& tile) const;
     // How many tiles a drag of the tile would carry.
     qsizetype moveCount(PTPaperView* view) const;
 
@@ -112,11 +119,13 @@ public:
     int eventType() const { return m_eventType; }
     void setEventType(int type);
 
-    QList<PTPaperView*> paperArray() const { return m_paperArray; }
-    QList<PTPaperView*> temporaryArray() const { return m_temporaryArray; }
-    QList<PTPaperView*> paperSelectedArray() const { return m_paperSelectedArray; }
-    QList<PTPaperView*> moveArray() const { return m_moveArray; }
-    QList<PTPaperView*> temporarySelectedArray() const { return m_temporarySelectedArray; }
+    QList<PaperTileRef> paperArray() const { return m_paperArray; }
+    QList<PaperTileRef> temporaryArray() const { return m_temporaryArray; }
+    QList<PaperTileRef> paperSelectedArray() const { return m_paperSelectedArray; }
+    QList<PaperTileRef> moveArray() const { return m_moveArray; }
+    QList<PaperTileRef> temporarySelectedArray() const { return m_temporarySelectedArray; }
+    // The tiles' views made so far, shown or kept for later.
+    QList<PTPaperView*> paperViews() const { return m_pool.views(); }
     qsizetype numPerRow() const { return m_strip.numPerRow; }
     float offsetBetwFrames() const { return m_strip.offsetBetwFrames; }
     QSizeF contentSize() const { return m_strip.contentSize; }
@@ -129,6 +138,11 @@ public:
     QPushButton* duplicateBtn() const { return m_duplicateBtn; }
     QPushButton* deleteBtn() const { return m_deleteBtn; }
     QPushButton* closeBtn() const { return m_closeBtn; }
+    QPushButton* fullCloseBtn() const { return m_fullCloseBtn; }
+    QPushButton* fullScreenBtn() const { return m_fullScreenBtn; }
+    QWidget* eventView() const { return m_eventView; }
+    QWidget* leftScaleView() const;
+    QWidget* rightScaleView() const;
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Waits until every tile picture asked for so far has been read (its delivery is still queued).
     void waitForPictures();
@@ -139,21 +153,29 @@ protected:
 private:
     void buildView();
     void layoutView();
-    PTPaperView* makeTile(qint64 page, bool temporary);
-    void clearTiles(QList<PTPaperView*>& tiles, QList<PTPaperView*>& selection);
+    // Makes ahead what the panel's first showing needs: artwork, its window, views for a first screen.
+    void prepare();
+    // Rebuilds the tiles a moment later, once the window is on the screen (waiting at most `waits` moments).
+    void reloadWhenShown(int waits);
     std::shared_ptr<ProjectDataModel> project() const;
+    // The tiles of the project's pages and set-aside pages, as the project has them now.
+    QList<PaperTileRef> makeTiles(bool temporary) const;
+    // Lends views to the tiles in sight of the strip's arrangement and to the set-aside row's tiles.
+    void layoutTiles();
     // Lays out the strip for `count` tiles and gives the scroll container the content size.
     void updateScrollViewContentSizeWithCount(qsizetype count);
-    void updateFrameViewWithFrames(const QList<PTPaperView*>& tiles, std::optional<qsizetype> emptyIndex);
+    void updateFrameViewWithFrames(const QList<PaperTileRef>& tiles, std::optional<qsizetype> emptyIndex);
     // Lays out the strip's tiles with no gap and numbers them 1 .. n.
     void updateFrameView();
-    void updateTemporaryViewWithFrames(const QList<PTPaperView*>& tiles);
+    void updateTemporaryViewWithFrames(const QList<PaperTileRef>& tiles);
     // Lays out the set-aside row; an opened tile there becomes a selected one; numbers them 1 .. n.
     void updateTemporaryView();
-    // Numbers both lists and tells each tile which list it is in.
+    // Numbers both lists and tells each tile which list it is in, whether its page is a key frame and how many
+    // times its group repeats, as the project has them now.
     void updateFrameIndex();
-    void selectDupPaperWithPaper(PTPaperView* tile);
-    void removeDupPaperWithPaper(PTPaperView* tile);
+    void numberTiles(bool temporary);
+    void selectDupPaperWithPaper(const PaperTileRef& tile);
+    void removeDupPaperWithPaper(const PaperTileRef& tile);
     // The editor's pending store lands, and the history starts from the page the editor shows, before a
     // change of the page list.
     void beginChange();
@@ -161,14 +183,14 @@ private:
     void projectDataModelDidEditNotification(const QVariantMap& info);
     // Reloads the pictures of the tiles of an edited page's repeat group.
     void updatePaper(qint64 page);
-    // The tiles a drag of `view` carries, in the order the Part's drag collects them.
-    QList<PTPaperView*> carriedTiles(PTPaperView* view) const;
+    // The tiles a drag of `tile` carries, in the order the drag collects them.
+    QList<PaperTileRef> carriedTiles(const PaperTileRef& tile) const;
     // The centre of a dragged tile in the panel's view, and whether it lies over the strip.
     QPointF dragCentre(const PTPaperView* view) const;
     bool isOverStrip(const PTPaperView* view) const;
     qsizetype dropIndexOf(const PTPaperView* view) const;
-    // Puts carried tiles into the strip's content or the set-aside row, as tiles of that list.
-    void placeCarried(bool temporary);
+    // The drag is over: the carried tiles show in their lists again.
+    void endDrag();
 
     // Panel gestures: move, resize by a handle.
     void panelMouseDown(const QPointF& point, const QPointF& globalPoint);
@@ -186,10 +208,18 @@ private:
     PaperImageLoader* m_loader = nullptr;
 
     std::optional<QPointF> m_moveOldPoint;
-    QList<PTPaperView*> m_paperArray;
-    QList<PTPaperView*> m_temporaryArray;
-    QList<PTPaperView*> m_paperSelectedArray;
-    QList<PTPaperView*> m_temporarySelectedArray;
+    QList<PaperTileRef> m_paperArray;
+    QList<PaperTileRef> m_temporaryArray;
+    QList<PaperTileRef> m_paperSelectedArray;
+    QList<PaperTileRef> m_temporarySelectedArray;
+    // What the strip and the row show: their lists, or during a drag the tiles that stay, with the strip's
+    // gap where the carried pages would drop.
+    QList<PaperTileRef> m_stripShown;
+    std::optional<qsizetype> m_stripGap;
+    QList<PaperTileRef> m_rowShown;
+    PaperViewPool m_pool;
+    // The content moves while its size is given: the layout that follows lends the views.
+    bool m_sizingContent = false;
     QWidget* m_picView = nullptr;
     QWidget* m_paperContextView = nullptr;
     ScrollVC* m_scrollVC = nullptr;
@@ -216,10 +246,11 @@ private:
     QPushButton* m_deleteBtn = nullptr;
     QPushButton* m_fullScreenBtn = nullptr;
     QPushButton* m_closeBtn = nullptr;
+    QPushButton* m_fullCloseBtn = nullptr;
     std::shared_ptr<AlertView> m_alertView;
-    QList<PTPaperView*> m_moveArray;
-    QList<PTPaperView*> m_paperRemainArray;
-    QList<PTPaperView*> m_tempRemainArray;
+    QList<PaperTileRef> m_moveArray;
+    QList<PaperTileRef> m_paperRemainArray;
+    QList<PaperTileRef> m_tempRemainArray;
     bool m_movingSelection = false;
     bool m_observing = false;
     bool m_reloadPending = false;

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <csignal>
 
@@ -303,6 +304,22 @@ TEST_F(LaunchTest, InFullScreenTheFrameManagerIsAStripAlongTheScreensBottomAndKe
     // 5 below the bottom edge, the palette's corner left free on a screen under 950 high.
     EXPECT_EQ(panel->geometry(), QRect(screen.x(), screen.bottom() + 1 + 5 - 252,
                                        screen.width() - (screen.height() < 950 ? 200 : 0), 252));
+    // The strip has a close button of its own in full screen; a click on it through the panel's window
+    // closes the panel and takes the tick with it.
+    QPushButton* close = delegate->picViewController()->fullCloseBtn();
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_FALSE(delegate->picViewController()->closeBtn()->isVisible());
+    const QPointF at = close->mapTo(panel, QRectF(close->rect()).center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, at, panel->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel->windowHandle(), &event);
+    }
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tick->isChecked());
+    EXPECT_FALSE(session().picVisable());
+    tick->trigger();
+    EXPECT_TRUE(panel->isVisible());
     tick->trigger();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tick->isChecked());

@@ -103,4 +103,30 @@ TEST(FrameStripLayout, DropIndexFromCentrePoints)
         EXPECT_EQ(dropIndex(row.centre, s, tile, pages, keyFrame), row.index) << row.what;
 }
 
+TEST(FrameStripLayout, VisibleSlotsWithARowMoreOnEitherSide)
+{
+    const QSizeF tile = tileSize(kMinZoom);
+    const Strip s = strip(1000, 300, tile, 5000);  // 6 a row, rows 133 apart, row r from 133 r + 5 to 133 r + 128
+    const struct {
+        const char* what;
+        qreal top;
+        qreal height;
+        qsizetype count;
+        SlotRange slots;
+    } rows[] = {
+        {"the top: rows 0 to 2 seen, row 3 coming", 0, 300, 5000, {0, 24}},
+        {"row 0 out of sight stays as the margin", 128, 300, 5000, {0, 30}},
+        {"row 1's last line seen", 260, 300, 5000, {0, 36}},
+        {"row 1 out of sight: row 0 goes", 261, 300, 5000, {6, 36}},
+        {"the middle", 133 * 400, 300, 5000, {399 * 6, 404 * 6}},
+        {"the end: the last row is short", 133 * 832, 300, 5000, {831 * 6, 5000}},
+        {"beyond the end", 133 * 2000, 300, 5000, {833 * 6, 5000}},
+        {"one row", 0, 133, 6, {0, 6}},
+        {"nothing to show", 0, 300, 0, {0, 0}},
+        {"no visible area", 0, 0, 50, {0, 0}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(visibleSlots(s, tile, row.top, row.height, row.count), row.slots) << row.what;
+}
+
 }  // namespace

@@ -6,12 +6,14 @@
 #include "managers/PTPaperView.h"
 #include "managers/PTPicManagerViewcontroller.h"
 #include "model/EditorSession.h"
+#include "model/ExtenDataModel.h"
 #include "model/ImageData.h"
 #include "panels/ImageButton.h"
 #include "model/PTUndoManager.h"
 #include "panels/AlertView.h"
 #include "panels/FrameRepeatView.h"
 #include "panels/HorizontalSlider.h"
+#include "panels/ImageView.h"
 #include "panels/LXButton.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationNames.h"
@@ -19,8 +21,12 @@
 #include "support/WaitUntil.h"
 
 #include <QPushButton>
+#include <QWindow>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -43,42 +49,62 @@ protected:
     }
     void TearDown() override { controller.reset(); }
 
-    PTPaperView* tile(qint64 page) const { return controller->paperArray().at(page - 1); }
-    PTPaperView* asideTile(qint64 page) const { return controller->temporaryArray().at(page - 1); }
+    PaperTileRef tile(qint64 page) const { return controller->paperArray().at(page - 1); }
+    PaperTileRef asideTile(qint64 page) const { return controller->temporaryArray().at(page - 1); }
+    // The view that shows a tile in sight.
+    PTPaperView* view(qint64 page) const { return tile(page)->view(); }
+    PTPaperView* asideView(qint64 page) const { return asideTile(page)->view(); }
 
-    static void clickWith(PTPaperView* view, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // A pointer event at a point of the panel's window, delivered through the window as the window system
+    // delivers it: to the widget under the pointer, past every filter on the way.
+    void send(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(40, 40), QPointF(40, 40), QPointF(40, 40), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
-            QApplication::sendEvent(view, &event);
-        }
+        QWidget* window = controller->view()->window();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, modifiers);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    }
+    // A click at a point of a widget of the panel, through the panel's window.
+    void clickOn(const QWidget* widget, QPointF local, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const QPointF at = widget->mapTo(controller->view()->window(), local);
+        send(QEvent::MouseButtonPress, at, modifiers);
+        send(QEvent::MouseButtonRelease, at, modifiers);
+    }
+    void clickOn(const QWidget* widget) const { clickOn(widget, QRectF(widget->rect()).center()); }
+    // A click on a tile in sight, on its picture (beside its repeat button).
+    void clickWith(const PaperTileRef& tile, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const PTPaperView* shown = tile->view();
+        ASSERT_TRUE(shown) << "page " << tile->page() << " is not in sight";
+        clickOn(shown, QPointF(shown->width() / 3.0, shown->height() / 2.0), modifiers);
     }
 
     // Pages of the strip tiles shown selected, opened, and in the selection list.
     std::set<qint64> selectedPages() const
     {
         std::set<qint64> pages;
-        for (const PTPaperView* view : controller->paperArray()) {
-            if (view->selected())
-                pages.insert(view->page());
+        for (const PaperTileRef& each : controller->paperArray()) {
+            if (each->selected())
+                pages.insert(each->page());
         }
         return pages;
     }
     std::set<qint64> openedPages() const
     {
         std::set<qint64> pages;
-        for (const PTPaperView* view : controller->paperArray()) {
-            if (view->opened())
-                pages.insert(view->page());
+        for (const PaperTileRef& each : controller->paperArray()) {
+            if (each->opened())
+                pages.insert(each->page());
         }
         return pages;
     }
     std::set<qint64> selectionList() const
     {
         std::set<qint64> pages;
-        for (const PTPaperView* view : controller->paperSelectedArray())
-            pages.insert(view->page());
+        for (const PaperTileRef& each : controller->paperSelectedArray())
+            pages.insert(each->page());
         return pages;
     }
     // The strip tiles show the project's pages in order, numbered 1 .. n.
@@ -109,9 +135,9 @@ TEST_F(PTPicManagerViewcontrollerTest, ReloadShowsEveryPageInTheStripLayout)
     EXPECT_EQ(controller->numPerRow(), 6);
     EXPECT_NEAR(controller->offsetBetwFrames(), 12.33, 0.01);
     // Row 0 at the top of the content, five points in; page 7 starts row 1.
-    EXPECT_EQ(tile(1)->geometry().topLeft(), QPoint(qRound(12.33 / 2 - 5), 5));
-    EXPECT_EQ(tile(7)->y(), 5 + 133);
-    EXPECT_EQ(tile(1)->size(), QSize(159, 123));
+    EXPECT_EQ(view(1)->geometry().topLeft(), QPoint(qRound(12.33 / 2 - 5), 5));
+    EXPECT_EQ(view(7)->y(), 5 + 133);
+    EXPECT_EQ(view(1)->size(), QSize(159, 123));
     // The editor's page opens with its group around it.
     EXPECT_EQ(openedPages(), std::set<qint64>{1});
     EXPECT_EQ(selectionList(), std::set<qint64>{1});
@@ -119,7 +145,7 @@ TEST_F(PTPicManagerViewcontrollerTest, ReloadShowsEveryPageInTheStripLayout)
     // The slider zooms the tiles.
     controller->zoomSlider()->setValue(FrameStripLayout::kMaxZoom);
     controller->sliderValueDidChanged(controller->zoomSlider(), FrameStripLayout::kMaxZoom);
-    EXPECT_EQ(tile(1)->width(), 240);
+    EXPECT_EQ(view(1)->width(), 240);
     EXPECT_EQ(controller->numPerRow(), 4);
 }
 
@@ -129,7 +155,7 @@ TEST_F(PTPicManagerViewcontrollerTest, SetAsidePagesShowInTheirRow)
     session.setCuPage(4);
     controller->reloadData();
     expectStripInStep();
-    EXPECT_EQ(asideTile(2)->geometry(), QRect(75, 0, 72, 57));
+    EXPECT_EQ(asideView(2)->geometry(), QRect(75, 0, 72, 57));
     // A copy opened in the editor: the group's key frame and last copy are selected with it.
     EXPECT_EQ(openedPages(), std::set<qint64>{4});
     EXPECT_EQ(selectedPages(), (std::set<qint64>{3, 5}));
@@ -177,7 +203,7 @@ TEST_F(PTPicManagerViewcontrollerTest, SelectionTable)
     controller->reloadData();
     clickWith(asideTile(1));
     EXPECT_TRUE(asideTile(1)->selected());
-    EXPECT_EQ(controller->temporarySelectedArray(), QList<PTPaperView*>{asideTile(1)});
+    EXPECT_EQ(controller->temporarySelectedArray(), QList<PaperTileRef>{asideTile(1)});
     clickWith(asideTile(1), shift);
     EXPECT_FALSE(asideTile(1)->selected());
     EXPECT_TRUE(controller->temporarySelectedArray().isEmpty());
@@ -201,7 +227,7 @@ TEST_F(PTPicManagerViewcontrollerTest, DuplicateCopiesTheLastPageOfEachSelectedG
     controller->reloadData();
     clickWith(tile(3), Qt::ControlModifier);
     clickWith(tile(7), Qt::ControlModifier);
-    controller->duplicateBtn()->click();
+    clickOn(controller->duplicateBtn());
 
     ASSERT_EQ(project->imageCount(), 10);
     // A copy of page 5 after it, a key frame of its own; and one of page 7.
@@ -222,7 +248,7 @@ TEST_F(PTPicManagerViewcontrollerTest, DuplicateCopiesTheLastPageOfEachSelectedG
     undo->clearUndoArray();
     session.setCuPage(0);
     controller->reloadData();
-    controller->duplicateBtn()->click();
+    clickOn(controller->duplicateBtn());
     EXPECT_EQ(project->imageCount(), 8);
     EXPECT_FALSE(undo->canUndo());
     EXPECT_EQ(updates.notices.size(), 1);
@@ -235,14 +261,14 @@ TEST_F(PTPicManagerViewcontrollerTest, DeleteAsksFirstAndListsTheStripsKeyFrames
     NoticeSpy updates(kPicManagerDidUpdateNotification);
     clickWith(tile(4));  // the group 3 to 5, opened at 4
     clickWith(asideTile(1));
-    controller->deleteBtn()->click();
+    clickOn(controller->deleteBtn());
     const std::shared_ptr<AlertView> alert = controller->alertView();
     ASSERT_TRUE(alert && alert->isShown());
     alert->cancel(alert->cancelBtn());
     EXPECT_EQ(controller->alertView(), alert) << "kept for the next time";
     EXPECT_EQ(project->imageCount(), 7);
 
-    controller->deleteBtn()->click();
+    clickOn(controller->deleteBtn());
     alert->ok(alert->okBtn());
     EXPECT_FALSE(controller->alertView());
     EXPECT_EQ(project->imageCount(), 4);
@@ -266,23 +292,24 @@ TEST_F(PTPicManagerViewcontrollerTest, DeletingEveryPageLeavesAFreshOpenedTile)
     EXPECT_EQ(project->imageCount(), 1);
     ASSERT_EQ(controller->paperArray().size(), 1);
     EXPECT_TRUE(tile(1)->opened());
-    EXPECT_EQ(controller->paperSelectedArray(), QList<PTPaperView*>{tile(1)});
+    EXPECT_EQ(controller->paperSelectedArray(), QList<PaperTileRef>{tile(1)});
     EXPECT_EQ(tile(1)->page(), 1);
 }
 
 TEST_F(PTPicManagerViewcontrollerTest, RepeatCountChangesOnlyWhenDoneWithANewCount)
 {
     NoticeSpy updates(kPicManagerDidUpdateNotification);
-    tile(3)->update();
     FrameRepeatView* editor = controller->frameRepeatView();
-    controller->paperViewNeedShowRepeatCountView(tile(3), 3);
+    // The key frame's badge opens the editor at the group's count.
+    ASSERT_TRUE(view(3)->repeatCountBtnAdd() && view(3)->repeatCountBtnAdd()->isVisible());
+    clickOn(view(3)->repeatCountBtnAdd());
     EXPECT_TRUE(editor->isVisibleTo(controller->view()));
     EXPECT_EQ(editor->tempCount(), 3u);
     editor->doneBtnPressed();  // unchanged
     EXPECT_FALSE(undo->canUndo());
     EXPECT_TRUE(updates.notices.isEmpty());
 
-    controller->paperViewNeedShowRepeatCountView(tile(3), 3);
+    clickOn(view(3)->repeatCountBtnAdd());
     editor->incBtnPressed();
     editor->doneBtnPressed();
     EXPECT_EQ(project->imageCount(), 9);
@@ -300,9 +327,9 @@ TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTh
     controller->loadView();
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(controller->paperArray().cbegin(), controller->paperArray().cend(),
-                           [](const PTPaperView* view) { return !view->paperImage().isNull(); });
+                           [](const PaperTileRef& each) { return !each->view()->paperImage().isNull(); });
     }));
-    const QList<PTPaperView*> before = controller->paperArray();
+    const QList<PaperTileRef> before = controller->paperArray();
     // The group's icon and page 6's change on disk; only the edited group is told.
     QImage red(kPageIconSize, QImage::Format_ARGB32);
     red.fill(Qt::red);
@@ -317,10 +344,10 @@ TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTh
     poster.join();
     // The group's tiles are drawn again off the main thread, in no set order.
     ASSERT_TRUE(waitUntil([&] {
-        return tile(3)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb()
-               && tile(5)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb();
+        return view(3)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb()
+               && view(5)->paperImage().pixel(3, 3) == QColor(Qt::red).rgb();
     }));
-    EXPECT_NE(tile(6)->paperImage().pixel(3, 3), QColor(Qt::red).rgb());
+    EXPECT_NE(view(6)->paperImage().pixel(3, 3), QColor(Qt::red).rgb());
     EXPECT_EQ(controller->paperArray(), before) << "no rebuild for a page edit";
 
     // Other changes rebuild; edits of another project change nothing.
@@ -339,18 +366,13 @@ TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTh
 
 class FrameManagerDragTest : public PTPicManagerViewcontrollerTest {
 protected:
-    // Drags a tile by its centre to a point of the panel's view, as the mouse does, and drops it there.
-    void dragTo(PTPaperView* view, QPointF target)
+    // Drags a tile in sight by its centre to a point of the panel's view, as the mouse does through the
+    // panel's window, and drops it there.
+    void dragTo(const PaperTileRef& dragged, QPointF target)
     {
-        QWidget* window = controller->view();
-        const QPointF start = view->mapTo(window, view->rect().center());
-        const auto send = [view, window](QEvent::Type type, QPointF scene) {
-            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, view->mapFrom(window, scene), scene, window->mapToGlobal(scene), button, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(view, &event);
-        };
+        const PTPaperView* shown = dragged->view();
+        ASSERT_TRUE(shown) << "page " << dragged->page() << " is not in sight";
+        const QPointF start = shown->mapTo(controller->view()->window(), QRectF(shown->rect()).center());
         send(QEvent::MouseButtonPress, start);
         send(QEvent::MouseMove, start + QPointF(12, 12));
         send(QEvent::MouseMove, target);
@@ -371,22 +393,23 @@ protected:
     }
 
     // The icon each tile showed before a move: afterwards every tile must still stand for the same page.
-    QHash<const PTPaperView*, QString> iconsOfTiles() const
+    QHash<const PaperTile*, QString> iconsOfTiles() const
     {
-        QHash<const PTPaperView*, QString> icons;
+        QHash<const PaperTile*, QString> icons;
         for (qint64 page = 1; page <= project->imageCount(); ++page)
-            icons.insert(tile(page), project->pageInfoWithPage(page)->iconName);
+            icons.insert(tile(page).get(), project->pageInfoWithPage(page)->iconName);
         for (qint64 page = 1; page <= project->temporaryCount(); ++page)
-            icons.insert(asideTile(page), project->pageInfoWithTempPage(page)->iconName);
+            icons.insert(asideTile(page).get(), project->pageInfoWithTempPage(page)->iconName);
         return icons;
     }
-    void expectTilesFollowTheirPages(const QHash<const PTPaperView*, QString>& icons) const
+    void expectTilesFollowTheirPages(const QHash<const PaperTile*, QString>& icons) const
     {
         expectStripInStep();
         for (qint64 page = 1; page <= project->imageCount(); ++page)
-            EXPECT_EQ(icons.value(tile(page)), project->pageInfoWithPage(page)->iconName) << page;
+            EXPECT_EQ(icons.value(tile(page).get()), project->pageInfoWithPage(page)->iconName) << page;
         for (qint64 page = 1; page <= project->temporaryCount(); ++page)
-            EXPECT_EQ(icons.value(asideTile(page)), project->pageInfoWithTempPage(page)->iconName) << "aside " << page;
+            EXPECT_EQ(icons.value(asideTile(page).get()), project->pageInfoWithTempPage(page)->iconName)
+                << "aside " << page;
     }
     QStringList order() const
     {
@@ -397,6 +420,46 @@ protected:
         for (const PageInfo& page : project->temporarysArray())
             icons.append(page.iconName);
         return icons;
+    }
+    // Every view shown shows its tile as the project has its page: in its list's place at its slot, at its
+    // list's size, half transparent for a copy, with the repeat button of a key frame of the strip only, and
+    // the mat of its state.
+    void expectViewsShowTheirTiles() const
+    {
+        const QSizeF size = controller->curSize();
+        const FrameStripLayout::Strip strip{controller->numPerRow(), controller->offsetBetwFrames(),
+                                            controller->contentSize()};
+        for (const PTPaperView* shown : controller->paperViews()) {
+            if (shown->isHidden())
+                continue;
+            const PaperTileRef& each = shown->tile();
+            ASSERT_TRUE(each);
+            EXPECT_EQ(each->view(), shown);
+            const qint64 page = each->page();
+            const bool aside = each->isTemporary();
+            SCOPED_TRACE(testing::Message() << (aside ? "set-aside page " : "page ") << page);
+            const QList<PaperTileRef> list = aside ? controller->temporaryArray() : controller->paperArray();
+            ASSERT_EQ(list.indexOf(each), page - 1);
+            const QRectF frame = aside ? FrameStripLayout::temporaryFrame(page - 1)
+                                       : FrameStripLayout::slotFrame(page - 1, strip, size);
+            const QWidget* container = aside ? controller->temporaryContextView() : controller->scrollVC()->contentView();
+            EXPECT_EQ(shown->parentWidget(), container);
+            EXPECT_EQ(shown->geometry(), SpecGeometry::toQt(frame, container->height()).toRect());
+            EXPECT_EQ(shown->pageText(), QStringLiteral("%1").arg(page, 3, 10, QLatin1Char('0')));
+            const bool keyFrame = project->keyFrameWithPage(page, aside);
+            const qint64 count = project->keyFrameDupCountWithPage(page, aside);
+            EXPECT_EQ(shown->alpha(), keyFrame ? 1.0 : 0.5);
+            const bool single = !aside && keyFrame && count <= 1;
+            const bool repeated = !aside && keyFrame && count >= 2;
+            EXPECT_EQ(shown->repeatCountBtnNew() && shown->repeatCountBtnNew()->isVisibleTo(shown), single);
+            EXPECT_EQ(shown->repeatCountBtnAdd() && shown->repeatCountBtnAdd()->isVisibleTo(shown), repeated);
+            if (each->opened()) {
+                EXPECT_EQ(shown->bgImageName(), QStringLiteral("Thumbnail03.png"));
+            } else if (each->selected()) {
+                EXPECT_EQ(shown->bgImageName(), QStringLiteral("Thumbnail02.png"));
+            }
+            EXPECT_NE(shown->bgImageName(), QStringLiteral("Thumbnails.png"));
+        }
     }
     static QStringList reordered(const QStringList& icons, const QList<int>& indexes)
     {
@@ -436,7 +499,7 @@ TEST_F(FrameManagerDragTest, AnUnselectedCopyCarriesItsWholeGroupToAGroupStart)
     NoticeSpy updates(kPicManagerDidUpdateNotification);
     const QStringList before = order();
     const auto icons = iconsOfTiles();
-    EXPECT_EQ(controller->moveCount(tile(4)), 3);
+    EXPECT_EQ(controller->moveCount(view(4)), 3);
     // Dropped over page 2's slot of the remaining tiles 1, 2, 6, 7, 8.
     dragTo(tile(4), stripSlot(1));
     EXPECT_EQ(order(), reordered(before, {0, 2, 3, 4, 1, 5, 6, 7, 8}));
@@ -459,7 +522,7 @@ TEST_F(FrameManagerDragTest, ToTheSetAsideRowAndBackWithUndo)
     dragTo(tile(2), setAsideRow());
     EXPECT_EQ(order(), reordered(before, {0, 2, 3, 4, 5, 6, 7, 8, 1}));
     expectTilesFollowTheirPages(icons);
-    EXPECT_EQ(asideTile(1)->size(), PTPaperView::kTempSize);
+    EXPECT_EQ(asideView(1)->size(), PTPaperView::kTempSize);
     ASSERT_EQ(updates.notices.size(), 1);
     EXPECT_EQ(updates.notices[0].value(QStringLiteral("fromPage")).toInt(), 1);
     EXPECT_EQ(updates.notices[0].value(QStringLiteral("toPage")).toInt(), -1);
@@ -468,7 +531,7 @@ TEST_F(FrameManagerDragTest, ToTheSetAsideRowAndBackWithUndo)
     dragTo(asideTile(1), stripSlot(0));
     EXPECT_EQ(order(), reordered(before, {1, 0, 2, 3, 4, 5, 6, 7, 8}));
     expectTilesFollowTheirPages(icons);
-    EXPECT_EQ(tile(1)->size(), QSize(159, 123));
+    EXPECT_EQ(view(1)->size(), QSize(159, 123));
     ASSERT_EQ(updates.notices.size(), 2);
     EXPECT_EQ(updates.notices[1].value(QStringLiteral("fromPage")).toInt(), -1);
     EXPECT_EQ(updates.notices[1].value(QStringLiteral("toPage")).toInt(), 0);
@@ -486,7 +549,7 @@ TEST_F(FrameManagerDragTest, TheOpenedTileLandsInTheRowSelected)
     ASSERT_EQ(controller->temporaryArray().size(), 1);
     EXPECT_TRUE(asideTile(1)->selected());
     EXPECT_FALSE(asideTile(1)->opened());
-    EXPECT_EQ(controller->temporarySelectedArray(), QList<PTPaperView*>{asideTile(1)});
+    EXPECT_EQ(controller->temporarySelectedArray(), QList<PaperTileRef>{asideTile(1)});
     EXPECT_TRUE(controller->paperSelectedArray().isEmpty());
 }
 
@@ -507,7 +570,7 @@ TEST_F(FrameManagerDragTest, ADropThatMovesNothingRecordsAndTellsNothing)
     expectTilesFollowTheirPages(icons);
     EXPECT_FALSE(undo->canUndo());
     EXPECT_TRUE(updates.notices.isEmpty());
-    EXPECT_EQ(tile(3)->size(), QSize(159, 123));
+    EXPECT_EQ(view(3)->size(), QSize(159, 123));
 }
 
 // The editor's stroke on a page is stored before the page moves away: the drag waits for the editor's store.
@@ -536,6 +599,275 @@ TEST_F(FrameManagerDragTest, AStrokeOnAPageIsStoredBeforeThePageMoves)
     editor.outlets().undoBtn->click();
     EXPECT_EQ(project->temporaryCount(), 0);
     EXPECT_EQ(project->imageCount(), 8);
+}
+
+// After every kind of move each tile in sight shows its page as the project has it now: in its list's
+// place and size, half transparent for a copy, with the repeat button of a key frame of the strip (and none in
+// the set-aside row), and the mat of its state.
+TEST_F(FrameManagerDragTest, EveryKindOfMoveLeavesEachTileShowingItsPage)
+{
+    const auto firstCopy = [this](const QList<PaperTileRef>& tiles) {
+        const auto it = std::find_if(tiles.cbegin(), tiles.cend(), [](const PaperTileRef& t) { return !t->isKeyFrame(); });
+        return it == tiles.cend() ? PaperTileRef() : *it;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        qint64 setAside;  // set-aside pages afterwards
+    } rows[] = {
+        {"a page without copies, opened, to the row", [&] { dragTo(tile(1), setAsideRow()); }, 1},
+        {"back into the strip", [&] { dragTo(asideTile(1), stripSlot(0)); }, 0},
+        {"an unselected copy carries its group to the row",
+         [&] { dragTo(firstCopy(controller->paperArray()), setAsideRow()); }, 3},
+        {"a set-aside copy beside the strip stays", [&] { dragTo(firstCopy(controller->temporaryArray()), setAsideRow()); },
+         3},
+        {"the set-aside group back into the strip", [&] { dragTo(asideTile(1), stripSlot(1)); }, 0},
+        {"within the strip", [&] { dragTo(tile(8), stripSlot(0)); }, 0},
+        {"a selection to the row",
+         [&] {
+             clickWith(tile(1));
+             clickWith(tile(8), Qt::ControlModifier);
+             dragTo(tile(8), setAsideRow());
+         },
+         2},
+        {"the set-aside selection back", [&] { dragTo(asideTile(2), stripSlot(3)); }, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto icons = iconsOfTiles();
+        row.move();
+        EXPECT_EQ(project->temporaryCount(), row.setAside);
+        expectTilesFollowTheirPages(icons);
+        expectViewsShowTheirTiles();
+    }
+}
+
+TEST_F(PTPicManagerViewcontrollerTest, InFullScreenThePanelHasItsOwnCloseButton)
+{
+    NoticeSpy closes(kShowPicManagerNotification);
+    QPushButton* full = controller->fullCloseBtn();
+    const auto expectLayout = [&](bool fullScreen) {
+        EXPECT_EQ(controller->isFullScreen(), fullScreen);
+        EXPECT_EQ(full->isVisible(), fullScreen);
+        EXPECT_EQ(full->isEnabled(), fullScreen);
+        EXPECT_EQ(controller->closeBtn()->isVisible(), !fullScreen);
+        EXPECT_EQ(controller->leftScaleView()->isVisible(), !fullScreen);
+        EXPECT_EQ(controller->rightScaleView()->isVisible(), !fullScreen);
+    };
+    expectLayout(false);
+    controller->setIsFullScreen(true);
+    expectLayout(true);
+    EXPECT_EQ(full->geometry().right(), controller->closeBtn()->geometry().right()) << "where the close button was";
+    clickOn(full);
+    EXPECT_EQ(closes.notices.size(), 1);
+
+    controller->setIsFullScreen(false);
+    expectLayout(false);
+    clickOn(controller->closeBtn());
+    EXPECT_EQ(closes.notices.size(), 2);
+}
+
+// The borderless panel moves with a drag on its face, resizes with its lower handles down to 1,022 x 252,
+// and maximises on its screen and back; in full screen it stays where the editor put it.
+TEST_F(PTPicManagerViewcontrollerTest, ThePanelMovesResizesAndMaximises)
+{
+    QWidget* window = controller->view()->window();
+    window->move(20, 30);
+    QRect expected = window->geometry();
+    ASSERT_EQ(expected.size(), QSize(1092, 500));
+    // A gesture from a point of the panel, by a series of pointer movements; the pointer keeps its place on
+    // the screen while the window moves under it.
+    const auto gesture = [&](QPointF local, const QList<QPointF>& steps) {
+        QPointF global = window->mapToGlobal(local);
+        const auto at = [&] { return global - QPointF(window->geometry().topLeft()); };
+        send(QEvent::MouseButtonPress, at());
+        const int type = controller->eventType();
+        EXPECT_EQ(controller->eventView()->isVisible(), type != 0);
+        for (const QPointF& step : steps) {
+            global += step;
+            send(QEvent::MouseMove, at());
+        }
+        send(QEvent::MouseButtonRelease, at());
+        EXPECT_EQ(controller->eventType(), 0);
+        EXPECT_FALSE(controller->eventView()->isVisible());
+        return type;
+    };
+    // The tool bar's face beside its buttons.
+    const QWidget* deleteBtn = controller->deleteBtn();
+    const QPointF face = deleteBtn->parentWidget()->mapTo(window, QPointF(deleteBtn->geometry().right() + 40, 4));
+    const auto handle = [&](const QWidget* grip) { return QRectF(grip->geometry()).center(); };
+
+    EXPECT_EQ(gesture(face, {{30, 10}, {15, 20}}), 1);
+    expected.translate(45, 30);
+    EXPECT_EQ(window->geometry(), expected);
+
+    // The right handle: the left and top edges stay; to the left it stops at the smallest width.
+    EXPECT_EQ(gesture(handle(controller->rightScaleView()), {{-50, 20}, {-400, 30}}), 2);
+    expected.setWidth(PTPicManagerViewcontroller::kMinimumSize.width());
+    expected.setHeight(550);
+    EXPECT_EQ(window->geometry(), expected);
+
+    // The left handle: the right edge stays; up it stops at the smallest height.
+    EXPECT_EQ(gesture(handle(controller->leftScaleView()), {{-60, -100}, {0, -400}}), 2);
+    expected.setLeft(expected.left() - 60);
+    expected.setHeight(PTPicManagerViewcontroller::kMinimumSize.height());
+    EXPECT_EQ(window->geometry(), expected);
+    // The strip fills its part of the panel at every size.
+    EXPECT_EQ(controller->scrollVC()->view()->size(),
+              expected.size() - QSize(PTPicManagerViewcontroller::kStripInsetWidth,
+                                      PTPicManagerViewcontroller::kStripInsetHeight));
+
+    // The strip keeps its scroll position through a resize.
+    controller->setScrollValue(1);
+    ASSERT_FLOAT_EQ(controller->scrollValue(), 1);
+    gesture(handle(controller->rightScaleView()), {{40, 0}});
+    EXPECT_FLOAT_EQ(controller->scrollValue(), 1);
+
+    // Maximised on its screen, and back to the frame it had.
+    const QRect before = window->geometry();
+    clickOn(controller->fullScreenBtn());
+    EXPECT_EQ(window->geometry(), window->screen()->availableGeometry());
+    EXPECT_EQ(controller->view()->size(), window->size());
+    clickOn(controller->fullScreenBtn());
+    EXPECT_EQ(window->geometry(), before);
+
+    // In full screen the editor places the panel: a drag on it does nothing.
+    model().extenDataModel()->setIsFullScreen(true);
+    EXPECT_EQ(gesture(face, {{30, 10}}), 0);
+    EXPECT_EQ(gesture(handle(controller->rightScaleView()), {{100, 100}}), 0);
+    EXPECT_EQ(window->geometry(), before);
+    model().extenDataModel()->setIsFullScreen(false);
+}
+
+// --- Many pages ---
+
+// A project of hundreds of pages: only the tiles in sight, and a row more on either side, have views, and
+// only those hold pictures; the views move on to the tiles that scroll into sight.
+class FrameManagerManyPagesTest : public FrameManagerDragTest {
+protected:
+    static constexpr qint64 kPages = 600;
+
+    void SetUp() override
+    {
+        FrameManagerDragTest::SetUp();
+        for (qint64 page = 9; page <= kPages; ++page)
+            ASSERT_TRUE(project->createImageAtPage(page));
+        for (qint64 page = kPages - 5; page <= kPages; ++page)
+            paintIcon(page, false);
+        controller->reloadData();
+    }
+
+    QList<PTPaperView*> shownViews() const
+    {
+        QList<PTPaperView*> shown;
+        for (PTPaperView* each : controller->paperViews()) {
+            if (!each->isHidden())
+                shown.append(each);
+        }
+        return shown;
+    }
+    // Drags the strip's scroll knob through the window.
+    void dragKnob(qreal dy)
+    {
+        const QWidget* knob = controller->scrollVC()->scrollVBar();
+        const QPointF start = knob->mapTo(controller->view()->window(), QRectF(knob->rect()).center());
+        send(QEvent::MouseButtonPress, start);
+        send(QEvent::MouseMove, start + QPointF(0, dy / 2));
+        send(QEvent::MouseMove, start + QPointF(0, dy));
+        send(QEvent::MouseButtonRelease, start + QPointF(0, dy));
+    }
+    // The rows a person sees have their views, and few others do.
+    void expectTheRowsInSightShown() const
+    {
+        const QWidget* content = controller->scrollVC()->contentView();
+        const qreal top = -content->y();
+        const qreal bottom = top + controller->scrollVC()->boundsView()->height();
+        const qsizetype perRow = controller->numPerRow();
+        qsizetype seen = 0;
+        for (qint64 page = 1; page <= project->imageCount(); ++page) {
+            const qreal rowTop = static_cast<qreal>((page - 1) / perRow) * 133 + 5;
+            if (rowTop + 123 > top && rowTop < bottom) {
+                EXPECT_TRUE(tile(page)->view()) << "page " << page << " is in sight";
+                ++seen;
+            }
+        }
+        EXPECT_GE(seen, perRow);
+        EXPECT_LE(shownViews().size(), seen + 2 * perRow + project->temporaryCount());
+    }
+};
+
+TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
+{
+    expectTheRowsInSightShown();
+    expectViewsShowTheirTiles();
+    EXPECT_FALSE(tile(kPages)->view());
+    const qsizetype made = controller->paperViews().size();
+
+    // Down to the end with the scroll bar's knob.
+    dragKnob(controller->scrollVC()->boundsView()->height());
+    EXPECT_FLOAT_EQ(controller->scrollValue(), 1);
+    expectTheRowsInSightShown();
+    expectViewsShowTheirTiles();
+    ASSERT_TRUE(tile(kPages)->view());
+    EXPECT_FALSE(tile(1)->view());
+    EXPECT_LE(controller->paperViews().size(), made + controller->numPerRow())
+        << "the views moved on; a row's more were made for the margin above";
+    // The pictures of the last pages arrive in their views.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage shown = view(kPages)->paperImage();
+        return !shown.isNull() && shown.pixel(3, 3) == iconColor(kPages, false).rgb();
+    }));
+
+    // A wheel notch up through the window scrolls back by ten points, and the views follow.
+    const QPointF over = controller->scrollVC()->boundsView()->mapTo(controller->view(), QPoint(300, 100));
+    QWheelEvent wheel(over, controller->view()->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Qt carries a wheel turn up to the scroll view only when it came from the window system.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(controller->view()->windowHandle(), &wheel);
+    EXPECT_LT(controller->scrollValue(), 1);
+    expectTheRowsInSightShown();
+    expectViewsShowTheirTiles();
+
+    // Views kept for later hold neither a tile nor pictures.
+    for (const PTPaperView* spare : controller->paperViews()) {
+        if (spare->isHidden()) {
+            EXPECT_FALSE(spare->tile());
+            EXPECT_TRUE(spare->paperImage().isNull());
+        }
+    }
+}
+
+TEST_F(FrameManagerManyPagesTest, ADraggedTileScrollsTheStripNearItsLowerEdge)
+{
+    const QStringList before = order();
+    const auto icons = iconsOfTiles();
+    const PaperTileRef dragged = tile(2);
+    const QPointF start = view(2)->mapTo(controller->view(), QRectF(view(2)->rect()).center());
+    const QWidget* clip = controller->scrollVC()->boundsView();
+    // A third of a tile's height above the strip's lower edge.
+    const QPointF low = clip->mapTo(controller->view(), QPoint(300, clip->height() - 20));
+    send(QEvent::MouseButtonPress, start);
+    send(QEvent::MouseMove, start + QPointF(12, 12));
+    EXPECT_FLOAT_EQ(controller->scrollValue(), 0);
+    // The strip scrolls when the tile is there: from the movement after the one that brought it.
+    for (int step = 0; step <= 3; ++step) {
+        send(QEvent::MouseMove, low + QPointF(step, 0));
+        EXPECT_NEAR(controller->scrollValue(), 0.05 * step, 1e-5) << "one step for each movement";
+        EXPECT_EQ(dragged->view()->parentWidget(), controller->view()) << "the dragged tile keeps its view";
+    }
+    send(QEvent::MouseButtonRelease, low + QPointF(3, 0));
+
+    // The page landed where it was dropped, in sight, and every tile still stands for its page.
+    const qint64 landed = controller->paperArray().indexOf(dragged) + 1;
+    EXPECT_GT(landed, 20);
+    ASSERT_TRUE(dragged->view());
+    EXPECT_EQ(dragged->view()->parentWidget(), controller->scrollVC()->contentView());
+    expectTilesFollowTheirPages(icons);
+    expectTheRowsInSightShown();
+    expectViewsShowTheirTiles();
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(order(), before);
 }
 
 }  // namespace
