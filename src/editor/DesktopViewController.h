@@ -28,6 +28,7 @@ class PTColorSelectedViewController;
 class PTPicManagerControl;
 class QAbstractAnimation;
 class QHBoxLayout;
+class QVBoxLayout;
 class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -128,8 +129,8 @@ public:
     // The full-screen layer over the desk, the panel in it and the title bar with the project's name.
     QWidget* fullContentView() const { return m_fullContentView; }
     QWidget* titleBar() const { return m_titleBar; }
-    // The full-screen panel's swatch bar.
-    PTColorSelectedViewController* fColorSelectVC() const { return m_fColorSelectVC; }
+    // The full-screen panel's swatch bar: the tool palette's, placed on the board.
+    PTColorSelectedViewController* fColorSelectVC() const;
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -152,6 +153,8 @@ public:
                                                 DrawToolsSliderType type) override;
     void drawToolsViewControllerDidUpdateEffect(DrawToolsViewController* palette, bool enabled,
                                                 DrawToolsSliderType type) override;
+    // The colour the palette's swatch bar chose goes to the canvas.
+    void drawToolsViewControllerBrushColorDidChange(DrawToolsViewController* palette, const QColor& color) override;
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
@@ -258,7 +261,7 @@ private:
     QRectF frameStripFrame() const;
     void placeFrameStrip(PTPicManagerControl* controller);
     void buildStrip();
-    QHBoxLayout* speedLine();
+    QVBoxLayout* speedLine();
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();
@@ -292,7 +295,6 @@ private:
     QWidget* m_fullContentView = nullptr;
     QWidget* m_titleBar = nullptr;
     ImageView* m_pageTrack = nullptr;
-    PTColorSelectedViewController* m_fColorSelectVC = nullptr;
     QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
     // The desk window's title and menu bar, y-up in its screen, as the side windows were placed for it last.
     QRectF m_topBand;

@@ -90,6 +90,30 @@ TEST(NavigatorGeometryTest, TheMarkedPartFillsTheViewport)
     EXPECT_FALSE(canvasFrameForMark(QRectF(10, 10, 84, 63), QRectF(0, 0, 168, 0), viewport));
 }
 
+TEST(NavigatorGeometryTest, ThePanelMovesWithinItsWindowAndBelowTheScreensTopBand)
+{
+    // A 243 x 182 panel in a window 400 wide, on a screen 900 high: it may rise until its top is 52 below
+    // the screen's top (900 - 182 - 52 = 666 above where it stands at y 0).
+    const QSizeF window(400, 300);
+    const struct {
+        QRectF panel;
+        QPointF offset;
+        QPointF origin;
+    } rows[] = {
+        {{0, 0, 243, 182}, {50, 40}, {50, 40}},
+        {{100, 0, 243, 182}, {100, 0}, {157, 0}},    // the right edge stops at the window's
+        {{10, 0, 243, 182}, {-30, 0}, {0, 0}},       // the left edge at its left
+        {{0, 0, 243, 182}, {0, 1000}, {0, 666}},     // no higher than the top band allows
+        {{0, 100, 243, 182}, {0, 1000}, {0, 666}},   // from higher up, the same top
+        {{0, 20, 243, 182}, {0, -50}, {0, 0}},       // never below 0
+        {{0, 0, 500, 182}, {30, 0}, {0, 0}},         // wider than its window: held at the left
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.offset.x() << ", " << row.offset.y());
+        EXPECT_EQ(movedPanelOrigin(row.panel, window, 900, row.offset), row.origin);
+    }
+}
+
 struct Report {
     char kind;  // 'm' mark moved, 'z' zoom ended, 's' zoom state, 'c' close
     QRectF mark;
@@ -275,6 +299,18 @@ TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
     EXPECT_EQ(navigator.page(), 2);
     post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     EXPECT_EQ(navigator.page(), 0);
+}
+
+TEST_F(NavigatorTest, ThePanelMovesInsideItsWindowByAnOffset)
+{
+    QWidget* panel = navigator.view();
+    ASSERT_EQ(panel->parentWidget(), navigator.naviWindow());
+    const QRect before = panel->geometry();
+    // The window is as wide as the panel: across it stays; upwards (y-up) it rises by the offset.
+    navigator.moveNavigatorWithOffset(QPointF(30, 20));
+    EXPECT_EQ(panel->geometry(), before.translated(0, -20));
+    navigator.moveNavigatorWithOffset(QPointF(0, -100));
+    EXPECT_EQ(panel->geometry(), before) << "never below the window's bottom";
 }
 
 }  // namespace
