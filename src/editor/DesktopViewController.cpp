@@ -278,22 +278,23 @@ void DesktopViewController::buildTitleBar()
     m_titleBar->show();
 }
 
-QVBoxLayout* DesktopViewController::speedLine()
+QHBoxLayout* DesktopViewController::speedLine()
 {
-    // The speed's label over its bar, so that the bar has the strip's whole width for its 24 steps and the
-    // label room for an earlier file's speed between two whole numbers, which reads with decimals.
+    // The speed's label beside its bar, wide enough for the fastest speed and for an earlier file's speed
+    // between two whole numbers, which reads to a tenth.
     const ModelViewOutlets& o = outlets();
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kButtonSpacing);
     o.fpsMark->setAlignment(Qt::AlignCenter);
+    o.fpsMark->setFixedWidth(o.fpsMark->fontMetrics().horizontalAdvance(QStringLiteral("88.8 FPS")) + kButtonSpacing);
     o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
     o.fpsSliderBar->setToolTip(tr("Frames per second"));
     for (QWidget* widget : {static_cast<QWidget*>(o.fpsMark), static_cast<QWidget*>(o.fpsSliderBar)}) {
         widget->setParent(m_strip);
         widget->show();
-        lines->addWidget(widget);
+        row->addWidget(widget);
     }
-    return lines;
+    return row;
 }
 
 void DesktopViewController::buildToolColumn()

@@ -28,7 +28,6 @@ class PTColorSelectedViewController;
 class PTPicManagerControl;
 class QAbstractAnimation;
 class QHBoxLayout;
-class QVBoxLayout;
 class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -261,7 +260,7 @@ private:
     QRectF frameStripFrame() const;
     void placeFrameStrip(PTPicManagerControl* controller);
     void buildStrip();
-    QVBoxLayout* speedLine();
+    QHBoxLayout* speedLine();
     void titlePlayButton(ImageButton* button, const QString& title);
     // The tool palette and the picture import, in a column beside the strip.
     void buildToolColumn();

@@ -5,14 +5,6 @@
 
 namespace PlaybackSpeed {
 
-namespace {
-
-// A kept speed counts as whole when it would read as one with two decimals (a whole speed read back in
-// single precision lands within a few millionths of it).
-constexpr double kWholeTolerance = 0.005;
-
-}  // namespace
-
 int framesPerSecondAt(float barValue)
 {
     if (!std::isfinite(barValue))
@@ -33,16 +25,12 @@ float barValueFor(float speed)
 
 QString label(float speed)
 {
+    // To a tenth, and a whole number without its ".0" (a whole speed read back in single precision lands
+    // within a few millionths of it).
     const double framesPerSecond = static_cast<double>(speed) * static_cast<double>(kFramesPerSpeedUnit);
-    const double whole = std::round(framesPerSecond);
-    if (std::fabs(framesPerSecond - whole) < kWholeTolerance)
-        return QStringLiteral("%1 FPS").arg(static_cast<long long>(whole));
-    // Two decimals at most, without trailing zeros: 6.4, 6.41.
-    QString number = QString::number(framesPerSecond, 'f', 2);
-    while (number.endsWith(u'0'))
-        number.chop(1);
-    if (number.endsWith(u'.'))
-        number.chop(1);
+    QString number = QString::asprintf("%.1f", framesPerSecond);
+    if (number.endsWith(QStringLiteral(".0")))
+        number.chop(2);
     return number + QStringLiteral(" FPS");
 }
 

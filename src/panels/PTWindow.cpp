@@ -36,8 +36,13 @@ void PTWindow::closeWindow()
 
 void PTWindow::closeEvent(QCloseEvent* event)
 {
-    // The window system's close goes the panel's own road, so that the registry hides the panel, and the
-    // window is not closed behind the editor's back.
+    // The window system's close (the user's) goes the panel's own road, so that the registry hides the
+    // panel. The program's own closes, as when it quits and closes every window, are let through: a refused
+    // one would call the quit off.
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
     event->ignore();
     closeWindow();
 }

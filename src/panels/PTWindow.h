@@ -8,10 +8,11 @@
 class PanelViewController;
 
 // A floating panel's window (the navigator's, the layer panel's): frameless, transparent and over the
-// editor's window and filled by its controller's view. Closed (by its close action or by the window system,
-// as Alt+F4 does), it asks the window registry to hide it through
+// editor's window and filled by its controller's view. Closed by its close action or by the user through
+// the window system (as Alt+F4 does), it asks the window registry to hide it through
 // "WindowShouldHiddenNotification" with itself as the notice's object; the editor shows it again where it
-// places it. Main thread only.
+// places it. The program's own closes (a quit closes every window) close it as any window. Main thread
+// only.
 class PTWindow : public QWidget, public PanelWindow {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The main window closes a side window that asks it to: a floating panel goes from over the main window and
-// is hidden through the window registry, until the editor places it again; a manager window asks the shell
-// to toggle it, so that its menu tick follows.
+// is hidden through the window registry, until the editor places it again (as when the user closes it through
+// the window system); a manager window asks the shell to toggle it, so that its menu tick follows.
 
 #include "ShellFixture.h"
 
@@ -9,6 +9,9 @@
 #include "panels/PTWindow.h"
 #include "panels/SideTab.h"
 #include "platform/NotificationNames.h"
+
+#include <QCloseEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -37,10 +40,20 @@ TEST_F(SideWindowCloseTest, AFloatingPanelIsLetGoAndHiddenUntilTheEditorPlacesIt
     EXPECT_EQ(window->parentWidget(), main);
     EXPECT_TRUE(window->isVisible());
 
+    // The user's close through the window system (Alt+F4) takes the panel's road too.
+    QCloseEvent userClose;
+    QSpontaneKeyEvent::setSpontaneous(&userClose);
+    // Delivered as the window system delivers it: sendEvent would mark it the program's own.
+    qApp->notify(window, &userClose);
+    EXPECT_EQ(hidden.notices.size(), 2);
+    EXPECT_FALSE(window->isVisible());
+    editor()->setIsNavigatorExpression(true);
+    EXPECT_TRUE(window->isVisible());
+
     // The main window itself, or nothing, closes nothing.
     main->closeChildWindow(main);
     main->closeChildWindow(nullptr);
-    EXPECT_EQ(hidden.notices.size(), 1);
+    EXPECT_EQ(hidden.notices.size(), 2);
     EXPECT_TRUE(main->isVisible());
 }
 

@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <cmath>
+#include <initializer_list>
+
 namespace {
 
 class SpeedBarTest : public ShellFixture {
@@ -35,14 +38,37 @@ protected:
     Slider* bar() const { return editor()->outlets().fpsSliderBar; }
     QString label() const { return editor()->outlets().fpsMark->text(); }
 
-    // A click on the bar where its value reads `value` (the knob's centre follows the pointer), through the
-    // window as the mouse clicks it.
-    void clickBarAt(float value) const
+    // Where on the bar a click lands between two whole speeds (more than a twentieth from either), nearest
+    // to the first of `speeds` that has such a place: the slider's value there, as it computes it (the knob's
+    // centre follows the pointer), and the whole speed it is nearest to.
+    struct Place {
+        int x = 0;
+        float value = 0;
+        int framesPerSecond = 0;
+    };
+    Place placeNear(std::initializer_list<int> speeds) const
     {
-        Slider* slider = bar();
-        const qreal travel = slider->width() - kKnobWidth;
-        const qreal x = kKnobWidth / 2 + (value - slider->minValue()) / (slider->maxValue() - slider->minValue()) * travel;
-        const QPoint at = window->mapFromGlobal(slider->mapToGlobal(QPointF(x, slider->height() / 2.0))).toPoint();
+        const Slider* slider = bar();
+        const float travel = static_cast<float>(slider->width()) - kKnobWidth;
+        for (const int framesPerSecond : speeds) {
+            for (int x = 0; x < slider->width(); ++x) {
+                const float value = (static_cast<float>(x) - kKnobWidth / 2) / travel
+                        * (slider->maxValue() - slider->minValue())
+                    + slider->minValue();
+                const float off = std::fabs(value - static_cast<float>(framesPerSecond));
+                if (off > 0.05f && off < 0.5f)
+                    return {x, value, framesPerSecond};
+            }
+        }
+        ADD_FAILURE() << "the bar has no place between whole speeds";
+        return {};
+    }
+
+    // A click there, through the window as the mouse clicks it.
+    void clickBarAt(const Place& place) const
+    {
+        const Slider* slider = bar();
+        const QPoint at = window->mapFromGlobal(slider->mapToGlobal(QPoint(place.x, slider->height() / 2)));
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
@@ -69,27 +95,31 @@ protected:
     }
 
     static constexpr qint64 kPages = 8;
-    static constexpr qreal kKnobWidth = 20;
+    static constexpr float kKnobWidth = 20;
     QWidget* window = nullptr;
     std::shared_ptr<ProjectDataModel> project;
 };
 
 TEST_F(SpeedBarTest, AClickSetsTheWholeSpeedItsLabelShowsAndTheExportPlaysIt)
 {
-    // Between 6 and 7, nearer 6: the place a click once kept as 6.4 frames per second under "6 FPS".
-    clickBarAt(6.4f);
-    EXPECT_EQ(label(), QStringLiteral("6 FPS"));
-    EXPECT_FLOAT_EQ(project->animationSpeed(), 0.5f);
-    EXPECT_FLOAT_EQ(bar()->value(), 6.0f) << "the knob stands on what it set";
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 0.5f);
-    // 8 pages at 6 frames per second: 4 video frames a page at 25 a second.
-    EXPECT_EQ(ExportPlan::fromProject(*project).frameCount(), 32);
-    EXPECT_EQ(exportedFrames(), 32);
+    // Between two whole speeds: such a click once kept 6.4 frames per second under "6 FPS", and the export
+    // made 30 frames where 32 were due.
+    const Place place = placeNear({6, 5, 7});
+    clickBarAt(place);
+    const int fps = place.framesPerSecond;
+    EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(fps)) << "clicked at " << place.value;
+    EXPECT_FLOAT_EQ(project->animationSpeed(), static_cast<float>(fps) / 12);
+    EXPECT_FLOAT_EQ(bar()->value(), static_cast<float>(fps)) << "the knob stands on what it set";
+    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(fps) / 12);
+    // 8 pages, each 2 / speed = 24 / fps video frames at 25 a second (6 frames per second: 32 frames).
+    const auto due = static_cast<qint64>(std::ceil(kPages * 24.0 / fps));
+    EXPECT_EQ(ExportPlan::fromProject(*project).frameCount(), due);
+    EXPECT_EQ(exportedFrames(), due);
 
-    clickBarAt(6.6f);
-    EXPECT_EQ(label(), QStringLiteral("7 FPS"));
-    EXPECT_FLOAT_EQ(project->animationSpeed(), 7.0f / 12);
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 7.0f / 12);
+    const Place next = placeNear({fps + 4, fps + 5});
+    clickBarAt(next);
+    EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(next.framesPerSecond)) << "clicked at " << next.value;
+    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(next.framesPerSecond) / 12);
 }
 
 TEST_F(SpeedBarTest, AnEarlierFilesSpeedBetweenWholeNumbersIsKeptAndShownAsItIs)
@@ -100,12 +130,13 @@ TEST_F(SpeedBarTest, AnEarlierFilesSpeedBetweenWholeNumbersIsKeptAndShownAsItIs)
     ASSERT_FLOAT_EQ(earlier->animationSpeed(), 0.534f);
     editor()->setPrjModel(project);
     EXPECT_FLOAT_EQ(project->animationSpeed(), 0.534f);
-    EXPECT_EQ(label(), QStringLiteral("6.41 FPS"));
+    EXPECT_EQ(label(), QStringLiteral("6.4 FPS"));
     EXPECT_EQ(exportedFrames(), 30) << "as it exported before";
 
-    clickBarAt(12.2f);
-    EXPECT_EQ(label(), QStringLiteral("12 FPS"));
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 1.0f);
+    const Place place = placeNear({12, 11, 13});
+    clickBarAt(place);
+    EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(place.framesPerSecond));
+    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(place.framesPerSecond) / 12);
 }
 
 }  // namespace

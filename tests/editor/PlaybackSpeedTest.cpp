@@ -43,9 +43,11 @@ TEST(PlaybackSpeedTest, ASpeedBetweenWholeNumbersShowsItsDecimals)
         float speed;
         const char* label;
     } cases[] = {
-        {0.534f, "6.41 FPS"},
+        {0.534f, "6.4 FPS"},
         {0.45f, "5.4 FPS"},
-        {0.58f, "6.96 FPS"},
+        {0.575f, "6.9 FPS"},
+        // Within a twentieth of a whole number it reads as that number.
+        {0.58f, "7 FPS"},
         {1.0f / 12, "1 FPS"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
-// The floating panels' window: it loads its controller's view before it shows, and however it is closed it
-// asks the window registry to hide it; the registry also shows a window on request. The navigator's and the
+// The floating panels' window: it loads its controller's view before it shows, and its close action asks the
+// window registry to hide it (the user's close through the window system too: the shell's tests send one);
+// the registry also shows a window on request. The navigator's and the
 // layer panel's windows are such windows.
 
 #include "model/EditorSession.h"
@@ -71,11 +72,11 @@ TEST(PTWindowTest, ClosedByItsActionOrByTheWindowSystemTheRegistryHidesIt)
     EXPECT_EQ(hidden.objects[0], &window) << "the window names itself";
     EXPECT_FALSE(window.isVisible());
 
-    // The window system's close (Alt+F4) takes the same road.
+    // The program's own close (as a quit makes) closes it as any window, and posts nothing.
     window.show();
-    window.close();
-    ASSERT_EQ(hidden.objects.size(), 2);
+    EXPECT_TRUE(window.close()) << "a refused close would call a quit off";
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(hidden.objects.size(), 1);
 
     // A show notice shows it again; notices without a window, or naming no window, change nothing.
     NotificationCenter::defaultCenter().postNotification(kWindowShouldShowNotification, &window);
