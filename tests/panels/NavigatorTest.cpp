@@ -284,7 +284,11 @@ TEST_F(NavigatorTest, ZTogglesTheZoomModeUnlessTypedIntoAFieldAndARightClickEnds
 
 TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
 {
-    model.createProject(QStringLiteral("Shown"), std::nullopt);
+    // Every model of the run shares one project folder: each run names its own project.
+    static int made = 0;
+    const QString shown = QStringLiteral("Shown%1").arg(++made);
+    model.createProject(shown, std::nullopt);
+    ASSERT_EQ(model.currentProjectName(), shown);
     navigator.setPage(1);
     const auto post = [](const QVariantMap& info) {
         NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr, info);
@@ -292,12 +296,12 @@ TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
     post({{QStringLiteral("ProjectName"), QStringLiteral("Other")}, {QStringLiteral("Page"), 3},
           {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     EXPECT_EQ(navigator.page(), 1);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
     EXPECT_EQ(navigator.page(), 1);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Page"), 2},
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Page"), 2},
           {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
     EXPECT_EQ(navigator.page(), 2);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     EXPECT_EQ(navigator.page(), 0);
 }
 
