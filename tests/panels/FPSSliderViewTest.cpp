@@ -1,6 +1,7 @@
 // The speed bar apart from the slider family: its value sets the current project's speed at once, in whole
 // frames per second, whether it comes from code or from the pointer; a disabled bar ignores the pointer.
 
+#include "OwnLibrary.h"
 #include "PanelTestEvents.h"
 
 #include "model/PTDataModel.h"
@@ -24,12 +25,13 @@ using PanelTestEvents::mouse;
 
 class FPSSliderViewTest : public testing::Test {
 protected:
-    FPSSliderViewTest() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults)
+    FPSSliderViewTest()
+        : library(root.filePath(QStringLiteral("Library")))
+        , defaults(root.filePath(QStringLiteral("Defaults.plist")))
+        , model(defaults)
     {
         model.waitForLibraries();
-        // Every model of the run shares one project folder.
-        static int made = 0;
-        model.createProject(QStringLiteral("SpeedBar%1").arg(++made), std::nullopt);
+        model.createProject(QStringLiteral("SpeedBar"), std::nullopt);
         bar.resize(250, 30);
     }
 
@@ -37,6 +39,7 @@ protected:
     QString shown() const { return bar.fpsTF()->text(); }
 
     QTemporaryDir root;
+    OwnLibrary library;
     UserDefaults defaults;
     PTDataModel model;
     FPSSliderView bar{model};

@@ -1,6 +1,7 @@
 // The zoom navigator: its arithmetic in the layout's y-up numbers with its clamps, the mark and slider
 // drags as reports, the zoom-mode keys and clicks, and the notices it follows.
 
+#include "OwnLibrary.h"
 
 #include "model/EditorSession.h"
 #include "model/PTDataModel.h"
@@ -145,7 +146,10 @@ public:
 
 class NavigatorTest : public testing::Test {
 protected:
-    NavigatorTest() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults)
+    NavigatorTest()
+        : library(root.filePath(QStringLiteral("Library")))
+        , defaults(root.filePath(QStringLiteral("Defaults.plist")))
+        , model(defaults)
     {
         // The built-in libraries are in place before the test begins, as they soon are after a launch.
         model.waitForLibraries();
@@ -174,6 +178,7 @@ protected:
     }
 
     QTemporaryDir root;
+    OwnLibrary library;
     UserDefaults defaults;
     PTDataModel model;
     EditorSession session;
@@ -284,9 +289,7 @@ TEST_F(NavigatorTest, ZTogglesTheZoomModeUnlessTypedIntoAFieldAndARightClickEnds
 
 TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
 {
-    // Every model of the run shares one project folder: each run names its own project.
-    static int made = 0;
-    const QString shown = QStringLiteral("Shown%1").arg(++made);
+    const QString shown = QStringLiteral("Shown");
     model.createProject(shown, std::nullopt);
     ASSERT_EQ(model.currentProjectName(), shown);
     navigator.setPage(1);
