@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -641,6 +642,11 @@ TEST_F(DrawToolViewControllerTest, APointerOverTheBoxKeepsTheArrowFiveSecondsAnd
     PTCursor& cursor = PTCursor::sharedCursor();
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
     cursor.setClock([&now] { return now; });
+    // The shared cursor goes back to the system's clock and unlocked however the test ends.
+    const auto restore = qScopeGuard([&cursor] {
+        cursor.setClock({});
+        cursor.resetClear();
+    });
     const auto advance = [&now](double seconds) {
         now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     };
@@ -691,8 +697,6 @@ TEST_F(DrawToolViewControllerTest, APointerOverTheBoxKeepsTheArrowFiveSecondsAnd
     ASSERT_FALSE(stamps->isVisible());
     moveTo(row, QPointF(100, 20));
     EXPECT_TRUE(cursor.canClear());
-    cursor.setClock({});
-    cursor.resetClear();
 }
 
 // What the box's view shows, and what a painter that has kept nothing paints for the same box, inside the
