@@ -13,6 +13,7 @@
 #include "PaperArt.h"
 #include "PanelChromeArt.h"
 #include "ProjectCardArt.h"
+#include "SafeFrameArt.h"
 #include "ShortcutDocument.h"
 #include "StampArt.h"
 #include "ToolPaletteArt.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         {"desktop_layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::Desk); }},
         {"layer_bg.png", [] { return drawLayerPanelBackdrop(LayerPanelLook::FullScreen); }},
         {"fullscreen_panel.png", drawFullScreenPanel},
+        {"safe_frame.png", drawSafeFrame},
         {"brusherase.png", [] { return drawBrushMask(BrushMask::Eraser); }},
         {"brushImage1.png", [] { return drawBrushMask(BrushMask::Pen); }},
         {"brushImage2.png", [] { return drawBrushMask(BrushMask::SoftBrush); }},

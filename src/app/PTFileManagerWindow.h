@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/ManagerWindow.h"
+#include "panels/PanelWindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +10,7 @@ class PTFileManagerControl;
 
 // The project manager's panel: a frameless tool window over the editor's window, filled by its controller's
 // view. Its close action asks the shell to toggle the project manager, so the menu's tick follows.
-class PTFileManagerWindow : public QWidget, public ManagerWindow {
+class PTFileManagerWindow : public QWidget, public ManagerWindow, public PanelWindow {
     Q_OBJECT
 public:
     explicit PTFileManagerWindow(QWidget* parent = nullptr);
@@ -21,7 +22,7 @@ public:
     void setIsVisible(bool visible) override;
 
     // Posts "ShowFileManagerNotification".
-    void closeWindow();
+    void closeWindow() override;
 
 private:
     PTFileManagerControl* m_viewcontroller = nullptr;

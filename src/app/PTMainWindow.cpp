@@ -6,6 +6,8 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/DesktopViewController.h"
 #include "panels/PTMenuUpdate.h"
+#include "panels/PTWindow.h"
+#include "panels/PanelWindow.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -82,6 +84,20 @@ void PTMainWindow::fitToScreen(const QMargins& margins)
     session.setDrawViewZoomDegree(0.5f * zoom);
     session.setZoomDegree(zoom);
     setGeometry(MainWindowGeometry::frame(area, zoom, roomiestDeskSize(area, margins), margins));
+}
+
+void PTMainWindow::closeChildWindow(QWidget* sender)
+{
+    QWidget* window = sender ? sender->window() : nullptr;
+    if (!window || window == this)
+        return;
+    // A floating panel is kept over this window by being its child window, and the editor takes it back
+    // when it places the panel again; the manager windows stay: this window owns them, and nothing would
+    // take them back.
+    if (window->parentWidget() == this && qobject_cast<PTWindow*>(window))
+        window->setParent(nullptr, window->windowFlags());
+    if (auto* panel = dynamic_cast<PanelWindow*>(window))
+        panel->closeWindow();
 }
 
 QMargins PTMainWindow::windowFrameMargins() const

@@ -29,6 +29,10 @@ public:
     // Zooms the window to a degree within the session's limits; false, changing nothing, outside them or
     // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
     bool setZoomDegree(float degree);
+    // Closes the side window that holds `sender` the way of its kind (a floating panel also stops being
+    // kept over this window until the editor places it again); nothing for this window, or a window of
+    // another kind. No control of the program is wired to it.
+    void closeChildWindow(QWidget* sender);
 
 Q_SIGNALS:
     // Once the window manager's frame is known the limits are taken again from what the client can have.

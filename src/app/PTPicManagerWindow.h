@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/ManagerWindow.h"
+#include "panels/PanelWindow.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class PTPicManagerViewcontroller;
 // The frame manager's panel: a frameless tool window over the editor's window, filled by its controller's
 // view. Shown, it has its controller rebuild the tiles; its close action asks the shell to toggle the frame
 // manager, so the menu's tick follows.
-class PTPicManagerWindow : public QWidget, public ManagerWindow {
+class PTPicManagerWindow : public QWidget, public ManagerWindow, public PanelWindow {
     Q_OBJECT
 public:
     explicit PTPicManagerWindow(QWidget* parent = nullptr);
@@ -22,7 +23,7 @@ public:
 
     void setIsVisible(bool visible) override;
     // Posts "ShowPicManagerNotification".
-    void closeWindow();
+    void closeWindow() override;
 
 private:
     PTPicManagerViewcontroller* m_viewcontroller = nullptr;

@@ -5,6 +5,7 @@
 #include "canvas/DrawToolViewController.h"
 #include "platform/SpecGeometry.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,6 +18,9 @@ DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     setMouseTracking(true);
     hide();
     connect(controller, &DrawToolViewController::changed, this, &DrawToolView::updateFromController);
+    // Moves over the stamp area's widgets go to those widgets (or nowhere, where they do not track the
+    // pointer); the application's filters see them all.
+    qApp->installEventFilter(this);
 }
 
 DrawToolView::~DrawToolView() = default;
@@ -65,6 +69,19 @@ void DrawToolView::updateFromController()
         stamps->setVisible(m_controller->stampContentShown() && !m_controller->isClosing());
     }
     update();
+}
+
+bool DrawToolView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return false;
+    const auto* move = static_cast<const QMouseEvent*>(event);
+    const QWidget* stamps = m_controller->stampContentView();
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (move->buttons() == Qt::NoButton && stamps && widget && stamps->isVisible()
+        && (widget == stamps || stamps->isAncestorOf(widget)))
+        m_controller->mouseMoved(windowPoint(mapFromGlobal(move->globalPosition())));
+    return false;
 }
 
 void DrawToolView::paintEvent(QPaintEvent*)

@@ -10,7 +10,9 @@ class DrawToolViewController;
 
 // The clip box on screen. Widgets cannot be turned, so the view covers the box's bounding rectangle inside
 // its host, takes input only within the turned outline, paints the box through the box's transform and
-// hands every pointer position back to the controller in window content coordinates.
+// hands every pointer position back to the controller in window content coordinates. Pointer moves over
+// the stamp area, whose lists are widgets of their own over the box, reach the controller too, so that
+// the cursor keeps the arrow over the stamp library as over the rest of the box.
 class DrawToolView : public QWidget {
     Q_OBJECT
 
@@ -28,6 +30,7 @@ public:
     void updateFromController();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

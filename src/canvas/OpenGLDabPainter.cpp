@@ -1,18 +1,16 @@
 #include "canvas/OpenGLDabPainter.h"
 
-#include "canvas/BrushMaskCache.h"
 #include "model/MyTools.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr size_t kMaxMaskTextures = 512;
-constexpr float kOpacitySteps = 256;
 
 const char* const kVertexShader = R"(
 attribute vec2 position;
@@ -26,14 +24,15 @@ void main()
 }
 )";
 
-// Textures hold premultiplied colours, so an opacity scales all four channels.
+// Textures hold premultiplied colours and the tint is premultiplied: a white mask takes the tint's colour
+// where it covers, the layer (tint 1) shows as it is.
 const char* const kFragmentShader = R"(
 varying vec2 uv;
 uniform sampler2D mask;
-uniform float opacity;
+uniform vec4 tint;
 void main()
 {
-    gl_FragColor = texture2D(mask, uv) * opacity;
+    gl_FragColor = texture2D(mask, uv) * tint;
 }
 )";
 
@@ -86,47 +85,27 @@ bool OpenGLDabPainter::initialize()
     return true;
 }
 
-void OpenGLDabPainter::setMasks(const std::array<QImage, 8>& copies)
+void OpenGLDabPainter::setBrushTexture(const QImage& whiteMask)
 {
-    dropMaskTextures();
-    m_copies = copies;
-}
-
-void OpenGLDabPainter::dropMaskTextures()
-{
-    for (const auto& [key, texture] : m_maskTextures)
-        glDeleteTextures(1, &texture);
-    m_maskTextures.clear();
-}
-
-GLuint OpenGLDabPainter::maskTexture(int copy, int size)
-{
-    const QImage& source = m_copies[static_cast<size_t>(copy)];
-    if (source.isNull())
-        return 0;
-    const auto key = std::pair(copy, size);
-    if (const auto found = m_maskTextures.find(key); found != m_maskTextures.end())
-        return found->second;
-    if (m_maskTextures.size() >= kMaxMaskTextures)
-        dropMaskTextures();
-    // The copy scaled as the layer canvas scales it, and placed pixel for pixel; larger dabs are filtered
-    // from the copy itself (size 0).
-    const QImage scaled = size == 0 || size == source.width()
-        ? source
-        : source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage rows = glRows(scaled);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    dropBrushTexture();
+    if (whiteMask.isNull())
+        return;
+    const QImage rows = glRows(whiteMask);
+    glGenTextures(1, &m_brushTexture);
+    glBindTexture(GL_TEXTURE_2D, m_brushTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rows.constBits());
-    const GLint filter = size == 0 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    m_maskTextures.emplace(key, texture);
-    return texture;
+}
+
+void OpenGLDabPainter::dropBrushTexture()
+{
+    if (m_brushTexture != 0)
+        glDeleteTextures(1, &m_brushTexture);
+    m_brushTexture = 0;
 }
 
 void OpenGLDabPainter::bindLayerTarget()
@@ -135,7 +114,7 @@ void OpenGLDabPainter::bindLayerTarget()
     glViewport(0, 0, m_layerSize.width(), m_layerSize.height());
 }
 
-void OpenGLDabPainter::drawQuads(const std::vector<Vertex>& vertices, GLuint texture, GLfloat opacity,
+void OpenGLDabPainter::drawQuads(const std::vector<Vertex>& vertices, GLuint texture, const QVector4D& tint,
                                  const QMatrix4x4& matrix)
 {
     if (vertices.empty() || texture == 0)
@@ -143,7 +122,7 @@ void OpenGLDabPainter::drawQuads(const std::vector<Vertex>& vertices, GLuint tex
     m_program->bind();
     m_program->setUniformValue("matrix", matrix);
     m_program->setUniformValue("mask", 0);
-    m_program->setUniformValue("opacity", opacity);
+    m_program->setUniformValue("tint", tint);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnableVertexAttribArray(0);
@@ -156,58 +135,51 @@ void OpenGLDabPainter::drawQuads(const std::vector<Vertex>& vertices, GLuint tex
     m_program->release();
 }
 
-void OpenGLDabPainter::drawDabs(std::span<const Dab> dabs)
+void OpenGLDabPainter::drawDabs(std::span<const TexturedDab> dabs, const QColor& color, bool erase)
 {
-    if (dabs.empty())
+    if (dabs.empty() || m_brushTexture == 0)
         return;
     bindLayerTarget();
     glEnable(GL_BLEND);
-    const float layerHeight = static_cast<float>(m_layerSize.height());
+    // Source-over for paint; the eraser keeps only what its coverage leaves.
+    if (erase)
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const QColor rgb = color.toRgb();
     std::vector<Vertex> batch;
     batch.reserve(6 * dabs.size());
-    const Dab* batchDab = nullptr;
-    GLuint batchTexture = 0;
+    float batchAlpha = dabs.front().alpha;
     auto flush = [&] {
-        if (!batchDab)
-            return;
-        // Source-over for paint; the eraser keeps only what its coverage leaves (destination-out).
-        if (batchDab->mode == DrawTypeErase)
-            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-        else
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        // The raster engine applies an opacity in steps of 1/256.
-        const GLfloat opacity = static_cast<GLfloat>(std::lround(batchDab->alpha * kOpacitySteps)) / kOpacitySteps;
-        drawQuads(batch, batchTexture, opacity, m_layerMatrix);
+        const float a = batchAlpha;
+        drawQuads(batch, m_brushTexture,
+                  QVector4D(static_cast<float>(rgb.redF()) * a, static_cast<float>(rgb.greenF()) * a,
+                            static_cast<float>(rgb.blueF()) * a, a),
+                  m_layerMatrix);
         batch.clear();
     };
-    for (const Dab& dab : dabs) {
-        if (!(dab.size > 0) || !(dab.alpha > 0))
+    for (const TexturedDab& dab : dabs) {
+        if (!(dab.halfSize > 0) || !(dab.alpha > 0))
             continue;
-        // The layer canvas puts dabs of a cached size on whole pixels, counted from the layer's top row.
-        const int size = std::max(1, static_cast<int>(std::lround(dab.size)));
-        const bool cached = size <= BrushMaskCache::kMaxCachedSize;
-        const GLuint texture = maskTexture(dab.copy, cached ? size : 0);
-        if (batchDab && (texture != batchTexture || dab.mode != batchDab->mode || dab.alpha != batchDab->alpha))
+        if (dab.alpha != batchAlpha) {
             flush();
-        batchDab = &dab;
-        batchTexture = texture;
-        float left = 0;
-        float bottom = 0;
-        float side = dab.size;
-        if (cached) {
-            const long top = std::lround(layerHeight - dab.centre.y() - size / 2.0);
-            left = static_cast<float>(std::lround(dab.centre.x() - size / 2.0));
-            bottom = layerHeight - static_cast<float>(top) - static_cast<float>(size);
-            side = static_cast<float>(size);
-        } else {
-            left = static_cast<float>(dab.centre.x()) - side / 2;
-            bottom = static_cast<float>(dab.centre.y()) - side / 2;
+            batchAlpha = dab.alpha;
         }
-        const float right = left + side;
-        const float topEdge = bottom + side;
-        // Mask textures were turned bottom row first on upload, so v = 1 is the dab's top.
-        batch.insert(batch.end(), {{left, bottom, 0, 0}, {right, bottom, 1, 0}, {right, topEdge, 1, 1},
-                                   {left, bottom, 0, 0}, {right, topEdge, 1, 1}, {left, topEdge, 0, 1}});
+        // The quad's corners (-h, -h) .. (h, h) turned about the centre; texture rows run bottom up, so
+        // v = 0 is the quad's lower edge.
+        const double radians = qDegreesToRadians(static_cast<double>(dab.angle));
+        const double c = std::cos(radians);
+        const double s = std::sin(radians);
+        const auto corner = [&](double dx, double dy, GLfloat u, GLfloat v) {
+            return Vertex{static_cast<GLfloat>(dab.centre.x() + dx * c - dy * s),
+                          static_cast<GLfloat>(dab.centre.y() + dx * s + dy * c), u, v};
+        };
+        const double h = dab.halfSize;
+        const Vertex lowerLeft = corner(-h, -h, 0, 0);
+        const Vertex lowerRight = corner(h, -h, 1, 0);
+        const Vertex upperRight = corner(h, h, 1, 1);
+        const Vertex upperLeft = corner(-h, h, 0, 1);
+        batch.insert(batch.end(), {lowerLeft, lowerRight, upperRight, lowerLeft, upperRight, upperLeft});
     }
     flush();
     glDisable(GL_BLEND);
@@ -245,12 +217,12 @@ void OpenGLDabPainter::present(QSize viewport, GLuint targetFramebuffer)
     unit.ortho(0, 1, 0, 1, -1, 1);
     // The layer texture's rows already run bottom up, as the view's do.
     const std::vector<Vertex> whole{{0, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 1, 0, 1}};
-    drawQuads(whole, m_framebuffer->texture(), 1, unit);
+    drawQuads(whole, m_framebuffer->texture(), QVector4D(1, 1, 1, 1), unit);
 }
 
 void OpenGLDabPainter::release()
 {
-    dropMaskTextures();
+    dropBrushTexture();
     m_program.reset();
     m_framebuffer.reset();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "canvas/Dab.h"
+#include "canvas/OpenGLBrush.h"
 
 #include <QImage>
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QRectF>
 #include <QSize>
+#include <QVector4D>
 
-#include <array>
-#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -18,11 +17,9 @@ class QOpenGLFramebufferObject;
 class QOpenGLShaderProgram;
 
 // The OpenGL canvas's drawing: a framebuffer object of the layer's size holds the layer, brush dabs go into
-// it as textured quads from the brush's eight mask copies, pictures replace its content, and it is shown
+// it as turned quads of the brush texture tinted with the brush colour (source-over with premultiplied
+// colours; the eraser keeps what the dab's coverage leaves), pictures replace its content, and it is shown
 // scaled over a view or read back as a layer image. Every call needs the owner's context to be current.
-// Dabs are placed and blended as the layer canvas places and blends them (the mask copy scaled the same way
-// and put on whole pixels up to the largest cached size, the opacity in the same steps, source-over with
-// premultiplied colours, destination-out for the eraser), so both canvases draw the same strokes.
 class OpenGLDabPainter : protected QOpenGLFunctions {
 public:
     explicit OpenGLDabPainter(QSize layerSize);
@@ -35,9 +32,10 @@ public:
     bool initialize();
     QString errorString() const { return m_error; }
 
-    // The eight tinted copies of the brush mask (copy 0 unturned); null images leave no brush.
-    void setMasks(const std::array<QImage, 8>& copies);
-    void drawDabs(std::span<const Dab> dabs);
+    // The brush texture (a white mask, OpenGLBrush::whiteMask); a null image leaves no brush.
+    void setBrushTexture(const QImage& whiteMask);
+    // Dabs in the colour's red, green and blue (its alpha is not used), or erasing.
+    void drawDabs(std::span<const TexturedDab> dabs, const QColor& color, bool erase);
     // Replaces the whole layer by a layer-sized image (rows from the top).
     void replaceLayer(const QImage& layer);
     void clear();
@@ -53,16 +51,14 @@ private:
         GLfloat x, y, u, v;
     };
     void bindLayerTarget();
-    // The texture of mask copy `copy` at `size` pixels (0: the copy itself, filtered when drawn).
-    GLuint maskTexture(int copy, int size);
-    void dropMaskTextures();
-    void drawQuads(const std::vector<Vertex>& vertices, GLuint texture, GLfloat opacity, const QMatrix4x4& matrix);
+    void dropBrushTexture();
+    // Premultiplied `tint` multiplies the texture.
+    void drawQuads(const std::vector<Vertex>& vertices, GLuint texture, const QVector4D& tint, const QMatrix4x4& matrix);
 
     QSize m_layerSize;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
-    std::array<QImage, 8> m_copies;
-    std::map<std::pair<int, int>, GLuint> m_maskTextures;
+    GLuint m_brushTexture = 0;
     QMatrix4x4 m_layerMatrix;
     QString m_error;
 };

@@ -1,6 +1,5 @@
 #include "canvas/OpenGLDrawView.h"
 
-#include "canvas/BrushMaskCache.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PenPressure.h"
@@ -27,10 +26,11 @@ constexpr SpacePanZoom::Keys kSpaceKeys{Qt::NoModifier, false, Qt::ControlModifi
 }  // namespace
 
 OpenGLDrawView::OpenGLDrawView(std::shared_ptr<CanvasPreferences> preferences, QWidget* parent,
-                               BrushEngine::MaskLoader maskLoader)
+                               MaskLoader maskLoader, quint32 randomSeed)
     : QOpenGLWidget(parent)
     , m_preferences(std::move(preferences))
-    , m_engine(std::move(maskLoader))
+    , m_maskLoader(std::move(maskLoader))
+    , m_brush(randomSeed)
     , m_painter(CanvasGeometry::kDrawingSize)
     , m_frame(this)
     , m_panZoom(this, kSpaceKeys, [this](QPointF viewPoint, double step) { zoomWithPoint(viewPoint, step); })
@@ -44,11 +44,11 @@ OpenGLDrawView::OpenGLDrawView(std::shared_ptr<CanvasPreferences> preferences, Q
     setFormat(surface);
     setMouseTracking(true);
     setAttribute(Qt::WA_TabletTracking);
-    m_engine.setBrushType(BrushTypePen);
-    m_engine.setBrushColor(QColor(0, 0, 0));
-    m_engine.setBrushAlpha(1.0f);
-    m_engine.setBrushSize(kInitialBrushSize);
-    reloadMasks();
+    m_brush.setBrushType(BrushTypePen);
+    m_brush.setBrushColor(QColor(0, 0, 0));
+    m_brush.setBrushAlpha(1.0f);
+    m_brush.setBrushSize(kInitialBrushSize);
+    reloadTexture();
 }
 
 OpenGLDrawView::~OpenGLDrawView()
@@ -91,7 +91,7 @@ void OpenGLDrawView::initializeGL()
     if (!m_keptLayer.isNull()) {
         m_painter.replaceLayer(m_keptLayer);
         m_keptLayer = QImage();
-        m_painter.setMasks(maskCopies());
+        m_painter.setBrushTexture(m_texture);
     }
     std::vector<GLWork> pending;
     pending.swap(m_pending);
@@ -118,38 +118,17 @@ void OpenGLDrawView::runGL(GLWork work)
     update();
 }
 
-std::array<QImage, BrushMaskCache::kCopyCount> OpenGLDrawView::maskCopies() const
+void OpenGLDrawView::reloadTexture()
 {
-    std::array<QImage, BrushMaskCache::kCopyCount> copies;
-    for (int k = 0; k < BrushMaskCache::kCopyCount; ++k)
-        copies[static_cast<size_t>(k)] = m_engine.masks().brushImageCopy(k);
-    return copies;
-}
-
-void OpenGLDrawView::reloadMasks()
-{
-    runGL([copies = maskCopies()](OpenGLDabPainter& painter) { painter.setMasks(copies); });
+    const char* name = OpenGLBrush::textureFor(m_brush.brushType()).imageName;
+    m_texture = OpenGLBrush::whiteMask(m_maskLoader(QString::fromLatin1(name)));
+    runGL([texture = m_texture](OpenGLDabPainter& painter) { painter.setBrushTexture(texture); });
 }
 
 void OpenGLDrawView::setBrushType(BrushType brushType)
 {
-    m_engine.setBrushType(brushType);
-    reloadMasks();
-}
-
-void OpenGLDrawView::setBrushColor(const QColor& color)
-{
-    QColor rgb = color.toRgb();
-    rgb.setAlphaF(1.0f);
-    m_engine.setBrushColor(rgb);
-    reloadMasks();
-}
-
-QColor OpenGLDrawView::brushColor() const
-{
-    QColor color = m_engine.brushColor();
-    color.setAlphaF(static_cast<float>(m_engine.brushAlpha()));
-    return color;
+    m_brush.setBrushType(brushType);
+    reloadTexture();
 }
 
 void OpenGLDrawView::loadLayer(const QImage& image, const QRectF& rect)
@@ -274,8 +253,7 @@ void OpenGLDrawView::mouseDown(const Pointer& pointer)
     NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     m_pressed = true;
     m_pressure = pointer.pressure;
-    m_cuLine.beginOneNewQuardCurveLineWithBrushMaxSize(static_cast<float>(m_engine.brushSize()), 1.0f,
-                                                       m_engine.anti());
+    m_cuLine.beginOneNewQuardCurveLineWithBrushMaxSize(static_cast<float>(m_brush.brushSize()), 1.0f, false);
     m_cuLine.canGetQuardCurveLinePointsAfterSendingPoint(canvasPoint(pointer.viewPoint), false, false);
 }
 
@@ -324,9 +302,10 @@ void OpenGLDrawView::drawPiece()
 {
     m_didEdit = true;
     m_dabs.clear();
-    m_engine.drawLine(m_cuLine.GetQuardCurveLinePointsWithSizes(), m_pressure, m_preferences->sizeEnablePressure(),
-                      m_preferences->opacityEnablePressure(), m_dabs);
-    runGL([dabs = m_dabs](OpenGLDabPainter& painter) { painter.drawDabs(dabs); });
+    m_brush.drawLine(m_cuLine.GetQuardCurveLinePointsWithSizes(), m_pressure, m_preferences->sizeEnablePressure(),
+                     m_preferences->opacityEnablePressure(), m_dabs);
+    runGL([dabs = m_dabs, color = m_brush.brushColor(), erase = OpenGLBrush::erases(m_brush.brushType())](
+              OpenGLDabPainter& painter) { painter.drawDabs(dabs, color, erase); });
 }
 
 QRectF OpenGLDrawView::frame() const

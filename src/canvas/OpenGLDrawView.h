@@ -1,9 +1,9 @@
 #pragma once
 
-#include "canvas/BrushEngine.h"
+#include "canvas/BrushType.h"
 #include "canvas/CanvasPreferences.h"
-#include "canvas/Dab.h"
 #include "canvas/DrawViewFrame.h"
+#include "canvas/OpenGLBrush.h"
 #include "canvas/OpenGLDabPainter.h"
 #include "canvas/PointsArrayOfQuardCurveLine.h"
 #include "canvas/SpacePanZoom.h"
@@ -14,7 +14,6 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,8 +23,9 @@ class QPointerEvent;
 
 // A layer canvas drawn with OpenGL: brush dabs go as textured quads into a framebuffer object of the
 // layer's 1280 x 960 pixels, whatever the view's size, and the view shows that framebuffer scaled to its
-// frame. Strokes are made as on the layer canvas (the stroke smoother, the brush engine's dabs, the pen's
-// pressure), so both canvases draw the same pixels for the same input; the finished image of each ended
+// frame. Strokes go through the stroke smoother as on the layer canvas, but the dabs are this canvas's own
+// (OpenGLBrush: its texture per tool, dabs a third of their size apart, a random angle each), so its strokes
+// look like the layer canvas's without matching them pixel for pixel. The finished image of each ended
 // change is read back from the framebuffer and handed to the delegate. Resizing the view leaves the layer
 // untouched. While the space key is held the pointer pans and click-zooms the view instead of drawing. There
 // is no paste, fill, brush ring or clip-tool mode; the fountain pen draws through the smoother like the
@@ -38,8 +38,12 @@ class OpenGLDrawView : public QOpenGLWidget {
     Q_OBJECT
 
 public:
+    // Brush pictures are looked up by name through `loader` (the bundle's resources in the application).
+    using MaskLoader = std::function<QImage(const QString& name)>;
+
     explicit OpenGLDrawView(std::shared_ptr<CanvasPreferences> preferences, QWidget* parent = nullptr,
-                            BrushEngine::MaskLoader maskLoader = Resources::image);
+                            MaskLoader maskLoader = Resources::image,
+                            quint32 randomSeed = QRandomGenerator::global()->generate());
     ~OpenGLDrawView() override;
 
     // OpenGL is set up and drawing; false before the first show, or when the context lacks what the
@@ -64,16 +68,17 @@ public:
     bool isEdit() const { return m_didEdit; }
     void setIsEdit(bool edit) { m_didEdit = edit; }
 
+    // Takes the tool's texture.
     void setBrushType(BrushType brushType);
-    BrushType brushType() const { return m_engine.brushType(); }
+    BrushType brushType() const { return m_brush.brushType(); }
     // Takes the colour's red, green and blue; the opacity comes only from setBrushAlpha.
-    void setBrushColor(const QColor& color);
-    QColor brushColor() const;
-    void setBrushAlpha(float alpha) { m_engine.setBrushAlpha(alpha); }
-    void setBrushSize(qint64 size) { m_engine.setBrushSize(size); }
-    qint64 brushSize() const { return m_engine.brushSize(); }
+    void setBrushColor(const QColor& color) { m_brush.setBrushColor(color); }
+    QColor brushColor() const { return m_brush.brushColor(); }
+    void setBrushAlpha(float alpha) { m_brush.setBrushAlpha(alpha); }
+    void setBrushSize(qint64 size) { m_brush.setBrushSize(size); }
+    qint64 brushSize() const { return m_brush.brushSize(); }
     // The dabs the last stroke piece placed.
-    const std::vector<Dab>& lastDabs() const { return m_dabs; }
+    const std::vector<TexturedDab>& lastDabs() const { return m_dabs; }
 
     void setDelegate(OpenGLDrawViewDelegate* delegate);
     OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
@@ -115,8 +120,7 @@ private:
     void mouseMoved(const Pointer& pointer);
     void drawPiece();
     void loadLayer(const QImage& image, const QRectF& rect);
-    std::array<QImage, 8> maskCopies() const;
-    void reloadMasks();
+    void reloadTexture();
     // Runs the work in the view's context now, or once the context exists, after the work before it.
     void runGL(GLWork work);
     // Ends the change once the work before it is drawn: reads the layer back and tells the delegate.
@@ -124,11 +128,13 @@ private:
     void releaseGL(bool keepLayer);
 
     std::shared_ptr<CanvasPreferences> m_preferences;
-    BrushEngine m_engine;
+    MaskLoader m_maskLoader;
+    OpenGLBrush m_brush;
+    QImage m_texture;  // the current tool's, as a white mask
     PointsArrayOfQuardCurveLine m_cuLine;
     OpenGLDabPainter m_painter;
     std::vector<GLWork> m_pending;
-    std::vector<Dab> m_dabs;
+    std::vector<TexturedDab> m_dabs;
     QImage m_currentImage;
     QImage m_keptLayer;
     OpenGLDrawViewDelegate* m_delegate = nullptr;

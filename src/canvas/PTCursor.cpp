@@ -4,7 +4,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <climits>
 
 PTCursor& PTCursor::sharedCursor()
 {
@@ -14,13 +13,21 @@ PTCursor& PTCursor::sharedCursor()
 
 PTCursor::PTCursor()
 {
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { resetClear(); });
+    setClock({});
 }
 
-PTCursor::~PTCursor()
+PTCursor::~PTCursor() = default;
+
+void PTCursor::setClock(Clock clock)
 {
-    m_timer.stop();
+    m_clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+}
+
+bool PTCursor::canClear() const
+{
+    if (m_lockedOpenEnded)
+        return false;
+    return !m_lockedUntil || m_clock() >= *m_lockedUntil;
 }
 
 void PTCursor::showCursor(const QCursor& cursor)
@@ -43,7 +50,7 @@ void PTCursor::dropOverride()
 
 bool PTCursor::setCursorWithImage(const QImage& image)
 {
-    if (!m_canClear)
+    if (!canClear())
         return true;
     if (image.isNull())
         return false;
@@ -55,7 +62,7 @@ bool PTCursor::setCursorWithImage(const QImage& image)
 
 void PTCursor::resetCursor()
 {
-    if (!m_canClear)
+    if (!canClear())
         return;
     m_isEmpty = false;
     m_cursor.reset();
@@ -64,7 +71,7 @@ void PTCursor::resetCursor()
 
 void PTCursor::clearCursor()
 {
-    if (!m_canClear)
+    if (!canClear())
         return;
     showCursor(QCursor(Qt::BlankCursor));
     m_isEmpty = true;
@@ -72,20 +79,22 @@ void PTCursor::clearCursor()
 
 void PTCursor::lockClear()
 {
-    m_timer.stop();
-    m_canClear = false;
+    m_lockedUntil.reset();
+    m_lockedOpenEnded = true;
 }
 
 void PTCursor::lockForTimeSeconds(double seconds)
 {
-    m_timer.stop();
-    m_canClear = false;
-    const double msec = seconds > 0 ? std::min(seconds * 1000.0, static_cast<double>(INT_MAX)) : 0.0;
-    m_timer.start(static_cast<int>(msec));
+    // Held to a month: a longer lock is as good as open-ended, and the time stays far from overflowing.
+    constexpr double kLongest = 30.0 * 24 * 3600;
+    const double held = seconds > 0 ? std::min(seconds, kLongest) : 0.0;
+    m_lockedOpenEnded = false;
+    m_lockedUntil = m_clock() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(held));
 }
 
 void PTCursor::resetClear()
 {
-    m_canClear = true;
-    m_timer.stop();
+    m_lockedOpenEnded = false;
+    m_lockedUntil.reset();
 }

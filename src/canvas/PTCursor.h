@@ -2,8 +2,9 @@
 
 #include <QCursor>
 #include <QImage>
-#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // The one object through which the application changes the mouse cursor: a cursor made from an image, the
@@ -12,6 +13,8 @@
 // Main thread only. The cursor is shown through the application's override cursor, at most one level.
 class PTCursor {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     static PTCursor& sharedCursor();
 
     PTCursor();
@@ -35,15 +38,22 @@ public:
     void lockForTimeSeconds(double seconds);
     // Allows changes again at once.
     void resetClear();
-    bool canClear() const { return m_canClear; }
+    // Whether changes are allowed: no open-ended lock, and a timed one has run out.
+    bool canClear() const;
+
+    // The clock timed locks run on (the system's steady clock unless a test drives its own); an empty
+    // clock restores the system's.
+    void setClock(Clock clock);
 
 private:
     void showCursor(const QCursor& cursor);
     void dropOverride();
 
     std::optional<QCursor> m_cursor;
+    Clock m_clock;
+    // Until when a timed lock refuses changes; none without one.
+    std::optional<std::chrono::steady_clock::time_point> m_lockedUntil;
+    bool m_lockedOpenEnded = false;
     bool m_isEmpty = false;
-    bool m_canClear = true;
     bool m_overrideSet = false;
-    QTimer m_timer;
 };

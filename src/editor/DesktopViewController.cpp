@@ -152,7 +152,8 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
 DesktopViewController::~DesktopViewController()
 {
     m_colorSelectVC->setDelegate(nullptr);
-    m_fColorSelectVC->setDelegate(nullptr);
+    // The palette and its swatch bar go after the desk's part of the controller.
+    outlets().fullToolsVC->setDelegate(nullptr);
 }
 
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
@@ -279,12 +280,13 @@ void DesktopViewController::buildTitleBar()
 
 QHBoxLayout* DesktopViewController::speedLine()
 {
-    // The speed's label beside its bar, wide enough for the fastest speed.
+    // The speed's label beside its bar, wide enough for the fastest speed and for an earlier file's speed
+    // between two whole numbers, which reads to a tenth.
     const ModelViewOutlets& o = outlets();
     auto* row = new QHBoxLayout;
     row->setSpacing(kButtonSpacing);
     o.fpsMark->setAlignment(Qt::AlignCenter);
-    o.fpsMark->setFixedWidth(o.fpsMark->fontMetrics().horizontalAdvance(QStringLiteral("88 FPS")) + kButtonSpacing);
+    o.fpsMark->setFixedWidth(o.fpsMark->fontMetrics().horizontalAdvance(QStringLiteral("88.8 FPS")) + kButtonSpacing);
     o.fpsSliderBar->setFixedHeight(kSpeedBarHeight);
     o.fpsSliderBar->setToolTip(tr("Frames per second"));
     for (QWidget* widget : {static_cast<QWidget*>(o.fpsMark), static_cast<QWidget*>(o.fpsSliderBar)}) {
@@ -320,6 +322,11 @@ void DesktopViewController::buildToolColumn()
     palette->setEnableSizePresses(session().sizeEnablePressure());
     palette->setEnableOpacityPresses(session().opacityEnablePressure());
     palette->setDelegate(this);
+}
+
+PTColorSelectedViewController* DesktopViewController::fColorSelectVC() const
+{
+    return outlets().fullToolsVC->colorSelectVC();
 }
 
 void DesktopViewController::setDrawViewBrushColor(const QColor& color)
@@ -450,7 +457,7 @@ void DesktopViewController::placeColumns(const QRect& area)
     if (isFullScreen()) {
         // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right.
         const QRect border = outlets().fullBorderView->geometry();
-        QWidget* bar = m_fColorSelectVC->view();
+        QWidget* bar = fColorSelectVC()->view();
         // The side windows' tabs stand along the panel's left edge.
         const int margin = border.left() + static_cast<int>(DeskLayout::kFullSideItemWidth);
         const int left = margin + (area.left() - margin - kColumnWidth) / 2;
@@ -464,7 +471,7 @@ void DesktopViewController::placeColumns(const QRect& area)
         // smaller where even that is too narrow.
         const int foot = std::min(border.bottom(), view()->height() - outlets().fullPicItem->height()) - kColumnGap;
         const int room = area.left() - kColumnGap;
-        m_fColorSelectVC->setScale(std::min(1.0, room / ColorSelectedLayout::kFullScreenBarSize.width()));
+        fColorSelectVC()->setScale(std::min(1.0, room / ColorSelectedLayout::kFullScreenBarSize.width()));
         const int centred = margin + (area.left() - margin - bar->width()) / 2;
         bar->move(std::max(0, std::min(centred, room - bar->width())), foot + 1 - bar->height());
         m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());

@@ -128,8 +128,8 @@ public:
     // The full-screen layer over the desk, the panel in it and the title bar with the project's name.
     QWidget* fullContentView() const { return m_fullContentView; }
     QWidget* titleBar() const { return m_titleBar; }
-    // The full-screen panel's swatch bar.
-    PTColorSelectedViewController* fColorSelectVC() const { return m_fColorSelectVC; }
+    // The full-screen panel's swatch bar: the tool palette's, placed on the board.
+    PTColorSelectedViewController* fColorSelectVC() const;
     // The background row opens the background manager instead of being selected.
     bool layerViewControllerShouldUpdateSelectStatus(LayerViewController* panel, bool selected, int layType) override;
 
@@ -152,6 +152,8 @@ public:
                                                 DrawToolsSliderType type) override;
     void drawToolsViewControllerDidUpdateEffect(DrawToolsViewController* palette, bool enabled,
                                                 DrawToolsSliderType type) override;
+    // The colour the palette's swatch bar chose goes to the canvas.
+    void drawToolsViewControllerBrushColorDidChange(DrawToolsViewController* palette, const QColor& color) override;
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) override;
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) override;
 
@@ -292,7 +294,6 @@ private:
     QWidget* m_fullContentView = nullptr;
     QWidget* m_titleBar = nullptr;
     ImageView* m_pageTrack = nullptr;
-    PTColorSelectedViewController* m_fColorSelectVC = nullptr;
     QPointer<QWidget> m_deskWindow;  // the window whose full-screen state the desk follows
     // The desk window's title and menu bar, y-up in its screen, as the side windows were placed for it last.
     QRectF m_topBand;

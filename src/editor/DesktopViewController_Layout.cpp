@@ -45,11 +45,10 @@ void DesktopViewController::buildFullScreenPanel()
     auto* paper = new ImageView(o.fullBorderView);
     paper->setObjectName(QStringLiteral("fullDrawBackgroundIV"));
     paper->setImage(Resources::image(QStringLiteral("fullscreen_panel.png")));
-    m_fColorSelectVC = new PTColorSelectedViewController(dataModel().extenDataModel(), this);
-    m_fColorSelectVC->setIsFullScreen(true);
-    m_fColorSelectVC->setDelegate(this);
-    m_fColorSelectVC->view()->setParent(m_fullContentView);
-    m_fColorSelectVC->view()->show();
+    // The tool palette's swatch bar stands on the board; the palette reports its colours.
+    QWidget* bar = fColorSelectVC()->view();
+    bar->setParent(m_fullContentView);
+    bar->show();
 
     buildFullScreenItems();
 
@@ -131,7 +130,7 @@ void DesktopViewController::updateContentView()
     const bool full = isFullScreen();
     o.fullToolsVC->setBrushIndex(static_cast<quint64>(o.drawView->brushType()));
     m_colorSelectVC->view()->setHidden(full);
-    m_fColorSelectVC->view()->setHidden(!full);
+    fColorSelectVC()->view()->setHidden(!full);
     m_fullContentView->setGeometry(view()->rect());
 
     const QSizeF desk(view()->size());

@@ -43,6 +43,11 @@ void DesktopViewController::drawToolsViewControllerDidUpdateEffect(DrawToolsView
     buttonPressed(button);
 }
 
+void DesktopViewController::drawToolsViewControllerBrushColorDidChange(DrawToolsViewController*, const QColor& color)
+{
+    setDrawViewBrushColor(color);
+}
+
 bool DesktopViewController::drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController*)
 {
     return state() != EditorStatePlaying;

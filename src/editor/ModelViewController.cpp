@@ -6,6 +6,7 @@
 #include "canvas/PTZoomView.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
+#include "editor/PlaybackSpeed.h"
 #include "media/PTPlayView.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
@@ -18,20 +19,13 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-namespace {
-
-constexpr float kMinimumFramesPerSecond = 1.0f;
-constexpr float kMaximumFramesPerSecond = 24.0f;
-
-}  // namespace
-
 ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent)
     : QObject(parent)
     , m_dataModel(dataModel)
     , m_undoManager(undoManager)
     , m_store(undoManager)
     , m_canvasPreferences(std::make_shared<ModelCanvasPreferences>(m_session, dataModel))
-    , m_outlets(ModelViewOutlets::build(m_canvasPreferences, this))
+    , m_outlets(ModelViewOutlets::build(m_canvasPreferences, dataModel.extenDataModel(), this))
 {
     m_view = m_outlets.deskContentView;
     // Made out of sight, like the other controls: the desk shows it where it offers the knobs.
@@ -79,8 +73,8 @@ void ModelViewController::addNotification()
 
 void ModelViewController::awakeFromNib()
 {
-    m_outlets.fpsSliderBar->setMinValue(kMinimumFramesPerSecond);
-    m_outlets.fpsSliderBar->setMaxValue(kMaximumFramesPerSecond);
+    m_outlets.fpsSliderBar->setMinValue(PlaybackSpeed::kMinFramesPerSecond);
+    m_outlets.fpsSliderBar->setMaxValue(PlaybackSpeed::kMaxFramesPerSecond);
     m_outlets.rollView->setDelegate(this);
     m_outlets.fullRollView->setDelegate(this);
     m_outlets.fullLayerVC->setDelegate(this);

@@ -1,15 +1,18 @@
-// ModelViewController: the speed slider's answers. The project keeps frames per second divided by 12.
+// ModelViewController: the speed slider's answers. The bar offers whole frames per second; the project keeps
+// frames per second divided by 12, and the label reads the speed the project keeps.
 
 #include "editor/ModelViewController.h"
 
+#include "editor/PlaybackSpeed.h"
 #include "model/ProjectDataModel.h"
 #include "panels/Slider.h"
 
 #include <QLabel>
 
-void ModelViewController::sliderDidBeginSlider(Slider*, float value)
+void ModelViewController::sliderDidBeginSlider(Slider*, float)
 {
-    setFramesPerSecond(value, false);
+    // The value before the press: a press alone keeps the speed, as an earlier file's speed between two
+    // whole numbers is kept until the bar is moved.
 }
 
 void ModelViewController::sliderValueDidChanged(Slider*, float value)
@@ -24,14 +27,17 @@ void ModelViewController::sliderDidFinishSlider(Slider*, float value)
     setFramesPerSecond(value, true);
 }
 
-void ModelViewController::setFramesPerSecond(float framesPerSecond, bool save)
+void ModelViewController::setFramesPerSecond(float barValue, bool save)
 {
     // Without a project there is no speed to set, nor one to show.
     if (!m_prjModel)
         return;
-    constexpr float kFramesPerSpeedUnit = 12.0f;
-    m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(framesPerSecond)));
-    m_prjModel->setAnimationSpeed(framesPerSecond / kFramesPerSpeedUnit);
+    const int framesPerSecond = PlaybackSpeed::framesPerSecondAt(barValue);
+    const float speed = PlaybackSpeed::speedFor(framesPerSecond);
+    m_prjModel->setAnimationSpeed(speed);
+    m_outlets.fpsMark->setText(PlaybackSpeed::label(speed));
+    // The knob stands on the whole number it set, so that the bar, the label and the speed agree.
+    m_outlets.fpsSliderBar->setValue(static_cast<float>(framesPerSecond));
     if (save)
         m_prjModel->saveDataInBackground();
 }

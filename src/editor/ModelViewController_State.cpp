@@ -9,6 +9,7 @@
 #include "editor/EditorModeTable.h"
 #include "editor/LayerChoice.h"
 #include "editor/PageSlider.h"
+#include "editor/PlaybackSpeed.h"
 #include "editor/ViewAlpha.h"
 #include "media/PTPlayView.h"
 #include "media/PTPreView.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr int kBackgroundTypeNone = 0;
 constexpr int kBackgroundTypeStatic = 1;
 constexpr int kBackgroundTypeColor = 7;
-constexpr float kFramesPerSpeedUnit = 12.0f;
 constexpr qreal kPreviewOffsetX = 23;
 constexpr qreal kPreviewOffsetY = 7;
 
@@ -92,8 +92,9 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     m_session.setDrawViewZoomDegree(
         static_cast<float>(m_outlets.drawView->frame().width() / CanvasGeometry::kDrawingWidth));
     m_outlets.jobNameTF->setText(m_prjModel->curProjectName());
-    m_outlets.fpsSliderBar->setValue(m_prjModel->animationSpeed() * kFramesPerSpeedUnit);
-    m_outlets.fpsMark->setText(QString::asprintf("%.0f FPS", static_cast<double>(m_outlets.fpsSliderBar->value())));
+    const float speed = m_prjModel->animationSpeed();
+    m_outlets.fpsSliderBar->setValue(PlaybackSpeed::barValueFor(speed));
+    m_outlets.fpsMark->setText(PlaybackSpeed::label(speed));
     if (const ExtenDataModel* preferences = m_dataModel.extenDataModel())
         brushSelected(preferences->curBrushType());
     applyBackgroundTagsByMode();
@@ -349,6 +350,9 @@ void ModelViewController::setNeedSafeFrame(bool needSafeFrame)
 {
     m_needSafeFrame = needSafeFrame;
     ViewAlpha::setAlpha(m_outlets.safeFrameBtn, needSafeFrame ? 1.0 : 0.5);
+    // The picture is read when the frame is first shown, not while the window is built.
+    if (needSafeFrame && m_outlets.safeFrameView->image().isNull())
+        m_outlets.safeFrameView->setImage(Resources::image(QStringLiteral("safe_frame.png")));
     m_outlets.safeFrameView->setHidden(!needSafeFrame);
 }
 

@@ -7,6 +7,7 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayerViewController.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "panels/HorizontalSlider.h"
 #include "panels/RollView.h"
 #include "panels/VerticalLabel.h"
@@ -39,7 +40,8 @@ ImageButton* button(QWidget* parent, const char* name, bool checkable = false)
 
 }  // namespace
 
-ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> preferences, QObject* owner)
+ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> preferences, ExtenDataModel* colours,
+                                         QObject* owner)
 {
     ModelViewOutlets o;
     auto* root = named(new QWidget, "deskContentView");
@@ -112,6 +114,7 @@ ModelViewOutlets ModelViewOutlets::build(std::shared_ptr<CanvasPreferences> pref
     o.fullBorderView = hidden(new QWidget(root), "fullBorderView");
     o.zoomMaxBtn = button(root, "zoomMaxBtn");
     o.fullToolsVC = new DrawToolsViewController(owner);
+    o.fullToolsVC->setColorSelectVC(new PTColorSelectedViewController(colours));
     // Awake before its owner listens, so where it starts reaches nobody: the editor hands it the brush.
     o.fullToolsVC->awakeFromNib();
     o.fullLayerVC = new LayerViewController(owner);

@@ -8,6 +8,7 @@
 
 class CanvasPreferences;
 class DrawToolsViewController;
+class ExtenDataModel;
 class ImageButton;
 class ImageView;
 class LayerViewController;
@@ -110,9 +111,10 @@ struct ModelViewOutlets {
     VerticalLabel* fullNavigatorTF = nullptr;
     ImageButton* fullNavigatorBtn = nullptr;
 
-    // Builds every outlet inside a new view; the canvas takes `preferences`. The two panel controllers are
-    // children of `owner`.
-    static ModelViewOutlets build(std::shared_ptr<CanvasPreferences> preferences, QObject* owner);
+    // Builds every outlet inside a new view; the canvas takes `preferences`, the tool palette's swatch bar
+    // shows `colours` (not owned). The two panel controllers are children of `owner`.
+    static ModelViewOutlets build(std::shared_ptr<CanvasPreferences> preferences, ExtenDataModel* colours,
+                                  QObject* owner);
 
     QList<ImageButton*> transportButtons() const;
     QList<ImageButton*> toolButtons() const;

@@ -4,6 +4,8 @@
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/ImageButton.h"
 #include "panels/OpacitySliderView.h"
+#include "panels/PTColorSelectView.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "panels/SizeSliderView.h"
 #include "platform/Resources.h"
 
@@ -77,11 +79,63 @@ void DrawToolsViewController::awakeFromNib()
     m_brushSelectView->setDelegate(this);
     m_sizeSlider->setDelegate(this);
     m_opacitySlider->setDelegate(this);
+    if (m_colorSelectVC) {
+        m_colorSelectVC->setIsFullScreen(true);
+        // Loaded first, so that the palette reports the bar's colour once, below.
+        m_colorSelectVC->view();
+        m_colorSelectVC->setDelegate(this);
+    }
     if (m_delegate) {
+        if (m_colorSelectVC)
+            m_delegate->drawToolsViewControllerBrushColorDidChange(this, selectColor());
         m_delegate->drawToolsViewControllerDidSelectBrush(this, brushIndex());
         m_delegate->drawToolsViewControllerDidChange(this, sizeValue(), DrawToolsSliderTypeSize);
         m_delegate->drawToolsViewControllerDidChange(this, opacityValue(), DrawToolsSliderTypeOpacity);
     }
+}
+
+void DrawToolsViewController::setColorSelectVC(PTColorSelectedViewController* bar)
+{
+    if (m_colorSelectVC && m_colorSelectVC->delegate() == this)
+        m_colorSelectVC->setDelegate(nullptr);
+    m_colorSelectVC = bar;
+    if (bar)
+        bar->setParent(this);
+}
+
+QColor DrawToolsViewController::selectColor() const
+{
+    if (!m_colorSelectVC)
+        return {};
+    // The bar marks its tag as its view is made.
+    m_colorSelectVC->view();
+    const PTColorSelectView* swatch = m_colorSelectVC->colorSelectView(m_colorSelectVC->selectColorTag());
+    return swatch ? swatch->color() : QColor();
+}
+
+void DrawToolsViewController::setDrawViewBrushColor(const QColor& color)
+{
+    if (m_delegate)
+        m_delegate->drawToolsViewControllerBrushColorDidChange(this, color);
+}
+
+PTColorSelectedViewControllerDelegate* DrawToolsViewController::barOwner() const
+{
+    return dynamic_cast<PTColorSelectedViewControllerDelegate*>(m_delegate);
+}
+
+std::optional<QRectF> DrawToolsViewController::colorSelectedViewControllerShouldShowColorTicketsViewRect(
+    PTColorSelectedViewController* bar, const QRectF& proposed)
+{
+    PTColorSelectedViewControllerDelegate* owner = barOwner();
+    return owner ? owner->colorSelectedViewControllerShouldShowColorTicketsViewRect(bar, proposed) : std::nullopt;
+}
+
+QWidget* DrawToolsViewController::colorSelectedViewControllerShouldShowColorTicketsViewInView(
+    PTColorSelectedViewController* bar, QWidget* proposed)
+{
+    PTColorSelectedViewControllerDelegate* owner = barOwner();
+    return owner ? owner->colorSelectedViewControllerShouldShowColorTicketsViewInView(bar, proposed) : nullptr;
 }
 
 void DrawToolsViewController::setMinSizeValue(float value)

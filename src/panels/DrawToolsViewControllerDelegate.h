@@ -2,6 +2,7 @@
 
 #include "panels/DrawToolsSliderType.h"
 
+#include <QColor>
 #include <QtGlobal>
 
 class DrawToolsViewController;
@@ -21,6 +22,8 @@ public:
     // A pressure switch was turned on or off.
     virtual void drawToolsViewControllerDidUpdateEffect(DrawToolsViewController* palette, bool enabled,
                                                         DrawToolsSliderType type) = 0;
+    // The palette's swatch bar chose a colour (and where the palette starts, its bar's colour).
+    virtual void drawToolsViewControllerBrushColorDidChange(DrawToolsViewController* palette, const QColor& color) = 0;
     virtual bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController* palette) = 0;
     virtual void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController* palette) = 0;
 };

@@ -3,6 +3,7 @@
 #include "panels/ImageView.h"
 #include "panels/LayerItemView.h"
 #include "panels/LayerViewControllerDelegate.h"
+#include "panels/PTWindow.h"
 #include "panels/SideTab.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QThread>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -28,15 +28,13 @@ LayerViewController::LayerViewController(QObject* parent)
     : PanelViewController(tr("Layer panel"), parent)
 {
     QWidget* panel = view();
-    m_layerWindow = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    m_layerWindow->setObjectName(QStringLiteral("layerWindow"));
-    m_layerWindow->setAttribute(Qt::WA_TranslucentBackground);
-    m_layerWindow->setMouseTracking(true);
-    m_layerWindow->setWindowTitle(tr("Layers"));
-    auto* layout = new QVBoxLayout(m_layerWindow);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-    m_layerWindow->resize(kWidth, kHeight);
+    auto* window = new PTWindow;
+    m_layerWindow = window;
+    window->setObjectName(QStringLiteral("layerWindow"));
+    window->setMouseTracking(true);
+    window->setWindowTitle(tr("Layers"));
+    window->setViewcontroller(this, panel);
+    window->resize(kWidth, kHeight);
     WindowManager::sharedWindowManager().setWindow(m_layerWindow, WindowIndexLayer);
 }
 

@@ -100,3 +100,14 @@ std::optional<QRectF> NavigatorGeometry::canvasFrameForMark(const QRectF& mark, 
     return QRectF(*origin, QSizeF(float(page.width() / mark.width() * viewport.width()),
                                   float(page.height() / mark.height() * viewport.height())));
 }
+
+QPointF NavigatorGeometry::movedPanelOrigin(const QRectF& panel, const QSizeF& superview, qreal screenHeight,
+                                            QPointF offset)
+{
+    // The menu bar and the window's title keep 52 points of the screen's top.
+    constexpr qreal kTopReserve = 52;
+    const qreal x = std::max<qreal>(0, std::min(panel.x() + offset.x(), superview.width() - panel.width()));
+    const qreal room = screenHeight - panel.y() - panel.height() - kTopReserve;
+    const qreal y = std::max<qreal>(0, panel.y() + std::min(offset.y(), room));
+    return {x, y};
+}

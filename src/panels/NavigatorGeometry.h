@@ -44,4 +44,9 @@ std::optional<float> zoomOutScale(float degree);
 std::optional<QPointF> canvasOriginForMark(const QRectF& mark, const QSizeF& viewport);
 std::optional<QRectF> canvasFrameForMark(const QRectF& mark, const QRectF& page, const QSizeF& viewport);
 
+// The panel's origin moved by an offset inside its window (`superview`, y-up): x held between the window's
+// left edge and where the panel's right edge meets the window's; y raised by at most what keeps the panel's
+// top 52 points below the top of a screen `screenHeight` high, and never below 0.
+QPointF movedPanelOrigin(const QRectF& panel, const QSizeF& superview, qreal screenHeight, QPointF offset);
+
 }  // namespace NavigatorGeometry

@@ -9,6 +9,7 @@
 #include "panels/ImageView.h"
 #include "panels/NavigatorGeometry.h"
 #include "panels/NavigatorViewControllerDelegate.h"
+#include "panels/PTWindow.h"
 #include "panels/SideTab.h"
 #include "panels/SideWindowLayout.h"
 #include "panels/TextInput.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -162,14 +162,12 @@ QWidget* NavigatorViewController::loadView()
             m_delegate->navigatorViewControllerDidReceiveCloseAction(this);
     });
 
-    m_naviWindow = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    m_naviWindow->setObjectName(QStringLiteral("naviWindow"));
-    m_naviWindow->setAttribute(Qt::WA_TranslucentBackground);
-    m_naviWindow->setWindowTitle(tr("Navigator"));
-    auto* layout = new QVBoxLayout(m_naviWindow);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-    m_naviWindow->resize(kWidth, kHeight);
+    auto* window = new PTWindow;
+    m_naviWindow = window;
+    window->setObjectName(QStringLiteral("naviWindow"));
+    window->setWindowTitle(tr("Navigator"));
+    window->setViewcontroller(this, panel);
+    window->resize(kWidth, kHeight);
     WindowManager::sharedWindowManager().setWindow(m_naviWindow, WindowIndexNavigator);
 
     m_markRect = contextRect();
@@ -179,6 +177,19 @@ QWidget* NavigatorViewController::loadView()
     if (m_delegate)
         m_delegate->navigatorViewControllerDidFinishLaunching(this);
     return panel;
+}
+
+void NavigatorViewController::moveNavigatorWithOffset(QPointF offset)
+{
+    QWidget* panel = view();
+    const QWidget* superview = panel->parentWidget();
+    if (!superview)
+        return;
+    const QScreen* display = QGuiApplication::primaryScreen();
+    const qreal screenHeight = display ? display->geometry().height() : 0;
+    const QRectF frame = SpecGeometry::fromQt(QRectF(panel->geometry()), superview->height());
+    const QPointF origin = NavigatorGeometry::movedPanelOrigin(frame, QSizeF(superview->size()), screenHeight, offset);
+    panel->setGeometry(SpecGeometry::toQt(QRectF(origin, frame.size()), superview->height()).toRect());
 }
 
 void NavigatorViewController::showFirstTime()

@@ -61,6 +61,9 @@ public:
     void moveMarkImageView(QPointF point);
     // Zooms from a point of the slider box (y-up); reports at the end of the drag.
     void moveSlideBar(QPointF point, bool end);
+    // Moves the panel inside its window by an offset (y-up), kept within the window across and below the
+    // screen's top band upwards. The window's layout puts it back when the window is resized.
+    void moveNavigatorWithOffset(QPointF offset);
 
     qint64 page() const { return m_page; }
     float degree() const { return m_degree; }

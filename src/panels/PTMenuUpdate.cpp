@@ -98,6 +98,23 @@ void PTMenuUpdate::updateForgroundItem(bool foreground)
             LocalizedString(foreground ? QStringLiteral("Middle Ground") : QStringLiteral("Foreground")));
 }
 
+void PTMenuUpdate::updateProjectMenu(bool shown)
+{
+    retitle(windowMenuItemWithTag(101),
+            shown ? QStringLiteral("Hidden Project Manager") : QStringLiteral("Show Project Manager"));
+}
+
+void PTMenuUpdate::updateFrameMenu(bool shown)
+{
+    retitle(windowMenuItemWithTag(102), shown ? QStringLiteral("Hidden Frame Manager") : QStringLiteral("Show Frame Manager"));
+}
+
+void PTMenuUpdate::updateBackgroundMenu(bool shown)
+{
+    retitle(windowMenuItemWithTag(103),
+            shown ? QStringLiteral("Hidden Background Manager") : QStringLiteral("Show Background Manager"));
+}
+
 void PTMenuUpdate::setZoomEnable(bool enable, const EditorSession& session)
 {
     const EditorSession::Zoom zoom = session.zoom();

@@ -42,6 +42,11 @@ public:
     static void updatePlayDirection(bool playing);
     static void updateLoop(bool loop);
     static void updateForgroundItem(bool foreground);
+    // Window items 101, 102 and 103 offer to hide their manager ("Hidden ...") while it shows, else to show
+    // it ("Show ...").
+    static void updateProjectMenu(bool shown);
+    static void updateFrameMenu(bool shown);
+    static void updateBackgroundMenu(bool shown);
     // Enables or disables the Window menu's items above its first separator (the zoom items), unless the
     // smallest and largest zoom of the editor's window are the same at one decimal, when there are none.
     static void setZoomEnable(bool enable, const EditorSession& session);

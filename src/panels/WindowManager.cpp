@@ -33,6 +33,8 @@ WindowManager::WindowManager()
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(kWindowShouldHiddenNotification, &m_observer,
                        [](const Notification& notice) { setHidden(true, windowNamedBy(notice)); });
+    center.addObserver(kWindowShouldShowNotification, &m_observer,
+                       [](const Notification& notice) { setHidden(false, windowNamedBy(notice)); });
 }
 
 QString WindowManager::keyForIndex(int index)

@@ -8,8 +8,8 @@
 // The window registry: the application's windows by slot (WindowIndex), so that the editor and the panels
 // reach the windows of the shell without depending on it. The shell and the panels register their windows;
 // a window that is destroyed leaves its slot empty. It also hides the window that a
-// kWindowShouldHiddenNotification names (the notice's object is the window as a QWidget pointer). Main
-// thread only.
+// kWindowShouldHiddenNotification names, and shows the one a kWindowShouldShowNotification names (the
+// notice's object is the window as a QWidget pointer). Main thread only.
 class WindowManager {
 public:
     static WindowManager& sharedWindowManager();

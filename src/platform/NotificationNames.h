@@ -73,6 +73,9 @@ inline const QString kUpdatePicManagerMenuNotification = QStringLiteral("UpdateP
 inline const QString kShowYoutubeManagerNotification = QStringLiteral("ShowYoutubeManagerNotification");
 inline const QString kUpdateYoutubeManagerMenuNotification = QStringLiteral("UpdateYoutubeManagerMenuNotification");
 // A side panel asks to be hidden (the object is the panel's window as a QWidget pointer): the window
-// registry hides it. Posted by the close button of the side panels' windows, which come with the layer
-// panel and the zoom navigator.
+// registry hides it. Posted by the side panels' windows (the layer panel's and the zoom navigator's) when
+// they are closed.
 inline const QString kWindowShouldHiddenNotification = QStringLiteral("WindowShouldHiddenNotification");
+// A window asks to be shown and made key (the object as above): the registry shows it. Nothing in the
+// program posts it.
+inline const QString kWindowShouldShowNotification = QStringLiteral("WindowShouldShowNotification");

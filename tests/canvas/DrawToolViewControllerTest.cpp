@@ -6,20 +6,25 @@
 #include "canvas/DrawToolViewControllerDataSource.h"
 #include "canvas/DrawToolViewControllerDelegate.h"
 #include "canvas/LocalCanvasPreferences.h"
+#include "canvas/PTCursor.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "support/StuckFifo.h"
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -637,6 +642,68 @@ TEST_F(DrawToolViewControllerTest, TheViewTakesThePointerOnlyInsideTheTurnedBox)
     // The bounding rectangle's corner lies outside the turned box.
     EXPECT_FALSE(view->mask().contains(QPoint(3, 3)));
     EXPECT_EQ(view->boxToWidget().map(QPointF(150, 150)), centreInView);
+}
+
+TEST_F(DrawToolViewControllerTest, APointerOverTheBoxKeepsTheArrowFiveSecondsAndATenthNearItsEdge)
+{
+    PTCursor& cursor = PTCursor::sharedCursor();
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    cursor.setClock([&now] { return now; });
+    // The shared cursor goes back to the system's clock and unlocked however the test ends.
+    const auto restore = qScopeGuard([&cursor] {
+        cursor.setClock({});
+        cursor.resetClear();
+    });
+    const auto advance = [&now](double seconds) {
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    host.show();
+    DrawToolView* view = tool.view();
+    view->show();
+    // A hidden stamp area over the box, as the desk gives it one; its lists are widgets of their own.
+    auto* stamps = new QWidget;
+    auto* row = new QWidget(stamps);
+    row->setGeometry(0, 0, 200, 40);
+    tool.setStampContentView(stamps);
+    const auto moveTo = [](QWidget* receiver, QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, receiver->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(receiver, &move);
+    };
+
+    // Box points (y-down from the box's corner): well inside, and within 10 of its edges.
+    const struct {
+        QPointF inBox;
+        double lock;
+    } rows[] = {{{150, 150}, 5}, {{11, 150}, 5}, {{5, 150}, 0.1}, {{150, 295}, 0.1}, {{295, 5}, 0.1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.inBox.x() << ", " << r.inBox.y());
+        cursor.resetClear();
+        cursor.clearCursor();
+        ASSERT_TRUE(cursor.isEmptyCursor());
+        moveTo(view, view->boxToWidget().map(r.inBox));
+        EXPECT_FALSE(cursor.isEmptyCursor()) << "the arrow is back";
+        advance(r.lock * 0.99);
+        EXPECT_FALSE(cursor.canClear());
+        advance(r.lock * 0.01);
+        EXPECT_TRUE(cursor.canClear());
+    }
+
+    // Over the stamp library, while it shows.
+    tool.selectShape();
+    ASSERT_TRUE(stamps->isVisible());
+    cursor.resetClear();
+    cursor.clearCursor();
+    moveTo(row, QPointF(100, 20));
+    EXPECT_FALSE(cursor.isEmptyCursor());
+    advance(4.9);
+    EXPECT_FALSE(cursor.canClear()) << "well inside the box";
+    advance(0.1);
+    EXPECT_TRUE(cursor.canClear());
+    // Hidden, the stamp area locks nothing.
+    tool.selectShape();
+    ASSERT_FALSE(stamps->isVisible());
+    moveTo(row, QPointF(100, 20));
+    EXPECT_TRUE(cursor.canClear());
 }
 
 // What the box's view shows, and what a painter that has kept nothing paints for the same box, inside the

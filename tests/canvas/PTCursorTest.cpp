@@ -1,7 +1,8 @@
 #include "canvas/PTCursor.h"
-#include "CanvasTestEvents.h"
 
 #include <QGuiApplication>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,21 @@ QImage cursorImage()
 
 class PTCursorTest : public testing::Test {
 protected:
+    PTCursorTest()
+    {
+        cursor.setClock([this] { return now; });
+    }
     ~PTCursorTest() override
     {
         cursor.resetClear();
         cursor.resetCursor();
     }
+    void advance(double seconds)
+    {
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    }
+
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
     PTCursor cursor;
 };
 
@@ -62,12 +73,40 @@ TEST_F(PTCursorTest, LockedChangesAreIgnored)
     EXPECT_TRUE(cursor.isEmptyCursor()) << "reset is ignored while locked";
 }
 
+TEST_F(PTCursorTest, ATimedLockEndsOnItsClock)
+{
+    const struct {
+        double seconds;
+        double stillLockedAfter;
+    } rows[] = {{5, 4.999}, {0.1, 0.099}, {0.01, 0.009}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        cursor.lockForTimeSeconds(row.seconds);
+        advance(row.stillLockedAfter);
+        EXPECT_FALSE(cursor.canClear());
+        cursor.clearCursor();
+        EXPECT_FALSE(cursor.isEmptyCursor());
+        advance(row.seconds - row.stillLockedAfter);
+        EXPECT_TRUE(cursor.canClear());
+    }
+    cursor.lockForTimeSeconds(0);
+    EXPECT_TRUE(cursor.canClear()) << "no time at all";
+    cursor.lockForTimeSeconds(1e300);
+    advance(365.0 * 24 * 3600);
+    EXPECT_TRUE(cursor.canClear()) << "an absurd lock is held to a month";
+}
+
 TEST_F(PTCursorTest, ANewTimedLockReplacesThePendingOne)
 {
     cursor.lockForTimeSeconds(5);
     cursor.lockForTimeSeconds(0.1);
     EXPECT_FALSE(cursor.canClear());
-    EXPECT_TRUE(waitUntil([this] { return cursor.canClear(); }, 2000));
+    advance(0.1);
+    EXPECT_TRUE(cursor.canClear());
+    cursor.lockForTimeSeconds(0.1);
+    cursor.lockForTimeSeconds(5);
+    advance(1);
+    EXPECT_FALSE(cursor.canClear());
 }
 
 TEST_F(PTCursorTest, ResetClearUnlocksAtOnce)
@@ -84,7 +123,7 @@ TEST_F(PTCursorTest, LockClearCancelsAPendingTimedLock)
 {
     cursor.lockForTimeSeconds(0.05);
     cursor.lockClear();
-    CanvasTestEvents::waitMs(150);
+    advance(10);
     EXPECT_FALSE(cursor.canClear());
     cursor.clearCursor();
     EXPECT_FALSE(cursor.isEmptyCursor());

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "model/ExtenDataModel.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ColorPickerView.h"
 #include "panels/PTColorPanelView.h"
@@ -42,6 +43,26 @@ TEST_F(EditorColorTest, TheBrushStartsWithTheSavedColourAndTakesEverySwatchPicke
     EXPECT_EQ(canvas()->brushColor(), panel->color());
     EXPECT_EQ(preferences().colorWithColorTag(5).rgb(), panel->color().rgb());
     EXPECT_FLOAT_EQ(preferences().panelSlideValueWithColorTag(5), 0.5F);
+}
+
+// The full-screen board's swatch bar is the tool palette's: the palette reports what it picks, and the brush
+// takes it.
+TEST_F(EditorColorTest, TheFullScreenSwatchBarIsThePalettesAndItsPicksReachTheBrush)
+{
+    bind();
+    editor->view()->resize(1440, 900);
+    editor->changeToFullScreen(true, false);
+    DrawToolsViewController* palette = editor->outlets().fullToolsVC;
+    PTColorSelectedViewController* bar = editor->fColorSelectVC();
+    ASSERT_EQ(bar, palette->colorSelectVC());
+    EXPECT_EQ(bar->parent(), palette) << "held by the palette";
+    EXPECT_EQ(bar->delegate(), palette) << "the palette hears its picks";
+    EXPECT_TRUE(bar->isFullScreen());
+    ASSERT_TRUE(bar->view()->isVisibleTo(editor->view()));
+    bar->colorSelectView(7)->mouseDownAt(1.0);
+    EXPECT_EQ(canvas()->brushColor(), preferences().colorWithColorTag(7));
+    EXPECT_EQ(palette->selectColor(), preferences().colorWithColorTag(7));
+    editor->changeToFullScreen(false, false);
 }
 
 // The palette list opens level with the bar that asked for it, over the paper's edge on that bar's side: on

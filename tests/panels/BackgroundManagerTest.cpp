@@ -2,6 +2,7 @@
 // the library's buttons by the chosen type, deleting, colours previewed and stored only when picked in this
 // showing, and names from project files that the library does not list.
 
+#include "OwnLibrary.h"
 #include "PanelTestEvents.h"
 
 #include "canvas/PTCursor.h"
@@ -39,7 +40,8 @@ public:
 class BackgroundManagerTest : public testing::Test {
 protected:
     BackgroundManagerTest()
-        : defaults(root.filePath(QStringLiteral("Defaults.plist")))
+        : library(root.filePath(QStringLiteral("Library")))
+        , defaults(root.filePath(QStringLiteral("Defaults.plist")))
         , model(defaults)
     {
         model.createProject(QStringLiteral("Backgrounds"), std::nullopt);
@@ -67,6 +69,7 @@ protected:
     }
 
     QTemporaryDir root;
+    OwnLibrary library;
     UserDefaults defaults;
     PTDataModel model;
     QObject observer;

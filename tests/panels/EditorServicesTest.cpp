@@ -114,6 +114,8 @@ TEST(PTMenuUpdateTest, RetitlesAndEnablesByTag)
     window->addSeparator();
     QAction* frames = window->addAction(QStringLiteral("Frames"));
     frames->setData(102);
+    window->addAction(QStringLiteral("Projects"))->setData(101);
+    window->addAction(QStringLiteral("Backgrounds"))->setData(103);
     PTMenuUpdate::setMainMenu(&bar);
 
     const struct {
@@ -127,6 +129,10 @@ TEST(PTMenuUpdateTest, RetitlesAndEnablesByTag)
         {PTMenuUpdate::updatePlayDirection, MenuTagPlay, 2, "Stop", "Play in Reverse"},
         {PTMenuUpdate::updateLoop, MenuTagPlay, 3, "Play Once", "Loop"},
         {PTMenuUpdate::updateForgroundItem, MenuTagEdit, 7, "Middle Ground", "Foreground"},
+        {PTMenuUpdate::updateProjectMenu, MenuTagWindow, 101, "Hidden Project Manager", "Show Project Manager"},
+        {PTMenuUpdate::updateFrameMenu, MenuTagWindow, 102, "Hidden Frame Manager", "Show Frame Manager"},
+        {PTMenuUpdate::updateBackgroundMenu, MenuTagWindow, 103, "Hidden Background Manager",
+         "Show Background Manager"},
     };
     for (const auto& t : titles) {
         t.update(true);

@@ -1,6 +1,7 @@
 // The zoom navigator: its arithmetic in the layout's y-up numbers with its clamps, the mark and slider
 // drags as reports, the zoom-mode keys and clicks, and the notices it follows.
 
+#include "OwnLibrary.h"
 
 #include "model/EditorSession.h"
 #include "model/PTDataModel.h"
@@ -90,6 +91,30 @@ TEST(NavigatorGeometryTest, TheMarkedPartFillsTheViewport)
     EXPECT_FALSE(canvasFrameForMark(QRectF(10, 10, 84, 63), QRectF(0, 0, 168, 0), viewport));
 }
 
+TEST(NavigatorGeometryTest, ThePanelMovesWithinItsWindowAndBelowTheScreensTopBand)
+{
+    // A 243 x 182 panel in a window 400 wide, on a screen 900 high: it may rise until its top is 52 below
+    // the screen's top (900 - 182 - 52 = 666 above where it stands at y 0).
+    const QSizeF window(400, 300);
+    const struct {
+        QRectF panel;
+        QPointF offset;
+        QPointF origin;
+    } rows[] = {
+        {{0, 0, 243, 182}, {50, 40}, {50, 40}},
+        {{100, 0, 243, 182}, {100, 0}, {157, 0}},    // the right edge stops at the window's
+        {{10, 0, 243, 182}, {-30, 0}, {0, 0}},       // the left edge at its left
+        {{0, 0, 243, 182}, {0, 1000}, {0, 666}},     // no higher than the top band allows
+        {{0, 100, 243, 182}, {0, 1000}, {0, 666}},   // from higher up, the same top
+        {{0, 20, 243, 182}, {0, -50}, {0, 0}},       // never below 0
+        {{0, 0, 500, 182}, {30, 0}, {0, 0}},         // wider than its window: held at the left
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.offset.x() << ", " << row.offset.y());
+        EXPECT_EQ(movedPanelOrigin(row.panel, window, 900, row.offset), row.origin);
+    }
+}
+
 struct Report {
     char kind;  // 'm' mark moved, 'z' zoom ended, 's' zoom state, 'c' close
     QRectF mark;
@@ -121,7 +146,10 @@ public:
 
 class NavigatorTest : public testing::Test {
 protected:
-    NavigatorTest() : defaults(root.filePath(QStringLiteral("Defaults.plist"))), model(defaults)
+    NavigatorTest()
+        : library(root.filePath(QStringLiteral("Library")))
+        , defaults(root.filePath(QStringLiteral("Defaults.plist")))
+        , model(defaults)
     {
         // The built-in libraries are in place before the test begins, as they soon are after a launch.
         model.waitForLibraries();
@@ -150,6 +178,7 @@ protected:
     }
 
     QTemporaryDir root;
+    OwnLibrary library;
     UserDefaults defaults;
     PTDataModel model;
     EditorSession session;
@@ -260,7 +289,9 @@ TEST_F(NavigatorTest, ZTogglesTheZoomModeUnlessTypedIntoAFieldAndARightClickEnds
 
 TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
 {
-    model.createProject(QStringLiteral("Shown"), std::nullopt);
+    const QString shown = QStringLiteral("Shown");
+    model.createProject(shown, std::nullopt);
+    ASSERT_EQ(model.currentProjectName(), shown);
     navigator.setPage(1);
     const auto post = [](const QVariantMap& info) {
         NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr, info);
@@ -268,13 +299,25 @@ TEST_F(NavigatorTest, PageNoticesOfAnotherProjectOrWithoutAPageAreIgnored)
     post({{QStringLiteral("ProjectName"), QStringLiteral("Other")}, {QStringLiteral("Page"), 3},
           {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     EXPECT_EQ(navigator.page(), 1);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
     EXPECT_EQ(navigator.page(), 1);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Page"), 2},
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Page"), 2},
           {QStringLiteral("Type"), QStringLiteral("ModelEdit")}});
     EXPECT_EQ(navigator.page(), 2);
-    post({{QStringLiteral("ProjectName"), QStringLiteral("Shown")}, {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
+    post({{QStringLiteral("ProjectName"), shown}, {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     EXPECT_EQ(navigator.page(), 0);
+}
+
+TEST_F(NavigatorTest, ThePanelMovesInsideItsWindowByAnOffset)
+{
+    QWidget* panel = navigator.view();
+    ASSERT_EQ(panel->parentWidget(), navigator.naviWindow());
+    const QRect before = panel->geometry();
+    // The window is as wide as the panel: across it stays; upwards (y-up) it rises by the offset.
+    navigator.moveNavigatorWithOffset(QPointF(30, 20));
+    EXPECT_EQ(panel->geometry(), before.translated(0, -20));
+    navigator.moveNavigatorWithOffset(QPointF(0, -100));
+    EXPECT_EQ(panel->geometry(), before) << "never below the window's bottom";
 }
 
 }  // namespace

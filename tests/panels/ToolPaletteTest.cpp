@@ -1,18 +1,22 @@
 // The tool palette: where it starts, the brush chooser's paging and choice, the labelled sliders' floors,
-// the pressure toggles and the clip-tool button.
+// the pressure toggles, the clip-tool button and the swatch bar it holds.
 
 #include "PanelTestEvents.h"
 
+#include "model/ExtenDataModel.h"
 #include "panels/BrushSelectView.h"
 #include "panels/DrawToolsViewController.h"
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/ImageButton.h"
+#include "panels/PTColorSelectView.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "panels/PropertySliderView.h"
 #include "panels/PropertySliderViewDelegate.h"
 #include "panels/SizeSliderView.h"
 #include "panels/VerticalSliderView.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,10 @@ public:
     {
         log.push_back("effect " + std::to_string(type) + (enabled ? " on" : " off"));
     }
+    void drawToolsViewControllerBrushColorDidChange(DrawToolsViewController*, const QColor& color) override
+    {
+        log.push_back("colour " + color.name().toStdString());
+    }
     bool drawToolsViewControllerGraphToolShouldOpen(DrawToolsViewController*) override { return mayOpen; }
     void drawToolsViewControllerGraphToolDidOpen(DrawToolsViewController*) override { log.push_back("clip tool"); }
 
@@ -58,10 +66,27 @@ public:
     bool mayOpen = true;
 };
 
+// An owner that also places its palette's swatch bar's palette list.
+class PlacingReports : public Reports, public PTColorSelectedViewControllerDelegate {
+public:
+    std::optional<QRectF> colorSelectedViewControllerShouldShowColorTicketsViewRect(PTColorSelectedViewController*,
+                                                                                    const QRectF&) override
+    {
+        return QRectF(10, 20, 30, 40);
+    }
+    QWidget* colorSelectedViewControllerShouldShowColorTicketsViewInView(PTColorSelectedViewController*,
+                                                                         QWidget*) override
+    {
+        return &host;
+    }
+    QWidget host;
+};
+
 class ToolPaletteTest : public testing::Test {
 protected:
     ToolPaletteTest()
     {
+        palette.setColorSelectVC(new PTColorSelectedViewController(&colours));
         palette.setDelegate(&reports);
         palette.awakeFromNib();
         palette.view()->resize(120, 520);
@@ -79,19 +104,57 @@ protected:
         mouse(chooser, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
+    QTemporaryDir dir;
+    ExtenDataModel colours{dir.filePath(QStringLiteral("ExtendUserInfo.plist")),
+                           dir.filePath(QStringLiteral("SystemColorTickets.plist"))};
     Reports reports;
     DrawToolsViewController palette;
 };
 
-TEST_F(ToolPaletteTest, OnWakingItReportsTheBrushThenTheSizeThenTheOpacity)
+TEST_F(ToolPaletteTest, OnWakingItReportsTheColourThenTheBrushThenTheSizeThenTheOpacity)
 {
+    colours.setCurColorTag(3);
     DrawToolsViewController fresh;
+    auto* bar = new PTColorSelectedViewController(&colours);
+    fresh.setColorSelectVC(bar);
     Reports heard;
     fresh.setDelegate(&heard);
     fresh.awakeFromNib();
-    EXPECT_EQ(heard.log, (std::vector<std::string>{"brush 0", "change 1 64", "change 0 1"}));
+    const std::string colour = "colour " + colours.colorWithColorTag(3).name().toStdString();
+    EXPECT_EQ(heard.log, (std::vector<std::string>{colour, "brush 0", "change 1 64", "change 0 1"}));
     EXPECT_EQ(fresh.brushSelectView()->count(), 8u);
     EXPECT_TRUE(fresh.needChangeBrush());
+    EXPECT_TRUE(bar->isFullScreen()) << "the palette's bar is the full-screen one";
+    EXPECT_EQ(bar->delegate(), &fresh);
+    EXPECT_EQ(bar->parent(), &fresh) << "held by the palette";
+
+    // Without a bar there is no colour to report.
+    DrawToolsViewController bare;
+    Reports none;
+    bare.setDelegate(&none);
+    bare.awakeFromNib();
+    EXPECT_EQ(none.log, (std::vector<std::string>{"brush 0", "change 1 64", "change 0 1"}));
+    EXPECT_FALSE(bare.selectColor().isValid());
+}
+
+TEST_F(ToolPaletteTest, AColourChosenOnItsSwatchBarIsReportedAsTheBrushColour)
+{
+    PTColorSelectedViewController* bar = palette.colorSelectVC();
+    QWidget* barView = bar->view();
+    barView->show();
+    PTColorSelectView* swatch = bar->colorSelectView(6);
+    PanelTestEvents::click(barView, QPointF(swatch->geometry().center()));
+    EXPECT_EQ(reports.log, (std::vector<std::string>{"colour " + colours.colorWithColorTag(6).name().toStdString()}));
+    EXPECT_EQ(palette.selectColor(), colours.colorWithColorTag(6));
+
+    // The palette list opens where the palette's owner says, when it says; else where the bar proposes.
+    EXPECT_FALSE(palette.colorSelectedViewControllerShouldShowColorTicketsViewRect(bar, QRectF()).has_value());
+    EXPECT_EQ(palette.colorSelectedViewControllerShouldShowColorTicketsViewInView(bar, nullptr), nullptr);
+    PlacingReports placing;
+    palette.setDelegate(&placing);
+    EXPECT_EQ(palette.colorSelectedViewControllerShouldShowColorTicketsViewRect(bar, QRectF()), QRectF(10, 20, 30, 40));
+    EXPECT_EQ(palette.colorSelectedViewControllerShouldShowColorTicketsViewInView(bar, nullptr), &placing.host);
+    palette.setDelegate(nullptr);
 }
 
 TEST_F(ToolPaletteTest, PagingNeverWrapsAndTheButtonsShowOnlyWhereTilesAreOutOfSight)

@@ -1,8 +1,7 @@
-#include "canvas/BrushMaskCache.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/CanvasTestEvents.h"
-#include "canvas/LayerCanvas.h"
 #include "canvas/LocalCanvasPreferences.h"
+#include "canvas/OpenGLBrush.h"
 #include "canvas/OpenGLDrawView.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PTCursor.h"
@@ -28,11 +27,6 @@ using namespace CanvasTestEvents;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 480;
 
-QPointF canvasOf(QPointF viewPosition)
-{
-    return {2 * viewPosition.x(), 960 - 2 * viewPosition.y()};
-}
-
 class RecordingDelegate : public OpenGLDrawViewDelegate {
 public:
     QSizeF zoomViewShouldMove(QWidget*, QSizeF delta) override { return delta; }
@@ -53,24 +47,61 @@ public:
     int originsSet = 0;
 };
 
-// The largest difference of any channel of any pixel: the raster engine and the GPU round their blends a
-// little differently, which adds up over many overlapping dabs (measured: 6 levels at most).
-int largestDifference(const QImage& a, const QImage& b)
+// A tip that covers only the left half of a disc: a dab turned the wrong way lands elsewhere.
+QImage halfDisc(const QString& name)
 {
-    int largest = 0;
+    if (name.isEmpty())
+        return {};
+    QImage mask = TestBrushMasks::hardMask();
+    for (int row = 0; row < mask.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(mask.scanLine(row));
+        for (int x = mask.width() / 2; x < mask.width(); ++x)
+            line[x] = qRgba(0, 0, 0, 0);
+    }
+    return mask;
+}
+
+// The dabs drawn the way the canvas's rules say, with the raster engine: the white texture tinted, turned
+// about the dab's centre (anticlockwise, y up) and laid source-over at the dab's coverage.
+void drawReference(QImage& layer, const std::vector<TexturedDab>& dabs, const QImage& picture, const QColor& color)
+{
+    QImage tinted = OpenGLBrush::whiteMask(picture);
+    {
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), color);
+    }
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TexturedDab& dab : dabs) {
+        painter.save();
+        painter.translate(dab.centre.x(), layer.height() - dab.centre.y());
+        painter.rotate(-dab.angle);
+        painter.setOpacity(dab.alpha);
+        const qreal h = dab.halfSize;
+        painter.drawImage(QRectF(-h, -h, 2 * h, 2 * h), tinted);
+        painter.restore();
+    }
+}
+
+// The share of pixels whose coverage differs by more than a few levels: the GPU and the raster engine
+// sample a turned texture's edges a little differently, the same dabs elsewhere.
+double shareOfDifferentPixels(const QImage& a, const QImage& b)
+{
+    qint64 differing = 0;
+    qint64 painted = 0;
     for (int row = 0; row < a.height(); ++row) {
         const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(row));
         const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(row));
         for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(lineA[x]) - qRed(lineB[x])),
-                                std::abs(qGreen(lineA[x]) - qGreen(lineB[x])), std::abs(qBlue(lineA[x]) - qBlue(lineB[x])),
-                                std::abs(qAlpha(lineA[x]) - qAlpha(lineB[x]))});
+            if (qAlpha(lineA[x]) == 0 && qAlpha(lineB[x]) == 0)
+                continue;
+            ++painted;
+            differing += std::abs(qAlpha(lineA[x]) - qAlpha(lineB[x])) > 48 ? 1 : 0;
         }
     }
-    return largest;
+    return painted ? static_cast<double>(differing) / static_cast<double>(painted) : 0.0;
 }
-
-constexpr int kTolerance = 8;
 
 int countPainted(const QImage& layer)
 {
@@ -120,15 +151,6 @@ protected:
         release(&view, points.back());
     }
 
-    // The same stroke on a layer canvas with the same brush.
-    static void layerStroke(LayerCanvas& canvas, const std::vector<QPointF>& points, float pressure)
-    {
-        canvas.beginStroke(canvasOf(points.front()), pressure);
-        for (size_t i = 1; i < points.size(); ++i)
-            canvas.continueStroke(canvasOf(points[i]), pressure);
-        canvas.endStroke(canvasOf(points.back()));
-    }
-
     std::shared_ptr<LocalCanvasPreferences> preferences;
     RecordingDelegate delegate;
     OpenGLDrawView view;
@@ -142,55 +164,68 @@ QImage redPicture()
     return picture;
 }
 
-TEST_F(OpenGLDrawViewTest, StrokesMatchTheLayerCanvasPixelForPixel)
+TEST_F(OpenGLDrawViewTest, EachDabIsTheToolsTextureTurnedAndTintedAsListed)
 {
-    struct Row {
-        BrushType type;
-        bool onPicture;
-    };
-    // Brushes that do not turn their dabs at random, so that both canvases place the same dabs.
-    for (const Row& row : {Row{BrushTypeBrush4, false}, Row{BrushTypeEraser, true}}) {
-        SCOPED_TRACE(row.type);
-        LayerCanvas reference(preferences, TestBrushMasks::hardLoader);
-        view.setBrushType(row.type);
-        view.setBrushColor(QColor(20, 90, 200));
-        view.setBrushAlpha(0.8f);
-        reference.setBrushType(row.type);
-        reference.setBrushColor(QColor(20, 90, 200));
-        reference.setBrushAlpha(0.8f);
-        reference.setBrushSize(24);
-        const QImage start = row.onPicture ? redPicture() : MyTools::createContext(QSizeF(CanvasGeometry::kDrawingSize));
-        view.setImage(start);
-        reference.setImage(start);
-
-        mouseStroke(zigZag());
-        layerStroke(reference, zigZag(), 1.0f);
-        ASSERT_FALSE(delegate.changes.empty());
-        const QImage drawn = delegate.changes.back().image;
-        EXPECT_NE(drawn, start);
-        EXPECT_NE(reference.image(), start);
-        EXPECT_LE(largestDifference(drawn, reference.image()), kTolerance);
+    // Brush 1 turns its dabs; brush 4 does not.
+    for (const BrushType type : {BrushTypeBrush1, BrushTypeBrush4}) {
+        SCOPED_TRACE(type);
+        OpenGLDrawView canvas(preferences, nullptr, halfDisc, 7);
+        canvas.resize(kViewWidth, kViewHeight);
+        canvas.show();
+        ASSERT_TRUE(waitUntil([&] { return canvas.isReady(); }, 30000)) << canvas.errorString().toStdString();
+        canvas.setBrushType(type);
+        canvas.setBrushSize(40);
+        canvas.setBrushColor(QColor(20, 90, 200));
+        canvas.setBrushAlpha(1.0f);
+        QImage reference = MyTools::createContext(QSizeF(CanvasGeometry::kDrawingSize));
+        const std::vector<QPointF> points = zigZag();
+        bool turned = false;
+        press(&canvas, points.front());
+        for (size_t i = 1; i < points.size(); ++i) {
+            drag(&canvas, points[i]);
+            drawReference(reference, canvas.lastDabs(), halfDisc(QStringLiteral("x")), QColor(20, 90, 200));
+            for (const TexturedDab& dab : canvas.lastDabs())
+                turned = turned || dab.angle != 0;
+        }
+        release(&canvas, points.back());
+        drawReference(reference, canvas.lastDabs(), halfDisc(QStringLiteral("x")), QColor(20, 90, 200));
+        EXPECT_EQ(turned, type == BrushTypeBrush1);
+        const QImage drawn = canvas.image();
+        ASSERT_GT(countPainted(reference), 10000);
+        EXPECT_LT(shareOfDifferentPixels(drawn, reference), 0.02);
     }
 }
 
-TEST_F(OpenGLDrawViewTest, TurnedDabsAreDrawnAsTheLayerCanvasDrawsThem)
+TEST_F(OpenGLDrawViewTest, TheToolsOpacityDivisorAndTheBrushColourGoIntoEveryDab)
 {
-    view.setBrushType(BrushTypePen);
-    view.setBrushColor(QColor(0, 0, 0));
-    BrushEngine engine(TestBrushMasks::hardLoader);
-    engine.setBrushType(BrushTypePen);
-    engine.setBrushColor(QColor(0, 0, 0));
-    QImage reference = MyTools::createContext(QSizeF(CanvasGeometry::kDrawingSize));
-    const std::vector<QPointF> points = zigZag();
-    press(&view, points.front());
-    for (size_t i = 1; i < points.size(); ++i) {
-        drag(&view, points[i]);
-        engine.masks().drawDabs(reference, view.lastDabs());
+    // A dot: every dab covers the middle at the opacity over the tool's divisor, in the brush colour.
+    const struct {
+        BrushType type;
+        float divisor;
+    } rows[] = {{BrushTypePen, 2}, {BrushTypeBrush2, 3}, {BrushTypeBrush4, 5}, {BrushTypeEraser, 8}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        const bool erases = row.type == BrushTypeEraser;
+        QImage start = MyTools::createContext(QSizeF(CanvasGeometry::kDrawingSize));
+        if (erases)
+            start.fill(QColor(255, 0, 0));
+        view.setImage(start);
+        view.setBrushType(row.type);
+        view.setBrushColor(QColor(255, 0, 0));
+        view.setBrushAlpha(0.9f);
+        press(&view, QPointF(320, 240));
+        release(&view, QPointF(320, 240));
+        const std::vector<TexturedDab> dabs = view.lastDabs();
+        ASSERT_FALSE(dabs.empty());
+        for (const TexturedDab& dab : dabs)
+            EXPECT_FLOAT_EQ(dab.alpha, 0.9f / row.divisor);
+        // n dabs over one spot leave 1 - (1 - a)^n of paint (or of the paint erased).
+        const double left = std::pow(1 - 0.9 / row.divisor, static_cast<double>(dabs.size()));
+        const QColor middle = view.image().pixelColor(640, 480);
+        EXPECT_NEAR(middle.alpha(), 255 * (erases ? left : 1 - left), 3);
+        EXPECT_EQ(middle.red(), 255);
+        EXPECT_EQ(middle.green(), 0);
     }
-    release(&view, points.back());
-    engine.masks().drawDabs(reference, view.lastDabs());
-    ASSERT_GT(countPainted(reference), 10000);
-    EXPECT_LE(largestDifference(view.image(), reference), kTolerance);
 }
 
 TEST_F(OpenGLDrawViewTest, TheEraserLeavesFullyErasedPixelsTransparent)
@@ -198,9 +233,9 @@ TEST_F(OpenGLDrawViewTest, TheEraserLeavesFullyErasedPixelsTransparent)
     view.setImage(redPicture());
     view.setBrushType(BrushTypeEraser);
     view.setBrushSize(40);
-    // Back and forth over one spot until nothing is left there.
+    // Back and forth over one spot until nothing is left there: each dab takes an eighth of what is left.
     std::vector<QPointF> points;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 200; ++i)
         points.emplace_back(300 + (i % 2) * 4, 240);
     mouseStroke(points);
     const QImage layer = view.image();
@@ -210,35 +245,27 @@ TEST_F(OpenGLDrawViewTest, TheEraserLeavesFullyErasedPixelsTransparent)
     EXPECT_TRUE(delegate.changes.back().isEdit);
 }
 
-TEST_F(OpenGLDrawViewTest, PressureIsReadAsTheLayerCanvasReadsIt)
+TEST_F(OpenGLDrawViewTest, ASizePressureStrokeUsesTheBrushSizeAtFullPressureAndHalfAtHalf)
 {
     preferences->setSizeEnablePressure(true);
-    view.setBrushType(BrushTypeBrush4);
-    LayerCanvas reference(preferences, TestBrushMasks::hardLoader);
-    reference.setBrushType(BrushTypeBrush4);
-    reference.setBrushSize(24);
+    view.setBrushType(BrushTypePen);
     const std::vector<QPointF> points = zigZag();
-    for (const float pressure : {1.0f, 0.5f}) {
+    for (const auto& [pressure, half] : {std::pair{1.0f, 12.0f}, std::pair{0.5f, 6.0f}}) {
         SCOPED_TRACE(pressure);
         tablet(&view, QEvent::TabletPress, points[0], pressure);
-        reference.beginStroke(canvasOf(points[0]), pressure);
-        for (size_t i = 1; i < 6; ++i) {
+        for (size_t i = 1; i < 6; ++i)
             tablet(&view, QEvent::TabletMove, points[i], pressure);
-            reference.continueStroke(canvasOf(points[i]), pressure);
-        }
         ASSERT_FALSE(view.lastDabs().empty());
-        EXPECT_EQ(view.lastDabs(), reference.lastDabs());
+        for (const TexturedDab& dab : view.lastDabs())
+            EXPECT_FLOAT_EQ(dab.halfSize, half);
         tablet(&view, QEvent::TabletRelease, points[6], 0);
-        reference.endStroke(canvasOf(points[6]));
     }
     // A mouse presses fully.
     press(&view, points[0]);
     for (size_t i = 1; i < 6; ++i)
         drag(&view, points[i]);
-    reference.beginStroke(canvasOf(points[0]), 1.0f);
-    for (size_t i = 1; i < 6; ++i)
-        reference.continueStroke(canvasOf(points[i]), 1.0f);
-    EXPECT_EQ(view.lastDabs(), reference.lastDabs());
+    ASSERT_FALSE(view.lastDabs().empty());
+    EXPECT_FLOAT_EQ(view.lastDabs().front().halfSize, 12.0f);
     release(&view, points[6]);
 }
 
