@@ -259,3 +259,23 @@ QImage drawPaletteButton()
     }
     return c.finish();
 }
+
+QImage drawPaletteCloseButton()
+{
+    // A light brass disc with a dark cross: it closes the list and deletes nothing.
+    ArtCanvas c(QSizeF(20, 20));
+    QPainter& p = c.painter();
+    const QRectF disc(1.5, 1.5, 17, 17);
+    QLinearGradient brass(0, disc.top(), 0, disc.bottom());
+    brass.setColorAt(0, QColor(250, 236, 190));
+    brass.setColorAt(1, QColor(206, 184, 130));
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(brass);
+    p.drawEllipse(disc);
+    p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::RoundCap));
+    const QPointF mid = disc.center();
+    constexpr double r = 3.8;
+    p.drawLine(mid + QPointF(-r, -r), mid + QPointF(r, r));
+    p.drawLine(mid + QPointF(-r, r), mid + QPointF(r, -r));
+    return c.finish();
+}

@@ -26,8 +26,10 @@ QImage drawSwatchMask();
 QImage drawSwatchMark();
 
 // The palette list's artwork: its walnut card, the border a palette's preview lies in (148 x 28), the add
-// row's picture, and the swatch bar's button that opens the list.
+// row's picture, the swatch bar's button that opens the list, and the list's close button (20 x 20), unlike
+// the red delete buttons of its rows.
 QImage drawPaletteList();
 QImage drawPaletteBorder();
 QImage drawPaletteAddRow();
 QImage drawPaletteButton();
+QImage drawPaletteCloseButton();

@@ -134,6 +134,7 @@ int main(int argc, char** argv)
         {"swatches_border.png", drawPaletteBorder},
         {"add_swatches.png", drawPaletteAddRow},
         {"swatches_button.png", drawPaletteButton},
+        {"swatches_close.png", drawPaletteCloseButton},
         {"clipyard_bage01.png", [] { return drawGalleryBadge(GalleryBadge::Community); }},
         {"clipyard_bage02.png", [] { return drawGalleryBadge(GalleryBadge::Collection); }},
         {"frame_thumbnail01.png", [] { return drawTileMat(TileMat::Fresh); }},

@@ -7,6 +7,7 @@
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelViewDelegate.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpPlacement.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
@@ -209,7 +210,7 @@ void PTColorPanelView::showInView(QWidget* superview, QPoint topLeft)
     cancelFade();
     if (parentWidget() != superview)
         setParent(superview);
-    move(topLeft);
+    move(PopUpPlacement::keptInside(QRect(topLeft, size()), superview->rect()).topLeft());
     show();
     raise();
 }
