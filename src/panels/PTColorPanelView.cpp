@@ -228,6 +228,12 @@ void PTColorPanelView::removeTimer()
 void PTColorPanelView::remove()
 {
     removeTimer();
+    // A pointer resting on the panel is about to press it again: a press must find the panel, not the desk
+    // under it. The panel closes once the pointer has left it.
+    if (isOpen() && underMouse()) {
+        restartTimer();
+        return;
+    }
     if (!isOpen()) {
         removeFromSuperview();
         m_delegate = nullptr;
@@ -363,6 +369,8 @@ QPointF PTColorPanelView::stripPoint(QPointF position) const
 
 void PTColorPanelView::mouseDown(QMouseEvent* event)
 {
+    // Pressed while it fades out: the press is the panel's, and the panel stays.
+    cancelFade();
     removeTimer();
     const QPointF onWheel = wheelPoint(event->position());
     if (insideBounds(onWheel, kWheelSize)) {
