@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         {"file_play02.png", [] { return drawCardButton(CardButton::Play); }},
         {"file_pause02.png", [] { return drawCardButton(CardButton::Pause); }},
         {"button_delete.png", drawDeleteButton},
+        {"file_chosen.png", drawChosenMark},
         {"icon_background_tag.png", drawBackgroundTag},
         {"background_tag01.png", [] { return drawDeskBackgroundTag(DeskTagLook::Library); }},
         {"background_tag02.png", [] { return drawDeskBackgroundTag(DeskTagLook::Editing); }},
