@@ -17,6 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -214,7 +215,12 @@ void PTProjectView::setDescriptionText(const QString& text)
 
 int PTProjectView::descriptionLine() const
 {
-    return m_descriptionView->fontMetrics().lineSpacing();
+    // Measured as the label lays its lines out, which can stand a pixel further apart than the font's line
+    // spacing says; a step of the spacing would drift a pixel a line into cut lines.
+    const QFontMetrics metrics = m_descriptionView->fontMetrics();
+    const QRect room(0, 0, 1000, 1000);
+    const auto high = [&](const QString& text) { return metrics.boundingRect(room, Qt::TextWordWrap, text).height(); };
+    return std::max(1, high(QStringLiteral("x\nx")) - high(QStringLiteral("x")));
 }
 
 void PTProjectView::layOutDescription()

@@ -124,7 +124,7 @@ private:
     // The description as wide as its box and as tall as its text (at least the box) in whole lines, from its
     // first line.
     void layOutDescription();
-    // How far apart the description's lines stand.
+    // How far apart the description's lines stand, as its label lays them out.
     int descriptionLine() const;
     void click();
     void open();

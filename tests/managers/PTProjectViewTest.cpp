@@ -23,6 +23,19 @@
 
 namespace {
 
+// The pitch a word-wrapped label like `text` lays its lines at, which is not always its font's line spacing.
+int linePitch(const QLabel* text)
+{
+    const auto high = [text](const QString& lines) {
+        QLabel probe;
+        probe.setFont(text->font());
+        probe.setWordWrap(true);
+        probe.setText(lines);
+        return probe.heightForWidth(text->width());
+    };
+    return high(QStringLiteral("x\nx")) - high(QStringLiteral("x"));
+}
+
 // Records what a card reports and answers as told.
 class FakeCardOwner : public PTProjectViewDelegate {
 public:
@@ -97,7 +110,7 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
     // The description's narrow box shows whole lines, never the top half of the next one.
     const QWidget* box = view.scrollView();
     EXPECT_GT(box->height(), 0);
-    EXPECT_EQ(box->height() % view.descriptionView()->fontMetrics().lineSpacing(), 0);
+    EXPECT_EQ(box->height() % linePitch(view.descriptionView()), 0);
     // A switched-off background has no mark.
     run->setBackgroundEnabled(false);
     view.setModel(run);
@@ -153,7 +166,8 @@ TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
 
     // Line by line: the box and the text are whole lines high, and the text stands on a whole line, so no
     // line shows cut through the middle at the top or the foot.
-    const int line = text->fontMetrics().lineSpacing();
+    const int line = linePitch(text);
+    ASSERT_GT(line, 0);
     EXPECT_EQ(box->height() % line, 0);
     EXPECT_EQ(text->height() % line, 0);
     wheel(120);
