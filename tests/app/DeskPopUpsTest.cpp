@@ -7,6 +7,7 @@
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ImageButton.h"
 #include "panels/PTColorPanelView.h"
+#include "platform/NotificationNames.h"
 
 #include <QTest>
 
@@ -32,8 +33,12 @@ protected:
 // twice: the second press neither closes the panel nor reaches the desk's controls under it.
 TEST_F(DeskPopUpsTest, ASecondPressOnTheBackgroundColourPanelStaysOnThePanel)
 {
+    // The launch tucks the side windows away a second after it, which lays the desk out again: the pop-ups
+    // are worked once that is over, as a person sees it happen before reaching for them.
+    const NoticeSpy collapsed(kUpdateFileManagerMenuNotification);
     launch();
     ASSERT_TRUE(delegate->mainWindow()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !collapsed.notices.isEmpty(); }));
     const ModelViewOutlets& o = editor()->outlets();
     click(o.backgroundBtn);
     BackgroundManagerVC* manager = editor()->backgroundManager();

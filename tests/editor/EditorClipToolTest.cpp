@@ -19,6 +19,15 @@ constexpr QRgb kRed = 0xffff0000;
 
 class EditorClipToolTest : public EditorFixture {
 protected:
+    // The picture library lives in the program's data folder, which the tests of a run share: each test
+    // starts from an empty library, as a first launch does.
+    void SetUp() override
+    {
+        CustomPhotoGalleryDataModel* gallery = model.photoGallery();
+        while (gallery->photosCount() > 0)
+            ASSERT_TRUE(gallery->deleteImageWithIndex(gallery->photosCount() - 1));
+    }
+
     DrawToolViewController* openTool()
     {
         editor->drawToolButton()->click();
