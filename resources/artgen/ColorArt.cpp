@@ -2,10 +2,10 @@
 
 #include "ArtCanvas.h"
 #include "PanelChromeArt.h"
+#include "model/ColorWheel.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
-#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +61,8 @@ QImage drawColorPanel(ColorPanelLook look)
 
 QImage drawColorWheel()
 {
+    // Each pixel takes the wheel's colour at its centre, in the wheel's y-up points; the panel reads the
+    // colours back from this picture, so the wheel's numbers and what the user sees are one.
     const int size = static_cast<int>(kWheel) * kScale;
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     const double radius = size / 2.0;
@@ -69,17 +71,14 @@ QImage drawColorWheel()
         for (int x = 0; x < size; ++x) {
             const double dx = x + 0.5 - radius;
             const double dy = radius - (y + 0.5);
-            const double r = std::hypot(dx, dy);
-            // A one-pixel soft edge keeps the rim smooth.
-            const double cover = std::clamp(radius - r, 0.0, 1.0);
+            // Whole up to the rim, so a point picked at the pick radius reads an opaque pixel; the soft edge
+            // lies just beyond it.
+            const double cover = std::clamp(radius + 1 - std::hypot(dx, dy), 0.0, 1.0);
             if (cover <= 0) {
                 row[x] = 0;
                 continue;
             }
-            double hue = std::atan2(dy, dx) / (2 * M_PI);
-            if (hue < 0)
-                hue += 1;
-            const QColor c = QColor::fromHsvF(static_cast<float>(hue), static_cast<float>(std::min(r / radius, 1.0)), 1.0F);
+            const QColor c = ColorWheel::colorAt(ColorWheel::kCentre + QPointF(dx, dy) / kScale);
             const int a = qRound(cover * 255);
             row[x] = qRgba(c.red() * a / 255, c.green() * a / 255, c.blue() * a / 255, a);
         }
@@ -258,5 +257,25 @@ QImage drawPaletteButton()
         p.setBrush(dabs[i]);
         p.drawEllipse(places[i], 4, 4);
     }
+    return c.finish();
+}
+
+QImage drawPaletteCloseButton()
+{
+    // A light brass disc with a dark cross: it closes the list and deletes nothing.
+    ArtCanvas c(QSizeF(20, 20));
+    QPainter& p = c.painter();
+    const QRectF disc(1.5, 1.5, 17, 17);
+    QLinearGradient brass(0, disc.top(), 0, disc.bottom());
+    brass.setColorAt(0, QColor(250, 236, 190));
+    brass.setColorAt(1, QColor(206, 184, 130));
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(brass);
+    p.drawEllipse(disc);
+    p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::RoundCap));
+    const QPointF mid = disc.center();
+    constexpr double r = 3.8;
+    p.drawLine(mid + QPointF(-r, -r), mid + QPointF(r, r));
+    p.drawLine(mid + QPointF(-r, r), mid + QPointF(r, -r));
     return c.finish();
 }

@@ -3,7 +3,7 @@
 #include <QImage>
 
 // The colour panel's artwork: the walnut panel (with its wheel's seat on the left or right of the strip),
-// the hue wheel (hue around, saturation outwards, full brightness), its white and black overlays, the
+// the colour wheel (ColorWheel's colours, full brightness), its white and black overlays, the
 // picking ring, the brightness strip (white at the top to black, tinted at run time), its knob, the
 // eyedropper button and the eyedropper cursor (32 x 32, its tip at the top-left pixel, the hot spot).
 enum class ColorPanelLook { Swatches, Background };
@@ -26,8 +26,10 @@ QImage drawSwatchMask();
 QImage drawSwatchMark();
 
 // The palette list's artwork: its walnut card, the border a palette's preview lies in (148 x 28), the add
-// row's picture, and the swatch bar's button that opens the list.
+// row's picture, the swatch bar's button that opens the list, and the list's close button (20 x 20), unlike
+// the red delete buttons of its rows.
 QImage drawPaletteList();
 QImage drawPaletteBorder();
 QImage drawPaletteAddRow();
 QImage drawPaletteButton();
+QImage drawPaletteCloseButton();

@@ -99,6 +99,30 @@ QImage drawCardButton(CardButton button)
     return c.finish();
 }
 
+QImage drawChosenMark()
+{
+    // A bright green disc with a white tick, as large as the play button: seen at once on a faded card,
+    // on a light strip as on a dark one.
+    constexpr double side = 56;
+    ArtCanvas c(QSizeF(side, side));
+    QPainter& p = c.painter();
+    const QRectF disc(5, 5, side - 10, side - 10);
+    QPainterPath round;
+    round.addEllipse(disc);
+    paintSoftShadow(p, round, QPointF(0, 1.5), 3, QColor(0, 0, 0, 120));
+    QRadialGradient fill(disc.center() - QPointF(0, disc.height() / 4), disc.width() * 0.75);
+    fill.setColorAt(0.0, QColor(86, 190, 92));
+    fill.setColorAt(1.0, QColor(30, 128, 48));
+    p.fillPath(round, fill);
+    p.setPen(QPen(Qt::white, 2.5));
+    p.drawEllipse(disc);
+    p.setPen(QPen(Qt::white, 5.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF mid = disc.center();
+    const QPointF tick[] = {mid + QPointF(-10, 1), mid + QPointF(-3, 8), mid + QPointF(11, -8)};
+    p.drawPolyline(tick, 3);
+    return c.finish();
+}
+
 QImage drawDeleteButton()
 {
     constexpr double side = 20;

@@ -23,6 +23,8 @@ namespace {
 constexpr int kStripGap = 18;  // wood between the window's edge, the editor's strip and the paper
 // The paper on the smallest desk: a quarter of the drawing's width.
 constexpr int kSmallestSheetWidth = 320;
+// The wood kept free beside the paper: a strip's gap on the left, the editor's columns on the right.
+const QMargins kReserved(2 * kStripGap, 0, DesktopViewController::kStripWidth + 2 * kStripGap, 0);
 
 }  // namespace
 
@@ -38,7 +40,13 @@ PTMainWindow::PTMainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidg
     m_editor = std::make_unique<DesktopViewController>(model, undoManager);
     m_editor->view()->setParent(m_desk);
     connect(m_desk, &DeskBackdrop::sheetRectChanged, this, &PTMainWindow::layOutDesk);
-    m_desk->setReservedMargins(QMargins(2 * kStripGap, 0, DesktopViewController::kStripWidth + 2 * kStripGap, 0));
+    m_desk->setReservedMargins(kReserved);
+    // What the side windows cover of the desk is kept out of the editor's view: the paper and the controls
+    // move over and the pop-ups stay in the rest, so no side window covers a control.
+    connect(m_editor.get(), &DesktopViewController::sideRoomChanged, this, [this](const QMargins& room) {
+        m_sideRoom = room;
+        m_desk->setReservedMargins(kReserved + room);
+    });
     loadView();
     loadNotifications();
 }
@@ -139,7 +147,7 @@ QSize PTMainWindow::wholeDeskSize() const
     // The sheet grows with the desk's height until the width holds it back: the height comes first, then
     // the width that lets the sheet reach that height.
     const int needed = m_editor->minimumSheetHeight();
-    const QMargins reserved = m_desk->reservedMargins();
+    const QMargins reserved = kReserved;
     constexpr int kWide = 1 << 16;
     int height = needed;
     while (DeskBackdrop::sheetRectFor(QSize(kWide, height), reserved).height() < needed)
@@ -154,7 +162,7 @@ QSize PTMainWindow::wholeDeskSize() const
 QSize PTMainWindow::smallestDeskSize() const
 {
     const int height = m_editor->minimumDeskHeight();
-    const QMargins reserved = m_desk->reservedMargins();
+    const QMargins reserved = kReserved;
     int width = reserved.left() + reserved.right();
     while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).width() < kSmallestSheetWidth)
         ++width;
@@ -216,8 +224,14 @@ void PTMainWindow::tickWindowItem(qint64 tag, bool shown)
         item->setChecked(shown);
 }
 
+PTMainWindow::DeskPlaces PTMainWindow::deskPlaces(const QSize& desk, const QMargins& room)
+{
+    return {QRect(QPoint(0, 0), desk).marginsRemoved(room), DeskBackdrop::sheetRectFor(desk, kReserved + room)};
+}
+
 void PTMainWindow::layOutDesk(const QRect& sheet)
 {
-    m_editor->view()->setGeometry(m_desk->rect());
-    m_editor->layOutDesk(sheet);
+    const QRect view = deskPlaces(m_desk->size(), m_sideRoom).view;
+    m_editor->view()->setGeometry(view);
+    m_editor->layOutDesk(sheet.translated(-view.topLeft()));
 }

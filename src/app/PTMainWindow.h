@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <memory>
 
@@ -25,6 +26,15 @@ public:
     DeskBackdrop* desk() const { return m_desk; }
     DesktopViewController* editor() const { return m_editor.get(); }
     Quartz2DDrawView* drawView() const;
+
+    // Where the editor's view and the sheet of paper stand on a desk of `desk` size (widget coordinates) whose
+    // sides `room` are taken by side windows: the view leaves those strips, the sheet lies in the rest with
+    // the wood for the editor's columns beside it.
+    struct DeskPlaces {
+        QRect view;
+        QRect sheet;
+    };
+    static DeskPlaces deskPlaces(const QSize& desk, const QMargins& room);
 
     // Zooms the window to a degree within the session's limits; false, changing nothing, outside them or
     // within 0.0001 of the current degree. Posts "MainwindowDidZoomNotification" after a change.
@@ -65,4 +75,6 @@ private:
     std::unique_ptr<DesktopViewController> m_editor;
     QMargins m_fittedMargins;
     bool m_refitted = false;
+    // The strips along the desk's sides that side windows stand over (the editor's sideRoom()).
+    QMargins m_sideRoom;
 };

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,9 +53,34 @@ bool PTScrollView::documentViewMoveOffset(const QPointF& offset)
     return true;
 }
 
+int PTScrollView::wholeLines(double& pending)
+{
+    const double whole = std::trunc(pending);
+    pending -= whole;
+    return static_cast<int>(whole);
+}
+
 void PTScrollView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    if (!documentViewMoveOffset(wheelOffset(*event)) && m_delegate)
+    QPointF offset = wheelOffset(*event);
+    if (m_lineStep > 0) {
+        // Vertical text: a notch is a line, a touchpad's pixels count as themselves.
+        const double lines = event->pixelDelta().isNull() ? event->angleDelta().y() / kAnglePerNotch
+                                                          : event->pixelDelta().y() / m_lineStep;
+        // A turn the other way starts afresh.
+        if (lines * m_pendingLines < 0)
+            m_pendingLines = 0;
+        m_pendingLines += lines;
+        const int whole = wholeLines(m_pendingLines);
+        offset = QPointF(0, whole * m_lineStep);
+        // A part of a line waits for the rest of the turn; at the text's end the turn goes on to the delegate.
+        if (whole == 0 && lines != 0) {
+            const QRectF frame(widget() ? QRectF(widget()->geometry()) : QRectF());
+            if (movedOrigin(frame, QSizeF(size()), QPointF(0, lines > 0 ? m_lineStep : -m_lineStep)) != frame.topLeft())
+                return;
+        }
+    }
+    if (!documentViewMoveOffset(offset) && m_delegate)
         m_delegate->scrollWheel(event);
 }

@@ -34,9 +34,20 @@ public:
     // Moves the document by `offset` within those limits; true when it moved.
     bool documentViewMoveOffset(const QPointF& offset);
 
+    // Scrolls a text by whole lines `line` points apart (0, the default, by the wheel's own amounts): a
+    // wheel notch moves it one line, a touchpad once its swipe adds up to a line, so the text's first line
+    // shown is always whole. The document's height should be whole lines too, so that its end is.
+    void setLineStep(double line) { m_lineStep = line; }
+    double lineStep() const { return m_lineStep; }
+    // Of `pending` lines (fractions of notches and swipes gathered so far), the whole lines to move now;
+    // `pending` keeps the rest.
+    static int wholeLines(double& pending);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     PTScrollViewDelegate* m_delegate = nullptr;
+    double m_lineStep = 0;
+    double m_pendingLines = 0;
 };

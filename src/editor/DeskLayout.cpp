@@ -122,3 +122,19 @@ QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
     const double y = std::max((playerTop + top - roller.height()) / 2, playerTop);
     return {(left + border.x() + border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
 }
+
+DeskLayout::SideRoom DeskLayout::sideWindowsRoom(const QRectF& desk, const QList<QRectF>& windows)
+{
+    SideRoom room;
+    for (const QRectF& window : windows) {
+        // Level with the desk, and over it.
+        if (window.y() >= desk.y() + desk.height() || window.y() + window.height() <= desk.y()
+            || window.x() >= desk.x() + desk.width() || window.x() + window.width() <= desk.x())
+            continue;
+        if (window.center().x() < desk.center().x())
+            room.left = std::max(room.left, std::min(desk.width(), window.x() + window.width() - desk.x()));
+        else
+            room.right = std::max(room.right, std::min(desk.width(), desk.x() + desk.width() - window.x()));
+    }
+    return room;
+}

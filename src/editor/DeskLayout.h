@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -32,6 +33,16 @@ QRectF deskColumnsBand(const QSizeF& desk, const QRectF& paper, double needed);
 // The lowest desk whose columns, `needed` high, stand whole between the page slider and the desk's foot, and
 // whose title bar stands whole above the slider's knob.
 double minimumDeskHeight(double needed);
+
+// How far in from the desk's left and right edges the side windows standing over it reach: the strips of the
+// desk that the window keeps its controls and pop-ups out of. `desk` and `windows` are y-up in one screen; a
+// window reaches in from the side its centre lies on, and only where it stands level with the desk.
+struct SideRoom {
+    double left = 0;
+    double right = 0;
+    friend bool operator==(const SideRoom&, const SideRoom&) = default;
+};
+SideRoom sideWindowsRoom(const QRectF& desk, const QList<QRectF>& windows);
 
 // The full-screen layer's handle of the frame strip: a band `height` high along the screen's bottom edge,
 // where the strip comes up, as wide as the strip (200 short of the screen's width on screens under 950 high).

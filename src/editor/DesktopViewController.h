@@ -11,6 +11,7 @@
 #include "panels/DrawToolsViewControllerDelegate.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 
@@ -109,6 +110,10 @@ public:
     void updateSubWindowInfo();
     // The full-screen layer's handles of the side windows, each shown while its window is away.
     void updateFullScreenHandles();
+    // How far in from the desk's left and right edges the side windows stand over it where they are now,
+    // shown or tucked away: the window keeps the editor's view, and with it every control and pop-up of the
+    // desk, out of those strips. Follows the side windows and the desk's window (sideRoomChanged).
+    QMargins sideRoom() const { return m_sideRoom; }
 
     // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
     // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen
@@ -223,6 +228,10 @@ public:
     // A press on the desk (not on the canvas or a control of its own) is being handled.
     bool isMove() const { return m_isMove; }
 
+Q_SIGNALS:
+    // The side windows moved in or out of the desk: sideRoom() changed.
+    void sideRoomChanged(const QMargins& room);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void brushDidChange(BrushType brushType) override;
@@ -256,6 +265,12 @@ private:
     // The desk's window moved or changed its size: the side windows whose places its title and menu bar
     // reach into, or leave, follow it.
     void deskWindowMoved();
+    // Where the navigator, the project strip and the layer panel stand now (y-up in deskScreen()), those that
+    // are on the screen; and the desk's own place there.
+    QList<QRectF> sideWindowPlaces() const;
+    QRectF deskPlace() const;
+    // Takes sideRoom() again from those places; tells the window when it changed.
+    void updateSideRoom();
     // Where the frame strip stands while shown, in the current mode, and its placing there.
     QRectF frameStripFrame() const;
     void placeFrameStrip(PTPicManagerControl* controller);
@@ -298,6 +313,7 @@ private:
     // The desk window's title and menu bar, y-up in its screen, as the side windows were placed for it last.
     QRectF m_topBand;
     QRectF m_frameStripFrame;  // where the frame strip was placed last
+    QMargins m_sideRoom;
     QPointer<QAbstractAnimation> m_fade;
 
     // Brush chooser and canvas rotation.

@@ -19,6 +19,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -68,6 +69,7 @@ void DesktopViewController::setIsFileViewExpression(bool shown)
     QWidget* key = shown ? window : registered(WindowIndexMain);
     if (key)
         key->activateWindow();
+    updateSideRoom();
 }
 
 void DesktopViewController::setIsNavigatorExpression(bool shown)
@@ -83,6 +85,7 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
                     kNavigatorSlideMsec);
     if (NavigatorViewController* navigator = navigatorVC())
         navigator->setIsFullScreen(isFullScreen());
+    updateSideRoom();
 }
 
 void DesktopViewController::setIsPicViewExpression(bool shown)
@@ -119,6 +122,7 @@ void DesktopViewController::setIsLayerExpression(bool shown)
     panel->setIsFullScreen(isFullScreen());
     panel->setSelectType(selectLayerType());
     panel->setVisableType(visabledLayerType());
+    updateSideRoom();
 }
 
 void DesktopViewController::updateSubWindowInfo()
@@ -157,8 +161,10 @@ void DesktopViewController::deskWindowMoved()
     // when the band's move changes its place. Those not shown yet take their first places themselves, once the
     // window manager has framed the desk's window.
     const QRectF band = deskTopBand();
-    if (band == m_topBand)
+    if (band == m_topBand) {
+        updateSideRoom();
         return;
+    }
     const QRectF before = std::exchange(m_topBand, band);
     const QSizeF screen(deskScreen().size());
     const bool full = isFullScreen();
@@ -179,6 +185,44 @@ void DesktopViewController::deskWindowMoved()
     PTPicManagerControl* controller = manager ? manager->picManagerViewController() : nullptr;
     if (controller && frames->isVisible() && frameStripFrame() != m_frameStripFrame)
         placeFrameStrip(controller);
+    updateSideRoom();
+}
+
+QList<QRectF> DesktopViewController::sideWindowPlaces() const
+{
+    const QSizeF screen(deskScreen().size());
+    const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(screen, m_topBand);
+    const auto onScreen = [](int index) {
+        const QWidget* window = registered(index);
+        return window && window->isVisible();
+    };
+    QList<QRectF> places;
+    if (onScreen(WindowIndexNavigator))
+        places.append(SideWindowLayout::navigatorFrame(screen, isNavigatorExpression(), column));
+    if (onScreen(WindowIndexFileManager))
+        places.append(SideWindowLayout::projectStripFrame(screen, isFileViewExpression(), column));
+    if (onScreen(WindowIndexLayer))
+        places.append(SideWindowLayout::layerPanelFrame(screen, isLayerExpression(), isFullScreen(), m_topBand));
+    return places;
+}
+
+QRectF DesktopViewController::deskPlace() const
+{
+    // The window's desk, under its menu bar: the editor's view lies in it.
+    const QWidget* desk = view()->parentWidget() ? view()->parentWidget() : view();
+    const QRect screen = deskScreen();
+    const QRect global(desk->mapToGlobal(QPoint(0, 0)), desk->size());
+    return SpecGeometry::fromQt(QRectF(global.translated(-screen.topLeft())), screen.height());
+}
+
+void DesktopViewController::updateSideRoom()
+{
+    const DeskLayout::SideRoom room = DeskLayout::sideWindowsRoom(deskPlace(), sideWindowPlaces());
+    const QMargins margins(static_cast<int>(std::ceil(room.left)), 0, static_cast<int>(std::ceil(room.right)), 0);
+    if (margins == m_sideRoom)
+        return;
+    m_sideRoom = margins;
+    Q_EMIT sideRoomChanged(margins);
 }
 
 void DesktopViewController::updateFullScreenHandles()

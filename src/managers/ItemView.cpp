@@ -3,6 +3,7 @@
 #include "managers/ItemViewDataSource.h"
 #include "managers/ItemViewDelegate.h"
 #include "panels/AlertView.h"
+#include "panels/ElidedLabel.h"
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
 #include "platform/Resources.h"
@@ -36,14 +37,17 @@ void ItemView::loadView()
             contentImageViewMadeIfMissing()->setImage(image);
     }
     if (!m_textField) {
-        m_textField = new QLabel(this);
-        QPalette palette = m_textField->palette();
-        palette.setColor(QPalette::WindowText, QColor(171, 171, 171));
-        m_textField->setPalette(palette);
-        m_textField->setAlignment(Qt::AlignCenter);
-        QFont font = m_textField->font();
-        font.setPixelSize(6);
-        m_textField->setFont(font);
+        // Dark on the light strip and as large as the title's band holds, shortened with an ellipsis: a light
+        // grey 6-pixel title could not be read there.
+        auto* title = new ElidedLabel(this);
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, QColor(60, 52, 46));
+        title->setPalette(palette);
+        title->setAlignment(Qt::AlignCenter);
+        QFont font = title->font();
+        font.setPixelSize(9);
+        title->setFont(font);
+        m_textField = title;
     }
     updateUI();
 }

@@ -11,6 +11,7 @@
 #include "model/ImageData.h"
 #include "model/ProjectDataModel.h"
 #include "panels/ActivityView.h"
+#include "panels/ElidedLabel.h"
 #include "panels/ScrollVC.h"
 #include "platform/LocalizedString.h"
 #include "platform/MainThread.h"
@@ -137,7 +138,10 @@ void PTFileManagerViewController::buildView()
     auto* titles = new QVBoxLayout(m_titleView);
     titles->setContentsMargins(8, 2, 8, 2);
     titles->setSpacing(0);
-    m_projectTitleTF = new QLabel(m_titleView);
+    // A long name is drawn a little smaller, then shortened with an ellipsis; the tool tip holds it whole.
+    auto* title = new ElidedLabel(m_titleView);
+    title->setMinimumPixelSize(11);
+    m_projectTitleTF = title;
     QFont titleFont = m_projectTitleTF->font();
     titleFont.setPointSize(14);
     titleFont.setBold(true);

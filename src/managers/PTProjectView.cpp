@@ -17,6 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -86,6 +87,15 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_playButton->setCheckable(true);
     connect(m_playButton, &ImageButton::clicked, this, &PTProjectView::playButtonPressed);
 
+    // A card chosen for combining is faded, and marked where its play button was: faded alone, it is hard
+    // to tell from the others on a light strip.
+    m_chosenMark = new ImageView(this);
+    m_chosenMark->setObjectName(QStringLiteral("chosenMark"));
+    m_chosenMark->setImage(Resources::image(QStringLiteral("file_chosen.png")));
+    m_chosenMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_chosenMark->setToolTip(tr("Chosen for combining"));
+    m_chosenMark->hide();
+
     const QImage deleteImage = Resources::image(QStringLiteral("button_delete.png"));
     m_delBtn = new ImageButton(deleteImage, deleteImage, this);
     connect(m_delBtn, &ImageButton::clicked, this, &PTProjectView::deleteProject);
@@ -107,6 +117,8 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_descriptionView->setWordWrap(true);
     m_descriptionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scrollView->setWidget(m_descriptionView);
+    // Line by line, so that no line shows cut through the middle at the top or the foot.
+    m_scrollView->setLineStep(descriptionLine());
 
     setType(viewType);
     setModel(std::move(model));
@@ -176,6 +188,7 @@ void PTProjectView::setSelected(bool selected)
     const qreal alpha = selected ? kSelectedAlpha : 1.0;
     m_frameAlpha->setOpacity(alpha);
     m_playerAlpha->setOpacity(alpha);
+    m_chosenMark->setVisible(selected);
     updateEditState();
 }
 
@@ -200,10 +213,24 @@ void PTProjectView::setDescriptionText(const QString& text)
     layOutDescription();
 }
 
+int PTProjectView::descriptionLine() const
+{
+    // Measured as the label lays its lines out, which can stand a pixel further apart than the font's line
+    // spacing says; a step of the spacing would drift a pixel a line into cut lines.
+    const QFontMetrics metrics = m_descriptionView->fontMetrics();
+    const QRect room(0, 0, 1000, 1000);
+    const auto high = [&](const QString& text) { return metrics.boundingRect(room, Qt::TextWordWrap, text).height(); };
+    return std::max(1, high(QStringLiteral("x\nx")) - high(QStringLiteral("x")));
+}
+
 void PTProjectView::layOutDescription()
 {
+    // The text's height in whole lines, as the box's is: scrolled to its end, its last line is whole too.
     const QSize box = m_scrollView->size();
-    m_descriptionView->resize(box.width(), std::max(box.height(), m_descriptionView->heightForWidth(box.width())));
+    const int line = descriptionLine();
+    const int text = m_descriptionView->heightForWidth(box.width());
+    const int lines = (std::max(box.height(), text) + line - 1) / line;
+    m_descriptionView->resize(box.width(), std::max(box.height(), lines * line));
     m_scrollView->horizontalScrollBar()->setValue(0);
     m_scrollView->verticalScrollBar()->setValue(0);
 }
@@ -237,12 +264,13 @@ void PTProjectView::updateUI()
     place(m_playView, f.player);
     place(m_bgMarkView, f.backgroundMark);
     place(m_playButton, f.playButton);
+    place(m_chosenMark, f.playButton);
     place(m_projectNameField, f.nameField);
     place(m_framesCountTF, f.framesField);
     if (m_type == 0) {
         // Whole lines only: a line cut through the middle cannot be read.
         QRect description = SpecGeometry::toQt(f.description, h).toRect();
-        const int line = m_descriptionView->fontMetrics().lineSpacing();
+        const int line = descriptionLine();
         description.setHeight(std::max(line, description.height() / line * line));
         m_scrollView->setGeometry(description);
         layOutDescription();

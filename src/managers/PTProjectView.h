@@ -96,6 +96,8 @@ public:
     PTPlayView* playView() const { return m_playView; }
     ImageView* bgImageView() const { return m_bgImageView; }
     ImageView* bgMarkView() const { return m_bgMarkView; }
+    // Shown while the card is chosen for combining.
+    ImageView* chosenMark() const { return m_chosenMark; }
     ImageButton* playButton() const { return m_playButton; }
     ImageButton* delBtn() const { return m_delBtn; }
     ElidedLabel* projectNameField() const { return m_projectNameField; }
@@ -119,8 +121,11 @@ private:
     void updateUI();
     void updateBackgroundMark();
     void setDescriptionText(const QString& text);
-    // The description as wide as its box and as tall as its text (at least the box), from its first line.
+    // The description as wide as its box and as tall as its text (at least the box) in whole lines, from its
+    // first line.
     void layOutDescription();
+    // How far apart the description's lines stand, as its label lays them out.
+    int descriptionLine() const;
     void click();
     void open();
     void toggleSelection();
@@ -133,6 +138,7 @@ private:
     PTPlayView* m_playView = nullptr;
     ImageView* m_bgImageView = nullptr;
     ImageView* m_bgMarkView = nullptr;
+    ImageView* m_chosenMark = nullptr;
     ElidedLabel* m_projectNameField = nullptr;
     QLabel* m_framesCountTF = nullptr;
     PTScrollView* m_scrollView = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/LocalizedString.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -24,11 +25,20 @@ ProjectEditViewController::ProjectEditViewController(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_okButton);
+    // Each field says what it holds; its label's mnemonic takes the keyboard to it.
+    const auto label = [this](const QString& text, QWidget* field) {
+        auto* name = new QLabel(text, this);
+        name->setBuddy(field);
+        field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        return name;
+    };
     auto* column = new QVBoxLayout(this);
+    column->addWidget(label(tr("&Name"), m_titleTF));
     column->addWidget(m_titleTF);
+    column->addWidget(label(tr("&Description"), m_descriptionTV));
     column->addWidget(m_descriptionTV);
     column->addLayout(buttons);
-    resize(320, 200);
+    resize(320, 240);
 
     connect(m_okButton, &QPushButton::clicked, this, &ProjectEditViewController::editFinish);
     connect(m_cancelButton, &QPushButton::clicked, this, &ProjectEditViewController::editCancel);

@@ -1,8 +1,8 @@
 #include "model/ColorInfo.h"
 
+#include "model/ColorWheel.h"
+#include "model/DefaultSwatches.h"
 #include "model/PlistValue.h"
-
-#include <array>
 
 namespace {
 
@@ -13,24 +13,6 @@ const QString kBlueKey = QStringLiteral("PTColorBlueValueKey");
 const QString kSlideKey = QStringLiteral("PTColorPanelSlideValueKey");
 const QString kPositionXKey = QStringLiteral("PTColorPanelColorPositionXKey");
 const QString kPositionYKey = QStringLiteral("PTColorPanelColorPositionYKey");
-
-struct DefaultSwatch {
-    int red, green, blue;
-    double slide, x, y;
-};
-
-constexpr std::array<DefaultSwatch, 10> kDefaultSwatches{{
-    {233, 0, 22, 0.91, 258, 49},
-    {209, 49, 207, 0.84, 121, 41},
-    {195, 63, 27, 0.77, 285, 90},
-    {47, 50, 172, 0.72, 49, 117},
-    {193, 160, 54, 0.76, 298, 151},
-    {47, 137, 218, 0.88, 47, 171},
-    {28, 185, 60, 0.73, 233, 266},
-    {128, 128, 128, 0.5, 150, 150},
-    {255, 255, 255, 1.0, 150, 150},
-    {0, 0, 0, 0.0, 149, 120},
-}};
 
 // Takes the key out of `rest` and answers its number, or `fallback` when it is not a number.
 double takeNumber(QVariantMap& rest, const QString& key, double fallback)
@@ -97,4 +79,16 @@ void ColorInfo::setColor(const QColor& color)
     red = rgb.redF();
     green = rgb.greenF();
     blue = rgb.blueF();
+}
+
+ColorInfo ColorInfo::placedOnWheel() const
+{
+    const QColor shown = color();
+    if (ColorWheel::givesBack(panelColorPosition, panelSlideValue, shown))
+        return *this;
+    const ColorWheel::Place place = ColorWheel::locate(shown);
+    ColorInfo placed = *this;
+    placed.panelColorPosition = place.point;
+    placed.panelSlideValue = place.brightness;
+    return placed;
 }

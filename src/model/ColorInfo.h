@@ -27,5 +27,11 @@ struct ColorInfo {
     QColor color() const;
     void setColor(const QColor& color);
 
+    // The record with a colour-panel point and brightness that give its colour back on the panel's wheel:
+    // unchanged when its own do, else those of the colour's place on the wheel. A point stands for the
+    // colour it was picked as: one picked on an earlier picture of the wheel, or one the panel cannot take
+    // (beyond its pick radius), is moved to where the colour is now. The colour itself never changes.
+    ColorInfo placedOnWheel() const;
+
     bool operator==(const ColorInfo&) const = default;
 };

@@ -16,7 +16,8 @@ std::optional<ColorTicket> ColorTicket::fromPlist(const QVariant& value)
     ColorTicket ticket;
     for (int tag = 0; tag < kColorCount; ++tag) {
         const ColorInfo fallback = ColorInfo::defaultForTag(tag);
-        ticket.colors.append(tag < entries.size() ? ColorInfo::fromPlist(entries.at(tag), fallback) : fallback);
+        const ColorInfo read = tag < entries.size() ? ColorInfo::fromPlist(entries.at(tag), fallback) : fallback;
+        ticket.colors.append(read.placedOnWheel());
     }
     return ticket;
 }

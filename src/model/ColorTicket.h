@@ -16,7 +16,8 @@ struct ColorTicket {
     // The ten default swatch colours.
     static ColorTicket defaultColors();
     // Empty when the value is not an array. A short or damaged array is repaired entry by entry from the
-    // default colours, and entries past the tenth are dropped, so a palette always has ten colours.
+    // default colours, and entries past the tenth are dropped, so a palette always has ten colours. Each
+    // colour comes with a wheel point that gives it back (ColorInfo::placedOnWheel), whichever version wrote it.
     static std::optional<ColorTicket> fromPlist(const QVariant& value);
     QVariantList toPlist() const;
 

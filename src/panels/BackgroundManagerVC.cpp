@@ -11,6 +11,7 @@
 #include "panels/PTBackgroundView.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpPlacement.h"
 #include "panels/ScrollVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -352,7 +353,8 @@ void BackgroundManagerVC::showInView(QWidget* superview, QPointF position)
     m_editMenuBtn->setEnabled(m_backgroundType == BackgroundLibrary::kUserStatic);
     menu->setParent(superview);
     const QRectF frame(position, QSizeF(menu->size()));
-    menu->move(SpecGeometry::toQt(frame, superview->height()).topLeft().toPoint());
+    menu->move(PopUpPlacement::keptInside(SpecGeometry::toQt(frame, superview->height()).toRect(), superview->rect())
+                   .topLeft());
     menu->show();
     menu->raise();
     m_state = StateMenu;
@@ -382,7 +384,8 @@ void BackgroundManagerVC::showBackgroundLibraryView()
     if (m_dataSource)
         frame = m_dataSource->backgroundManagerVCShouldShowLibrary(this, frame);
     library->setParent(target);
-    library->move(SpecGeometry::toQt(frame, target->height()).topLeft().toPoint());
+    library->move(
+        PopUpPlacement::keptInside(SpecGeometry::toQt(frame, target->height()).toRect(), target->rect()).topLeft());
     library->show();
     library->raise();
     menu->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ColorWheel.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -15,7 +17,7 @@ constexpr QSizeF kRingSize(30, 30);
 constexpr QSizeF kStripSize(19, 306);
 constexpr QSizeF kKnobSize(39, 21);
 // The farthest a picked point may lie from the wheel's centre.
-constexpr double kPickRadius = 149;
+constexpr double kPickRadius = ColorWheel::kPickRadius;
 
 struct Layout {
     QString background;

@@ -18,9 +18,11 @@
 namespace {
 
 constexpr QSizeF kListSize(212, 196);
-// y-up in the list.
+// y-up in the list. Opened from the full-screen bar, the list keeps a band over its rows for its close
+// button, clear of the scroll bar's arrow.
 constexpr QRectF kScrollFrame(8, 8, 196, 180);
-constexpr QRectF kCloseFrame(188, 172, 20, 20);
+constexpr QRectF kFullScreenScrollFrame(8, 8, 196, 156);
+constexpr QRectF kCloseFrame(186, 170, 20, 20);
 constexpr qint64 kMinimumRows = 5;
 constexpr double kAfterPickSeconds = 3.0;
 constexpr double kCursorMargin = 35;
@@ -75,19 +77,19 @@ QWidget* ColorTicketsSelectViewController::loadView()
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->viewport()->setAutoFillBackground(false);
-    place(m_scrollView, kScrollFrame);
     m_documentView = new QWidget;
     m_scrollView->setWidget(m_documentView);
     // The card shows through: the scroll area would otherwise paint its document and viewport.
     m_documentView->setAutoFillBackground(false);
-    const QImage closeImage = Resources::image(QStringLiteral("button_delete.png"));
+    const QImage closeImage = Resources::image(QStringLiteral("swatches_close.png"));
     m_closeBtn = new ImageButton(closeImage, closeImage, list);
     m_closeBtn->setObjectName(QStringLiteral("closeBtn"));
     m_closeBtn->setToolTip(tr("Close"));
+    m_closeBtn->setAccessibleName(tr("Close the palette list"));
     place(m_closeBtn, kCloseFrame);
-    m_closeBtn->setVisible(m_isFullScreen);
     connect(m_closeBtn, &QAbstractButton::clicked, this, [this] { closeSwatches(false); });
     m_listView = list;
+    layOutFor(m_isFullScreen);
     loadData();
     reloadData();
     return list;
@@ -116,7 +118,7 @@ void ColorTicketsSelectViewController::reloadData()
     if (!m_listView)
         return;
     const qsizetype n = m_ticketsArray.size();
-    const QRectF frame = kScrollFrame;
+    const QRectF frame = m_isFullScreen ? kFullScreenScrollFrame : kScrollFrame;
     const double documentHeight = std::max(static_cast<double>(n + 1) * kRowHeight, frame.height());
     // The document's top meets the top of the visible area; rows stack down from it, the add row last.
     m_documentView->setGeometry(0, 0, static_cast<int>(frame.width()), static_cast<int>(documentHeight));
@@ -131,9 +133,19 @@ void ColorTicketsSelectViewController::reloadData()
 
 void ColorTicketsSelectViewController::setIsFullScreen(bool fullScreen)
 {
+    const bool changed = fullScreen != m_isFullScreen;
     m_isFullScreen = fullScreen;
-    if (m_closeBtn)
-        m_closeBtn->setVisible(fullScreen);
+    if (!m_listView)
+        return;
+    layOutFor(fullScreen);
+    if (changed)
+        reloadData();
+}
+
+void ColorTicketsSelectViewController::layOutFor(bool fullScreen)
+{
+    place(m_scrollView, fullScreen ? kFullScreenScrollFrame : kScrollFrame);
+    m_closeBtn->setVisible(fullScreen);
 }
 
 void ColorTicketsSelectViewController::closeSwatches(bool)

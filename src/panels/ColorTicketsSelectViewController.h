@@ -82,6 +82,9 @@ private:
     // Builds the rows of a new view: the palettes first, then empty rows up to five, and the add row.
     void loadData();
     ColorTicketsItem* makeItem(qint64 index);
+    // The rows' area and the close button for the list's mode: in full screen the button has a band of its
+    // own over the rows.
+    void layOutFor(bool fullScreen);
 
     ExtenDataModel* m_preferences = nullptr;
     QPointer<MoveView> m_listView;

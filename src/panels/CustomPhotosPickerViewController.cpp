@@ -14,6 +14,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 class PickerView : public QWidget {
@@ -23,12 +26,15 @@ public:
         , m_scroll(scroll)
     {
     }
+    std::function<void()> onResize;
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
         // The container reaches 5 points past the picker's right edge.
         m_scroll->view()->setGeometry(0, 0, width() + 5, height());
+        if (onResize)
+            onResize();
     }
 
 private:
@@ -49,7 +55,13 @@ CustomPhotosPickerViewController::CustomPhotosPickerViewController(StampLibrary*
     , m_gallery(gallery)
 {
     m_scrollView = new ScrollVC(this);
-    m_view = new PickerView(m_scrollView, parent);
+    auto* view = new PickerView(m_scrollView, parent);
+    // An empty library's message follows the picker's width.
+    view->onResize = [this] {
+        if (m_shapeEmptyAlert && !m_shapeEmptyAlert->isHidden())
+            checkEmpty();
+    };
+    m_view = view;
     m_view->setObjectName(QStringLiteral("photoPicker"));
     m_scrollView->view()->setParent(m_view);
 }
@@ -149,7 +161,12 @@ void CustomPhotosPickerViewController::checkEmpty()
         m_shapeEmptyAlert->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     }
     m_shapeEmptyAlert->setParent(m_scrollView->contentView());
-    m_shapeEmptyAlert->setGeometry(0, (bounds->height() - 50) / 2, bounds->width(), 50);
+    // Within what the picker shows of the list, which is narrower than the list's container, with a margin at
+    // each side, and as many lines high as the text needs: neither edge cuts a word.
+    constexpr int kMargin = 12;
+    const int width = std::max(0, std::min(m_view->width(), m_scrollView->contentView()->width()) - 2 * kMargin);
+    const int height = m_shapeEmptyAlert->heightForWidth(width);
+    m_shapeEmptyAlert->setGeometry(kMargin, std::max(0, (bounds->height() - height) / 2), width, height);
     m_shapeEmptyAlert->show();
 }
 

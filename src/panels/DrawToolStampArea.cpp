@@ -42,8 +42,9 @@ DrawToolStampArea::DrawToolStampArea(DrawToolViewController* tool, StampLibrary*
 {
     auto* area = new StampContentView;
     area->setObjectName(QStringLiteral("stampContentView"));
+    // Opaque: the drawing under the box would show through the tiles and their titles otherwise.
     area->setAttribute(Qt::WA_StyledBackground);
-    area->setStyleSheet(QStringLiteral("#stampContentView { background: rgba(40, 44, 52, 230); }"));
+    area->setStyleSheet(QStringLiteral("#stampContentView { background: rgb(40, 44, 52); }"));
     m_stampContentView = area;
     m_stampsVC = new ScrollVC(this);
     m_stampsVC->view()->setParent(area);
@@ -112,8 +113,9 @@ void DrawToolStampArea::stampsItemViewDidSelect(StampsItemView* row)
     if (!m_stampsItem.contains(row))
         return;
     m_stampsVC->view()->hide();
-    m_photoPicker->setStampName(row->type() == kLibraryRowType ? QString() : row->title());
+    // Shown first: the grid and an empty library's message are laid out for the size the picker has on screen.
     m_photoPicker->view()->show();
+    m_photoPicker->setStampName(row->type() == kLibraryRowType ? QString() : row->title());
 }
 
 void DrawToolStampArea::customPhotosPickerViewControllerDidSelectedImage(CustomPhotosPickerViewController* picker,

@@ -7,6 +7,7 @@
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelViewDelegate.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpPlacement.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
@@ -209,7 +210,7 @@ void PTColorPanelView::showInView(QWidget* superview, QPoint topLeft)
     cancelFade();
     if (parentWidget() != superview)
         setParent(superview);
-    move(topLeft);
+    move(PopUpPlacement::keptInside(QRect(topLeft, size()), superview->rect()).topLeft());
     show();
     raise();
 }
@@ -227,6 +228,12 @@ void PTColorPanelView::removeTimer()
 void PTColorPanelView::remove()
 {
     removeTimer();
+    // A pointer resting on the panel is about to press it again: a press must find the panel, not the desk
+    // under it. The panel closes once the pointer has left it.
+    if (isOpen() && underMouse()) {
+        restartTimer();
+        return;
+    }
     if (!isOpen()) {
         removeFromSuperview();
         m_delegate = nullptr;
@@ -362,6 +369,8 @@ QPointF PTColorPanelView::stripPoint(QPointF position) const
 
 void PTColorPanelView::mouseDown(QMouseEvent* event)
 {
+    // Pressed while it fades out: the press is the panel's, and the panel stays.
+    cancelFade();
     removeTimer();
     const QPointF onWheel = wheelPoint(event->position());
     if (insideBounds(onWheel, kWheelSize)) {

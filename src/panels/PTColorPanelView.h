@@ -17,7 +17,8 @@ class PTColorPanelViewDelegate;
 // button. Presses and drags on the wheel pick a point, on the strip a brightness; every change goes to the
 // delegate as a colour (the wheel's pixel times the brightness). The eyedropper's samples go the same way.
 // The panel closes 2 s after it was fetched, the last release in it or the pointer's last move over it
-// (fading out), when the desk is touched, and when its eyedropper button hands over to the eyedropper.
+// (fading out), but never while the pointer rests on it; a press while it fades keeps it. It closes at once
+// when the desk is touched, and when its eyedropper button hands over to the eyedropper.
 // Colours are read from the panel's own copy of the wheel's picture, never from the screen. Main thread only.
 class PTColorPanelView : public MoveView, public ColorPickerViewDelegate {
     Q_OBJECT
@@ -55,7 +56,8 @@ public:
     void restartTimer();
     void removeTimer();
     bool hideTimerActive() const { return m_removeTimer.isActive(); }
-    // The hide timer's action: fades the panel out, then closes it and forgets the delegate.
+    // The hide timer's action: fades the panel out, then closes it and forgets the delegate; with the pointer
+    // on the open panel it waits another 2 s instead.
     void remove();
     // Closes the panel; while the eyedropper runs the delegate hears its last sample as a final colour.
     void removeFromSuperview();

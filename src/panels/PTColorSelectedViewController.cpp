@@ -8,6 +8,7 @@
 #include "panels/ImageView.h"
 #include "panels/PTColorSelectView.h"
 #include "panels/PTColorSelectedViewControllerDelegate.h"
+#include "panels/PopUpPlacement.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
@@ -259,7 +260,7 @@ void PTColorSelectedViewController::swatchesStateChange()
         return;
     }
     list->setParent(host);
-    list->setGeometry(SpecGeometry::toQt(frame, host->height()).toRect());
+    list->setGeometry(PopUpPlacement::keptInside(SpecGeometry::toQt(frame, host->height()).toRect(), host->rect()));
     list->show();
     list->raise();
     if (!m_isFullScreen)

@@ -59,9 +59,19 @@ QPoint draggedWindowOrigin(const QRect& frame, const QPoint& offset, const QRect
     return origin;
 }
 
-QPoint centredWindowOrigin(const QSize& size, const QRect& screen)
+QPoint centredWindowOrigin(const QSize& size, const QRect& screen, const QRect& keepClear)
 {
-    return {screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2};
+    const QPoint centred(screen.x() + (screen.width() - size.width()) / 2,
+                         screen.y() + (screen.height() - size.height()) / 2);
+    if (!QRect(centred, size).intersects(keepClear))
+        return centred;
+    const int under = keepClear.bottom() + 1;
+    if (under + size.height() <= screen.bottom() + 1)
+        return {centred.x(), under};
+    const int over = keepClear.top() - size.height();
+    if (over >= screen.top())
+        return {centred.x(), over};
+    return {centred.x(), std::max(screen.top(), screen.bottom() + 1 - size.height())};
 }
 
 }  // namespace GalleryLayout

@@ -41,7 +41,9 @@ Rows stack(const QList<double>& heights, double scrollHeight, double documentWid
 // Where a window at `frame` (y-down, screen coordinates) goes when dragged by `offset`: its top stays
 // `kScreenTopMargin` below the top of `screen`.
 QPoint draggedWindowOrigin(const QRect& frame, const QPoint& offset, const QRect& screen);
-// The origin that centres a window of `size` on `screen` (y-down).
-QPoint centredWindowOrigin(const QSize& size, const QRect& screen);
+// The origin that centres a window of `size` on `screen` (y-down). Where that would cover `keepClear` (the
+// editor window's title and menu bar), the window stands under it where it fits on the screen, else over it
+// where it fits, else as low as the screen lets it, so the menus stay in reach.
+QPoint centredWindowOrigin(const QSize& size, const QRect& screen, const QRect& keepClear = {});
 
 }  // namespace GalleryLayout

@@ -2,6 +2,7 @@
 
 #include "panels/AlertView.h"
 #include "panels/Spinner.h"
+#include "panels/WindowTopBand.h"
 #include "platform/LocalizedString.h"
 #include "platform/Resources.h"
 #include "platform/SecretStore.h"
@@ -174,8 +175,10 @@ void YoutubeManagerVC::loadView()
 {
     m_activityCount.fill(0);
     QWidget* window = m_view->window();
+    // Over the editor's window, but never over its title and menu bar.
     if (const QScreen* screen = window->screen())
-        window->move(GalleryLayout::centredWindowOrigin(window->size(), screen->availableGeometry()));
+        window->move(GalleryLayout::centredWindowOrigin(window->size(), screen->availableGeometry(),
+                                                        WindowTopBand::onScreen(window->parentWidget())));
 }
 
 // --- Spinners ---

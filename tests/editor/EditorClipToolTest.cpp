@@ -5,8 +5,13 @@
 #include "canvas/RotateView.h"
 #include "editor/DrawToolHost.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "panels/CustomPhotosPickerViewController.h"
+#include "panels/DrawToolStampArea.h"
 #include "panels/ImageButton.h"
+#include "panels/StampsItemView.h"
 #include "platform/SpecGeometry.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -14,6 +19,15 @@ constexpr QRgb kRed = 0xffff0000;
 
 class EditorClipToolTest : public EditorFixture {
 protected:
+    // The picture library lives in the program's data folder, which the tests of a run share: each test
+    // starts from an empty library, as a first launch does.
+    void SetUp() override
+    {
+        CustomPhotoGalleryDataModel* gallery = model.photoGallery();
+        while (gallery->photosCount() > 0)
+            ASSERT_TRUE(gallery->deleteImageWithIndex(gallery->photosCount() - 1));
+    }
+
     DrawToolViewController* openTool()
     {
         editor->drawToolButton()->click();
@@ -49,6 +63,37 @@ TEST_F(EditorClipToolTest, TheButtonOpensOneCentredToolAndIsDisabledUntilItClose
     ASSERT_TRUE(waitUntil([&] { return editor->drawToolHost()->drawTool() == nullptr; }));
     EXPECT_TRUE(editor->drawToolButton()->isEnabled());
     ASSERT_NE(openTool(), nullptr);
+}
+
+// The stamp area over a drawing: its backdrop hides the drawing under the box, and the empty picture
+// library's message shows whole, every word of it, inside what the box shows.
+TEST_F(EditorClipToolTest, TheEmptyLibrarysMessageShowsWholeOverAnOpaqueBackdrop)
+{
+    bind();
+    editor->view()->show();
+    // Red over the whole page, under the box.
+    stroke(Qt::red, QRect(QPoint(0, 0), gDrawingSize));
+    DrawToolViewController* tool = openTool();
+    ASSERT_NE(tool, nullptr);
+    tool->selectShape();
+    ASSERT_EQ(tool->state(), DrawToolStateStamps);
+    auto* area = tool->findChild<DrawToolStampArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_FALSE(area->stampsItem().isEmpty());
+    area->stampsItem().first()->selected();  // the picture library, empty
+    QLabel* message = area->photoPicker()->shapeEmptyAlert();
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(message->isVisible());
+    EXPECT_EQ(message->visibleRegion().boundingRect(), message->rect()) << "cut by the box";
+    const QRect needed =
+        message->fontMetrics().boundingRect(message->rect(), Qt::TextWordWrap | Qt::AlignCenter, message->text());
+    EXPECT_TRUE(message->rect().contains(needed)) << "the text needs more room than its label";
+
+    // A corner of the backdrop, under no row and no text, over the red page.
+    const QWidget* backdrop = area->stampContentView();
+    const QPoint corner = backdrop->mapTo(editor->view(), QPoint(3, backdrop->height() - 4));
+    ASSERT_TRUE(editor->outlets().drawContentView->geometry().contains(corner));
+    EXPECT_EQ(editor->view()->grab(QRect(corner, QSize(1, 1))).toImage().pixelColor(0, 0), QColor(40, 44, 52));
 }
 
 TEST_F(EditorClipToolTest, TheToolOpensOnThePaperWhereverTheDeskPutsIt)

@@ -9,6 +9,8 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "platform/SpecGeometry.h"
 
+#include <cmath>
+
 namespace {
 
 class EditorColorTest : public EditorFixture {
@@ -63,6 +65,42 @@ TEST_F(EditorColorTest, TheFullScreenSwatchBarIsThePalettesAndItsPicksReachTheBr
     EXPECT_EQ(canvas()->brushColor(), preferences().colorWithColorTag(7));
     EXPECT_EQ(palette->selectColor(), preferences().colorWithColorTag(7));
     editor->changeToFullScreen(false, false);
+}
+
+// Each built-in colour, opened from its swatch with a quick second click, keeps its hue while the brightness
+// knob moves: the panel's wheel shows the colour at the swatch's saved point.
+TEST_F(EditorColorTest, ABuiltInColourKeepsItsHueWhileItsBrightnessMoves)
+{
+    bind();
+    editor->view()->show();
+    PTColorSelectedViewController* bar = editor->colorSelectVC();
+    double seconds = 10;
+    for (int tag = 0; tag < 7; ++tag) {
+        SCOPED_TRACE(tag);
+        const QColor saved = preferences().colorWithColorTag(tag);
+        const double slide = preferences().panelSlideValueWithColorTag(tag);
+        PTColorSelectView* swatch = bar->colorSelectView(tag);
+        swatch->mouseDownAt(seconds);
+        swatch->mouseDownAt(seconds + 0.1);
+        seconds += 10;
+        PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
+        ASSERT_TRUE(panel && panel->isOpen());
+        // A press and a drag down the brightness strip, as the knob is dragged.
+        const QRectF strip = panel->stripFrame();
+        for (const double height : {200.0, 60.0}) {
+            const QPointF at(strip.x() + strip.width() / 2, panel->height() - (strip.y() + height));
+            sendMouse(panel, QEvent::MouseButtonPress, at);
+            sendMouse(panel, QEvent::MouseButtonRelease, at);
+            const QColor shown = swatch->color();
+            EXPECT_NEAR(shown.valueF(), (height - 4) / 304 * saved.valueF() / slide, 0.02);
+            const double apart = std::abs(shown.hsvHueF() - saved.hsvHueF());
+            EXPECT_LE(std::min(apart, 1 - apart), 4.0 / 360) << "the hue went from " << saved.name().toStdString()
+                                                             << " to " << shown.name().toStdString();
+            EXPECT_NEAR(shown.hsvSaturationF(), saved.hsvSaturationF(), 0.04);
+            EXPECT_EQ(canvas()->brushColor(), shown);
+        }
+        panel->removeFromSuperview();
+    }
 }
 
 // The palette list opens level with the bar that asked for it, over the paper's edge on that bar's side: on

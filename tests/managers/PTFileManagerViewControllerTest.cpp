@@ -8,6 +8,8 @@
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
 #include "managers/ProjectEditViewController.h"
+#include "panels/ElidedLabel.h"
+#include "panels/ImageView.h"
 #include "media/PTPlayView.h"
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
@@ -230,6 +232,23 @@ TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAnd
     EXPECT_EQ(controller->pvType(), 0);
     EXPECT_EQ(controller->openedProject(), QStringLiteral("Run"));
     expectInStep();
+}
+
+// A name too long for the carousel's title is shortened with an ellipsis, never cut; the tool tip holds it whole.
+TEST_F(PTFileManagerViewControllerTest, TheCarouselTitleShortensALongNameWithAnEllipsis)
+{
+    const QString name = QStringLiteral("The long walk home through the rain, second version with the umbrella");
+    ASSERT_TRUE(model().changeProjectName(name, QStringLiteral("Run")));
+    controller->reloadData();
+    controller->setPvType(1);
+    controller->view()->show();
+    auto* title = dynamic_cast<ElidedLabel*>(controller->projectTitleTF());
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->text(), name);
+    EXPECT_TRUE(title->shownText().contains(QChar(0x2026))) << title->shownText().toStdString();
+    EXPECT_LE(QFontMetrics(title->shownFont()).horizontalAdvance(title->shownText()), title->contentsRect().width());
+    title->grab();  // painted as the window paints it
+    EXPECT_EQ(title->toolTip(), name);
 }
 
 TEST_F(PTFileManagerViewControllerTest, RenamingTheOpenedProjectRetitlesTheCarousel)
@@ -473,6 +492,14 @@ TEST_F(PTFileManagerViewControllerTest, CombineModeChoosesUpToFourProjectsAndJoi
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         EXPECT_EQ(tiles[i]->geometry(), QRect(static_cast<int>(40 * i), 0, 40, 40));
         EXPECT_EQ(tiles[i]->textField()->text(), controller->selectedProjects()[i]);
+        // A title a person reads: dark, and at least 9 pixels high.
+        EXPECT_GE(tiles[i]->textField()->font().pixelSize(), 9);
+        EXPECT_LT(tiles[i]->textField()->palette().color(QPalette::WindowText).lightness(), 100);
+    }
+    // A chosen card is marked, not only faded: on the light strip a faded card is hard to tell.
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(cards[i]->model()->curProjectName().toStdString());
+        EXPECT_EQ(cards[i]->chosenMark()->isVisibleTo(cards[i]), cards[i]->selected());
     }
 
     // The editor shows Hop, which is joined into Run: Run becomes current and the editor follows.

@@ -16,10 +16,25 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 
 namespace {
+
+// The pitch a word-wrapped label like `text` lays its lines at, which is not always its font's line spacing.
+int linePitch(const QLabel* text)
+{
+    const auto high = [text](const QString& lines) {
+        QLabel probe;
+        probe.setFont(text->font());
+        probe.setWordWrap(true);
+        probe.setText(lines);
+        return probe.heightForWidth(text->width());
+    };
+    return high(QStringLiteral("x\nx")) - high(QStringLiteral("x"));
+}
 
 // Records what a card reports and answers as told.
 class FakeCardOwner : public PTProjectViewDelegate {
@@ -95,7 +110,7 @@ TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
     // The description's narrow box shows whole lines, never the top half of the next one.
     const QWidget* box = view.scrollView();
     EXPECT_GT(box->height(), 0);
-    EXPECT_EQ(box->height() % view.descriptionView()->fontMetrics().lineSpacing(), 0);
+    EXPECT_EQ(box->height() % linePitch(view.descriptionView()), 0);
     // A switched-off background has no mark.
     run->setBackgroundEnabled(false);
     view.setModel(run);
@@ -149,14 +164,27 @@ TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
     EXPECT_EQ(text->width(), box->width());
     const auto wheel = [box](int angle) { windowSystemWheel(box, QPoint(0, angle)); };
 
+    // Line by line: the box and the text are whole lines high, and the text stands on a whole line, so no
+    // line shows cut through the middle at the top or the foot.
+    const int line = linePitch(text);
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(box->height() % line, 0);
+    EXPECT_EQ(text->height() % line, 0);
     wheel(120);
     EXPECT_EQ(text->y(), 0);
     EXPECT_EQ(listWheels.count, 1) << "at its first line the description lets the list scroll up";
     wheel(-120);
-    EXPECT_EQ(text->y(), -10);
+    EXPECT_EQ(text->y(), -line) << "a notch is a line";
     EXPECT_EQ(listWheels.count, 1);
-    for (int i = 0; i < 50; ++i)
+    // A touchpad's swipe moves a line once it adds up to one.
+    windowSystemWheel(box, QPoint(0, -60), QPoint(0, -(line / 2)));
+    EXPECT_EQ(text->y(), -line);
+    windowSystemWheel(box, QPoint(0, -60), QPoint(0, -(line - line / 2)));
+    EXPECT_EQ(text->y(), -2 * line);
+    for (int i = 0; i < 50; ++i) {
         wheel(-120);
+        EXPECT_EQ(text->y() % line, 0);
+    }
     EXPECT_EQ(text->y(), box->height() - text->height()) << "its last line at the bottom of the box";
     EXPECT_GT(listWheels.count, 1);
 
@@ -327,6 +355,15 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
     QPointer<ProjectEditViewController> editor = view->editor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->titleString(), QStringLiteral("Run"));
+    // Each field is named by a label beside it, whose key takes the keyboard to it.
+    for (QWidget* field : {static_cast<QWidget*>(editor->titleTF()), static_cast<QWidget*>(editor->descriptionTV())}) {
+        const QList<QLabel*> labels = editor->findChildren<QLabel*>();
+        const auto named = std::find_if(labels.cbegin(), labels.cend(), [field](const QLabel* l) { return l->buddy() == field; });
+        ASSERT_NE(named, labels.cend()) << field->metaObject()->className();
+        EXPECT_TRUE((*named)->isVisibleTo(editor));
+        EXPECT_FALSE((*named)->text().isEmpty());
+        EXPECT_FALSE(field->accessibleName().isEmpty());
+    }
 
     editor->setTitleString(QStringLiteral("Walk"));
     editor->editFinish();

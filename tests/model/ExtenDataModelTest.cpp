@@ -1,11 +1,13 @@
 #include "model/ExtenDataModel.h"
 
+#include "model/ColorWheel.h"
 #include "model/PlistFile.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineF>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -149,7 +151,8 @@ TEST_F(ExtenDataModelTest, ReadsAndRepairsTheStoredPreferences)
              const ColorInfo repaired = m.colorsArray().colors.at(1);
              EXPECT_DOUBLE_EQ(repaired.green, 1.0);
              EXPECT_DOUBLE_EQ(repaired.red, ColorInfo::defaultForTag(1).red);
-             EXPECT_EQ(repaired.panelColorPosition, ColorInfo::defaultForTag(1).panelColorPosition);
+             // Its point is where the wheel shows the colour it now has.
+             EXPECT_TRUE(ColorWheel::givesBack(repaired.panelColorPosition, repaired.panelSlideValue, repaired.color()));
          }},
         {"palettes: a non-array one is dropped, a short one padded",
          QVariantMap{{"AppVersion", 140},
@@ -201,6 +204,70 @@ TEST_F(ExtenDataModelTest, MigratesColoursOfOlderFilesOnly)
         }
         EXPECT_EQ(load()->ticketsCount(), c.palettes) << "a second start migrates nothing";
     }
+}
+
+// A colour keeps its red, green and blue whoever wrote it; its point is where the colour panel shows it, so a
+// point that does not show the colour (picked on an earlier picture of the wheel, or beyond the panel's pick
+// radius) moves to where the wheel shows that colour, in the current colours and in the user's palettes alike.
+TEST_F(ExtenDataModelTest, PointsThatDoNotShowTheirColourMoveToWhereTheWheelShowsIt)
+{
+    enum class After { Stays, GivesItBack, SameHueAtTheRim };
+    const auto record = [](int red, int green, int blue, double slide, QPointF point) {
+        return QVariantMap{{"PTColorAlphaValueKey", 1.0},          {"PTColorRedValueKey", red / 255.0},
+                           {"PTColorGreenValueKey", green / 255.0}, {"PTColorBlueValueKey", blue / 255.0},
+                           {"PTColorPanelSlideValueKey", slide},   {"PTColorPanelColorPositionXKey", point.x()},
+                           {"PTColorPanelColorPositionYKey", point.y()}};
+    };
+    const struct {
+        const char* what;
+        QVariantMap stored;
+        After after;
+    } rows[] = {
+        {"the built-in red at its built-in point", record(233, 0, 22, 0.91, {258, 49}), After::Stays},
+        {"green picked on the earlier wheel", record(66, 160, 70, 0.627451, {103.051, 223.467}), After::GivesItBack},
+        {"pink at 150 from the centre, beyond the pick radius", record(247, 186, 207, 0.968627, {0.973, 132.945}),
+         After::GivesItBack},
+        {"grey away from the centre", record(128, 128, 128, 0.5, {10, 20}), After::GivesItBack},
+        {"black at half brightness", record(0, 0, 0, 0.5, {200, 200}), After::GivesItBack},
+        {"an orange more saturated than the rim", record(251, 140, 0, 0.984314, {275.132, 232.717}),
+         After::SameHueAtTheRim},
+        {"a teal more saturated than the rim, beyond the pick radius", record(0, 172, 193, 0.756863, {0.973, 132.945}),
+         After::SameHueAtTheRim},
+    };
+    QVariantList colors;
+    for (const auto& row : rows)
+        colors.append(row.stored);
+    writeFile({{"AppVersion", 140}, {"ExtenDataColorsArrayKey", colors}, {"ExtenDataColorTickets", QVariantList{colors}}});
+    const auto model = load();
+    ASSERT_EQ(model->ticketsCount(), 1);
+    for (const ColorTicket& read : {model->colorsArray(), *model->ticketWithIndex(0)}) {
+        for (int tag = 0; tag < int(std::size(rows)); ++tag) {
+            SCOPED_TRACE(rows[tag].what);
+            const ColorInfo stored = ColorInfo::fromPlist(rows[tag].stored, ColorInfo());
+            const ColorInfo info = read.colors.at(tag);
+            EXPECT_EQ(info.color(), stored.color()) << "the colour itself never changes";
+            EXPECT_LE(QLineF(info.panelColorPosition, ColorWheel::kCentre).length(), ColorWheel::kPickRadius);
+            switch (rows[tag].after) {
+            case After::Stays:
+                EXPECT_EQ(info.panelColorPosition, stored.panelColorPosition);
+                EXPECT_DOUBLE_EQ(info.panelSlideValue, stored.panelSlideValue);
+                break;
+            case After::GivesItBack:
+                EXPECT_NE(info.panelColorPosition, stored.panelColorPosition);
+                EXPECT_TRUE(ColorWheel::givesBack(info.panelColorPosition, info.panelSlideValue, info.color()));
+                break;
+            case After::SameHueAtTheRim:
+                EXPECT_GT(QLineF(info.panelColorPosition, ColorWheel::kCentre).length(), 148);
+                EXPECT_NEAR(ColorWheel::colorAt(info.panelColorPosition).hsvHueF(), info.color().hsvHueF(), 1.0 / 360);
+                // As bright as the colour.
+                EXPECT_NEAR(ColorWheel::colorAt(info.panelColorPosition).valueF() * info.panelSlideValue,
+                            info.color().valueF(), 0.005);
+                break;
+            }
+        }
+    }
+    // Written back as moved: the next start reads the same points.
+    EXPECT_EQ(load()->colorsArray(), model->colorsArray());
 }
 
 // Every start writes the file; a start that would write the very same bytes leaves it as it is, since the
@@ -263,6 +330,9 @@ TEST_F(ExtenDataModelTest, KeepsAnUnreadableFileAside)
 
 TEST_F(ExtenDataModelTest, SaveAndLoadRoundTripKeepsEveryValueAndUnknownKeys)
 {
+    // A colour as the panel gives it at its point and brightness, a little transparent.
+    const QColor wheel = ColorWheel::colorAt(QPointF(12.5, 99));
+    const QColor shown = QColor::fromRgbF(wheel.redF() * 0.6f, wheel.greenF() * 0.6f, wheel.blueF() * 0.6f, 0.75f);
     writeFile({{"AppVersion", 140},
                {"FutureKey", "kept"},
                {"ExtenDataColorsArrayKey",
@@ -272,7 +342,7 @@ TEST_F(ExtenDataModelTest, SaveAndLoadRoundTripKeepsEveryValueAndUnknownKeys)
         const auto model = load();
         model->setBrushSize(3, 77);
         model->setBrushOpacity(3, 0.25f);
-        model->setColorTagColor(9, QColor::fromRgbF(0.5, 0.25, 1, 0.75));
+        model->setColorTagColor(9, shown);
         model->setColorTagPanelSlideValue(9, 0.6f);
         model->setColorTagPanelColorPosition(9, QPointF(12.5, 99));
         model->setCurBrushType(6);
@@ -290,7 +360,7 @@ TEST_F(ExtenDataModelTest, SaveAndLoadRoundTripKeepsEveryValueAndUnknownKeys)
     const auto again = load();
     EXPECT_EQ(again->brushSize(3), 77);
     EXPECT_FLOAT_EQ(again->brushOpacity(3), 0.25f);
-    EXPECT_EQ(again->colorWithColorTag(9), QColor::fromRgbF(0.5, 0.25, 1, 0.75));
+    EXPECT_EQ(again->colorWithColorTag(9), shown);
     EXPECT_FLOAT_EQ(again->panelSlideValueWithColorTag(9), 0.6f);
     EXPECT_EQ(again->panelColorPositionWithColorTag(9), QPointF(12.5, 99));
     EXPECT_EQ(again->curBrushType(), 6);

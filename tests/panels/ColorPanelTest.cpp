@@ -1,11 +1,15 @@
 #include "panels/PTColorPanelView.h"
 
 #include "canvas/ColorPicker.h"
+#include "model/ColorInfo.h"
+#include "model/ColorWheel.h"
 #include "panels/ColorPanelGeometry.h"
 #include "panels/ColorPickerView.h"
 #include "panels/PTColorPanelViewDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/PropertyList.h"
+#include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -234,6 +239,55 @@ TEST_F(ColorPanelTest, TheTimerOnAClosedPanelClearsTheDelegate)
     panel.remove();
     EXPECT_FALSE(panel.isOpen());
     EXPECT_EQ(panel.delegate(), nullptr);
+}
+
+// The table of every built-in swatch colour and every colour of the application's palettes, read from the
+// files as they ship, against the panel's own picture of the wheel: at its saved point (within the pick
+// radius) and saved brightness the panel gives the colour back within the wheel's tolerance, and with the
+// brightness moved (the knob dragged) it gives the same colour darker or lighter, so the hue stays.
+TEST(ColorWheelTableTest, EveryBuiltInAndShippedColourLiesAtItsSavedPoint)
+{
+    struct Row {
+        QString name;
+        ColorInfo info;
+    };
+    QList<Row> rows;
+    for (int tag = 0; tag < 10; ++tag)
+        rows.append({QStringLiteral("swatch %1").arg(tag), ColorInfo::defaultForTag(tag)});
+    const QVariantList palettes =
+        PropertyList::read(Resources::path(QStringLiteral("SystemColorTickets.plist"))).value_or(QVariant()).toList();
+    ASSERT_FALSE(palettes.isEmpty());
+    for (qsizetype p = 0; p < palettes.size(); ++p) {
+        const QVariantList colors = palettes.at(p).toList();
+        ASSERT_EQ(colors.size(), 10);
+        for (qsizetype tag = 0; tag < colors.size(); ++tag)
+            rows.append({QStringLiteral("palette %1, colour %2").arg(p).arg(tag), ColorInfo::fromPlist(colors.at(tag), {})});
+    }
+    PTColorPanelView panel;
+    const auto channels = [](const QColor& c) { return std::array<double, 3>{c.redF(), c.greenF(), c.blueF()}; };
+    for (const Row& row : rows) {
+        const QColor wanted = row.info.color();
+        SCOPED_TRACE(testing::Message() << row.name.toStdString() << ": " << wanted.name().toStdString() << " at ("
+                                        << row.info.panelColorPosition.x() << ", " << row.info.panelColorPosition.y()
+                                        << "), brightness " << row.info.panelSlideValue);
+        ASSERT_TRUE(panel.setColorSelectPosition(row.info.panelColorPosition)) << "beyond the pick radius";
+        panel.setBrightnessValue(static_cast<float>(row.info.panelSlideValue));
+        const auto got = channels(panel.color());
+        const auto want = channels(wanted);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], want[i], ColorWheel::kTolerance) << "channel " << i << " reads " << panel.color().name().toStdString();
+        // The knob moved: the same colour, darker or lighter, in the same hue and saturation.
+        if (row.info.panelSlideValue >= 0.2) {
+            for (const float brightness : {0.35F, 1.0F}) {
+                panel.setBrightnessValue(brightness);
+                const double scale = brightness / row.info.panelSlideValue;
+                const auto moved = channels(panel.color());
+                for (std::size_t i = 0; i < 3; ++i)
+                    EXPECT_NEAR(moved[i], std::min(1.0, want[i] * scale), ColorWheel::kTolerance)
+                        << "channel " << i << " at brightness " << brightness;
+            }
+        }
+    }
 }
 
 TEST(ColorPanelBlendTest, MultipliesEachChannelByTheColour)

@@ -146,7 +146,8 @@ TEST_F(ColorSelectedTest, AnEditReachesTheOtherBarAndIsStoredWholeAtOnce)
     panel.setDelegate(nullptr);
     panel.setBrightnessValue(0.25F);
     ASSERT_TRUE(panel.setColorSelectPosition(QPointF(100, 120)));
-    const QColor edited(40, 80, 120);
+    // The colour the panel shows there, as its report carries it.
+    const QColor edited = panel.color();
     PTColorSelectView* twin = full->colorSelectView(3);
     const QPoint middle = twin->image().rect().center();
     ASSERT_NE(twin->image().pixelColor(middle).rgb(), edited.rgb());

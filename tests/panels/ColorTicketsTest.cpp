@@ -100,6 +100,29 @@ TEST_F(ColorTicketsTest, ShowsThePalettesThenEmptyRowsUpToFiveAndTheAddRow)
     }
 }
 
+// Opened from the full-screen bar the list shows its close button, in a band of its own over the rows, clear
+// of the scroll bar and its arrow, and in a picture of its own, not the red delete buttons' beside it.
+TEST_F(ColorTicketsTest, TheFullScreenCloseButtonStandsClearOfTheRowsInItsOwnPicture)
+{
+    make(5);
+    for (const bool fullScreen : {false, true, false}) {
+        SCOPED_TRACE(fullScreen);
+        list->setIsFullScreen(fullScreen);
+        ImageButton* close = list->closeBtn();
+        EXPECT_EQ(close->isVisibleTo(list->view()), fullScreen);
+        const QRect rows = list->scrollView()->geometry();
+        EXPECT_EQ(rows.height(), fullScreen ? 156 : 180);
+        if (fullScreen) {
+            EXPECT_FALSE(close->geometry().intersects(rows));
+        }
+        EXPECT_TRUE(list->view()->rect().contains(close->geometry()));
+        expectStacked();
+    }
+    const QImage deleteButton = list->ticketsArray().at(2)->clearButton()->image();
+    EXPECT_FALSE(deleteButton.isNull());
+    EXPECT_NE(list->closeBtn()->image(), deleteButton);
+}
+
 TEST_F(ColorTicketsTest, ThePreviewShowsEachColourInItsCell)
 {
     make(0);

@@ -69,6 +69,34 @@ TEST(GalleryLayoutTest, ADraggedWindowKeepsItsTopBelowTheScreensTop)
     EXPECT_EQ(GalleryLayout::centredWindowOrigin({960, 720}, screen), QPoint(320, 140));
 }
 
+// The gallery opens centred on the screen, but never over the editor window's title and menu bar: under it
+// where it fits, else over it, else as low as the screen lets it.
+TEST(GalleryLayoutTest, TheGalleryOpensClearOfTheEditorsTitleAndMenuBar)
+{
+    const QSize gallery(960, 720);
+    const struct {
+        const char* what;
+        QRect screen;
+        QRect band;
+        QPoint origin;
+    } cases[] = {
+        {"no band", {0, 0, 1600, 1000}, {}, {320, 140}},
+        {"a band clear of the centred place", {0, 0, 1920, 1080}, {279, 100, 1364, 40}, {480, 180}},
+        {"a band in the way: under it", {0, 0, 1600, 1000}, {119, 110, 1364, 40}, {320, 150}},
+        {"a full-screen menu bar", {0, 0, 1366, 768}, {0, 0, 1366, 24}, {203, 24}},
+        {"no room under it: over it", {0, 0, 1600, 1000}, {119, 800, 1364, 40}, {320, 80}},
+        {"room on neither side: as low as it goes", {0, 0, 1024, 740}, {0, 300, 1024, 40}, {32, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint origin = GalleryLayout::centredWindowOrigin(gallery, c.screen, c.band);
+        EXPECT_EQ(origin, c.origin);
+        if (c.band.isValid() && c.screen.height() >= gallery.height() + c.band.height()) {
+            EXPECT_FALSE(QRect(origin, gallery).intersects(c.band));
+        }
+    }
+}
+
 TEST(GalleryFilterTest, TheCommunityIsWhatCarriesTheKeywordsOrAnAnimationDescription)
 {
     struct Case {

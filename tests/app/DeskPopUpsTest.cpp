@@ -1,0 +1,91 @@
+// The desk's pop-ups in the running shell, worked with the mouse as a person works them: presses reach the
+// window and find their widget through every event filter in place.
+
+#include "ShellFixture.h"
+
+#include "editor/ModelViewOutlets.h"
+#include "panels/BackgroundManagerVC.h"
+#include "panels/ImageButton.h"
+#include "panels/PTColorPanelView.h"
+#include "platform/NotificationNames.h"
+
+#include <QTest>
+
+namespace {
+
+class DeskPopUpsTest : public ShellFixture {
+protected:
+    ~DeskPopUpsTest() override
+    {
+        if (PTColorPanelView* panel = PTColorPanelView::existingColorPanel())
+            panel->removeFromSuperview();
+    }
+    QWindow* window() const { return delegate->mainWindow()->windowHandle(); }
+    // A widget's point in the main window's own coordinates, where the window system delivers presses.
+    QPoint inWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(delegate->mainWindow(), at); }
+    void click(const QWidget* widget) const
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(widget, widget->rect().center()));
+    }
+};
+
+// Pressing twice on the background manager's colour panel, as a quick double click does, works the panel
+// twice: the second press neither closes the panel nor reaches the desk's controls under it.
+TEST_F(DeskPopUpsTest, ASecondPressOnTheBackgroundColourPanelStaysOnThePanel)
+{
+    // The launch tucks the side windows away a second after it, which lays the desk out again: the pop-ups
+    // are worked once that is over, as a person sees it happen before reaching for them.
+    const NoticeSpy collapsed(kUpdateFileManagerMenuNotification);
+    launch();
+    ASSERT_TRUE(delegate->mainWindow()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !collapsed.notices.isEmpty(); }));
+    const ModelViewOutlets& o = editor()->outlets();
+    click(o.backgroundBtn);
+    BackgroundManagerVC* manager = editor()->backgroundManager();
+    ASSERT_TRUE(manager->backgroundMenuView()->isVisible());
+    click(manager->colorMenuBtn());
+    PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
+    ASSERT_TRUE(panel && panel->isOpen());
+    const BrushType brush = o.drawView->brushType();
+
+    // A point of the wheel (y-up in the panel) in the panel's own coordinates.
+    const QRectF wheel = panel->wheelFrame();
+    const QPoint onWheel(static_cast<int>(wheel.x() + 200), static_cast<int>(panel->height() - wheel.y() - 150));
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(panel, onWheel));
+    EXPECT_TRUE(panel->isOpen()) << "the second press closed the panel";
+    EXPECT_EQ(panel->colorSelectPosition(), QPointF(200, 150));
+    EXPECT_EQ(o.drawView->brushType(), brush) << "a press reached the tool under the panel";
+    EXPECT_EQ(manager->state(), BackgroundManagerVC::StateColor);
+    EXPECT_FALSE(editor()->prjModel()->curBackgroundColor().has_value()) << "stored before the panel closed";
+
+    // Pressed again and again, quickly: still the panel's.
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(panel, onWheel + QPoint(10, 0)));
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(panel->colorSelectPosition(), QPointF(210, 150));
+
+    // The hide timer runs out 2 s after a release while the pointer rests on the panel, as a person looks at
+    // the colour before pressing again: the panel waits, and the next press is its own.
+    QTest::mouseMove(window(), inWindow(panel, onWheel));
+    ASSERT_TRUE(waitUntil([&] { return panel->underMouse(); }));
+    panel->remove();
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_FALSE(panel->isFading());
+    EXPECT_TRUE(panel->hideTimerActive()) << "it closes once the pointer has left";
+    QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(panel, onWheel + QPoint(0, 10)));
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(panel->colorSelectPosition(), QPointF(200, 140));
+
+    // With the pointer away it fades out; a press that catches it fading keeps it, whole.
+    QTest::mouseMove(window(), inWindow(panel, QPoint(-20, -20)));
+    ASSERT_TRUE(waitUntil([&] { return !panel->underMouse(); }));
+    panel->remove();
+    ASSERT_TRUE(panel->isFading());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(panel, onWheel));
+    EXPECT_FALSE(panel->isFading());
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(panel->colorSelectPosition(), QPointF(200, 150));
+    EXPECT_EQ(o.drawView->brushType(), brush);
+    EXPECT_EQ(manager->state(), BackgroundManagerVC::StateColor);
+}
+
+}  // namespace
