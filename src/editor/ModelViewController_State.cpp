@@ -16,6 +16,7 @@
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
@@ -26,6 +27,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
+#include "platform/SerialQueue.h"
 #include "platform/SpecGeometry.h"
 
 #include <QAction>
@@ -76,6 +78,10 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     m_outlets.playView->setDelegate(this);
     if (!m_prjModel)
         return;
+    // Images a crash left half-changed (a visibility switch or a copy whose images were still to be drawn)
+    // are drawn anew on the store worker. Nothing waits for it: a page that a command changes meanwhile
+    // keeps its own images, which the redraw leaves alone.
+    StoreQueue::shared().async([project = m_prjModel] { project->redrawStalePageImages(); });
     gotoPage(m_toPage);
 
     const int type = m_prjModel->backgroundType();
