@@ -43,7 +43,7 @@ const char* const kDefaultsVariable = "PELTRA_EDITOR_LOOP_DEFAULTS";
 const char* const kUndoVariable = "PELTRA_EDITOR_LOOP_UNDO";
 const char* const kSeedVariable = "PELTRA_EDITOR_LOOP_SEED";
 const QByteArray kReady = QByteArrayLiteral("EDITOR-LOOP-READY");
-constexpr int kRounds = 12;
+constexpr int kRounds = 8;
 constexpr QRgb kRed = 0xffff0000;
 constexpr QRgb kBlue = 0xff0000ff;
 

@@ -175,6 +175,30 @@ TEST_F(EditorPageImagesTest, ACopyThatCannotTakeOverItsImagesHasThemDrawnByTheSt
     EXPECT_EQ(pixel(snapshot(3), 600, 300), kBlue);
 }
 
+TEST_F(EditorPageImagesTest, ANewPageRightAfterAStrokeLandsAfterItInTheHistoryAndOnDisk)
+{
+    growTo(2);
+    drawPage(2);
+    bind();
+    editor->waitForStores();
+    const ModelViewOutlets& o = editor->outlets();
+    NoticeSpy notices(kProjectDataModelDidChangeNotification);
+    stroke(Qt::green, {1000, 100, 100, 100});
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isEdit(); }));
+    o.frameNewBtn->click();
+
+    ASSERT_EQ(project->imageCount(), 3);
+    EXPECT_EQ(editor->cuPage(), 3);
+    const QList<UndoEntry> entries = undo.undoArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].type, UndoTypeDraw);
+    EXPECT_EQ(entries[1].type, UndoTypePageNew);
+    EXPECT_EQ(pixel(read(layPath(2, 2)), 1050, 150), kGreen) << "the stroke is on its own page";
+    EXPECT_FALSE(QFileInfo::exists(project->snapshotFullPathAtPage(3, false))) << "a new page has no images";
+    editor->waitForStores();
+    ASSERT_TRUE(waitUntil([&] { return reread()->imageCount() == 3; }));
+}
+
 TEST_F(EditorPageImagesTest, BindingAProjectDrawsWhatACrashLeftStale)
 {
     growTo(2);
