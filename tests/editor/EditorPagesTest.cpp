@@ -118,6 +118,8 @@ TEST_P(EditorPageCommandTest, LandsOnItsPageRecordsOneEntryAndUndoesIt)
     EXPECT_EQ(edited(), c.drawnLike ? colourOf(c.drawnLike) : 0u);
     // "Delete Paper" is shown as written; a text without an entry in the table looks the same.
     EXPECT_EQ(toast(), LocalizedString(QString::fromLatin1(c.toast)));
+    // A page step's entry is recorded behind the stores, which the page-list commands wait for.
+    editor->waitForStores();
     ASSERT_EQ(undo.undoArray().size(), entriesBefore + 1);
     if (c.pageListChanged) {
         ASSERT_EQ(notices.notices.size(), 1);
