@@ -1,9 +1,10 @@
 // The editor's window as a person has it: the program runs on the X display (DISPLAY, 1600 x 1000, with a
 // window manager) over a project of 5,000 pages, the pointer is over its window, and the X test extension
-// clicks, drags and types as a mouse and a keyboard would. A probe keeps one _NET_WM_PING in flight to the
-// main window at every moment (Qt answers it on the main thread), so the longest wait for an answer while an
-// operation runs is the operation's longest main-thread step, whatever part of the program took it: the
-// command, the panels that follow its notice, the repaints.
+// clicks, drags and types as a mouse and a keyboard would. A probe reads the state of the program's main
+// thread every 0.2 ms: each stretch in which it does not sleep in its event loop is one main-thread step, so
+// the longest while an operation runs is the operation's longest main-thread step, whatever part of the
+// program took it: the command, the panels that follow its notice, the repaints. (A window-manager ping was
+// tried first: the Qt of this platform leaves it unanswered.)
 //
 // Operations: a click on a layer's eye (the foreground's, hidden and shown again), a new page (N), a copy (D)
 // of a page whose foreground is hidden (its snapshot and icon are drawn anew), and the clip tool holding the
@@ -40,6 +41,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -219,26 +222,23 @@ Window findMainWindow(Display* display)
 
 // --- The probe ---
 
-// Keeps one ping in flight to the window from a connection of its own, a new one a millisecond after the
-// last answer; the wait for each answer is a main-thread step of the program.
-class PingProbe {
+// Watches the program's main thread from outside: between events it sleeps in the event loop, so each
+// stretch in which it does not sleep (it runs, waits for the processor or for the disk) is one step of the
+// main thread, whatever part of the program took it. The thread's state is read every 0.2 ms.
+class MainThreadProbe {
 public:
-    explicit PingProbe(Window window)
-        : m_window(window), m_display(XOpenDisplay(nullptr))
+    explicit MainThreadProbe(pid_t pid)
+        : m_statPath(QStringLiteral("/proc/%1/task/%1/stat").arg(pid).toStdString())
     {
-        m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
         m_thread = std::thread([this] { run(); });
     }
-    ~PingProbe()
+    ~MainThreadProbe()
     {
         m_stop = true;
         m_thread.join();
-        XCloseDisplay(m_display);
     }
 
-    // Forgets the waits so far.
+    // Forgets the steps so far.
     void reset()
     {
         const std::lock_guard lock(m_mutex);
@@ -246,98 +246,78 @@ public:
         m_overBudget = 0;
         m_lastSlow = Clock::now();
     }
-    // The longest wait since the reset, in milliseconds; a ping still unanswered counts with its wait so far.
+    // The longest step since the reset, in milliseconds; a step still running counts with its time so far.
     double longestMs()
     {
         const std::lock_guard lock(m_mutex);
-        return std::max(m_longest, pendingMsLocked());
+        return std::max(m_longest, busyMsLocked());
     }
-    // Answers that waited over `budgetMs` since the reset.
+    // Steps over 8 ms since the reset.
     int overBudget()
     {
         const std::lock_guard lock(m_mutex);
         return m_overBudget;
     }
-    void setBudgetMs(double budget)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_budget = budget;
-    }
-    // Milliseconds since the last answer that waited over 3 ms, or since the one in flight was sent when it
-    // is waiting longer.
+    // Milliseconds since the last step over 3 ms ended; 0 while one runs.
     double quietMs()
     {
         const std::lock_guard lock(m_mutex);
-        if (pendingMsLocked() > 3)
+        if (busyMsLocked() > 3)
             return 0;
         return std::chrono::duration<double, std::milli>(Clock::now() - m_lastSlow).count();
     }
 
 private:
-    double pendingMsLocked() const
+    double busyMsLocked() const
     {
-        return m_inFlight ? std::chrono::duration<double, std::milli>(Clock::now() - m_sent).count() : 0;
+        return m_busy ? std::chrono::duration<double, std::milli>(Clock::now() - m_busySince).count() : 0;
     }
 
-    void send()
+    // The thread's state letter (R, S, D...), or 0 once the process is gone.
+    char state() const
     {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = m_protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(m_ping);
-        event.xclient.data.l[1] = static_cast<long>(++m_serial);
-        event.xclient.data.l[2] = static_cast<long>(m_window);
-        XSendEvent(m_display, m_window, False, NoEventMask, &event);
-        XFlush(m_display);
-        const std::lock_guard lock(m_mutex);
-        m_sent = Clock::now();
-        m_inFlight = true;
+        FILE* file = std::fopen(m_statPath.c_str(), "r");
+        if (!file)
+            return 0;
+        char line[512] = {};
+        const size_t read = std::fread(line, 1, sizeof line - 1, file);
+        std::fclose(file);
+        const char* close = std::strrchr(line, ')');
+        return read > 0 && close && close[1] == ' ' ? close[2] : 0;
     }
 
     void run()
     {
-        send();
         while (!m_stop) {
-            while (XPending(m_display) > 0) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type != ClientMessage || static_cast<Atom>(event.xclient.data.l[0]) != m_ping
-                    || static_cast<unsigned long>(event.xclient.data.l[1]) != m_serial)
-                    continue;
-                const std::lock_guard lock(m_mutex);
-                const double wait = std::chrono::duration<double, std::milli>(Clock::now() - m_sent).count();
-                m_inFlight = false;
-                m_longest = std::max(m_longest, wait);
-                if (wait > m_budget)
-                    ++m_overBudget;
-                if (wait > 3)
-                    m_lastSlow = Clock::now();
-            }
-            bool due = false;
+            const char now = state();
+            const bool busy = now != 0 && now != 'S';
+            const auto at = Clock::now();
             {
                 const std::lock_guard lock(m_mutex);
-                due = !m_inFlight && Clock::now() - m_sent >= std::chrono::milliseconds(1);
+                if (busy && !m_busy) {
+                    m_busy = true;
+                    m_busySince = at;
+                } else if (!busy && m_busy) {
+                    m_busy = false;
+                    const double step = std::chrono::duration<double, std::milli>(at - m_busySince).count();
+                    m_longest = std::max(m_longest, step);
+                    if (step > 8)
+                        ++m_overBudget;
+                    if (step > 3)
+                        m_lastSlow = at;
+                }
             }
-            if (due)
-                send();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
 
-    Window m_window;
-    Display* m_display;
-    Atom m_protocols = 0;
-    Atom m_ping = 0;
+    std::string m_statPath;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
-    unsigned long m_serial = 0x50000000;
     std::mutex m_mutex;
-    Clock::time_point m_sent;
-    bool m_inFlight = false;
+    bool m_busy = false;
+    Clock::time_point m_busySince;
     double m_longest = 0;
-    double m_budget = 8;
     int m_overBudget = 0;
     Clock::time_point m_lastSlow = Clock::now();
 };
@@ -387,7 +367,7 @@ private:
 
 // Waits until the program has been quiet (no step over 3 ms) for `quietMs`, at least `minimumMs` after the
 // start and at most 20 s.
-void settle(PingProbe& probe, int minimumMs = 400, int quietMs = 400)
+void settle(MainThreadProbe& probe, int minimumMs = 400, int quietMs = 400)
 {
     const auto start = Clock::now();
     for (;;) {
@@ -426,7 +406,7 @@ struct Session {
     pid_t pid = 0;
     Window window = 0;
     QPointF origin;  // the client area's top-left on the screen
-    std::unique_ptr<PingProbe> probe;
+    std::unique_ptr<MainThreadProbe> probe;
     Pointer pointer;
 };
 
@@ -465,7 +445,7 @@ bool start(Session& session, const QByteArray& program, const Home& home, QStrin
         *error = QStringLiteral("the program showed no window");
         return false;
     }
-    session.probe = std::make_unique<PingProbe>(session.window);
+    session.probe = std::make_unique<MainThreadProbe>(session.pid);
     // The start's own work (libraries installed, pages read) ends before anything is measured.
     settle(*session.probe, 3000, 1500);
     return true;
@@ -493,7 +473,7 @@ public:
     Run(Session& session) : m_session(session) {}
 
     QPointF at(QPointF place) const { return m_session.origin + place; }
-    PingProbe& probe() { return *m_session.probe; }
+    MainThreadProbe& probe() { return *m_session.probe; }
     Pointer& pointer() { return m_session.pointer; }
 
     // Runs `input`, then waits until the program is quiet; answers the longest step meanwhile.
