@@ -7,6 +7,7 @@
 #include "editor/ChangeStore.h"
 #include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
+#include "panels/ImageView.h"
 #include "panels/LayType.h"
 #include "panels/LayerViewController.h"
 #include "platform/NotificationNames.h"
@@ -106,6 +107,33 @@ TEST_F(EditorPageImagesTest, TheEyeReturnsAtOnceAndItsImagesFollowTheStrokeBefor
     o.undoBtn->click();
     EXPECT_TRUE(project->isOpenWithPage(3, LayPositionForeground));
     EXPECT_EQ(pixel(snapshot(3), 1050, 150), kGreen);
+}
+
+// The eye redraws page 1's images under a new name; the onion skin of page 2, asked for before, shows them.
+TEST_F(EditorPageImagesTest, TheOnionSkinAfterAnEyeShowsThePageAsRedrawn)
+{
+    growTo(2);
+    drawPage(1);
+    drawPage(2);
+    bind();
+    editor->gotoPage(1);
+    editor->showDisplayState(DisplayStateB);
+    editor->waitForStores();
+    const ModelViewOutlets& o = editor->outlets();
+    QImage marker(2, 2, QImage::Format_ARGB32_Premultiplied);
+    marker.fill(kGreen);
+    {
+        QueueGate gate(StoreQueue::shared());
+        o.openForeGroundBtn->click();
+        o.stepForward->click();
+        ASSERT_EQ(editor->cuPage(), 2);
+        o.backFrame->setImage(marker);
+    }
+    ASSERT_TRUE(waitUntil([&] { return o.backFrame->image() != marker; }));
+    const QImage shown = o.backFrame->image();
+    ASSERT_EQ(shown.size(), gDrawingSize);
+    EXPECT_EQ(pixel(shown, 300, 480), kRed);
+    EXPECT_EQ(qAlpha(pixel(shown, 1000, 480)), 0) << "the foreground hidden on page 1";
 }
 
 TEST_F(EditorPageImagesTest, EyesClickedQuicklyEndOnTheLastStateDrawnOnce)
