@@ -16,7 +16,6 @@
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
-#include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
@@ -27,7 +26,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
-#include "platform/SerialQueue.h"
 #include "platform/SpecGeometry.h"
 
 #include <QAction>
@@ -79,9 +77,9 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     if (!m_prjModel)
         return;
     // Images a crash left half-changed (a visibility switch or a copy whose images were still to be drawn)
-    // are drawn anew on the store worker. Nothing waits for it: a page that a command changes meanwhile
-    // keeps its own images, which the redraw leaves alone.
-    StoreQueue::shared().async([project = m_prjModel] { project->redrawStalePageImages(); });
+    // are drawn anew on the store worker. A page that a command changes meanwhile keeps its own images,
+    // which the redraw leaves alone; it is waited for as a store is, since it renames the images it draws.
+    m_store.afterStores([project = m_prjModel] { project->redrawStalePageImages(); });
     gotoPage(m_toPage);
 
     const int type = m_prjModel->backgroundType();
