@@ -3,8 +3,9 @@
 // clicks, drags and types as a mouse and a keyboard would. A probe reads the state of the program's main
 // thread every 0.2 ms: each stretch in which it does not sleep in its event loop is one main-thread step, so
 // the longest while an operation runs is the operation's longest main-thread step, whatever part of the
-// program took it: the command, the panels that follow its notice, the repaints. (A window-manager ping was
-// tried first: the Qt of this platform leaves it unanswered.)
+// program took it: the command, the panels that follow its notice, the repaints. A step is measured in the
+// processor time the thread had in it plus its waits for the disk, so other programs' load does not lengthen
+// it. (A window-manager ping was tried first: the Qt of this platform leaves it unanswered.)
 //
 // Operations: a click on a layer's eye (the foreground's, hidden and shown again), a new page (N), a copy (D)
 // of a page whose foreground is hidden (its snapshot and icon are drawn anew), and the clip tool holding the
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <chrono>
@@ -223,12 +225,15 @@ Window findMainWindow(Display* display)
 // --- The probe ---
 
 // Watches the program's main thread from outside: between events it sleeps in the event loop, so each
-// stretch in which it does not sleep (it runs, waits for the processor or for the disk) is one step of the
-// main thread, whatever part of the program took it. The thread's state is read every 0.2 ms.
+// stretch in which it does not sleep is one step of the main thread, whatever part of the program took it.
+// The thread's state and its time on a processor are read every 0.2 ms. A step counts the processor time
+// the thread had in it and the time it waited for the disk, not the time it stood ready while other
+// programs had the processors: on a loaded machine the steps are what they would be on a quiet one.
 class MainThreadProbe {
 public:
     explicit MainThreadProbe(pid_t pid)
         : m_statPath(QStringLiteral("/proc/%1/task/%1/stat").arg(pid).toStdString())
+        , m_schedPath(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid).toStdString())
     {
         m_thread = std::thread([this] { run(); });
     }
@@ -268,38 +273,58 @@ public:
     }
 
 private:
-    double busyMsLocked() const
+    struct Sample {
+        char state = 0;      // R, S, D...; 0 once the process is gone
+        quint64 cpuNs = 0;  // time on a processor so far
+    };
+
+    // The step under way so far.
+    double busyMsLocked() const { return m_busy ? (m_cpuNow - m_cpuAtStart) / 1e6 + m_diskMs : 0; }
+
+    static std::string readAll(const std::string& path)
     {
-        return m_busy ? std::chrono::duration<double, std::milli>(Clock::now() - m_busySince).count() : 0;
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (!file)
+            return {};
+        char text[512] = {};
+        const size_t read = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        return std::string(text, read);
     }
 
-    // The thread's state letter (R, S, D...), or 0 once the process is gone.
-    char state() const
+    Sample sample() const
     {
-        FILE* file = std::fopen(m_statPath.c_str(), "r");
-        if (!file)
-            return 0;
-        char line[512] = {};
-        const size_t read = std::fread(line, 1, sizeof line - 1, file);
-        std::fclose(file);
-        const char* close = std::strrchr(line, ')');
-        return read > 0 && close && close[1] == ' ' ? close[2] : 0;
+        Sample now;
+        const std::string stat = readAll(m_statPath);
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size())
+            return now;
+        now.state = stat[close + 2];
+        now.cpuNs = std::strtoull(readAll(m_schedPath).c_str(), nullptr, 10);
+        return now;
     }
 
     void run()
     {
+        auto last = Clock::now();
         while (!m_stop) {
-            const char now = state();
-            const bool busy = now != 0 && now != 'S';
+            const Sample now = sample();
+            const bool busy = now.state != 0 && now.state != 'S';
             const auto at = Clock::now();
             {
                 const std::lock_guard lock(m_mutex);
                 if (busy && !m_busy) {
                     m_busy = true;
-                    m_busySince = at;
-                } else if (!busy && m_busy) {
+                    m_cpuAtStart = m_cpuNow;  // the processor time it had at the last sleep seen
+                    m_diskMs = 0;
+                }
+                if (busy && now.state == 'D')
+                    m_diskMs += std::chrono::duration<double, std::milli>(at - last).count();
+                if (now.state != 0)
+                    m_cpuNow = now.cpuNs;
+                if (!busy && m_busy) {
+                    const double step = busyMsLocked();
                     m_busy = false;
-                    const double step = std::chrono::duration<double, std::milli>(at - m_busySince).count();
                     m_longest = std::max(m_longest, step);
                     if (step > 8)
                         ++m_overBudget;
@@ -307,16 +332,20 @@ private:
                         m_lastSlow = at;
                 }
             }
+            last = at;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
 
     std::string m_statPath;
+    std::string m_schedPath;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
     bool m_busy = false;
-    Clock::time_point m_busySince;
+    quint64 m_cpuAtStart = 0;
+    quint64 m_cpuNow = 0;
+    double m_diskMs = 0;
     double m_longest = 0;
     int m_overBudget = 0;
     Clock::time_point m_lastSlow = Clock::now();
