@@ -297,6 +297,58 @@ void actionRightAfterStroke(benchmark::State& state)
     MainThreadSteps::report(state);
 }
 
+// A desk over a project of `pages` pages whose last page (where the desk opens) is drawn on both layers,
+// with the images a store leaves.
+struct LargeDesk : Desk {
+    explicit LargeDesk(qint64 pages)
+    {
+        const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+        QList<PageInfo> list = project->imagesArray();
+        while (list.size() < pages) {
+            PageInfo page;
+            page.laysArray = {ProjectDataModel::dateString(), ProjectDataModel::dateString()};
+            page.iconName = ProjectDataModel::dateString();
+            list.append(page);
+        }
+        project->setImagesArray(list);
+        ChangeStore::writeAll({{project->layFullPathAtPage(pages, false, 1), ImageData::dataOfPNGFile(drawnLay(11))},
+                               {project->layFullPathAtPage(pages, false, 2), ImageData::dataOfPNGFile(drawnLay(12))}});
+        project->redrawPageImages(pages, false);
+        project->saveData();
+        editor.currentDataModelUpdataNotification();
+        editor.waitForStores();
+    }
+};
+
+// The main thread's part of a layer's eye, a new page and a copy (goal: under 1 ms), at 200 and 5,000
+// pages: the button's whole handling, while the store worker is idle, as a click runs it. The copy is of the
+// page with its foreground hidden, so its images are drawn anew. Each is undone, untimed, before the next.
+void commandMainThreadPart(benchmark::State& state)
+{
+    const int command = static_cast<int>(state.range(0));
+    const qint64 pages = state.range(1);
+    state.SetLabel(command == 0 ? "eye" : command == 1 ? "newPage" : "copy");
+    LargeDesk desk(pages);
+    DesktopViewController& editor = desk.editor;
+    const ModelViewOutlets& o = editor.outlets();
+    ImageButton* button = command == 0 ? o.openForeGroundBtn : command == 1 ? o.frameNewBtn : o.frameCopyBtn;
+    if (command == 2) {
+        o.openForeGroundBtn->click();
+        editor.waitForStores();
+    }
+    for (auto _ : state) {
+        button->click();
+        state.PauseTiming();
+        editor.waitForStores();
+        QCoreApplication::processEvents();
+        if (command != 0)
+            editor.undoRedo(true);
+        editor.waitForStores();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void runEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -337,5 +389,6 @@ BENCHMARK(strokeThenSave)->ArgName("onWorker")->Arg(0)->Arg(1)->Iterations(10)->
 BENCHMARK(turnRightAfterStroke)->ArgName("now")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(turnsInARow)->ArgName("now")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(actionRightAfterStroke)->ArgName("action")->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(commandMainThreadPart)->ArgNames({"command", "pages"})->ArgsProduct({{0, 1, 2}, {200, 5000}})->Iterations(20)->Unit(benchmark::kMicrosecond);
 // Each iteration is a show, 300 ms of its turning and its stop; the step counters are the last one's.
 BENCHMARK(indicatorOverTheDesk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@ const QColor kBoxColor(40, 44, 52, 200);
 const QColor kControlColor(235, 238, 242);
 const QColor kActiveColor(255, 196, 64);
 constexpr qreal kShiftSteps = 256;
+const QImage kNoImage;
 
 QString controlTitle(DrawToolViewController::Control control)
 {
@@ -58,13 +59,15 @@ void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSi
     const QSizeF boxSize = m_controller->frame().size();
     if (boxSize.isEmpty())
         return;
-    const QImage& box = body(ratio);
+    // A box scaled changes size at every pointer event: kept, its image would be made and then laid again,
+    // two passes over the box each time. It is drawn straight through its transform instead, in one.
+    const QImage& box = m_controller->isScale() ? kNoImage : body(ratio);
     if (box.isNull()) {
-        // No memory for the kept images: the box is drawn straight through its transform.
+        // Being scaled, or no memory for the kept images: the box is drawn straight through its transform.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(boxToDevice, true);
-        paintBody(painter, true);
+        paintBody(painter, !m_controller->isScale());
         painter.restore();
     } else if (const QImage& turnedBox = turned(box, boxToDevice, deviceSize, ratio); !turnedBox.isNull()) {
         painter.drawImage(QPointF(0, 0), turnedBox);

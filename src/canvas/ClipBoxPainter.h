@@ -14,7 +14,8 @@ class QPainter;
 // band, the picture, the controls and the handles), which is then laid through the box's transform; once
 // shown the same way twice running, the turned image is kept as well, so that moving a turned box costs one
 // copy per pointer event and turning it one transformed copy. Each image is made again only when something it shows changes. While the box is
-// being scaled the picture is stretched from its last screen-sized copy, and scaled exactly again once the
+// being scaled nothing is kept (its size changes at every event): it is drawn straight through its
+// transform, the picture stretched from its last screen-sized copy, and scaled exactly again once the
 // gesture ends. The lasso and the rubbing strokes change under the pointer and are painted over it live.
 class ClipBoxPainter {
 public:

@@ -1,6 +1,8 @@
 // ModelViewController: the desk's one button action and the commands it runs, the status toast, and the
-// delete-or-clear chooser with its confirmations. Every command that changes the page list or the history
-// first waits for the store queue, so that its history entry lands after the strokes drawn before it.
+// delete-or-clear chooser with its confirmations. Every command that changes the page list first waits for
+// the store queue, so that its history entry lands after the strokes drawn before it; a page step and a
+// layer's visibility switch queue their entries behind the stores instead, and the images a switch or a
+// copy leaves to be drawn are drawn there too, so that neither holds the window.
 
 #include "editor/ModelViewController.h"
 
@@ -20,6 +22,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
+#include <QMetaObject>
 #include <QSignalBlocker>
 
 // One row of the button action: the outlet, whether it waits while a background is edited, and what it
@@ -36,6 +39,33 @@ template <ImageButton* ModelViewOutlets::*Outlet>
 ImageButton* outlet(const ModelViewController& editor)
 {
     return editor.outlets().*Outlet;
+}
+
+// The change notice of a page of a project.
+void postChangeNotice(const ProjectDataModel& project, qint64 page, const QString& type)
+{
+    const QVariantMap info = {{QStringLiteral("ProjectName"), project.curProjectName()},
+                              {QStringLiteral("Page"), static_cast<qint32>(page)},
+                              {QStringLiteral("Type"), type}};
+    NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr, info);
+}
+
+// The store worker's drawing of a page's snapshot and icon from its layers (ProjectDataModel::redrawPageImages),
+// after the stores before it, and the save of the change that asked for it, with them or alone when there
+// was nothing to draw. The page's notice follows on the editor's thread once the images are there (with
+// `onlyWhenDrawn`, only when there were any to draw).
+std::function<void()> pageImagesJob(ModelViewController* editor, std::shared_ptr<ProjectDataModel> project, qint64 page,
+                                    bool onlyWhenStale, bool onlyWhenDrawn)
+{
+    return [editor, project = std::move(project), page, onlyWhenStale, onlyWhenDrawn] {
+        const bool drawn = project->redrawPageImages(page, onlyWhenStale);
+        project->saveDataInBackground();
+        if (!drawn && onlyWhenDrawn)
+            return;
+        QMetaObject::invokeMethod(
+            editor, [project, page] { postChangeNotice(*project, page, QStringLiteral("PageEdit")); },
+            Qt::QueuedConnection);
+    };
 }
 
 }  // namespace
@@ -190,14 +220,20 @@ void ModelViewController::switchLay(qint64 position, bool open)
 {
     if (!m_prjModel)
         return;
-    beginStep();
-    m_undoManager.addTempWithLayposition(position, open, m_cuPage);
-    m_prjModel->setPage(m_cuPage, position, open);
-    // The project saves only page-list changes by itself; a switch kept in memory alone would be lost
-    // with a crash.
-    m_prjModel->saveDataInBackground();
+    const std::shared_ptr<ProjectDataModel> project = m_prjModel;
+    const qint64 page = m_cuPage;
+    // Recorded behind the stores still under way, whose entries come first, instead of waiting for them.
+    changeHistoryAfterStores(m_stepsOnTheWay, [&undo = m_undoManager, page, position, open] {
+        undo.setCuPage(page);
+        undo.addTempWithLayposition(position, open, page);
+    });
+    project->setLayOpenAtPage(page, position, open);
+    // Redrawing and writing the page's snapshot and icon is the store worker's, after the stores before it;
+    // it saves the project with them (a switch kept in memory alone would be lost with a crash). The panels
+    // hear of the switch once its images are there to show.
+    m_store.afterStores(pageImagesJob(this, project, page, true, false));
     updateLaysWithPage(m_cuPage);
-    postModelChange(QStringLiteral("PageEdit"));
+    refreshUndoButtons();
 }
 
 void ModelViewController::newPage()
@@ -221,7 +257,12 @@ void ModelViewController::duplicatePage()
     beginStep();
     const qint64 runEnd = m_cuPage + m_prjModel->keyFrameDupCountWithPage(m_cuPage) - 1;
     m_undoManager.addTempWithPagesCopy({runEnd});
-    m_prjModel->copyImageAtPage(runEnd);
+    bool imagesLeft = false;
+    m_prjModel->copyImageAtPage(runEnd, &imagesLeft);
+    if (imagesLeft) {
+        // The copy's snapshot and icon are drawn by the store worker; its thumbnails follow once they are.
+        m_store.afterStores(pageImagesJob(this, m_prjModel, runEnd + 1, false, true));
+    }
     gotoPage(runEnd + 1);
     showAlertWithTitle(LocalizedString(QStringLiteral("DuplicateAlert")));
     postModelChange(QStringLiteral("ModelEdit"));
@@ -244,11 +285,7 @@ void ModelViewController::postModelChange(const QString& type)
 {
     // Each command that posts it has recorded a step, which the undo button offers at once.
     refreshUndoButtons();
-    const QVariantMap info = {{QStringLiteral("ProjectName"), m_prjModel->curProjectName()},
-                              {QStringLiteral("Page"), static_cast<qint32>(m_cuPage)},
-                              {QStringLiteral("Type"), type}};
-    NotificationCenter::defaultCenter().postNotification(kProjectDataModelDidChangeNotification, nullptr,
-                                                         info);
+    postChangeNotice(*m_prjModel, m_cuPage, type);
 }
 
 // --- Toast ---

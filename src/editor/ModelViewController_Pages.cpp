@@ -214,13 +214,20 @@ void ModelViewController::updateLaysWithPage(qint64 page)
 void ModelViewController::updateOthersFrameWithPage(qint64 page)
 {
     const OnionSkin::Pages pages = OnionSkin::pagesFor(m_displayState, page);
-    const auto snapshot = [this](qint64 shown) {
-        return m_prjModel && shown >= 1 ? m_prjModel->snapshotFullPathAtPage(shown, false) : QString();
-    };
     PageImageLoader::Request frames;
-    frames[PageImageLoader::BackFrame] = snapshot(pages.back);
-    frames[PageImageLoader::NextFrame] = snapshot(pages.next);
-    m_pageLoader->load(frames, m_store.idleWait());
+    frames[PageImageLoader::BackFrame] = QString();
+    frames[PageImageLoader::NextFrame] = QString();
+    // The snapshots are named only once the stores queued so far are over: a redraw among them (a layer's
+    // visibility switched) writes a page's images under a new name and lets the old files go.
+    m_pageLoader->load(frames, [storesOver = m_store.idleWait(), project = m_prjModel,
+                                pages](PageImageLoader::Request& request) {
+        storesOver();
+        const auto snapshot = [&project](qint64 shown) {
+            return project && shown >= 1 ? project->snapshotFullPathAtPage(shown, false) : QString();
+        };
+        request[PageImageLoader::BackFrame] = snapshot(pages.back);
+        request[PageImageLoader::NextFrame] = snapshot(pages.next);
+    });
 }
 
 void ModelViewController::showDisplayState(qint64 displayState)

@@ -76,6 +76,10 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     m_outlets.playView->setDelegate(this);
     if (!m_prjModel)
         return;
+    // Images a crash left half-changed (a visibility switch or a copy whose images were still to be drawn)
+    // are drawn anew on the store worker. A page that a command changes meanwhile keeps its own images,
+    // which the redraw leaves alone; it is waited for as a store is, since it renames the images it draws.
+    m_store.afterStores([project = m_prjModel] { project->redrawStalePageImages(); });
     gotoPage(m_toPage);
 
     const int type = m_prjModel->backgroundType();

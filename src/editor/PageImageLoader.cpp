@@ -28,14 +28,15 @@ PageImageLoader::~PageImageLoader()
     m_layReads.waitForDone();
 }
 
-void PageImageLoader::load(const Request& request, const std::function<void()>& beforeSnapshots)
+void PageImageLoader::load(const Request& request, const NameSnapshots& nameSnapshots)
 {
     const quint64 generation = ++m_lastGeneration;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (request[slot])
             m_latest[slot].store(generation);
     }
-    m_queue.async([this, request, generation, beforeSnapshots] {
+    m_queue.async([this, request, generation, nameSnapshots] {
+        Request paths = request;
         QList<std::pair<Slot, QImage>> read;
         const auto deliver = [this, &read, generation] {
             if (read.isEmpty())
@@ -51,16 +52,16 @@ void PageImageLoader::load(const Request& request, const std::function<void()>& 
                 Qt::QueuedConnection);
             read.clear();
         };
-        bool snapshotsWritten = !beforeSnapshots;
+        bool snapshotsNamed = !nameSnapshots;
         for (int slot = 0; slot < SlotCount; ++slot) {
-            if (!request[slot] || m_latest[slot].load() != generation)
+            if (!paths[slot] || m_latest[slot].load() != generation)
                 continue;
-            if ((slot == BackFrame || slot == NextFrame) && !std::exchange(snapshotsWritten, true)) {
+            if ((slot == BackFrame || slot == NextFrame) && !std::exchange(snapshotsNamed, true)) {
                 // What is read already shows while the stores finish.
                 deliver();
-                beforeSnapshots();
+                nameSnapshots(paths);
             }
-            const QString& path = *request[slot];
+            const QString& path = *paths[slot];
             const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
             read.append({static_cast<Slot>(slot), image});
         }

@@ -42,9 +42,11 @@ public:
     // Drops what is pending and waits for the worker.
     ~PageImageLoader() override;
 
-    // Main thread only. `beforeSnapshots` runs on the worker before the onion skin's page snapshots are read
-    // (a store still under way rewrites them).
-    void load(const Request& request, const std::function<void()>& beforeSnapshots = {});
+    // Runs on the worker before the onion skin's page snapshots are read, and names them there: a store still
+    // under way rewrites them, and a redraw of a page's images gives them a new name.
+    using NameSnapshots = std::function<void(Request&)>;
+    // Main thread only.
+    void load(const Request& request, const NameSnapshots& nameSnapshots = {});
     // The picture in the layer file `path`, or a cleared layer when there is none; cancelling the future
     // skips a read not yet begun.
     QFuture<QImage> readLay(const QString& path);

@@ -3,6 +3,7 @@
 #include "platform/UniqueName.h"
 
 #include <algorithm>
+#include <utility>
 
 ProjectDataModel::ProjectDataModel() = default;
 
@@ -350,15 +351,19 @@ bool ProjectDataModel::isOpenWithLayName(const QString& name) const
 
 bool ProjectDataModel::setPage(qint64 page, qint64 layPosition, bool open)
 {
-    {
-        const EditScope scope(*this);
-        const PageInfo* info = pageLocked(page, false);
-        if (!info || layPosition < 1 || layPosition > m_plist.frameLayCount || layPosition > info->laysArray.size()
-            || !setLay(info->laysArray[layPosition - 1], open))
-            return false;
-    }
+    if (!setLayOpenAtPage(page, layPosition, open))
+        return false;
     updateThumImageWithPage(page);
     return true;
+}
+
+bool ProjectDataModel::setLayOpenAtPage(qint64 page, qint64 layPosition, bool open)
+{
+    const EditScope scope(*this);
+    // Read only: the page list is not copied away from a save still writing it.
+    const PageInfo* info = std::as_const(*this).pageLocked(page, false);
+    return info && layPosition >= 1 && layPosition <= m_plist.frameLayCount && layPosition <= info->laysArray.size()
+        && setLay(info->laysArray[layPosition - 1], open);
 }
 
 bool ProjectDataModel::isOpenWithPage(qint64 page, qint64 layPosition) const

@@ -185,7 +185,9 @@ public:
 
     bool createImageAtPage(qint64 page);
     bool insertImageWithLays(const QStringList& lays, const QString& icon, qint64 page);
-    bool copyImageAtPage(qint64 page);
+    // With `imagesLeft`, a copy whose snapshot and icon cannot be taken over from the page gets none yet and
+    // *imagesLeft is set: the caller has them drawn (redrawPageImages) off its own thread.
+    bool copyImageAtPage(qint64 page, bool* imagesLeft = nullptr);
     bool deleteImageAtPage(qint64 page, bool mark);
     bool moveImageToTemporaryWithPage(qint64 page);
     bool moveTemporaryAtpage(qint64 temporaryPage, qint64 imagePage);
@@ -248,6 +250,22 @@ public:
     // visibility differs from the one recorded at the last refresh.
     void updateThumImageWithPage(qint64 page);
     bool needUpdateWithPageInfo(const std::optional<PageInfo>& page) const;
+    // As setPage, without the refresh of the page's images: the caller has them redrawn
+    // (redrawPageImages), off its own thread.
+    bool setLayOpenAtPage(qint64 page, qint64 layPosition, bool open);
+    // A page-list page's snapshot and icon no longer show its lays: the visibility changed since they were
+    // drawn, or its snapshot is missing while a lay of the page is drawn (a copy whose images are still to
+    // be drawn, or a change a crash cut short).
+    bool pageImagesStale(qint64 page) const;
+    // Draws a page-list page's snapshot and icon from its visible lays: 1280 x 960 when the visibility
+    // changed since the last drawing (the mask is then recorded), else 800 x 600. `onlyWhenStale` skips a
+    // page whose images still show its lays. The images are written under a fresh icon name, which then
+    // replaces the old one on every page that shares it; the old files go after the next save. So
+    // "Project.plist" always names either the old images or the new ones, whole, whenever the process
+    // ends. True when it drew; saves then.
+    bool redrawPageImages(qint64 page, bool onlyWhenStale);
+    // redrawPageImages(page, true) for every page of the page list: what a crash left stale is drawn anew.
+    void redrawStalePageImages();
     // One picture as a new page, in the lay of `layPosition`. The file is read and checked whole first
     // (ImageData::pictureWithContentsOfFile); one that is not a whole picture makes no page and answers
     // false, with the reason in *why.

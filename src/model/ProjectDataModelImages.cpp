@@ -1,4 +1,5 @@
-// Page images of ProjectDataModel: the snapshot and icon of a new page, the visibility refresh, the plain
+// Page images of ProjectDataModel: the snapshot and icon of a new page, the visibility refresh, the redraw
+// of images that no longer show their page (under a fresh name, for the editor's store worker), the plain
 // background colour file, and pictures imported as pages. Each rendering draws into an image of its own,
 // so renderings on the main thread and on the import thread never share pixels. The model's lock is not
 // held while pictures are decoded, drawn or encoded, unless the rendering is one step of a larger change
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,6 +157,85 @@ void ProjectDataModel::updateThumImageWithPage(qint64 page)
     PageInfo* info = pageLocked(page, false);
     if (info && info->iconName == iconName)
         info->layOpenMark = mask;
+}
+
+bool ProjectDataModel::pageImagesStale(qint64 page) const
+{
+    const Lock lock(m_mutex);
+    const PageInfo* info = pageLocked(page, false);
+    if (!info)
+        return false;
+    if (needUpdateWithPageInfo(*info))
+        return true;
+    const auto exists = [this](const QString& name) { return QFileInfo::exists(fileInFolderLocked(name)); };
+    // Both images come under their name at once (redrawPageImages), so the snapshot tells for the icon too.
+    if (exists(info->iconName + QStringLiteral("Snapshot.png")))
+        return false;
+    // A page never drawn has no images, as it was made.
+    return std::any_of(info->laysArray.cbegin(), info->laysArray.cend(),
+                       [&exists](const QString& lay) { return exists(lay + QStringLiteral(".png")); });
+}
+
+bool ProjectDataModel::redrawPageImages(qint64 page, bool onlyWhenStale)
+{
+    QString iconName;
+    QString freshName;
+    QStringList visiblePaths;
+    qint64 mask = 0;
+    bool visibilityChanged = false;
+    {
+        const Lock lock(m_mutex);
+        const PageInfo* info = pageLocked(page, false);
+        if (!info || (onlyWhenStale && !pageImagesStale(page)))
+            return false;
+        iconName = info->iconName;
+        visibilityChanged = needUpdateWithPageInfo(*info);
+        for (qsizetype i = 0; i < info->laysArray.size() && i < 63; ++i) {
+            if (isOpenWithLayName(info->laysArray[i])) {
+                visiblePaths.append(fileInFolderLocked(info->laysArray[i] + QStringLiteral(".png")));
+                mask |= qint64(1) << i;
+            }
+        }
+        freshName = freshIconNameLocked();
+    }
+    const bool written =
+        writePageImages(renderLays(visiblePaths, visibilityChanged ? gDrawingSize : kPageSnapshotSize), freshName);
+    const EditScope scope(*this);
+    const PageInfo* info = pageLocked(page, false);
+    // The page may have been redrawn or moved meanwhile: the images belong only to the page they show.
+    if (!written || !info || info->iconName != iconName) {
+        removeFileLaterForIconLocked(freshName);
+        requestSaveLocked();
+        return false;
+    }
+    const QStringList lays = info->laysArray;
+    // Duplicates show the same images, wherever they stand.
+    for (bool mark : {false, true}) {
+        for (PageInfo& each : listLocked(mark)) {
+            if (each.iconName != iconName)
+                continue;
+            each.iconName = freshName;
+            if (visibilityChanged && each.laysArray == lays)
+                each.layOpenMark = mask;
+        }
+    }
+    noteNameLocked(freshName);
+    removeFileLaterForIconLocked(iconName);
+    requestSaveLocked();
+    return true;
+}
+
+void ProjectDataModel::redrawStalePageImages()
+{
+    QStringList done;
+    for (qint64 page = 1; page <= imageCount(); ++page) {
+        // Duplicates share their key frame's images.
+        const std::optional<PageInfo> info = pageInfoWithPage(page);
+        if (!info || done.contains(info->iconName))
+            continue;
+        if (redrawPageImages(page, true))
+            done.append(pageInfoWithPage(page)->iconName);
+    }
 }
 
 bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition, QString* why)

@@ -58,7 +58,7 @@ bool ProjectDataModel::insertImageWithLays(const QStringList& lays, const QStrin
     return true;
 }
 
-bool ProjectDataModel::copyImageAtPage(qint64 page)
+bool ProjectDataModel::copyImageAtPage(qint64 page, bool* imagesLeft)
 {
     QStringList copies;
     QList<QPair<QString, QString>> lays;
@@ -94,7 +94,15 @@ bool ProjectDataModel::copyImageAtPage(qint64 page)
             return true;
         removeFileLaterForIconLocked(icon);
     }
-    return createImageWithLays(copies, page + 1);
+    if (!imagesLeft)
+        return createImageWithLays(copies, page + 1);
+    // Its images are drawn later under a name of their own; until then the copy names files that do not
+    // exist yet, and shows nothing.
+    const EditScope scope(*this);
+    if (!insertImageWithLays(copies, freshIconNameLocked(), page + 1))
+        return false;
+    *imagesLeft = true;
+    return true;
 }
 
 bool ProjectDataModel::imagesShowEveryLayLocked(const PageInfo& page) const

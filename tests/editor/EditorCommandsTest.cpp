@@ -113,6 +113,9 @@ TEST_F(EditorCommandsTest, VisibilitySwitchesAreSavedAtOnceAndUndone)
         NoticeSpy notices(kProjectDataModelDidChangeNotification);
         s.button->click();
         EXPECT_FALSE(s.open(*project));
+        // A layer's switch is saved by the store worker, with the page's images, and told once it is.
+        editor->waitForStores();
+        ASSERT_TRUE(waitUntil([&] { return !notices.notices.isEmpty(); }));
         const std::shared_ptr<ProjectDataModel> onDisk = reread();
         ASSERT_TRUE(onDisk);
         EXPECT_FALSE(s.open(*onDisk)) << "Project.plist holds the switch";

@@ -15,6 +15,7 @@
 #include "model/StoreQueue.h"
 #include "support/QueueGate.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -118,6 +119,8 @@ TEST_P(EditorPageCommandTest, LandsOnItsPageRecordsOneEntryAndUndoesIt)
     EXPECT_EQ(edited(), c.drawnLike ? colourOf(c.drawnLike) : 0u);
     // "Delete Paper" is shown as written; a text without an entry in the table looks the same.
     EXPECT_EQ(toast(), LocalizedString(QString::fromLatin1(c.toast)));
+    // A page step's entry is recorded behind the stores, which the page-list commands wait for.
+    editor->waitForStores();
     ASSERT_EQ(undo.undoArray().size(), entriesBefore + 1);
     if (c.pageListChanged) {
         ASSERT_EQ(notices.notices.size(), 1);
@@ -444,10 +447,11 @@ TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
     EXPECT_EQ(delivered, expected);
 }
 
-TEST(PageImageLoaderTest, PageSnapshotsAreReadOnlyOnceTheStoresBeforeThemAreOver)
+TEST(PageImageLoaderTest, PageSnapshotsAreNamedAndReadOnlyOnceTheStoresBeforeThemAreOver)
 {
     QTemporaryDir dir;
     const QString snapshot = dir.filePath(QStringLiteral("snapshot.png"));
+    const QString redrawn = dir.filePath(QStringLiteral("redrawn.png"));
     const QString lay = dir.filePath(QStringLiteral("lay.png"));
     filled(QSize(4, 4), 0xffff0000).save(snapshot, "PNG");
     filled(QSize(4, 4), 0xffff0000).save(lay, "PNG");
@@ -460,10 +464,12 @@ TEST(PageImageLoaderTest, PageSnapshotsAreReadOnlyOnceTheStoresBeforeThemAreOver
     request[PageImageLoader::BackFrame] = snapshot;
     request[PageImageLoader::NextFrame] = QString();
     int waits = 0;
-    // The store this stands for rewrites the snapshot before it is over.
-    loader.load(request, [&] {
+    // The store this stands for redraws the snapshot under a new name and lets the old file go.
+    loader.load(request, [&](PageImageLoader::Request& named) {
         ++waits;
-        filled(QSize(4, 4), 0xff0000ff).save(snapshot, "PNG");
+        filled(QSize(4, 4), 0xff0000ff).save(redrawn, "PNG");
+        QFile::remove(snapshot);
+        named[PageImageLoader::BackFrame] = redrawn;
     });
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
     const QList<std::pair<PageImageLoader::Slot, QRgb>> expected = {

@@ -3,8 +3,10 @@
 #include "TestPictures.h"
 
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/QueueGate.h"
 #include "support/StuckFifo.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -106,6 +110,104 @@ TEST(ProjectImages, VisibilityRefreshRedrawsOnlyWhenVisibilityChanged)
 
     model->setLay(model->laysAtPage(1, false)->at(0), false);
     EXPECT_TRUE(model->needUpdateWithPageInfo(model->pageInfoWithPage(1)));
+}
+
+// The redraw the editor's store worker runs: what counts as stale, what is drawn, and that the images change
+// names with one property-list write, the old ones going once a list without them is on disk.
+TEST(ProjectImages, StaleImagesAreRedrawnUnderAFreshNameSharedByTheDuplicates)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDataModel&)> make;
+        bool stale;
+        QSize drawn;
+        std::optional<qint64> mask;
+        QRgb centre;
+    } cases[] = {
+        {"a lay hidden since the images were drawn",
+         [](ProjectDataModel& m) { m.setLayOpenAtPage(1, 2, false); }, true, gDrawingSize, 1, kRed},
+        {"images missing while the lays are drawn",
+         [](ProjectDataModel& m) { QFile::remove(m.snapshotFullPathAtPage(1, false)); }, true, kPageSnapshotSize,
+         std::nullopt, kBlended},
+        {"images that show the page", [](ProjectDataModel&) {}, false, {}, std::nullopt, 0},
+        {"a page never drawn",
+         [](ProjectDataModel& m) {
+             for (qint64 position : {1, 2})
+                 QFile::remove(m.layFullPathAtPage(1, false, position));
+             QFile::remove(m.iconFullPathAtPage(1, false));
+             QFile::remove(m.snapshotFullPathAtPage(1, false));
+         },
+         false, {}, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto model = ProjectTestSupport::newProject();
+        paintLays(*model, 1);
+        // Page 1 repeated: its duplicate shares its lays and images.
+        model->setKeyFrameDupCount(2, 1);
+        ASSERT_TRUE(model->createImageWithLays(*model->laysAtPage(1, false), 3));
+        QList<PageInfo> pages = model->imagesArray();
+        pages[1].iconName = pages[0].iconName = pages[2].iconName;
+        model->setImagesArray(pages);
+        c.make(*model);
+        const QString before = model->pageInfoWithPage(1)->iconName;
+        const QString oldSnapshot = model->snapshotFullPathAtPage(1, false);
+
+        EXPECT_EQ(model->pageImagesStale(1), c.stale);
+        // The property-list write the redraw asks for waits behind the gate.
+        QueueGate gate(StoreQueue::shared());
+        EXPECT_EQ(model->redrawPageImages(1, true), c.stale);
+        const PageInfo after = *model->pageInfoWithPage(1);
+        if (!c.stale) {
+            EXPECT_EQ(after.iconName, before);
+            continue;
+        }
+        EXPECT_NE(after.iconName, before);
+        EXPECT_EQ(model->pageInfoWithPage(2)->iconName, after.iconName) << "the duplicate shows the same images";
+        EXPECT_EQ(after.layOpenMark, c.mask);
+        EXPECT_FALSE(model->pageImagesStale(1));
+        const QImage snapshot = snapshotOf(*model, 1);
+        ASSERT_EQ(snapshot.size(), c.drawn);
+        expectNear(snapshot.pixel(snapshot.width() / 2, snapshot.height() / 2), c.centre);
+        EXPECT_EQ(QImage(model->iconFullPathAtPage(1, false)).size(), kPageIconSize);
+        // The old images stay until a list that no longer names them is on disk.
+        const QString oldIcon = QFileInfo(oldSnapshot).path() + QStringLiteral("/") + before + QStringLiteral("Icon.png");
+        EXPECT_TRUE(QFileInfo::exists(oldIcon));
+        gate.drain();
+        EXPECT_FALSE(QFileInfo::exists(oldIcon));
+        EXPECT_FALSE(QFileInfo::exists(oldSnapshot));
+        EXPECT_EQ(ProjectDataModel::initWithProjectName(model->curProjectName())->pageInfoWithPage(1)->iconName,
+                  after.iconName);
+        const QStringList problems = ProjectInvariants::violations(*model, {});
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+}
+
+TEST(ProjectImages, ACopyCanLeaveItsImagesToBeDrawnAndTheRedrawOfStalePagesDrawsThem)
+{
+    const auto model = ProjectTestSupport::newProject();
+    paintLays(*model, 1);
+    ASSERT_TRUE(model->setPage(1, 2, false));
+    // Its images leave a lay out: the copy, which shows every lay, cannot take them over.
+    bool imagesLeft = false;
+    ASSERT_TRUE(model->copyImageAtPage(1, &imagesLeft));
+    ASSERT_TRUE(imagesLeft);
+    ASSERT_EQ(model->imageCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(model->snapshotFullPathAtPage(2, false)));
+    EXPECT_TRUE(model->pageImagesStale(2));
+    // As a crash would leave it: the page's visibility switched, its images not yet drawn.
+    ASSERT_TRUE(model->setLayOpenAtPage(1, 1, false));
+    model->redrawStalePageImages();
+    EXPECT_FALSE(model->pageImagesStale(1));
+    EXPECT_FALSE(model->pageImagesStale(2));
+    expectNear(snapshotOf(*model, 2).pixel(400, 300), kBlended);
+    EXPECT_EQ(qAlpha(snapshotOf(*model, 1).pixel(640, 480)), 0);
+
+    // A copy whose images can be taken over leaves nothing to draw.
+    bool left = false;
+    ASSERT_TRUE(model->copyImageAtPage(2, &left));
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(model->pageImagesStale(3));
 }
 
 class ProjectImport : public ::testing::Test {

@@ -1,0 +1,678 @@
+// The editor's window as a person has it: the program runs on the X display (DISPLAY, 1600 x 1000, with a
+// window manager) over a project of 5,000 pages, the pointer is over its window, and the X test extension
+// clicks, drags and types as a mouse and a keyboard would. A probe reads the state of the program's main
+// thread every 0.2 ms: each stretch in which it does not sleep in its event loop is one main-thread step, so
+// the longest while an operation runs is the operation's longest main-thread step, whatever part of the
+// program took it: the command, the panels that follow its notice, the repaints. A step is measured in the
+// processor time the thread had in it plus its waits for the disk, so other programs' load does not lengthen
+// it. (A window-manager ping was tried first: the Qt of this platform leaves it unanswered.)
+//
+// Operations: a click on a layer's eye (the foreground's, hidden and shown again), a new page (N), a copy (D)
+// of a page whose foreground is hidden (its snapshot and icon are drawn anew), and the clip tool holding the
+// whole layer, scaled and turned by dragging its handles (the longest step and the number of pointer events
+// over 8 ms). Beside each, in the same run: the same at 200 pages, and every program of PELTRA_APPS, a
+// comma-separated list of name=path (default: this build's peltra), e.g. "before=<main's build>,after=<this
+// build>".
+//
+// Each program starts in a home of its own (its defaults, library and project), made before it starts.
+
+#include "editor/ChangeStore.h"
+#include "model/ImageData.h"
+#include "model/PTDataModel.h"
+#include "model/ProjectDataModel.h"
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+// --- Homes ---
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+struct Home {
+    QString path;
+    QString libraryDir() const { return path + QStringLiteral("/.local/share/Peltra"); }
+    QString configDir() const { return path + QStringLiteral("/.config/Peltra"); }
+};
+
+// A layer with a drawing of its own: strokes across the whole layer, as a page of a flip-book has.
+QImage drawnLay(int seed, QColor color)
+{
+    QImage lay(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+    lay.fill(Qt::transparent);
+    QPainter painter(&lay);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 9, Qt::SolidLine, Qt::RoundCap));
+    for (int line = 0; line < 40; ++line) {
+        const double t = line * 0.37 + seed;
+        painter.drawLine(QPointF(640 + 560 * std::cos(t), 480 + 420 * std::sin(t * 1.3)),
+                         QPointF(640 + 500 * std::sin(t * 0.7), 480 + 400 * std::cos(t * 1.9)));
+    }
+    painter.setBrush(color.lighter(150));
+    painter.drawEllipse(QPointF(300 + seed * 40 % 700, 300), 180, 140);
+    return lay;
+}
+
+// A home whose one project has `pages` pages; the last few pages (where the program opens) are drawn on
+// both layers, with the snapshots and icons the store makes.
+Home makeHome(qint64 pages)
+{
+    static int serial = 0;
+    Home home{scratch().filePath(QStringLiteral("home%1").arg(++serial))};
+    QDir().mkpath(home.path + QStringLiteral("/run"));
+    QFile::setPermissions(home.path + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    AppPaths::setLibraryDir(home.libraryDir());
+    AppPaths::setConfigDir(home.configDir());
+    AppPaths::ensureFolders();
+    UserDefaults defaults(AppPaths::defaultsPath());
+    PTDataModel model(defaults);
+    model.createProject(QStringLiteral("Flipbook"), std::nullopt);
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    QList<PageInfo> list = project->imagesArray();
+    while (list.size() < pages) {
+        PageInfo page;
+        page.laysArray = {ProjectDataModel::dateString(), ProjectDataModel::dateString()};
+        page.iconName = ProjectDataModel::dateString();
+        list.append(page);
+    }
+    project->setImagesArray(list);
+    QList<ChangeStore::File> files;
+    for (qint64 page = std::max<qint64>(1, pages - 5); page <= pages; ++page) {
+        const QImage middle = drawnLay(static_cast<int>(page), QColor(40, 90, 200));
+        const QImage front = drawnLay(static_cast<int>(page) + 7, QColor(220, 60, 40));
+        files.append({project->layFullPathAtPage(page, false, 1), ImageData::dataOfPNGFile(middle)});
+        files.append({project->layFullPathAtPage(page, false, 2), ImageData::dataOfPNGFile(front)});
+        QImage snapshot(kPageSnapshotSize, QImage::Format_ARGB32_Premultiplied);
+        snapshot.fill(Qt::transparent);
+        QPainter painter(&snapshot);
+        painter.drawImage(snapshot.rect(), middle);
+        painter.drawImage(snapshot.rect(), front);
+        painter.end();
+        files.append({project->snapshotFullPathAtPage(page, false), ImageData::dataOfPNGFile(snapshot)});
+        files.append({project->iconFullPathAtPage(page, false),
+                      ImageData::dataOfPNGFile(ChangeStore::iconOf(snapshot))});
+    }
+    ChangeStore::writeAll(files);
+    project->saveData();
+    model.saveData();
+    return home;
+}
+
+// --- The program ---
+
+std::vector<std::string> environmentWithHome(const QString& home)
+{
+    const std::string h = QFile::encodeName(home).toStdString();
+    std::vector<std::string> environment = {"HOME=" + h, "XDG_RUNTIME_DIR=" + h + "/run",
+                                            "XDG_DATA_HOME=" + h + "/.local/share",
+                                            "XDG_CONFIG_HOME=" + h + "/.config", "XDG_CACHE_HOME=" + h + "/.cache"};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "QT_QPA_PLATFORM"
+            && name != "DBUS_SESSION_BUS_ADDRESS")
+            environment.push_back(variable);
+    }
+    // No session bus: where none answers, the bus library's attempt to start one can hold the start.
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    return environment;
+}
+
+pid_t launch(const QByteArray& program, const QString& home)
+{
+    const std::vector<std::string> environment = environmentWithHome(home);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execve(program.constData(), argv, envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The largest shown client window titled "Peltra" (the window manager's frames hold them; the project strip
+// carries the same title).
+void findMainWindow(Display* display, Window window, int depth, Window& best, long& bestArea)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            const long area = static_cast<long>(attributes.width) * attributes.height;
+            if (QByteArray(name) == "Peltra" && area > bestArea) {
+                best = window;
+                bestArea = area;
+            }
+            XFree(name);
+        }
+    }
+    if (depth >= 2)
+        return;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            findMainWindow(display, children[i], depth + 1, best, bestArea);
+        if (children)
+            XFree(children);
+    }
+}
+
+Window findMainWindow(Display* display)
+{
+    Window best = 0;
+    long area = 0;
+    findMainWindow(display, DefaultRootWindow(display), 0, best, area);
+    // The desk is laid out once the window has its size: smaller ones are still on their way.
+    return area >= 1000L * 600 ? best : 0;
+}
+
+// --- The probe ---
+
+// Watches the program's main thread from outside: between events it sleeps in the event loop, so each
+// stretch in which it does not sleep is one step of the main thread, whatever part of the program took it.
+// The thread's state and its time on a processor are read every 0.2 ms. A step counts the processor time
+// the thread had in it and the time it waited for the disk, not the time it stood ready while other
+// programs had the processors: on a loaded machine the steps are what they would be on a quiet one.
+class MainThreadProbe {
+public:
+    explicit MainThreadProbe(pid_t pid)
+        : m_statPath(QStringLiteral("/proc/%1/task/%1/stat").arg(pid).toStdString())
+        , m_schedPath(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid).toStdString())
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~MainThreadProbe()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    // Forgets the steps so far.
+    void reset()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_longest = 0;
+        m_overBudget = 0;
+        m_lastSlow = Clock::now();
+    }
+    // The longest step since the reset, in milliseconds; a step still running counts with its time so far.
+    double longestMs()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::max(m_longest, busyMsLocked());
+    }
+    // Steps over 8 ms since the reset.
+    int overBudget()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_overBudget;
+    }
+    // Milliseconds since the last step over 3 ms ended; 0 while one runs.
+    double quietMs()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (busyMsLocked() > 3)
+            return 0;
+        return std::chrono::duration<double, std::milli>(Clock::now() - m_lastSlow).count();
+    }
+
+private:
+    struct Sample {
+        char state = 0;      // R, S, D...; 0 once the process is gone
+        quint64 cpuNs = 0;  // time on a processor so far
+    };
+
+    // The step under way so far.
+    double busyMsLocked() const { return m_busy ? (m_cpuNow - m_cpuAtStart) / 1e6 + m_diskMs : 0; }
+
+    static std::string readAll(const std::string& path)
+    {
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (!file)
+            return {};
+        char text[512] = {};
+        const size_t read = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        return std::string(text, read);
+    }
+
+    Sample sample() const
+    {
+        Sample now;
+        const std::string stat = readAll(m_statPath);
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size())
+            return now;
+        now.state = stat[close + 2];
+        now.cpuNs = std::strtoull(readAll(m_schedPath).c_str(), nullptr, 10);
+        return now;
+    }
+
+    void run()
+    {
+        auto last = Clock::now();
+        while (!m_stop) {
+            const Sample now = sample();
+            const bool busy = now.state != 0 && now.state != 'S';
+            const auto at = Clock::now();
+            {
+                const std::lock_guard lock(m_mutex);
+                if (busy && !m_busy) {
+                    m_busy = true;
+                    m_cpuAtStart = m_cpuNow;  // the processor time it had at the last sleep seen
+                    m_diskMs = 0;
+                }
+                if (busy && now.state == 'D')
+                    m_diskMs += std::chrono::duration<double, std::milli>(at - last).count();
+                if (now.state != 0)
+                    m_cpuNow = now.cpuNs;
+                if (!busy && m_busy) {
+                    const double step = busyMsLocked();
+                    m_busy = false;
+                    m_longest = std::max(m_longest, step);
+                    if (step > 8)
+                        ++m_overBudget;
+                    if (step > 3)
+                        m_lastSlow = at;
+                }
+            }
+            last = at;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::string m_statPath;
+    std::string m_schedPath;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    bool m_busy = false;
+    quint64 m_cpuAtStart = 0;
+    quint64 m_cpuNow = 0;
+    double m_diskMs = 0;
+    double m_longest = 0;
+    int m_overBudget = 0;
+    Clock::time_point m_lastSlow = Clock::now();
+};
+
+// --- Input ---
+
+class Pointer {
+public:
+    Pointer() : m_display(XOpenDisplay(nullptr)) {}
+    ~Pointer() { XCloseDisplay(m_display); }
+
+    void moveTo(QPointF point)
+    {
+        XTestFakeMotionEvent(m_display, -1, qRound(point.x()), qRound(point.y()), CurrentTime);
+        XFlush(m_display);
+    }
+    void button(bool press)
+    {
+        XTestFakeButtonEvent(m_display, 1, press ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+    void click(QPointF point)
+    {
+        moveTo(point);
+        pause(30);
+        button(true);
+        pause(40);
+        button(false);
+    }
+    void key(KeySym symbol, bool control = false)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+        if (control)
+            XTestFakeKeyEvent(m_display, ctrl, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (control)
+            XTestFakeKeyEvent(m_display, ctrl, False, CurrentTime);
+        XFlush(m_display);
+    }
+    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+private:
+    Display* m_display;
+};
+
+// Waits until the program has been quiet (no step over 3 ms) for `quietMs`, at least `minimumMs` after the
+// start and at most 20 s.
+void settle(MainThreadProbe& probe, int minimumMs = 400, int quietMs = 400)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if ((elapsed >= minimumMs && probe.quietMs() >= quietMs) || elapsed > 20000)
+            return;
+        Pointer::pause(10);
+    }
+}
+
+// --- Where things are on the desk ---
+
+// Places on the main window's client area as it first shows on a 1600 x 1000 screen under openbox (1362 x
+// 750, the desk laid out by its width), measured from screenshots.
+namespace Places {
+const QPointF kForegroundEye(956, 462);
+const QPointF kDeskWood(1250, 560);  // bare desk: a click there only takes the keyboard
+const QPointF kClipToolButton(1041, 623);
+// The clip box as it opens (300 x 300), its content, and the canvas's centre it is dragged to.
+const QPointF kBoxCentre(681, 385);
+const QPointF kCanvasCentre(448, 385);
+// The scaling handle once the box is over the canvas, and where it is dragged to: the box then covers the
+// whole canvas, its content area a little more than the canvas on every side.
+const QPointF kFirstScaleHandle(581, 517);
+const QPointF kCoveringScaleHandle(872, 712);
+// The box covering the canvas: its copy control, its handles and its centre.
+const QPointF kCopyControl(121, 64);
+const QPointF kScaleHandle(876, 705);
+const QPointF kRotateHandle(17, 705);
+const QPointF kCoveringCentre(446, 383);
+}  // namespace Places
+
+// --- The run ---
+
+struct Session {
+    pid_t pid = 0;
+    Window window = 0;
+    QPointF origin;  // the client area's top-left on the screen
+    std::unique_ptr<MainThreadProbe> probe;
+    Pointer pointer;
+};
+
+bool start(Session& session, const QByteArray& program, const Home& home, QString* error)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        *error = QStringLiteral("needs an X display with a window manager (DISPLAY)");
+        return false;
+    }
+    if (DisplayWidth(display, DefaultScreen(display)) != kScreenWidth
+        || DisplayHeight(display, DefaultScreen(display)) != kScreenHeight) {
+        XCloseDisplay(display);
+        *error = QStringLiteral("the places on the desk were measured on a 1600 x 1000 screen");
+        return false;
+    }
+    session.pid = launch(program, home.path);
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    while (!session.window && Clock::now() < deadline) {
+        session.window = findMainWindow(display);
+        if (waitpid(session.pid, nullptr, WNOHANG) == session.pid) {
+            session.pid = 0;
+            break;
+        }
+        Pointer::pause(20);
+    }
+    if (session.window) {
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        XTranslateCoordinates(display, session.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        session.origin = QPointF(x, y);
+    }
+    XCloseDisplay(display);
+    if (!session.window) {
+        *error = QStringLiteral("the program showed no window");
+        return false;
+    }
+    session.probe = std::make_unique<MainThreadProbe>(session.pid);
+    // The start's own work (libraries installed, pages read) ends before anything is measured.
+    settle(*session.probe, 3000, 1500);
+    return true;
+}
+
+void finish(Session& session)
+{
+    session.probe.reset();
+    if (session.pid)
+        stop(session.pid);
+}
+
+}  // namespace
+
+namespace {
+
+// One operation measured: the longest main-thread step from the input until the program is quiet again.
+struct Measured {
+    double longestMs = 0;
+    int overBudget = 0;
+};
+
+class Run {
+public:
+    Run(Session& session) : m_session(session) {}
+
+    QPointF at(QPointF place) const { return m_session.origin + place; }
+    MainThreadProbe& probe() { return *m_session.probe; }
+    Pointer& pointer() { return m_session.pointer; }
+
+    // Runs `input`, then waits until the program is quiet; answers the longest step meanwhile.
+    Measured measure(const std::function<void()>& input)
+    {
+        probe().reset();
+        input();
+        settle(probe());
+        return {probe().longestMs(), probe().overBudget()};
+    }
+    void untimed(const std::function<void()>& input)
+    {
+        input();
+        settle(probe());
+    }
+    void click(QPointF place) { pointer().click(at(place)); }
+    void key(KeySym symbol, bool control = false)
+    {
+        pointer().key(symbol, control);
+    }
+    // A drag from one place to another in `steps` pointer events `pauseMs` apart, then `hold` events at the
+    // end; the button stays down when `release` is false.
+    void drag(QPointF from, QPointF to, int steps, int pauseMs, int hold = 0, bool press = true, bool release = true)
+    {
+        if (press) {
+            pointer().moveTo(at(from));
+            Pointer::pause(30);
+            pointer().button(true);
+        }
+        for (int i = 1; i <= steps; ++i) {
+            pointer().moveTo(at(from + (to - from) * (double(i) / steps)));
+            Pointer::pause(pauseMs);
+        }
+        for (int i = 0; i < hold; ++i) {
+            pointer().moveTo(at(to + QPointF(i % 2, 0)));
+            Pointer::pause(pauseMs);
+        }
+        if (release)
+            pointer().button(false);
+    }
+
+private:
+    Session& m_session;
+};
+
+struct Figures {
+    std::vector<double> eye;
+    std::vector<double> newPage;
+    std::vector<double> copy;
+    double scaleLongest = 0;
+    int scaleOver8 = 0;
+    int scaleEvents = 0;
+    double turnLongest = 0;
+    int turnOver8 = 0;
+    int turnEvents = 0;
+};
+
+void runOperations(Run& run, Figures& figures, int rounds)
+{
+    using namespace Places;
+    // The keyboard goes to the desk.
+    run.untimed([&] { run.click(kDeskWood); });
+    for (int round = 0; round < rounds; ++round) {
+        // The foreground's eye, hidden and shown again.
+        figures.eye.push_back(run.measure([&] { run.click(kForegroundEye); }).longestMs);
+        figures.eye.push_back(run.measure([&] { run.click(kForegroundEye); }).longestMs);
+        // A new page after the current one, undone.
+        figures.newPage.push_back(run.measure([&] { run.key(XK_n); }).longestMs);
+        run.untimed([&] { run.key(XK_z, true); });
+        // A copy of the page with its foreground hidden (its images are drawn anew), undone.
+        run.untimed([&] { run.click(kForegroundEye); });
+        run.untimed([&] { run.click(kDeskWood); });
+        figures.copy.push_back(run.measure([&] { run.key(XK_d); }).longestMs);
+        run.untimed([&] { run.key(XK_z, true); });
+        run.untimed([&] { run.click(kForegroundEye); });
+        run.untimed([&] { run.click(kDeskWood); });
+    }
+
+    // The clip tool over the whole canvas, holding the whole layer.
+    run.untimed([&] { run.click(kClipToolButton); });
+    run.untimed([&] { run.drag(kBoxCentre, kCanvasCentre, 20, 15); });
+    run.untimed([&] { run.drag(kFirstScaleHandle, kCoveringScaleHandle, 40, 15, 30); });
+    run.untimed([&] { run.click(kCopyControl); });
+    // Scaled: the handle dragged in and out twice, a pointer event every 10 ms.
+    const QPointF inner = kScaleHandle + QPointF(-150, -100);
+    const Measured scaled = run.measure([&] {
+        run.drag(kScaleHandle, inner, 40, 10, 0, true, false);
+        run.drag(inner, kScaleHandle, 40, 10, 0, false, false);
+        run.drag(kScaleHandle, inner, 40, 10, 0, false, false);
+        run.drag(inner, kScaleHandle, 40, 10, 10, false, true);
+    });
+    figures.scaleLongest = scaled.longestMs;
+    figures.scaleOver8 = scaled.overBudget;
+    figures.scaleEvents = 170;
+    // Turned 30 degrees and back, a pointer event every 10 ms, about the box's centre.
+    const QPointF centre = kCoveringCentre;
+    const double start = std::atan2((kRotateHandle - centre).y(), (kRotateHandle - centre).x());
+    const Measured turned = run.measure([&] {
+        run.pointer().moveTo(run.at(kRotateHandle));
+        Pointer::pause(30);
+        run.pointer().button(true);
+        int events = 0;
+        for (int sweep = 0; sweep < 2; ++sweep) {
+            for (int step = 0; step <= 60; ++step, ++events) {
+                const double degrees = sweep == 0 ? -step * 0.5 : -30 + step * 0.5;
+                const double angle = start + degrees * M_PI / 180;
+                run.pointer().moveTo(run.at(centre + 300 * QPointF(std::cos(angle), std::sin(angle))));
+                Pointer::pause(10);
+            }
+        }
+        run.pointer().button(false);
+    });
+    figures.turnLongest = turned.longestMs;
+    figures.turnOver8 = turned.overBudget;
+    figures.turnEvents = 122;
+}
+
+double longest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+void report(benchmark::State& state, const Figures& figures)
+{
+    state.counters["eye_longest_step_ms"] = longest(figures.eye);
+    state.counters["new_page_longest_step_ms"] = longest(figures.newPage);
+    state.counters["copy_longest_step_ms"] = longest(figures.copy);
+    state.counters["clip_scale_longest_step_ms"] = figures.scaleLongest;
+    state.counters["clip_scale_events_over_8ms"] = figures.scaleOver8;
+    state.counters["clip_turn_longest_step_ms"] = figures.turnLongest;
+    state.counters["clip_turn_events_over_8ms"] = figures.turnOver8;
+}
+
+void windowSteps(benchmark::State& state, const QByteArray& program, qint64 pages)
+{
+    const Home home = makeHome(pages);
+    for (auto _ : state) {
+        Session session;
+        QString error;
+        if (!start(session, program, home, &error)) {
+            finish(session);
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        Run run(session);
+        Figures figures;
+        runOperations(run, figures, 3);
+        finish(session);
+        report(state, figures);
+    }
+}
+
+int registerRuns()
+{
+    QString apps = qEnvironmentVariable("PELTRA_APPS");
+    if (apps.isEmpty())
+        apps = QStringLiteral("peltra=") + QStringLiteral(PELTRA_BENCH_APP);
+    for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QByteArray path = QFile::encodeName(entry.section(QLatin1Char('='), 1));
+        for (const qint64 pages : {5000, 200}) {
+            const QString title = QStringLiteral("%1/pages:%2").arg(name).arg(pages);
+            benchmark::RegisterBenchmark(title.toStdString().c_str(), [path, pages](benchmark::State& state) {
+                windowSteps(state, path, pages);
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+        }
+    }
+    return 0;
+}
+
+const int registered = registerRuns();
+
+}  // namespace
