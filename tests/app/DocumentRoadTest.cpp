@@ -364,8 +364,10 @@ TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
     ASSERT_TRUE(QDir::setCurrent(root.path()));
     DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
     const bool handed = second.handOver({relative + QStringLiteral(".pt"), file});
-    const bool opened = handed && waitUntil([&] { return editor()->prjModel()->curProjectName() == absolute; });
-    waitUntil([] { return false; }, 200);
+    // The paths are opened in the order handed over; once the second is open, nothing is left to open.
+    const bool opened = handed && waitUntil([&] {
+        return editor()->prjModel()->curProjectName() == absolute && router.pendingPaths().isEmpty();
+    });
     QDir::setCurrent(previous);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(model.projectsNameArray().contains(relative));

@@ -67,7 +67,7 @@ TEST_F(PTCursorTest, ANewTimedLockReplacesThePendingOne)
     cursor.lockForTimeSeconds(5);
     cursor.lockForTimeSeconds(0.1);
     EXPECT_FALSE(cursor.canClear());
-    EXPECT_TRUE(waitUntil([this] { return cursor.canClear(); }, 2000));
+    EXPECT_TRUE(waitUntil([this] { return cursor.canClear(); }));
 }
 
 TEST_F(PTCursorTest, ResetClearUnlocksAtOnce)
@@ -84,7 +84,7 @@ TEST_F(PTCursorTest, LockClearCancelsAPendingTimedLock)
 {
     cursor.lockForTimeSeconds(0.05);
     cursor.lockClear();
-    CanvasTestEvents::waitMs(150);
+    ASSERT_TRUE(waitPastTimers(50));
     EXPECT_FALSE(cursor.canClear());
     cursor.clearCursor();
     EXPECT_FALSE(cursor.isEmptyCursor());

@@ -54,7 +54,10 @@ TEST_F(EditorStoreTest, AStrokeOnTheForegroundOfPage3LeavesEntryFilesAndOneNotic
     EXPECT_EQ(read(project->iconFullPathAtPage(3, false)).size(), QSize(133, 93));
     EXPECT_EQ(pixel(editor->outlets().fullLayerVC->layerImage(LayTypeForeground), 1000, 200), kBlue);
 
-    waitUntil([] { return false; }, 100);
+    // Every store is over and what it handed the window has arrived: no second notice is on its way.
+    editor->waitForStores();
+    StoreQueue::shared().waitForIdle();
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(pageEdits.notices.size(), 1);
     const QVariantMap notice = pageEdits.notices[0];
     EXPECT_EQ(notice.value(QStringLiteral("ProjectName")).toString(), projectName);
