@@ -83,6 +83,24 @@ TEST_F(WriteFailureTest, AStoreThatFailsOnAWorkerIsToldOnTheMainThread)
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("The last change to “%1”").arg(name)));
 }
 
+// A store failed on the worker just before the quit: its notice is still on its way to the window when the
+// quit reports, which tells it all the same before the program ends.
+TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
+{
+    launch();
+    const QString lay = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    {
+        const FileSizeLimit full(0);
+        std::thread store([&] { EXPECT_FALSE(AtomicFile::write(lay, QByteArray(100, 'x'))); });
+        store.join();
+    }
+    bool told = false;
+    const QObject reader;
+    QTimer::singleShot(0, &reader, [&] { told = closeAlertNaming(QStringLiteral("no space left")); });
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(told);
+}
+
 TEST_F(WriteFailureTest, AQuitThatCannotSaveSaysSoBeforeItEnds)
 {
     launch();
