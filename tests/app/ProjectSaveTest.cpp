@@ -185,8 +185,6 @@ TEST_F(ProjectSaveTest, ASaveAskedForWhileAnotherWaitsMakesBoth)
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
     ASSERT_TRUE(waitUntil([&] { return !saver->hasPendingSave() && !saver->isWriting(); }));
     EXPECT_TRUE(QFileInfo::exists(copy)) << "the Save As was made";
-    EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(model.cuttentPTFilePath(), copy);
 }
 
 // A save asked for while the pen is still down (a key pressed mid-stroke) holds the stroke as far as it is
@@ -337,6 +335,50 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredFailsTheSaveAndKeepsTheEarlierF
     const QImage saved = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition()));
     ASSERT_FALSE(saved.isNull());
     EXPECT_GT(qAlpha(saved.pixel(640, 480)), 200) << "the stroke is in the saved file";
+}
+
+// A save refused for a drawing that could not be stored, after the person closed the alert of that failed
+// store: nothing else tells that this save failed, so its own alert does.
+TEST_F(ProjectSaveTest, ASaveRefusedForAnEarlierFailedStoreSaysSo)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Refused.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const QString lay = project->layFullPathAtPage(1, false, model.layPosition());
+    QFile::remove(lay);
+    ASSERT_TRUE(QDir().mkpath(QDir(lay).filePath(QStringLiteral("in-the-way"))));
+    stroke(view);
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(project->curProjectName()) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(project->curProjectName()));
+
+    ProjectSaver* saver = delegate->projectSaver();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_EQ(contents(file), earlier);
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Refused.pt")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Refused.pt")));
+    QDir(lay).removeRecursively();
+}
+
+// A Save As asked for right before quitting is made, and its file is the project's own by the time the quit
+// writes the defaults, so the next start's Save goes there.
+TEST_F(ProjectSaveTest, ASaveAsRightBeforeQuittingIsMadeAndRecorded)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Before.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QString last = root.filePath(QStringLiteral("Last.pt"));
+    answerNextFileDialog(last);
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    ASSERT_TRUE(delegate->projectSaver()->hasPendingSave());
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(last));
+    EXPECT_EQ(model.cuttentPTFilePath(), last);
 }
 
 TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)

@@ -96,7 +96,10 @@ TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
     }
     bool told = false;
     const QObject reader;
-    QTimer::singleShot(0, &reader, [&] { told = closeAlertNaming(QStringLiteral("no space left")); });
+    QTimer::singleShot(0, &reader, [&] {
+        told = alertButtonNaming(QStringLiteral("no space left")) != nullptr;
+        closeAlertNaming(QString());  // whatever it says: the quit goes on once it is closed
+    });
     delegate->applicationWillTerminate();
     EXPECT_TRUE(told);
 }
@@ -107,7 +110,10 @@ TEST_F(WriteFailureTest, AQuitThatCannotSaveSaysSoBeforeItEnds)
     bool told = false;
     // The quit waits for the alert; the person reads it and closes it.
     const QObject reader;
-    QTimer::singleShot(0, &reader, [&] { told = closeAlertNaming(QStringLiteral("could not be saved")); });
+    QTimer::singleShot(0, &reader, [&] {
+        told = alertButtonNaming(QStringLiteral("could not be saved")) != nullptr;
+        closeAlertNaming(QString());  // whatever it says: the quit goes on once it is closed
+    });
     {
         const FileSizeLimit full(0);
         delegate->applicationWillTerminate();

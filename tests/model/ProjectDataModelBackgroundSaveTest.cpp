@@ -120,6 +120,25 @@ TEST(ProjectBackgroundSave, FilesOfADeletedPageGoOnlyOnceTheListWithoutThemIsOnD
     expectOnDisk(*model);
 }
 
+// The list without a deleted page cannot be written (a full disk): the page's files stay while the list on
+// disk names them, and go once a list without them is written.
+TEST(ProjectBackgroundSave, FilesOfADeletedPageStayWhileTheListWithoutThemCouldNotBeWritten)
+{
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    const PageInfo third = *model->pageInfoWithPage(3);
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(model->deleteImageAtPage(3, false));
+        StoreQueue::shared().waitForIdle();
+    }
+    for (const QString& file : filesOf(*model, third))
+        EXPECT_TRUE(QFileInfo::exists(file)) << "the list on disk still names " << file.toStdString();
+    ASSERT_TRUE(model->saveData());
+    for (const QString& file : filesOf(*model, third))
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    expectOnDisk(*model);
+}
+
 TEST(ProjectBackgroundSave, AProjectFileHoldsTheChangeTheWorkerHasNotWrittenYet)
 {
     QTemporaryDir scratch;

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/SyncSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,43 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <functional>
-
-#include <dlfcn.h>
-
-namespace {
-
-// A spy on the system's fdatasync, for the whole of this test program: a call goes to the system, unless a
-// test has put a stand-in in its place for as long as a SyncSpy lives.
-std::function<int(int)>& syncStandIn()
-{
-    static std::function<int(int)> standIn;
-    return standIn;
-}
-
-int systemSync(int descriptor)
-{
-    using Sync = int (*)(int);
-    static const auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
-    return sync(descriptor);
-}
-
-class SyncSpy {
-public:
-    explicit SyncSpy(std::function<int(int)> standIn) { syncStandIn() = std::move(standIn); }
-    ~SyncSpy() { syncStandIn() = nullptr; }
-    SyncSpy(const SyncSpy&) = delete;
-    SyncSpy& operator=(const SyncSpy&) = delete;
-};
-
-}  // namespace
-
-extern "C" int fdatasync(int descriptor)
-{
-    return syncStandIn() ? syncStandIn()(descriptor) : systemSync(descriptor);
-}
 
 namespace {
 
@@ -143,7 +107,7 @@ TEST_F(AtomicFileTest, TheBytesAreSyncedBeforeTheRenameAndAFailedSyncKeepsTheEar
     const auto watch = [&](int descriptor) {
         synced.append(contents(QStringLiteral("/proc/self/fd/%1").arg(descriptor)));
         targetWhenSynced.append(contents(path()));
-        return systemSync(descriptor);
+        return SyncSpy::systemSync(descriptor);
     };
     for (const bool streamed : {false, true}) {
         SCOPED_TRACE(streamed ? "streamed" : "in one call");
@@ -170,10 +134,7 @@ TEST_F(AtomicFileTest, TheBytesAreSyncedBeforeTheRenameAndAFailedSyncKeepsTheEar
 
     writeEarlier();
     {
-        const SyncSpy lostWrite([](int) {
-            errno = EIO;
-            return -1;
-        });
+        const SyncSpy lostWrite(SyncSpy::lostWrite);
         Failure failure = Failure::None;
         EXPECT_FALSE(AtomicFile::write(path(), data, &failure));
         EXPECT_EQ(failure, Failure::Other);

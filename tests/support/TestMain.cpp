@@ -27,6 +27,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("Data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("XdgConfig"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root.filePath(QStringLiteral("Cache"))));
+    // Owner-only, as the folder must be: the temporary folder is made so.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
     QApplication app(argc, argv);
     AppPaths::setLibraryDir(root.filePath(QStringLiteral("Library")));
     AppPaths::setDocumentsDir(root.filePath(QStringLiteral("Documents")));
