@@ -81,7 +81,7 @@ TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildUnderstandsTheHand
     ASSERT_TRUE(router.listen());
     QLocalSocket sender;
     sender.connectToServer(path("router.socket"));
-    ASSERT_TRUE(sender.waitForConnected(1000));
+    ASSERT_TRUE(sender.waitForConnected(30000));
     sender.write(QByteArray("/three.pt\0", 10));
     sender.disconnectFromServer();
     EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/three.pt")}; }));

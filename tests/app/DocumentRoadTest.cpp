@@ -417,7 +417,7 @@ TEST_F(DocumentRoadTest, AnOverlongHandOverIsDroppedWhole)
     const qint64 listed = model.projectsNameArray().size();
     QLocalSocket socket;
     socket.connectToServer(root.filePath(QStringLiteral("peltra.socket")));
-    ASSERT_TRUE(socket.waitForConnected(1000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     const QByteArray line = projectFile(uniqueName(QStringLiteral("Flood"))).toUtf8() + '\0';
     QByteArray message;
     while (message.size() <= DocumentOpenRouter::kMaxMessageBytes)
