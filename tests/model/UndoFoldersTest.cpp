@@ -70,8 +70,8 @@ TEST(UndoFoldersTest, ResetEmptiesTheFolderAndDeletesWhatItHeldBehind)
 }
 
 // Bringing a kept picture back puts it in the target's place and the kept name goes; nothing kept empties the
-// target. A target that cannot be replaced (a folder with something in it stands there) is told, and the kept
-// picture stays for another try: an undo that says it brought a drawing back has brought it back.
+// target. A target that cannot be replaced or emptied (a folder with something in it stands there) is told,
+// and the kept picture stays for another try: an undo that says it brought a drawing back has brought it back.
 TEST(UndoFoldersTest, BringingBackReplacesTheTargetOrSaysItCouldNot)
 {
     enum class Target { File, Missing, FullFolder };
@@ -86,6 +86,7 @@ TEST(UndoFoldersTest, BringingBackReplacesTheTargetOrSaysItCouldNot)
         {"a kept picture where there was none", true, Target::Missing, true, "kept"},
         {"nothing kept: the target goes", false, Target::File, true, ""},
         {"a folder in the target's place", true, Target::FullFolder, false, ""},
+        {"nothing kept, a folder in the target's place", false, Target::FullFolder, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +106,10 @@ TEST(UndoFoldersTest, BringingBackReplacesTheTargetOrSaysItCouldNot)
             EXPECT_EQ(TestFiles::read(target), c.targetHolds);
             EXPECT_FALSE(QFileInfo::exists(kept));
         } else {
-            EXPECT_EQ(TestFiles::read(kept), "kept") << "kept for another try";
+            EXPECT_TRUE(QFileInfo(target).isDir());
+            if (c.kept) {
+                EXPECT_EQ(TestFiles::read(kept), "kept") << "kept for another try";
+            }
         }
     }
 }
