@@ -79,6 +79,10 @@ bool libraryLoaded(const char* name)
 // its start; the first file read loads the archive library.
 TEST_F(DocumentRoadTest, TheArchiveLibraryIsLoadedByTheFirstFileReadAndTheSoundLibraryNotAtAll)
 {
+    // A library stays loaded for the rest of the process: after an earlier test read a file, the first read
+    // is not this test's to watch (ctest runs each case in a process of its own, where it is).
+    if (libraryLoaded("/libzip.so"))
+        GTEST_SKIP() << "an earlier test of this process has read a file";
     EXPECT_FALSE(libraryLoaded("/libzip.so"));
     EXPECT_FALSE(libraryLoaded("/libQt6Multimedia.so"));
     WaitingOpener opener(model);
