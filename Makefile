@@ -8,7 +8,7 @@ CMAKE_GEN    = -G Ninja -Wno-dev
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps build run test bench fuzz install clean
+.PHONY: deps build run test test-stress test-build bench fuzz install clean
 
 deps:
 	@scripts/install-deps
@@ -22,11 +22,18 @@ run: build
 	  echo "make run: no display (set DISPLAY, or run under xvfb-run); the build is in $(BUILD)/bin/peltra"; exit 1; fi
 	@$(BUILD)/bin/peltra
 
-test: deps
-	@cmake -S . -B $(TEST_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPELTRA_SANITIZE=ON -DPELTRA_WERROR=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j $(JOBS)
+test: test-build
 	@cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# The suite as a slow machine runs it, before a change lands: every core busy, each case three times in a row,
+# each suite three times over in one process with its tests shuffled.
+test-stress: test-build
+	@JOBS=$(JOBS) scripts/test-under-load $(TEST_BUILD)
+
+test-build: deps
+	@cmake -S . -B $(TEST_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPELTRA_SANITIZE=ON -DPELTRA_WERROR=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPELTRA_TESTS=OFF -DPELTRA_BENCH=ON >/dev/null

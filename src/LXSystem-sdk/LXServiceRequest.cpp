@@ -13,6 +13,12 @@ LXServiceRequest::StartObserver& startObserver()
     return observer;
 }
 
+LXServiceRequest::EndObserver& endObserver()
+{
+    static LXServiceRequest::EndObserver observer;
+    return observer;
+}
+
 QUrl underHost(const QStringList& prefix, const QStringList& segments)
 {
     const QUrl host(Settings::string(QString::fromLatin1(LXServiceRequest::kHostSetting)));
@@ -63,6 +69,11 @@ void LXServiceRequest::setStartObserver(StartObserver observer)
     startObserver() = std::move(observer);
 }
 
+void LXServiceRequest::setEndObserver(EndObserver observer)
+{
+    endObserver() = std::move(observer);
+}
+
 bool LXServiceRequest::hasHost()
 {
     return underHost({}, {}).isValid();
@@ -89,6 +100,11 @@ void LXServiceRequest::send(LXRequestKind kind, const QUrl& url, const QVariant&
     if (const StartObserver& observer = startObserver())
         observer(kind, url);
     auto* request = new HttpRequest(url, context);
+    // The request goes once its answer has been handled, or with its context.
+    QObject::connect(request, &QObject::destroyed, [kind, url] {
+        if (const EndObserver& observer = endObserver())
+            observer(kind, url);
+    });
     request->setMethod(traits.method);
     request->setRawHeader("content-type", "application/json");
     request->setRawHeader("accept", "application/json");

@@ -66,6 +66,10 @@ public:
     // order in which they reach the service); for a host that logs, and for tests.
     using StartObserver = std::function<void(LXRequestKind kind, const QUrl& url)>;
     static void setStartObserver(StartObserver observer);
+    // Told of every request started once it is over: its answer handled, or it dropped with its context. A
+    // test knows from it that nothing is under way any more.
+    using EndObserver = StartObserver;
+    static void setEndObserver(EndObserver observer);
 
     // Sends one request of `kind`: "content-type" and "accept" set to "application/json", the body (when
     // `body` is valid) as compact UTF-8 JSON. `done` runs once on the calling (main) thread, unless

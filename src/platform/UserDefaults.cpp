@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -55,9 +56,17 @@ qint64 truncated(double real)
 
 }  // namespace
 
+namespace {
+
+std::atomic<const UserDefaults*> g_standard{nullptr};
+
+}  // namespace
+
 UserDefaults& UserDefaults::standardUserDefaults()
 {
     static UserDefaults defaults(AppPaths::defaultsPath());
+    static const bool known = (g_standard = &defaults, true);
+    Q_UNUSED(known);
     return defaults;
 }
 
@@ -180,6 +189,12 @@ bool UserDefaults::synchronize()
 
 void UserDefaults::reload()
 {
+    // The standard defaults follow the configuration folder when it moves (each test has its own).
+    if (this == g_standard.load()) {
+        const QMutexLocker writing(&m_writeMutex);
+        const QMutexLocker lock(&m_mutex);
+        m_path = AppPaths::defaultsPath();
+    }
     const QMutexLocker lock(&m_mutex);
     m_values.clear();
     m_unreadable = false;

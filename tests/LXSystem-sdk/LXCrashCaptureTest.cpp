@@ -105,6 +105,25 @@ TEST_F(LXCrashCaptureTest, TheNextLaunchQueuesTheRecordAndALaterOneUploadsIt)
     EXPECT_TRUE(crashLog().isEmpty());
 }
 
+// The crash-log queue cannot be written at the next launch (a folder stands where its file goes): the record
+// stays pending, and a later launch queues it.
+TEST_F(LXCrashCaptureTest, ARecordThatCannotBeQueuedWaitsForALaterLaunch)
+{
+    EXPECT_EXIT(armedThen([] { std::abort(); }), testing::KilledBySignal(SIGABRT), "");
+    const QString queue = LXQueueFile::pathOf(QString::fromLatin1(LXBugReporter::kQueueFileName));
+    ASSERT_TRUE(QDir().mkpath(QDir(queue).filePath(QStringLiteral("in-the-way"))));
+
+    LXExceptionHandler::sharedHandler().setup();
+    EXPECT_TRUE(crashLog().isEmpty());
+    EXPECT_EQ(pending().size(), 1);
+
+    ASSERT_TRUE(QDir(queue).removeRecursively());
+    restart();
+    LXExceptionHandler::sharedHandler().setup();
+    EXPECT_EQ(crashLog().size(), 1);
+    EXPECT_TRUE(pending().isEmpty());
+}
+
 TEST(LXCrashTextTest, TheTextHasTheServicesLayout)
 {
     LXExceptionHandler::PendingCrash crash;

@@ -59,13 +59,15 @@ TEST_F(LXCustomEventTest, AnAcceptedUploadLeavesTheOccurrencesCountedMeanwhile)
     events.event(QStringLiteral("export"));
     events.event(QStringLiteral("export"));
     events.event(QStringLiteral("open"));
-    LoopbackHttpServer::Reply slow = json(201);
-    slow.delayMsec = 300;
-    server.setReply(QStringLiteral("/api/v1/products/p1/trigger_histories"), slow);
+    const QString path = QStringLiteral("/api/v1/products/p1/trigger_histories");
+    LoopbackHttpServer::Reply held = json(201);
+    held.held = true;
+    server.setReply(path, held);
     NoticeSpy accepted(QStringLiteral("LXEventDidSuccess"));
     events.pushEvents();
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount(path) == 1; }));
     events.event(QStringLiteral("export"));
+    server.release(path);
     ASSERT_TRUE(waitUntil([&] { return !accepted.notices.isEmpty(); }));
     EXPECT_EQ(summary(), QStringList{"export 1 1 "});
 

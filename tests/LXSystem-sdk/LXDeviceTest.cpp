@@ -109,11 +109,16 @@ TEST_F(LXDeviceTest, ARefusedStatusQueryRegistersTheDeviceAgain)
 {
     store(LXDefaults::kDeviceId, QStringLiteral("d1"));
     store(LXDefaults::kDeviceOs, QStringLiteral("an older system"));
+    // The refusal comes once the update has reached the service.
+    const QString status = QStringLiteral("/api/v1/device_informations/d1/status");
+    const QString device = QStringLiteral("/api/v1/device_informations/d1");
     LoopbackHttpServer::Reply unknown = json(404);
-    unknown.delayMsec = 100;
-    server.setReply(QStringLiteral("/api/v1/device_informations/d1/status"), unknown);
-    server.setReply(QStringLiteral("/api/v1/device_informations/d1"), json(204));
+    unknown.held = true;
+    server.setReply(status, unknown);
+    server.setReply(device, json(204));
     LXDeviceInfomation::sharedManager().updateDeviceInfo();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount(status) == 1 && server.requestCount(device) == 1; }));
+    server.release(status);
     ASSERT_TRUE(waitForRequests(3));
     EXPECT_EQ(started, (QStringList{"GET /api/v1/device_informations/d1/status", "PUT /api/v1/device_informations/d1",
                                     "POST /api/v1/device_informations"}));

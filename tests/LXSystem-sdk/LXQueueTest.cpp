@@ -55,14 +55,16 @@ TEST_F(LXQueueTest, AnAcceptedUploadRemovesOnlyWhatItCarried)
     usage.launchAppTime();
     monotonicClock += 10;
     usage.onEnteredBackground();
-    LoopbackHttpServer::Reply slow = json(201);
-    slow.delayMsec = 300;
-    server.setReply(QStringLiteral("/api/v1/device_informations/d1/user_informations"), slow);
+    const QString path = QStringLiteral("/api/v1/device_informations/d1/user_informations");
+    LoopbackHttpServer::Reply held = json(201);
+    held.held = true;
+    server.setReply(path, held);
     NoticeSpy accepted(QStringLiteral("LXSubmitUserInfoDidSuccess"));
     usage.pushStatisticsInfomation();
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount(path) == 1; }));
     monotonicClock += 5;
     usage.onEnteredBackground();
+    server.release(path);
     ASSERT_TRUE(waitUntil([&] { return !accepted.notices.isEmpty(); }));
 
     const QVariantList left = LXQueueFile(QStringLiteral("StatisticsInfo.plist"), QStringLiteral("user_information")).list();
@@ -95,16 +97,21 @@ TEST_F(LXQueueTest, RecordsWaitAcrossARestartUntilTheServiceTakesThem)
 // Two account requests under way at once: each answer is judged by its own request.
 TEST_F(LXQueueTest, EachReplyAnswersItsOwnRequest)
 {
-    LoopbackHttpServer::Reply slowSignIn = json(201, R"({"auth_token":"t0k","id":"u7"})");
-    slowSignIn.delayMsec = 300;
-    server.setReply(QStringLiteral("/users/sign_in"), slowSignIn);
+    // The sign-in's answer comes after the later request's.
+    const QString signInPath = QStringLiteral("/users/sign_in");
+    LoopbackHttpServer::Reply lateSignIn = json(201, R"({"auth_token":"t0k","id":"u7"})");
+    lateSignIn.held = true;
+    server.setReply(signInPath, lateSignIn);
     server.setReply(QStringLiteral("/users/password"), json(201));
     NoticeSpy signedIn(QStringLiteral("LXLoginDidSuccess"));
     NoticeSpy reset(QStringLiteral("LXForgetPasswordDidSuccess"));
     LXUserManager& accounts = LXUserManager::sharedManager();
     accounts.loginLX(QStringLiteral("ann@example.org"), QStringLiteral("pw"));
     accounts.forgetPassword(QStringLiteral("ann@example.org"));
-    ASSERT_TRUE(waitUntil([&] { return !signedIn.notices.isEmpty() && !reset.notices.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !reset.notices.isEmpty() && server.heldCount(signInPath) == 1; }));
+    EXPECT_TRUE(signedIn.notices.isEmpty());
+    server.release(signInPath);
+    ASSERT_TRUE(waitUntil([&] { return !signedIn.notices.isEmpty(); }));
     EXPECT_EQ(signedIn.notices.size(), 1);
     EXPECT_EQ(reset.notices.size(), 1);
     EXPECT_EQ(accounts.luxtorUserId(), QStringLiteral("u7"));

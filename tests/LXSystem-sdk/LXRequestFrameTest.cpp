@@ -133,7 +133,7 @@ TEST_F(LXRequestFrameTest, EachKindOfRequestGoesOutAsTheServiceExpects)
                 EXPECT_TRUE(waitUntil([&] { return !report.notices.isEmpty(); }));
             } else {
                 // Accepted device status and update requests report nothing; a status stores the system.
-                drain();
+                ASSERT_TRUE(drain());
                 EXPECT_EQ(stored(LXDefaults::kDeviceOs), c.kind == Kind::DeviceStatus ? QStringLiteral("x")
                                                                                        : LXDeviceInfomation::operatingSystem());
             }

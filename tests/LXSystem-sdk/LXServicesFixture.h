@@ -50,7 +50,9 @@ protected:
             static const char* const verbs[] = {"GET", "POST", "PUT", "DELETE"};
             started.append(QString::fromLatin1(verbs[static_cast<int>(LXServiceRequest::traits(kind).method)]) +
                            QLatin1Char(' ') + url.path(QUrl::FullyEncoded));
+            ++underWay;
         });
+        LXServiceRequest::setEndObserver([this](LXRequestKind, const QUrl&) { --underWay; });
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
         forgetEverything();
     }
@@ -70,6 +72,7 @@ protected:
     {
         LXSystemManager::resetSharedManagers();
         LXServiceRequest::setStartObserver({});
+        LXServiceRequest::setEndObserver({});
         LXClock::setClocks({}, {});
         NetworkReachability::setShared(nullptr);
         SecretStore::setShared(nullptr);
@@ -123,20 +126,25 @@ protected:
         return reply;
     }
 
-    // Waits until the server has seen `count` requests, then gives a request that should not come the time
-    // to show up: true when exactly `count` came.
+    // Waits until the server has seen `count` requests and the library has handled every answer, so that a
+    // request those answers would have started is under way too: true when exactly `count` came.
     bool waitForRequests(qsizetype count)
     {
         const bool arrived = waitUntil([&] { return server.requests().size() >= count; });
-        drain();
-        return arrived && server.requests().size() == count;
+        const bool over = drain();
+        return arrived && over && server.requests().size() == count;
     }
 
-    // Runs the event loop briefly, for checks that something does not happen.
-    static void drain() { waitUntil([] { return false; }, 200); }
+    // Waits until every request the library started is over, its answer handled: for checks that something
+    // does not happen, or that an answer that reports nothing has had its effect.
+    bool drain()
+    {
+        return waitUntil([&] { return underWay == 0; });
+    }
 
     LoopbackHttpServer server;
     QStringList started;  // "METHOD /path" of every request in the order the library started them
+    int underWay = 0;     // how many of them are not over yet
     bool reachable = true;
     QDateTime wallClock = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0));
     double monotonicClock = 1000.0;

@@ -81,7 +81,7 @@ TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildUnderstandsTheHand
     ASSERT_TRUE(router.listen());
     QLocalSocket sender;
     sender.connectToServer(path("router.socket"));
-    ASSERT_TRUE(sender.waitForConnected(1000));
+    ASSERT_TRUE(sender.waitForConnected(30000));
     sender.write(QByteArray("/three.pt\0", 10));
     sender.disconnectFromServer();
     EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/three.pt")}; }));
@@ -99,20 +99,22 @@ TEST_F(DocumentOpenRouterTest, AnotherAccountNeitherHandsOverNorTakesFiles)
     ASSERT_TRUE(router.listen());
     ASSERT_EQ(::chmod(QFile::encodeName(path("mine.socket")).constData(), 0666), 0);
     const sockaddr_un mine = SocketStream::localAddress(path("mine.socket")).value();
-    const auto sendFrom = [&mine](bool otherAccount) {
+    const auto sendFrom = [&mine](bool otherAccount, const QByteArray& path) {
         return ChildProcess::run(
-            [&mine] {
+            [&mine, &path] {
                 const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 return ::connect(descriptor, reinterpret_cast<const sockaddr*>(&mine), sizeof mine) == 0 &&
-                       ::write(descriptor, "/x.pt", 6) == 6;
+                       ::write(descriptor, path.constData(), static_cast<size_t>(path.size()) + 1) == path.size() + 1;
             },
             {.unprivileged = otherAccount});
     };
-    ASSERT_EQ(sendFrom(true), true) << "the other account reaches the socket";
-    waitUntil([] { return false; }, 300);
+    ASSERT_EQ(sendFrom(true, "/theirs.pt"), true) << "the other account reaches the socket";
     EXPECT_TRUE(router.pendingPaths().isEmpty());
-    ASSERT_EQ(sendFrom(false), true);
-    EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/x.pt")}; }));
+    // The other account's connection came first and is taken first: by the time this one's path is read, a
+    // path of theirs would have been too.
+    ASSERT_EQ(sendFrom(false, "/x.pt"), true);
+    ASSERT_TRUE(waitUntil([&] { return router.pendingPaths().contains(QStringLiteral("/x.pt")); }));
+    EXPECT_EQ(router.pendingPaths(), QStringList{QStringLiteral("/x.pt")});
 
     // The other account's socket appears under its name only once it listens.
     const sockaddr_un aside = SocketStream::localAddress(path("theirs.socket.new")).value();
@@ -126,7 +128,7 @@ TEST_F(DocumentOpenRouterTest, AnotherAccountNeitherHandsOverNorTakesFiles)
                     ::listen(descriptor, 1) != 0 || ::rename(aside.sun_path, theirs.constData()) != 0)
                     return false;
                 pollfd entry{descriptor, POLLIN, 0};
-                if (::poll(&entry, 1, 10000) != 1)
+                if (::poll(&entry, 1, 60000) != 1)
                     return false;
                 const int connection = ::accept(descriptor, nullptr, nullptr);
                 char byte = 0;
@@ -134,7 +136,7 @@ TEST_F(DocumentOpenRouterTest, AnotherAccountNeitherHandsOverNorTakesFiles)
             },
             {.unprivileged = true});
     });
-    const bool listening = waitUntil([&] { return QFile::exists(QFile::decodeName(theirs)); }, 10000);
+    const bool listening = waitUntil([&] { return QFile::exists(QFile::decodeName(theirs)); });
     DocumentOpenRouter start(QFile::decodeName(theirs));
     EXPECT_TRUE(listening);
     EXPECT_FALSE(listening && start.handOver({QStringLiteral("/y.pt")}));

@@ -79,6 +79,10 @@ bool libraryLoaded(const char* name)
 // its start; the first file read loads the archive library.
 TEST_F(DocumentRoadTest, TheArchiveLibraryIsLoadedByTheFirstFileReadAndTheSoundLibraryNotAtAll)
 {
+    // A library stays loaded for the rest of the process: after an earlier test read a file, the first read
+    // is not this test's to watch (ctest runs each case in a process of its own, where it is).
+    if (libraryLoaded("/libzip.so"))
+        GTEST_SKIP() << "an earlier test of this process has read a file";
     EXPECT_FALSE(libraryLoaded("/libzip.so"));
     EXPECT_FALSE(libraryLoaded("/libQt6Multimedia.so"));
     WaitingOpener opener(model);
@@ -391,8 +395,10 @@ TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
     ASSERT_TRUE(QDir::setCurrent(root.path()));
     DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
     const bool handed = second.handOver({relative + QStringLiteral(".pt"), file});
-    const bool opened = handed && waitUntil([&] { return editor()->prjModel()->curProjectName() == absolute; });
-    waitUntil([] { return false; }, 200);
+    // The paths are opened in the order handed over; once the second is open, nothing is left to open.
+    const bool opened = handed && waitUntil([&] {
+        return editor()->prjModel()->curProjectName() == absolute && router.pendingPaths().isEmpty();
+    });
     QDir::setCurrent(previous);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(model.projectsNameArray().contains(relative));
@@ -470,7 +476,7 @@ TEST_F(DocumentRoadTest, AnOverlongHandOverIsDroppedWhole)
     const qint64 listed = model.projectsNameArray().size();
     QLocalSocket socket;
     socket.connectToServer(root.filePath(QStringLiteral("peltra.socket")));
-    ASSERT_TRUE(socket.waitForConnected(1000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     const QByteArray line = projectFile(uniqueName(QStringLiteral("Flood"))).toUtf8() + '\0';
     QByteArray message;
     while (message.size() <= DocumentOpenRouter::kMaxMessageBytes)

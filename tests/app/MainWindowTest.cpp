@@ -47,7 +47,9 @@ protected:
         QApplication::processEvents();
     }
 
-    PTMainWindow window{PTDataModel::sharedModel(), PTUndoManager::sharedManager()};
+    // A history of the test's own, in its own folders (the shared one would keep the first test's).
+    PTUndoManager undo;
+    PTMainWindow window{PTDataModel::sharedModel(), undo};
 };
 
 TEST_F(MainWindowTest, CanvasLiesOnTheSheetWithTheEditorsStripsBesideItAtEverySize)

@@ -56,6 +56,15 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// The project grows past what a disk of `room` bytes has left: random bytes do not deflate.
+void growPast(const ProjectDataModel& project, qsizetype room)
+{
+    QByteArray noise(room * 2, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QFile grown(QDir(project.projectDicPath()).filePath(QStringLiteral("noise.png")));
+    ASSERT_TRUE(grown.open(QIODevice::WriteOnly) && grown.write(noise) == noise.size());
+}
+
 // Save writes the stroke still on the canvas into the project file; a save that fails is told, not hidden.
 TEST_F(ProjectSaveTest, SaveFlushesThePendingStrokeAndAFailedSaveIsTold)
 {
@@ -116,12 +125,7 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const QByteArray earlier = contents(file);
     ASSERT_FALSE(earlier.isEmpty());
-    // The project has grown past what the disk has left; random bytes do not deflate.
-    QByteArray noise(512 * 1024, Qt::Uninitialized);
-    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    QFile grown(QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("noise.png")));
-    ASSERT_TRUE(grown.open(QIODevice::WriteOnly) && grown.write(noise) == noise.size());
-    grown.close();
+    growPast(*model.currentProjectDataModel(), 256 * 1024);
     {
         const FileSizeLimit limit(256 * 1024);
         PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
@@ -135,6 +139,84 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
     EXPECT_EQ(model.cuttentPTFilePath(), file);
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Kept.pt")));
+}
+
+// A Save As whose file cannot be written (the disk fills up) leaves the project's file as it was: the next
+// Save goes to the file that holds the project, not to the one that failed.
+TEST_F(ProjectSaveTest, AFailedSaveAsKeepsTheProjectsFile)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Home.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QString elsewhere = root.filePath(QStringLiteral("Elsewhere.pt"));
+    ProjectSaver* saver = delegate->projectSaver();
+    growPast(*model.currentProjectDataModel(), 256 * 1024);
+    {
+        const FileSizeLimit limit(256 * 1024);
+        answerNextFileDialog(elsewhere);
+        PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+        saver->runPendingSave();
+        ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(model.cuttentPTFilePath(), file);
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Elsewhere.pt")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Elsewhere.pt")));
+
+    QFile::remove(file);
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
+// A second save asked for while the first still waits for its moment: the first is made then, not dropped.
+TEST_F(ProjectSaveTest, ASaveAskedForWhileAnotherWaitsMakesBoth)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("First.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QString copy = root.filePath(QStringLiteral("Second.pt"));
+    ProjectSaver* saver = delegate->projectSaver();
+    answerNextFileDialog(copy);
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    ASSERT_TRUE(saver->hasPendingSave()) << "the Save As waits for its moment";
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !saver->hasPendingSave() && !saver->isWriting(); }));
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "the Save As was made";
+}
+
+// A save asked for while the pen is still down (a key pressed mid-stroke) holds the stroke as far as it is
+// drawn.
+TEST_F(ProjectSaveTest, ASaveInTheMiddleOfAStrokeHoldsWhatIsDrawn)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Midway.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const auto send = [view](QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const QPointF from(view->width() * 0.2, view->height() * 0.5);
+    const QPointF to(view->width() * 0.8, view->height() * 0.5);
+    send(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 20; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / 20.0);
+    ProjectSaver* saver = delegate->projectSaver();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    send(QEvent::MouseButtonRelease, to);
+    const std::shared_ptr<ProjectDataModel> reread = ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    const QImage lay = ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition()));
+    ASSERT_FALSE(lay.isNull());
+    EXPECT_GT(qAlpha(lay.pixel(640, 480)), 200) << "the stroke so far is in the saved file";
 }
 
 // The window hands the project's list to the store's worker and goes on; the archive holds the newest list
@@ -256,6 +338,50 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTo
     ASSERT_FALSE(saved.isNull());
     EXPECT_GT(qAlpha(saved.pixel(640, 480)), 200) << "the stroke is in the saved file";
     EXPECT_EQ(alertButtonNaming(QStringLiteral("Not in it")), nullptr);
+}
+
+// A save refused for a drawing that could not be stored, after the person closed the alert of that failed
+// store: nothing else tells that this save failed, so its own alert does.
+TEST_F(ProjectSaveTest, ASaveRefusedForAnEarlierFailedStoreSaysSo)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Refused.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QByteArray earlier = contents(file);
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const QString lay = project->layFullPathAtPage(1, false, model.layPosition());
+    QFile::remove(lay);
+    ASSERT_TRUE(QDir().mkpath(QDir(lay).filePath(QStringLiteral("in-the-way"))));
+    stroke(view);
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(project->curProjectName()) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(project->curProjectName()));
+
+    ProjectSaver* saver = delegate->projectSaver();
+    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    saver->runPendingSave();
+    ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
+    EXPECT_EQ(contents(file), earlier);
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Refused.pt")) != nullptr; }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Refused.pt")));
+    QDir(lay).removeRecursively();
+}
+
+// A Save As asked for right before quitting is made, and its file is the project's own by the time the quit
+// writes the defaults, so the next start's Save goes there.
+TEST_F(ProjectSaveTest, ASaveAsRightBeforeQuittingIsMadeAndRecorded)
+{
+    launch();
+    const QString file = root.filePath(QStringLiteral("Before.pt"));
+    ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
+    const QString last = root.filePath(QStringLiteral("Last.pt"));
+    answerNextFileDialog(last);
+    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+    ASSERT_TRUE(delegate->projectSaver()->hasPendingSave());
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(last));
+    EXPECT_EQ(model.cuttentPTFilePath(), last);
 }
 
 TEST_F(ProjectSaveTest, WithoutACurrentProjectSaveAndSaveAsDoNothing)

@@ -52,7 +52,7 @@ protected:
     DesktopViewController* editor() const { return delegate->deskViewController(); }
     EditorSession& session() const { return editor()->session(); }
 
-    // Project names are unique over the whole test run: every model shares one project folder.
+    // A name no other project of the run has: a test may make several projects, and files named after them.
     static QString uniqueName(const QString& stem)
     {
         static int counter = 0;

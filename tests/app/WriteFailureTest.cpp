@@ -83,13 +83,37 @@ TEST_F(WriteFailureTest, AStoreThatFailsOnAWorkerIsToldOnTheMainThread)
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("The last change to “%1”").arg(name)));
 }
 
+// A store failed on the worker just before the quit: its notice is still on its way to the window when the
+// quit reports, which tells it all the same before the program ends.
+TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
+{
+    launch();
+    const QString lay = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    {
+        const FileSizeLimit full(0);
+        std::thread store([&] { EXPECT_FALSE(AtomicFile::write(lay, QByteArray(100, 'x'))); });
+        store.join();
+    }
+    bool told = false;
+    const QObject reader;
+    QTimer::singleShot(0, &reader, [&] {
+        told = alertButtonNaming(QStringLiteral("no space left")) != nullptr;
+        closeAlertNaming(QString());  // whatever it says: the quit goes on once it is closed
+    });
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(told);
+}
+
 TEST_F(WriteFailureTest, AQuitThatCannotSaveSaysSoBeforeItEnds)
 {
     launch();
     bool told = false;
     // The quit waits for the alert; the person reads it and closes it.
     const QObject reader;
-    QTimer::singleShot(0, &reader, [&] { told = closeAlertNaming(QStringLiteral("could not be saved")); });
+    QTimer::singleShot(0, &reader, [&] {
+        told = alertButtonNaming(QStringLiteral("could not be saved")) != nullptr;
+        closeAlertNaming(QString());  // whatever it says: the quit goes on once it is closed
+    });
     {
         const FileSizeLimit full(0);
         delegate->applicationWillTerminate();

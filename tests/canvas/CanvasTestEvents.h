@@ -69,11 +69,5 @@ inline bool key(QWidget* widget, QEvent::Type type, Qt::KeyboardModifiers modifi
     return event.isAccepted();
 }
 
-// Runs the event loop for the given time.
-inline void waitMs(int milliseconds)
-{
-    waitUntil([] { return false; }, milliseconds);
-}
-
 }  // namespace CanvasTestEvents
 

@@ -213,7 +213,7 @@ TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)
             EXPECT_EQ(view->holdSpace(), holdBefore);
         }
         if (step.settle && step.holdAfter)
-            waitMs(SpacePanZoom::kHoldEndDelayMs * 2);
+            ASSERT_TRUE(waitPastTimers(SpacePanZoom::kHoldEndDelayMs));
         else if (step.settle)
             waitUntil([this] { return !view->holdSpace(); });
         EXPECT_EQ(view->holdSpace(), step.holdAfter);
@@ -294,9 +294,9 @@ TEST_F(Quartz2DDrawViewTest, PressureComesFromEveryStylusEventAndAMousePressesFu
 TEST_F(Quartz2DDrawViewTest, AShortStrokeRepaintsOnlyItsDirtyRectangle)
 {
     desk.show();
-    ASSERT_TRUE(waitUntil([this] { return desk.windowHandle() && desk.windowHandle()->isExposed(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return desk.windowHandle() && desk.windowHandle()->isExposed(); }));
     EventSpy paints(view, QEvent::Paint);
-    waitUntil([&paints] { return paints.count() > 0; }, 2000);
+    waitUntil([&paints] { return paints.count() > 0; });
     paints.reset();
 
     press(view, {100, 100});
@@ -304,8 +304,9 @@ TEST_F(Quartz2DDrawViewTest, AShortStrokeRepaintsOnlyItsDirtyRectangle)
     drag(view, {120, 100});
     drag(view, {140, 100});
     release(view, {140, 100});
-    ASSERT_TRUE(waitUntil([&paints] { return paints.count() > 0; }, 2000));
-    waitMs(50);
+    ASSERT_TRUE(waitUntil([&paints] { return paints.count() > 0; }));
+    // Every repaint the stroke asked for has been made: the window's updates come on timers.
+    ASSERT_TRUE(waitPastTimers(50));
     const QRect painted = paints.paintedRegion().boundingRect();
     // Canvas margin 96 is 48 view pixels at this scale, around the stroke from x 100 to 140 at y 100.
     EXPECT_TRUE(QRect(40, 40, 170, 120).contains(painted)) << painted.x() << "," << painted.y() << " "
@@ -333,7 +334,7 @@ TEST_F(Quartz2DDrawViewTest, ClipToolCanvasHoldsTheSharedFlagAndEndsTouchesLater
     release(&clipCanvas, {70, 50});
     EXPECT_FALSE(preferences->drawTool());
     EXPECT_EQ(delegate.touchesEnded, 0);
-    EXPECT_TRUE(waitUntil([this] { return delegate.touchesEnded == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([this] { return delegate.touchesEnded == 1; }));
 
     // The clip tool's canvas does not take the space hold.
     key(view, QEvent::KeyPress, Qt::ShiftModifier);
@@ -407,7 +408,7 @@ TEST_F(Quartz2DDrawViewTest, StrokeOnACanvasTurnedAQuarterLandsUnderThePointer)
     desk.setPalette(white);
     desk.setAutoFillBackground(true);
     desk.show();
-    ASSERT_TRUE(waitUntil([this] { return desk.windowHandle() && desk.windowHandle()->isExposed(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return desk.windowHandle() && desk.windowHandle()->isExposed(); }));
     view->setBrushColor(Qt::black);
     view->setBrushAlpha(1.0f);
     view->setTurn(90);

@@ -32,8 +32,8 @@ TEST_F(EditorCanvasCallbacksTest, AFrameChangeKeepsWhatTheModeShows)
         // Zoomed in and panned, as the zoom tool and the navigator do it.
         o.drawView->setFrame(QRectF(-100, -50, 1200, 900));
         // A stand-in restored later would show the canvas over the player: nothing may change in the
-        // half second the original waited, so the wait is long enough to see such a restore.
-        waitUntil([] { return false; }, 700);
+        // half second the original waited, so every timer due by then has fired before the views are read.
+        ASSERT_TRUE(waitPastTimers(500));
         const EditorModeSettings s = EditorModeTable::settingsForState(mode, false);
         EXPECT_EQ(o.drawView->isHidden(), s.drawViewHidden);
         EXPECT_EQ(o.otherLay->isHidden(), s.otherLayHidden);

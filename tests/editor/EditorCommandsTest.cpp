@@ -299,14 +299,16 @@ TEST_F(EditorCommandsTest, ASecondToastReplacesTheFirstAndHoldsFromItsOwnStart)
     growTo(1);
     bind();
     editor->showAlertWithTitle(QStringLiteral("one"));
-    waitUntil([] { return false; }, EditorToast::kHoldMsec / 2);
+    // Half the first line's hold is over (or all of it, on a machine that got here late).
+    ASSERT_TRUE(waitUntil([&] { return editorToast()->remainingHoldMsec() <= EditorToast::kHoldMsec / 2; }));
     QElapsedTimer second;
     second.start();
     editor->showAlertWithTitle(QStringLiteral("two"));
     const int remaining = editorToast()->remainingHoldMsec();
     EXPECT_EQ(toast(), QStringLiteral("two"));
-    // The hold starts again: what is left cannot be what the first line had left, however slow the run.
-    EXPECT_GE(remaining, EditorToast::kHoldMsec - second.elapsed() - 1);
+    // The hold starts again: what is left cannot be what the first line had left, however slow the run. A
+    // timer may fall due a twentieth early.
+    EXPECT_GE(remaining, EditorToast::kHoldMsec * 19 / 20 - second.elapsed() - 1);
     ASSERT_TRUE(waitUntil([&] { return toast().isEmpty(); }));
     EXPECT_GE(second.elapsed(), EditorToast::kHoldMsec);
 }

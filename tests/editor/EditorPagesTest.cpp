@@ -234,7 +234,11 @@ TEST_F(EditorPagesTest, TheViewsEndOnTheLastPageAskedFor)
         return pixel(o.fullLayerVC->layerImage(LayTypeForeground), 50, 50) == colourOf(4)
                && pixel(o.fullLayerVC->layerImage(LayTypeMiddleGround), 1150, 50) == colourOf(4);
     }));
-    waitUntil([] { return false; }, 100);
+    // The same page once more: its reads are queued behind every earlier one, so once they have shown, no
+    // read of an earlier turn is still on its way.
+    editor->gotoPage(4);
+    waitForImages({o.otherLay});
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isLoading(); }));
     EXPECT_EQ(pixel(o.otherLay->image(), 1150, 50), colourOf(4));
     EXPECT_EQ(pixel(o.fullLayerVC->layerImage(LayTypeForeground), 50, 50), colourOf(4));
     EXPECT_EQ(edited(), colourOf(4));
@@ -413,6 +417,17 @@ TEST_F(EditorPagesTest, PagesTurnRightAfterAStrokeWithoutWaitingForItsStore)
 
 // --- The loader ---
 
+// A load of a slot the tests leave alone. The worker reads the loads one after the other and hands each over
+// in turn, so once this one's (empty) picture has arrived, everything loaded before it has been handed over
+// or dropped.
+constexpr PageImageLoader::Slot kMarkerSlot = PageImageLoader::BackgroundRow;
+void loadMarker(PageImageLoader& loader)
+{
+    PageImageLoader::Request marker;
+    marker[kMarkerSlot] = QString();
+    loader.load(marker);
+}
+
 TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
 {
     QTemporaryDir dir;
@@ -436,8 +451,9 @@ TEST(PageImageLoaderTest, ANewerLoadOfASlotSupersedesTheOlderOne)
     second[PageImageLoader::NextFrame] = dir.filePath(QStringLiteral("missing.png"));
     loader.load(first);
     loader.load(second);
-    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
-    waitUntil([] { return false; }, 100);
+    loadMarker(loader);
+    ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty() && delivered.constLast().first == kMarkerSlot; }));
+    delivered.removeLast();
 
     const QList<std::pair<PageImageLoader::Slot, QRgb>> expected = {
         {PageImageLoader::BackFrame, 0xffff0000},  // only the first load asked for it
@@ -494,8 +510,9 @@ TEST(PageImageLoaderTest, ASupersededSlotGetsNothingFromAReadBegunBefore)
     loader.load(rows);
     // A store has just put its picture into the foreground row, while the read is still under way.
     loader.supersede(PageImageLoader::ForegroundRow);
-    ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty(); }));
-    waitUntil([] { return false; }, 100);
+    loadMarker(loader);
+    ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty() && delivered.constLast() == kMarkerSlot; }));
+    delivered.removeLast();
     EXPECT_EQ(delivered, QList<PageImageLoader::Slot>{PageImageLoader::MiddleGroundRow});
 }
 

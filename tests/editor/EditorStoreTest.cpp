@@ -10,6 +10,7 @@
 #include "platform/NotificationNames.h"
 #include "support/ChildProcess.h"
 #include "support/QueueGate.h"
+#include "support/SyncSpy.h"
 
 #include <QFile>
 
@@ -54,7 +55,10 @@ TEST_F(EditorStoreTest, AStrokeOnTheForegroundOfPage3LeavesEntryFilesAndOneNotic
     EXPECT_EQ(read(project->iconFullPathAtPage(3, false)).size(), QSize(133, 93));
     EXPECT_EQ(pixel(editor->outlets().fullLayerVC->layerImage(LayTypeForeground), 1000, 200), kBlue);
 
-    waitUntil([] { return false; }, 100);
+    // Every store is over and what it handed the window has arrived: no second notice is on its way.
+    editor->waitForStores();
+    StoreQueue::shared().waitForIdle();
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(pageEdits.notices.size(), 1);
     const QVariantMap notice = pageEdits.notices[0];
     EXPECT_EQ(notice.value(QStringLiteral("ProjectName")).toString(), projectName);
@@ -63,6 +67,22 @@ TEST_F(EditorStoreTest, AStrokeOnTheForegroundOfPage3LeavesEntryFilesAndOneNotic
     EXPECT_EQ(notice.value(QStringLiteral("Undo")), QVariant(false));
     EXPECT_TRUE(backgroundNotices.notices.isEmpty());
     EXPECT_TRUE(editor->outlets().undoBtn->isEnabled());
+}
+
+// A stroke whose files cannot be made durable (the disk reports the lost write only at the sync) is not
+// stored: the layer on disk stays as it was, and a project file asked for next is refused rather than packing
+// the earlier drawing as if it were this one.
+TEST_F(EditorStoreTest, AStoreThatFailsAtTheSyncCountsAsNotStored)
+{
+    growTo(1);
+    bind();
+    {
+        const SyncSpy lostWrite(SyncSpy::lostWrite);
+        stroke(Qt::blue);
+        editor->waitForStores();
+    }
+    EXPECT_NE(pixel(read(layPath(1, model.layPosition())), 150, 150), kBlue);
+    EXPECT_FALSE(editor->saveDataForProjectFile(project)()) << "the failed store is told to the project file";
 }
 
 TEST_F(EditorStoreTest, BackgroundModeWritesTheBackgroundAndPostsItsNotice)
@@ -260,23 +280,31 @@ TEST_F(EditorStoreTest, AFailedStoreLeavesTheOldFiles)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
 
-    // The disk fills up one byte short of the smallest file of a stroke's store (each well below Qt's
-    // 16 KiB write buffer): the layer, snapshot and icon all stay as they were.
+    // The disk fills up one byte short of the smallest file of a stroke's store, or of the largest, which
+    // the others fit in (each well below Qt's 16 KiB write buffer): the layer, snapshot and icon all stay as
+    // they were.
     LayImageCache lays;
     const std::optional<QList<ChangeStore::File>> files =
         ChangeStore::render(lays, StoreTarget::onPage(project, 1, 2), patch(Qt::blue, {0, 0, 10, 10}));
     ASSERT_TRUE(files);
     ASSERT_EQ(files->size(), 3);
     qint64 smallest = std::numeric_limits<qint64>::max();
+    qint64 largest = 0;
     for (const ChangeStore::File& file : *files) {
-        ASSERT_TRUE(ChangeStore::writeAll({{file.path, old}}));
         smallest = std::min(smallest, qint64(file.data.size()));
+        largest = std::max(largest, qint64(file.data.size()));
     }
-    EXPECT_EQ(ChildProcess::run([&] { return !ChangeStore::writeAll(*files); }, {.fileSizeLimit = smallest - 1}), true);
-    for (const ChangeStore::File& file : *files) {
-        QFile stored(file.path);
-        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        EXPECT_EQ(stored.readAll(), old) << qPrintable(file.path);
+    ASSERT_LT(smallest, largest);
+    for (const qint64 room : {smallest - 1, largest - 1}) {
+        SCOPED_TRACE(room);
+        for (const ChangeStore::File& file : *files)
+            ASSERT_TRUE(ChangeStore::writeAll({{file.path, old}}));
+        EXPECT_EQ(ChildProcess::run([&] { return !ChangeStore::writeAll(*files); }, {.fileSizeLimit = room}), true);
+        for (const ChangeStore::File& file : *files) {
+            QFile stored(file.path);
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), old) << qPrintable(file.path);
+        }
     }
 
     // A page the project does not have is neither recorded nor written.

@@ -210,7 +210,7 @@ TEST_F(LXSourceDownloadManagerTest, LookupTimeOutsAreRetriedThreeTimes)
     DataFetchManager::setTimeOutSeconds(TestTimeOuts::seconds());
     servedPack({ZipTestArchive::file("images/one.png", "1")});
     LoopbackHttpServer::Reply slow = reply(200, "[]");
-    slow.delayMsec = TestTimeOuts::kNeverMsec;
+    slow.held = true;  // never released: the lookup times out
     const struct {
         const char* label;
         int slowReplies;
@@ -255,19 +255,24 @@ TEST_F(LXSourceDownloadManagerTest, UnusableKeysAndTypesAreRefusedBeforeAnyReque
 TEST_F(LXSourceDownloadManagerTest, ASecondInstallOfARunningKeyIsRefused)
 {
     servedPack({ZipTestArchive::file("images/one.png", "1")});
-    LoopbackHttpServer::Reply slowLookup = reply(200, "[{\"url\": \"" + server.url(QStringLiteral("/slowpack.zip")).toEncoded() + "\"}]");
-    slowLookup.delayMsec = 200;
-    servedLookup(slowLookup.status, slowLookup.body);
-    server.queueReply(QStringLiteral("/paths.json"), slowLookup);
-    LoopbackHttpServer::Reply slowPack;
-    slowPack.bodyFile = files.filePath(QStringLiteral("pack.zip"));
-    slowPack.delayMsec = 300;
-    server.setReply(QStringLiteral("/slowpack.zip"), slowPack);
+    const QString lookup = QStringLiteral("/paths.json");
+    const QString pack = QStringLiteral("/slowpack.zip");
+    LoopbackHttpServer::Reply heldLookup = reply(200, "[{\"url\": \"" + server.url(pack).toEncoded() + "\"}]");
+    heldLookup.held = true;
+    server.setReply(lookup, heldLookup);
+    LoopbackHttpServer::Reply heldPack;
+    heldPack.bodyFile = files.filePath(QStringLiteral("pack.zip"));
+    heldPack.held = true;
+    server.setReply(pack, heldPack);
 
     ASSERT_TRUE(manager.downloadSource(QStringLiteral("Bear"), key, PackSourceTypeStampImages));
     EXPECT_FALSE(manager.downloadSource(QStringLiteral("Bear"), key, PackSourceTypeStampImages));  // looking up
-    ASSERT_TRUE(waitUntil([&] { return manager.isDownloadForSourceName(key); }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount(lookup) == 1; }));
+    EXPECT_FALSE(manager.downloadSource(QStringLiteral("Bear"), key, PackSourceTypeStampImages));  // still looking up
+    server.release(lookup);
+    ASSERT_TRUE(waitUntil([&] { return manager.isDownloadForSourceName(key) && server.heldCount(pack) == 1; }));
     EXPECT_FALSE(manager.downloadSource(QStringLiteral("Bear"), key, PackSourceTypeStampThumbnail));  // downloading
+    server.release(pack);
     ASSERT_TRUE(waitUntil([&] { return !delegate.outcomes.isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(delegate.outcomes, QStringList{QStringLiteral("finished Bear 2")});

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,25 @@ TEST(ProjectBackgroundSave, FilesOfADeletedPageGoOnlyOnceTheListWithoutThemIsOnD
     expectOnDisk(*model);
 }
 
+// The list without a deleted page cannot be written (a full disk): the page's files stay while the list on
+// disk names them, and go once a list without them is written.
+TEST(ProjectBackgroundSave, FilesOfADeletedPageStayWhileTheListWithoutThemCouldNotBeWritten)
+{
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    const PageInfo third = *model->pageInfoWithPage(3);
+    {
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(model->deleteImageAtPage(3, false));
+        StoreQueue::shared().waitForIdle();
+    }
+    for (const QString& file : filesOf(*model, third))
+        EXPECT_TRUE(QFileInfo::exists(file)) << "the list on disk still names " << file.toStdString();
+    ASSERT_TRUE(model->saveData());
+    for (const QString& file : filesOf(*model, third))
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    expectOnDisk(*model);
+}
+
 TEST(ProjectBackgroundSave, AProjectFileHoldsTheChangeTheWorkerHasNotWrittenYet)
 {
     QTemporaryDir scratch;
@@ -133,6 +153,49 @@ TEST(ProjectBackgroundSave, AProjectFileHoldsTheChangeTheWorkerHasNotWrittenYet)
     const auto opened = ProjectDataModel::initWithPTFilePath(file, ProjectTestSupport::uniqueProjectName());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->imagesArray(), model->imagesArray());
+}
+
+// A page deleted while a project file is packed: until the archive is written, the list on disk stays the
+// one packed and every file it names stays, so the archive holds the project whole as it was when the save
+// began; the list without the page is written once the save is over.
+TEST(ProjectBackgroundSave, APageDeletedWhileAProjectFileIsPackedLeavesTheArchiveWhole)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString file = scratch.filePath(QStringLiteral("Walk.pt"));
+    const auto model = ProjectTestSupport::projectWithPages(3);
+    const QList<PageInfo> packed = model->imagesArray();
+    const PageInfo third = *model->pageInfoWithPage(3);
+    const QByteArray listBefore = TestFiles::read(model->plistFilePath());
+    bool deleted = false;
+    QStringList changedMeanwhile;
+    // The archive is under way: the window deletes the page and the store's worker does whatever it may.
+    const auto midway = [&](double) {
+        if (std::exchange(deleted, true))
+            return;
+        EXPECT_TRUE(model->deleteImageAtPage(3, false));
+        StoreQueue::shared().waitForIdle();
+        if (TestFiles::read(model->plistFilePath()) != listBefore)
+            changedMeanwhile.append(model->plistFilePath());
+        for (const QString& named : filesOf(*model, third)) {
+            if (!QFileInfo::exists(named))
+                changedMeanwhile.append(named);
+        }
+    };
+    QString error;
+    ASSERT_TRUE(model->saveToFile(file, &error, midway)) << error.toStdString();
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(changedMeanwhile.isEmpty()) << changedMeanwhile.join(u' ').toStdString();
+
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, ProjectTestSupport::uniqueProjectName());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->imagesArray(), packed);
+    for (const PageInfo& page : opened->imagesArray()) {
+        for (const QString& named : filesOf(*opened, page))
+            EXPECT_TRUE(QFileInfo::exists(named)) << "the archive lacks " << named.toStdString();
+    }
+    ProjectTestSupport::waitForWrites();
+    expectOnDisk(*model);
 }
 
 // The worker's write failed on a full disk and nothing has asked for one since: a project file made once

@@ -207,6 +207,32 @@ TEST_F(ProjectPages, SetAsidePagesKeepTheirFilesUntilDeleted)
     expectWhole(*model);
 }
 
+// A key frame and its duplicate set aside: deleting the duplicate there alone takes nothing the key frame
+// still names, and deleting the key frame then takes the rest.
+TEST_F(ProjectPages, ASetAsidePageGoesWithoutTheLaysAnotherOneStillNames)
+{
+    const auto model = project(3);
+    model->setKeyFrameDupCount(2, 2);
+    const PageInfo group = *model->pageInfoWithPage(2);
+    ASSERT_TRUE(model->moveImageToTemporaryWithPage(2));
+    ASSERT_TRUE(model->moveImageToTemporaryWithPage(2));
+    ASSERT_EQ(model->temporaryCount(), 2);
+    ASSERT_EQ(model->pageInfoWithPage(2, true)->laysArray, group.laysArray);
+
+    EXPECT_TRUE(model->deleteImageAtPage(2, true));
+    EXPECT_EQ(model->temporaryCount(), 1);
+    for (const QString& lay : group.laysArray) {
+        EXPECT_TRUE(model->laysDictionary().contains(lay)) << lay.toStdString();
+        EXPECT_TRUE(fileExists(*model, lay + QStringLiteral(".png"))) << lay.toStdString();
+    }
+    EXPECT_TRUE(fileExists(*model, group.iconName + QStringLiteral("Icon.png"))) << "the key frame shows it";
+
+    EXPECT_TRUE(model->deleteImageAtPage(1, true));
+    for (const QString& lay : group.laysArray)
+        EXPECT_FALSE(fileExists(*model, lay + QStringLiteral(".png"))) << lay.toStdString();
+    expectWhole(*model);
+}
+
 TEST_F(ProjectPages, MovingOnePageCarriesItsMarks)
 {
     const struct {

@@ -6,6 +6,7 @@
 #include "model/ZipArchiveWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "support/SyncSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -360,6 +361,26 @@ TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not interrupted";
     EXPECT_EQ(TestFiles::read(file), earlier);
+}
+
+// The disk reports the lost write only as the finished archive is synced: the save answers false with the
+// reason, and the earlier file stays as it was.
+TEST_F(ProjectFileTest, ASaveWhoseArchiveIsLostAtTheSyncFailsAndKeepsTheEarlierFile)
+{
+    const auto model = richProject();
+    const QString file = path(QStringLiteral("Walk.pt"));
+    ASSERT_TRUE(model->saveToFile(file));
+    const QByteArray earlier = TestFiles::read(file);
+    // The list on disk is the newest: the save writes only the archive.
+    ProjectTestSupport::waitForWrites();
+    QString error;
+    {
+        const SyncSpy lostWrite(SyncSpy::lostWrite);
+        EXPECT_FALSE(model->saveToFile(file, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(TestFiles::read(file), earlier);
+    EXPECT_EQ(TestFiles::entriesOf(scratch.path()), QStringList{QStringLiteral("Walk.pt")});
 }
 
 TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)

@@ -68,3 +68,48 @@ TEST(UndoFoldersTest, ResetEmptiesTheFolderAndDeletesWhatItHeldBehind)
         EXPECT_EQ(int(QFileInfo(root).permissions() & others), 0);
     }
 }
+
+// Bringing a kept picture back puts it in the target's place and the kept name goes; nothing kept empties the
+// target. A target that cannot be replaced or emptied (a folder with something in it stands there) is told,
+// and the kept picture stays for another try: an undo that says it brought a drawing back has brought it back.
+TEST(UndoFoldersTest, BringingBackReplacesTheTargetOrSaysItCouldNot)
+{
+    enum class Target { File, Missing, FullFolder };
+    const struct {
+        const char* name;
+        bool kept;
+        Target target;
+        bool broughtBack;
+        QByteArray targetHolds;
+    } cases[] = {
+        {"a kept picture over the target", true, Target::File, true, "kept"},
+        {"a kept picture where there was none", true, Target::Missing, true, "kept"},
+        {"nothing kept: the target goes", false, Target::File, true, ""},
+        {"a folder in the target's place", true, Target::FullFolder, false, ""},
+        {"nothing kept, a folder in the target's place", false, Target::FullFolder, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString kept = scratch.filePath(QStringLiteral("Undo/kept.png"));
+        const QString target = scratch.filePath(QStringLiteral("Project/target.png"));
+        if (c.kept)
+            TestFiles::write(kept, "kept");
+        switch (c.target) {
+        case Target::File: TestFiles::write(target, "earlier"); break;
+        case Target::Missing: ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path())); break;
+        case Target::FullFolder: TestFiles::write(target + QStringLiteral("/inside.png"), "inside"); break;
+        }
+        EXPECT_EQ(UndoFolders::bringBack(c.kept ? kept : QString(), target), c.broughtBack);
+        if (c.broughtBack) {
+            EXPECT_EQ(QFileInfo(target).isFile(), !c.targetHolds.isEmpty());
+            EXPECT_EQ(TestFiles::read(target), c.targetHolds);
+            EXPECT_FALSE(QFileInfo::exists(kept));
+        } else {
+            EXPECT_TRUE(QFileInfo(target).isDir());
+            if (c.kept) {
+                EXPECT_EQ(TestFiles::read(kept), "kept") << "kept for another try";
+            }
+        }
+    }
+}

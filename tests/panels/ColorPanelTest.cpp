@@ -217,7 +217,7 @@ TEST_F(ColorPanelTest, TheFadeEndsClosedWithoutADelegate)
 {
     panel.showInView(&host, QPoint(10, 10));
     panel.remove();
-    ASSERT_TRUE(waitUntil([&] { return !panel.isOpen(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !panel.isOpen(); }));
     EXPECT_EQ(panel.delegate(), nullptr);
     EXPECT_EQ(panel.parentWidget(), nullptr);
 }

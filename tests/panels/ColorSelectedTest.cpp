@@ -168,7 +168,7 @@ TEST_F(ColorSelectedTest, AnEditReachesTheOtherBarAndIsStoredWholeAtOnce)
     EXPECT_EQ(preferences->panelColorPositionWithColorTag(3), QPointF(100, 120));
 
     ASSERT_TRUE(desk->savePending());
-    ASSERT_TRUE(waitUntil([&] { return !desk->savePending() && !full->savePending(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !desk->savePending() && !full->savePending(); }));
     const ExtenDataModel reread(dir.filePath("ExtendUserInfo.plist"), dir.filePath("SystemColorTickets.plist"));
     EXPECT_EQ(reread.colorWithColorTag(3).rgb(), edited.rgb());
     EXPECT_FLOAT_EQ(reread.panelSlideValueWithColorTag(3), 0.25F);

@@ -189,6 +189,10 @@ TEST_F(ColorTicketsTest, DeletingAPaletteMovesTheLaterRowsUp)
         EXPECT_EQ(preferences->ticketsCount(), 2 + c.user - 1);
         EXPECT_EQ(preferences->colorWithColorTag(0, c.deleted), movedUp);
         EXPECT_TRUE(list->hideTimerActive());
+        // Saved at once: the next start does not bring it back.
+        const ExtenDataModel reread(dir.filePath("Extend.plist"), dir.filePath("System.plist"));
+        EXPECT_EQ(reread.ticketsCount(), 2 + c.user - 1);
+        EXPECT_EQ(reread.colorWithColorTag(0, c.deleted), movedUp);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/SyncSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,53 @@ TEST_F(AtomicFileTest, AFailedLastByteFailsTheWriteAndKeepsTheEarlierFile)
         EXPECT_EQ(contents(path()), "earlier") << size;
         EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")}) << size;
     }
+}
+
+// The bytes reach the disk before the name does: the file is synced whole while the target still holds the
+// earlier version, whichever way it was written. A disk that reports a lost write only at that sync (a
+// network file system, a quota) fails the write, and the earlier file stays.
+TEST_F(AtomicFileTest, TheBytesAreSyncedBeforeTheRenameAndAFailedSyncKeepsTheEarlierFile)
+{
+    const QByteArray data = bytes(40 * 1024);
+    QList<QByteArray> synced;
+    QList<QByteArray> targetWhenSynced;
+    const auto watch = [&](int descriptor) {
+        synced.append(contents(QStringLiteral("/proc/self/fd/%1").arg(descriptor)));
+        targetWhenSynced.append(contents(path()));
+        return SyncSpy::systemSync(descriptor);
+    };
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "in one call");
+        writeEarlier();
+        synced.clear();
+        targetWhenSynced.clear();
+        const SyncSpy spy(watch);
+        if (streamed) {
+            AtomicFile file(path());
+            ASSERT_TRUE(file.open());
+            for (qsizetype at = 0; at < data.size(); at += 1000)
+                file.device()->write(data.mid(at, 1000));
+            ASSERT_TRUE(file.commit());
+        } else {
+            ASSERT_TRUE(AtomicFile::write(path(), data));
+        }
+        ASSERT_FALSE(synced.isEmpty());
+        for (qsizetype i = 0; i < synced.size(); ++i) {
+            EXPECT_TRUE(synced[i] == data) << "synced " << synced[i].size() << " of " << data.size() << " bytes";
+            EXPECT_EQ(targetWhenSynced[i], "earlier") << "synced after the rename";
+        }
+        EXPECT_TRUE(contents(path()) == data);
+    }
+
+    writeEarlier();
+    {
+        const SyncSpy lostWrite(SyncSpy::lostWrite);
+        Failure failure = Failure::None;
+        EXPECT_FALSE(AtomicFile::write(path(), data, &failure));
+        EXPECT_EQ(failure, Failure::Other);
+    }
+    EXPECT_EQ(contents(path()), "earlier");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")});
 }
 
 TEST_F(AtomicFileTest, ACancelledOrUncommittedWriteLeavesTheEarlierFile)

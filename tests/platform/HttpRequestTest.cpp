@@ -276,7 +276,7 @@ TEST_F(HttpRequestTest, TimeOutsAreRetriedAsOftenAsAsked)
         SCOPED_TRACE(c.label);
         const QString path = QStringLiteral("/slow%1").arg(++n);
         LoopbackHttpServer::Reply slow = reply(200, "late");
-        slow.delayMsec = TestTimeOuts::kNeverMsec;
+        slow.held = true;  // never released: the attempt times out
         for (int i = 0; i < c.slowReplies; ++i)
             server.queueReply(path, slow);
         server.setReply(path, reply(200, "in time"));
@@ -411,7 +411,7 @@ TEST_F(HttpRequestTest, AWorkerThreadHasItsOwnManagerAndCanWaitForItsReply)
 TEST_F(HttpRequestTest, ARequestDestroyedInFlightSaysNothing)
 {
     LoopbackHttpServer::Reply slow = reply(200, "late");
-    slow.delayMsec = 300;
+    slow.held = true;
     server.setReply(QStringLiteral("/slow"), slow);
     server.setReply(QStringLiteral("/next"), reply(200, "next"));
     bool heard = false;
@@ -420,8 +420,9 @@ TEST_F(HttpRequestTest, ARequestDestroyedInFlightSaysNothing)
         QObject::connect(&request, &HttpRequest::finished, [&] { heard = true; });
         QObject::connect(&request, &HttpRequest::failed, [&] { heard = true; });
         request.startAsynchronous();
-        ASSERT_TRUE(waitUntil([&] { return server.requestCount(QStringLiteral("/slow")) == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return server.heldCount(QStringLiteral("/slow")) == 1; }));
     }
+    server.release(QStringLiteral("/slow"));
     // The thread's manager goes on serving other requests.
     HttpRequest next(server.url(QStringLiteral("/next")));
     Outcome* outcome = watch(next);

@@ -73,6 +73,6 @@ TEST(MainThreadTest, RunAfterWaitsAndRespectsTheContext)
     auto doomed = std::make_unique<QObject>();
     MainThread::runAfter(0.01, doomed.get(), [&] { fired = true; });
     doomed.reset();
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitPastTimers(10));
     EXPECT_FALSE(fired);
 }

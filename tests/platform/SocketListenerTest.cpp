@@ -25,7 +25,7 @@ protected:
             if (!stream)
                 stream = listener.nextPendingConnection();
             return stream != nullptr;
-        }, 5000);
+        });
         return stream;
     }
 
@@ -52,7 +52,7 @@ TEST_F(SocketListenerTest, TheLocalSocketIsTheUsersAloneAndGoesWithItsListenerOn
     std::unique_ptr<SocketListener> second = SocketListener::listenLocal(path());
     ASSERT_TRUE(second);
     first.reset();
-    EXPECT_TRUE(SocketStream::connectLocal(path(), 1000));
+    EXPECT_TRUE(SocketStream::connectLocal(path(), 30000));
     second.reset();
     EXPECT_FALSE(QFile::exists(path()));
 }
@@ -63,9 +63,9 @@ TEST_F(SocketListenerTest, AStreamCarriesBytesBothWaysAndTellsItsEnd)
     ASSERT_TRUE(listener);
     bool told = false;
     QObject::connect(listener.get(), &SocketListener::newConnection, [&told] { told = true; });
-    std::unique_ptr<SocketStream> client = SocketStream::connectLocal(path(), 1000);
+    std::unique_ptr<SocketStream> client = SocketStream::connectLocal(path(), 30000);
     ASSERT_TRUE(client);
-    EXPECT_TRUE(waitUntil([&] { return told; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return told; }));
     const std::unique_ptr<SocketStream> server = accepted(*listener);
     ASSERT_TRUE(server);
     EXPECT_EQ(server->peerUserId(), ::getuid());
@@ -84,7 +84,7 @@ TEST_F(SocketListenerTest, AStreamCarriesBytesBothWaysAndTellsItsEnd)
     EXPECT_FALSE(server->isOpen());
 
     // And back, to a client that reads.
-    client = SocketStream::connectLocal(path(), 1000);
+    client = SocketStream::connectLocal(path(), 30000);
     ASSERT_TRUE(client);
     const std::unique_ptr<SocketStream> answering = accepted(*listener);
     ASSERT_TRUE(answering);
@@ -100,7 +100,7 @@ TEST_F(SocketListenerTest, APeerThatWentAwayFailsTheWriteWithoutEndingTheProgram
 {
     const std::unique_ptr<SocketListener> listener = SocketListener::listenLocal(path());
     ASSERT_TRUE(listener);
-    const std::unique_ptr<SocketStream> client = SocketStream::connectLocal(path(), 1000);
+    const std::unique_ptr<SocketStream> client = SocketStream::connectLocal(path(), 30000);
     ASSERT_TRUE(client);
     std::unique_ptr<SocketStream> server = accepted(*listener);
     ASSERT_TRUE(server);

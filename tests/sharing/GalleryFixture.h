@@ -65,8 +65,8 @@ protected:
         return vc.allVideoArray().size() == 9 && vc.ourVideoArray().size() == 1 && vc.myCollectionArray().size() == 1;
     }
 
-    // Returns once a request sent now has been answered: replies to requests the server saw before have
-    // arrived by then.
+    // Returns once a request sent now has been answered: the replies the server sent before it (released
+    // ones too) have arrived and been handled by then.
     void roundTrip()
     {
         YoutubeServerInterface probe;

@@ -204,39 +204,34 @@ TEST_F(GalleryPlayerPageTest, AddingToMyCollectionTellsTheOutcomeAndWaitsForTheP
     vc.logout();
     EXPECT_TRUE(page->playVideoView()->isHidden());
     LoopbackHttpServer::Reply held = answer(200, AtomFeeds::feed(GalleryFeeds::playlist("My Collection", "PL1")));
-    held.stallAfterBytes = 0;
+    held.held = true;
     server.setReply(kPlaylistsPath, held);
     signIn(vc);
-    ASSERT_TRUE(waitUntil([&] { return vc.allVideoArray().size() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return vc.allVideoArray().size() == 9 && server.heldCount(kPlaylistsPath) == 1; }));
     gridTile(QStringLiteral("Clip 2"))->imageBtn()->click();
     const int adds = server.requestCount(playlist);
     page->addToMyCollectionBtn()->click();
     EXPECT_FALSE(vc.myCollectionExist());
     roundTrip();
     EXPECT_EQ(server.requestCount(playlist), adds);
+    server.release(kPlaylistsPath);
+    EXPECT_TRUE(waitUntil([&] { return vc.myCollectionExist(); }));
 }
 
 TEST_F(GalleryPlayerPageTest, ALateCountsReplyForAnEarlierVideoIsDropped)
 {
-    LoopbackHttpServer::Reply slow = answer(200, fresh("c2", 77));
-    slow.delayMsec = 400;
-    server.queueReply(QStringLiteral("/feeds/api/videos/c2"), slow);
+    const QString earlier = QStringLiteral("/feeds/api/videos/c2");
+    LoopbackHttpServer::Reply late = answer(200, fresh("c2", 77));
+    late.held = true;
+    server.queueReply(earlier, late);
     server.setReply(QStringLiteral("/feeds/api/videos/c6"), answer(200, fresh("c6", 12)));
     gridTile(QStringLiteral("Clip 2"))->imageBtn()->click();
     page->backBtn()->click();
     gridTile(QStringLiteral("Clip 6"))->imageBtn()->click();
-    ASSERT_TRUE(waitUntil([&] { return page->likeBtn()->text() == QStringLiteral("12"); }));
+    ASSERT_TRUE(waitUntil([&] { return page->likeBtn()->text() == QStringLiteral("12") && server.heldCount(earlier) == 1; }));
 
-    // A reply held back as long, asked for after the slow one, arrives after it.
-    LoopbackHttpServer::Reply probe = answer(200, "x");
-    probe.delayMsec = 400;
-    server.setReply(QStringLiteral("/probe"), probe);
-    YoutubeServerInterface prober;
-    bool probed = false;
-    prober.getThumbnailImage(server.url(QStringLiteral("/probe")).toString(), &prober,
-                             [&](const QByteArray&, const YoutubeServerInterface::Error&) { probed = true; });
-    ASSERT_TRUE(waitUntil([&] { return probed; }));
-    QCoreApplication::processEvents();
+    server.release(earlier);
+    roundTrip();
     EXPECT_EQ(shownId(), QStringLiteral("c6"));
     EXPECT_EQ(page->likeBtn()->text(), QStringLiteral("12"));
     EXPECT_NE(gridTile(QStringLiteral("Clip 2")), nullptr);  // the grid's tile kept its entry

@@ -158,17 +158,21 @@ TEST_F(GalleryTileTest, AFailedDownloadPaintsBlackAndABadPictureLeavesThePlaceho
 
 TEST_F(GalleryTileTest, ALateThumbnailOfAnEarlierEntryOrAGoneTileIsDropped)
 {
-    LoopbackHttpServer::Reply slow = answer(200, GalleryPictures::png(Qt::red));
-    slow.delayMsec = 300;
-    server.setReply(QStringLiteral("/slow.png"), slow);
+    const QString slow = QStringLiteral("/slow.png");
+    LoopbackHttpServer::Reply red = answer(200, GalleryPictures::png(Qt::red));
+    red.held = true;
+    server.setReply(slow, red);
     server.setReply(QStringLiteral("/green.png"), answer(200, GalleryPictures::png(Qt::green)));
 
-    OurVideoView tile(entry(QStringLiteral("/slow.png")), &wrapper);
+    OurVideoView tile(entry(slow), &wrapper);
     tile.setVideoEntry(entry(QStringLiteral("/green.png")));
-    auto gone = std::make_unique<OurVideoView>(entry(QStringLiteral("/slow.png")), &wrapper);
+    auto gone = std::make_unique<OurVideoView>(entry(slow), &wrapper);
     gone.reset();
-    ASSERT_TRUE(waitUntil([&] { return settled(tile); }));
-    drain(QStringLiteral("/slow.png"));
+    ASSERT_TRUE(waitUntil([&] { return settled(tile) && server.heldCount(slow) == 2; }));
+    // The red pictures come after the green one, and after the tile that asked went.
+    server.setReply(slow, answer(200, GalleryPictures::png(Qt::red)));
+    server.release(slow);
+    drain(slow);
     EXPECT_EQ(tile.imageBtn()->image().pixelColor(0, 0), QColor(Qt::green));
 }
 

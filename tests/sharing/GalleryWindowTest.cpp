@@ -180,10 +180,11 @@ TEST_F(GalleryWindowTest, SigningOutForgetsTheAccountAndALateListStaysOut)
     vc.loginBtn()->click();
     ASSERT_TRUE(waitUntil([&] { return loaded(vc); }));
 
-    LoopbackHttpServer::Reply slow = answer(200, AtomFeeds::feed(GalleryFeeds::video("late", "Late", 1, "peltra")));
-    slow.delayMsec = 300;
-    server.queueReply(kCommunityPath, slow);
+    LoopbackHttpServer::Reply late = answer(200, AtomFeeds::feed(GalleryFeeds::video("late", "Late", 1, "peltra")));
+    late.held = true;
+    server.queueReply(kCommunityPath, late);
     vc.allVideosBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount(kCommunityPath) == 1; }));
     vc.logout();
     EXPECT_FALSE(vc.service()->isSignedIn());
     EXPECT_FALSE(secrets->readSecret(secretKey(YoutubeManagerVC::kUserNameSecretKey)).has_value());
@@ -198,10 +199,11 @@ TEST_F(GalleryWindowTest, SigningOutForgetsTheAccountAndALateListStaysOut)
     EXPECT_TRUE(vc.ourVideoArray().isEmpty());
     EXPECT_TRUE(vc.myCollectionArray().isEmpty());
     EXPECT_TRUE(vc.userName()->text().isEmpty());
+    server.release(kCommunityPath);
+    roundTrip();
     ASSERT_TRUE(waitUntil([&] { return !vc.allVideoPI()->isAnimating(); }));
-    bool settled = false;
-    QTimer::singleShot(250, [&] { settled = true; });  // past the 0.1 s step a late list would take
-    ASSERT_TRUE(waitUntil([&] { return settled; }));
+    // A list shown late would show after the window's step of a tenth of a second.
+    ASSERT_TRUE(waitPastTimers(100));
     EXPECT_TRUE(vc.allVideoArray().isEmpty());
 }
 

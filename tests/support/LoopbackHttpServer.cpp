@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QHostAddress>
-#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -97,7 +96,25 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
     m_requests.append(request);
 
     const Reply reply = replyFor(request.path);
+    if (reply.held) {
+        m_held[request.path].append({QPointer<QTcpSocket>(socket), reply});
+        return;
+    }
     QTimer::singleShot(reply.delayMsec, socket, [this, socket, reply] { send(socket, reply); });
+}
+
+int LoopbackHttpServer::heldCount(const QString& path) const
+{
+    return static_cast<int>(m_held.value(path).size());
+}
+
+void LoopbackHttpServer::release(const QString& path)
+{
+    for (const auto& [socket, reply] : m_held.take(path)) {
+        // A client that gave up meanwhile has closed its connection.
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            send(socket, reply);
+    }
 }
 
 LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const QString& path)
@@ -128,8 +145,11 @@ void LoopbackHttpServer::send(QTcpSocket* socket, const Reply& reply)
     socket->write(head);
     if (reply.stallAfterBytes >= 0) {
         socket->write(body.left(reply.stallAfterBytes));
+        socket->flush();
         return;
     }
     socket->write(body);
+    // On its way before this returns: a request the test sends next is answered after this reply.
+    socket->flush();
     socket->disconnectFromHost();
 }
