@@ -93,19 +93,20 @@ void ExportMenuActions::exportVideoToPath(const QString& path)
     const std::shared_ptr<ProjectDataModel> project = exportProject();
     if (!project || m_encodeTask.isRunning())
         return;
-    encode(project, path, [this](const MovieEncodeTask::Result& result) {
+    encode(project, path, [this, path](const MovieEncodeTask::Result& result) {
         ActivityView::stopAnimation();
         if (!result.ok)
-            encodeFailed(result.error);
+            encodeFailed(result.error, path);
     });
 }
 
-void ExportMenuActions::encodeFailed(const QString& reason)
+void ExportMenuActions::encodeFailed(const QString& reason, const QString& path)
 {
-    if (m_failureShown && m_failureShown())
-        return;
-    alert(QStringLiteral("VideoEncodeErrorAlert"),
-          LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason);
+    const QString message = LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason;
+    if (m_failureAlert)
+        m_failureAlert(LocalizedString(QStringLiteral("VideoEncodeErrorAlert")), message, path);
+    else
+        alert(QStringLiteral("VideoEncodeErrorAlert"), message);
 }
 
 bool ExportMenuActions::checkVideoSizeFor(const QString& service, bool overMainWindow)
@@ -131,7 +132,8 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
     m_uploadFolder = std::make_unique<QTemporaryDir>(AppPaths::temporaryDir() + QStringLiteral("/upload-XXXXXX"));
     if (!project || !m_uploadFolder->isValid() || m_encodeTask.isRunning()) {
         ActivityView::stopAnimation();
-        encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString());
+        encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString(),
+                     QString());
         endUploadMovie();
         then(QString());
         return;
@@ -144,7 +146,7 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
         }
         ActivityView::stopAnimation();
         endUploadMovie();
-        encodeFailed(result.error);
+        encodeFailed(result.error, path);
         then(QString());
     });
 }
