@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -27,6 +30,12 @@ PictureOpenPanel::PictureOpenPanel(QWidget* parent) : QFileDialog(parent)
 
 void PictureOpenPanel::accept()
 {
+    // Typed and confirmed in the name field, a folder opens (Qt's own confirmation does that); chosen in the
+    // list and confirmed with the button, it is imported whole.
+    if (m_confirmedInNameField) {
+        QFileDialog::accept();
+        return;
+    }
     const QStringList chosen = selectedFiles();
     const auto isFolder = [](const QString& path) { return QFileInfo(path).isDir(); };
     const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
@@ -38,4 +47,13 @@ void PictureOpenPanel::accept()
         return;
     }
     QFileDialog::accept();
+}
+
+void PictureOpenPanel::keyPressEvent(QKeyEvent* event)
+{
+    // The name field passes Return on to the panel, whose confirm button then accepts.
+    const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QScopedValueRollback fromField(m_confirmedInNameField, confirm && field && field->hasFocus());
+    QFileDialog::keyPressEvent(event);
 }
