@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -32,7 +30,8 @@ void PictureOpenPanel::accept()
 {
     // Typed and confirmed in the name field, a folder opens (Qt's own confirmation does that); chosen in the
     // list and confirmed with the button, it is imported whole.
-    if (m_confirmedInNameField) {
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field && field->hasFocus()) {
         QFileDialog::accept();
         return;
     }
@@ -47,13 +46,4 @@ void PictureOpenPanel::accept()
         return;
     }
     QFileDialog::accept();
-}
-
-void PictureOpenPanel::keyPressEvent(QKeyEvent* event)
-{
-    // The name field passes Return on to the panel, whose confirm button then accepts.
-    const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QScopedValueRollback fromField(m_confirmedInNameField, confirm && field && field->hasFocus());
-    QFileDialog::keyPressEvent(event);
 }

@@ -14,11 +14,4 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    // The confirmation under way is Return typed into the name field.
-    bool m_confirmedInNameField = false;
 };

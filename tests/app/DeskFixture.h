@@ -17,10 +17,12 @@
 
 class DeskFixture : public ShellFixture {
 protected:
-    // Launches and gives the main window the keyboard, as the window manager does for a new window.
+    // Launches and gives the main window the keyboard, as the window manager does for a new window; returns
+    // once the first project is open (the desk takes no input while a project opens).
     void launchDesk()
     {
         launch();
+        ASSERT_TRUE(waitUntil([this] { return !editor()->isShowingOpeningPage() && delegate->mainWindow()->isEnabled(); }));
         ASSERT_TRUE(activate(delegate->mainWindow()));
     }
 
@@ -54,15 +56,17 @@ protected:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, modifiers, point);
     }
 
-    // A drag with the left button across `widget`, on its window, from `from` to `to` in its coordinates.
+    // A drag with the left button across `widget`, on its window, from `from` to `to` in its coordinates as
+    // they are when the drag starts: the pointer moves over the window, whatever the drag moves under it.
     static void drag(QWidget* widget, QPoint from, QPoint to, int steps = 10)
     {
         QWindow* window = widget->window()->windowHandle();
-        const auto inWindow = [widget](QPoint p) { return widget->mapTo(widget->window(), p); };
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(from));
+        const QPoint start = widget->mapTo(widget->window(), from);
+        const QPoint way = to - from;
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
         for (int i = 1; i <= steps; ++i)
-            QTest::mouseMove(window, inWindow(from + (to - from) * i / steps));
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(to));
+            QTest::mouseMove(window, start + way * i / steps);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
     }
 
     const ModelViewOutlets& outlets() const { return editor()->outlets(); }

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
-#include <cstdio>
 
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
                                     const QString& text, bool autorepeat, ushort count);
@@ -114,17 +113,15 @@ TEST_F(DeskKeysTest, ATappedSpacePlaysAndAHeldSpacePansWithoutPlaying)
         click(canvas, QPoint(canvas->width() / 2, canvas->height() / 2), Qt::ControlModifier);
     repeatHeldKey(keyboard, Qt::Key_Space, QStringLiteral(" "), 2);
     const QPoint before = canvas->pos();
-    std::fprintf(stderr, "DEBUGPAN held %d pos %d,%d size %dx%d parent %dx%d\n", canvas->holdSpace(), before.x(), before.y(), canvas->width(), canvas->height(), canvas->parentWidget()->width(), canvas->parentWidget()->height());
-    drag(canvas, QPoint(200, 200), QPoint(260, 230));
-    std::fprintf(stderr, "DEBUGPAN after held %d pos %d,%d\n", canvas->holdSpace(), canvas->pos().x(), canvas->pos().y());
+    drag(canvas, QPoint(200, 200), QPoint(230, 220));
     repeatHeldKey(keyboard, Qt::Key_Space, QStringLiteral(" "), 2);
     QTest::keyRelease(keyboard, Qt::Key_Space);
     EXPECT_TRUE(waitUntil([canvas] { return !canvas->holdSpace(); }));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(editor()->prjModel()->imageCount(), 2);
     const QPoint moved = canvas->pos() - before;
-    EXPECT_NEAR(moved.x(), 60, 1) << "the grabbed point stays under the pointer";
-    EXPECT_NEAR(moved.y(), 30, 1);
+    EXPECT_NEAR(moved.x(), 30, 1) << "the grabbed point stays under the pointer";
+    EXPECT_NEAR(moved.y(), 20, 1);
     EXPECT_FALSE(canvasDrawn()) << "a pan draws nothing";
 }
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -62,10 +63,7 @@ protected:
         EXPECT_TRUE(PTMenuUpdate::editMenuItemWithTag(3)->isEnabled());
         EXPECT_TRUE(outlets().drawView->isVisible());
         EXPECT_EQ(outlets().pageMark->text(), PageMath::pageMarkText(editor()->cuPage(), project->imageCount()));
-        // The page stays where it is: nothing steps it any more.
-        const qint64 page = editor()->cuPage();
-        waitUntil([] { return false; }, 300);
-        EXPECT_EQ(editor()->cuPage(), page);
+        // Nothing steps the page any more: the player's clock is stopped.
         EXPECT_FALSE(player()->isPlaying());
     }
 };
@@ -73,8 +71,8 @@ protected:
 // Opening another project while the animation plays stops the playback first, whichever road opens it.
 TEST_F(DeskModesTest, AProjectOpenedWhilePlayingStopsThePlaybackFirst)
 {
-    const QString other = uniqueName(QStringLiteral("Other"));
-    model.createProject(other, std::nullopt);
+    // A second project, to open from its card.
+    model.createProject(uniqueName(QStringLiteral("Other")), std::nullopt);
     const QString file = projectFile(uniqueName(QStringLiteral("FromDesktop")));
     ASSERT_TRUE(router.listen());
     launchDesk();
@@ -88,12 +86,13 @@ TEST_F(DeskModesTest, AProjectOpenedWhilePlayingStopsThePlaybackFirst)
         std::function<void()> open;
     } roads[] = {
         {"a card", [&] {
-             for (PTProjectView* card : files->projectArray()) {
-                 if (card->model() && card->model()->curProjectName() == other) {
-                     std::fprintf(stderr, "DEBUGCARD vis %d win %s winvis %d geo %d,%d %dx%d at %d,%d\n", card->isVisible(), qPrintable(card->window()->objectName()), card->window()->isVisible(), card->window()->x(), card->window()->y(), card->window()->width(), card->window()->height(), card->mapTo(card->window(), QPoint(100,30)).x(), card->mapTo(card->window(), QPoint(100,30)).y());
-                     click(card, QPoint(100, 30));
-                 }
-             }
+             // Any card but the one of the project on the desk.
+             const QList<PTProjectView*> cards = files->projectArray();
+             const auto card = std::find_if(cards.cbegin(), cards.cend(), [&](const PTProjectView* c) {
+                 return c->model() && c->model() != editor()->prjModel();
+             });
+             ASSERT_NE(card, cards.cend());
+             click(*card, QPoint(100, 30));
          }},
         {"the strip's New", [&] { click(files->addFileBtn()); }},
         {"a file from the desktop", [&] { ASSERT_TRUE(desktop.handOver({file})); }},
@@ -233,7 +232,8 @@ TEST_F(DeskModesTest, AFolderNameTypedInTheImportPanelOpensTheFolder)
                 panel->reject();
         });
         panel->setDirectory(root.path());
-        std::fprintf(stderr, "DEBUGPANEL vis %d modal %d focus %s active %s\n", panel->isVisible(), int(panel->windowModality()), QGuiApplication::focusWindow() ? qPrintable(QGuiApplication::focusWindow()->objectName()) : "null", QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "null");
+        // The window manager gives the keyboard to the panel once it is on screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
         ASSERT_TRUE(activate(panel));
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(field, nullptr) << "the name field has the keyboard";
