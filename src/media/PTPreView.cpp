@@ -15,6 +15,8 @@ constexpr int kLabelHeight = 18;
 constexpr int kBorder = 3;
 const QColor kBackdrop(40, 34, 28);
 const QColor kEdge(250, 240, 222);
+// A page without a picture is blank paper, as on the canvas.
+const QColor kPaper(Qt::white);
 
 QPixmap pictureAt(const QString& path)
 {
@@ -75,6 +77,7 @@ void PTPreView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), kBackdrop);
     painter.setPen(QPen(kEdge, 1));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillRect(m_bgImageView->geometry(), kPaper);
 }
 
 void PTPreView::resizeEvent(QResizeEvent* event)
