@@ -43,6 +43,15 @@ protected:
         EXPECT_TRUE(waitUntil([question] { return QGuiApplication::focusWindow() == question->windowHandle(); }));
     }
 
+    // The question on screen that names `question` has the keyboard, as it takes it when it shows.
+    static bool questionHasKeyboard(const char* question)
+    {
+        return waitUntil([question] {
+            const LXButton* answer = alertButtonNaming(LocalizedString(QLatin1String(question)));
+            return answer && QGuiApplication::focusWindow() == answer->window()->windowHandle();
+        });
+    }
+
     // Keys that would change the page, add one or ask again, typed where the keyboard is and into the desk's
     // window itself: none of them may act while the question is open.
     void typeEverywhere(std::initializer_list<Qt::Key> keys)
@@ -100,7 +109,7 @@ TEST_F(DeskQuestionsTest, TheClearQuestionIsAskedOnceEscapeKeepsTheDrawingAndRet
     EXPECT_TRUE(canvasDrawn()) << "cancelled";
 
     type('c');
-    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(LocalizedString(QStringLiteral("ClearAlert"))) != nullptr; }));
+    ASSERT_TRUE(questionHasKeyboard("ClearAlert"));
     type(Qt::Key_Enter);
     ASSERT_TRUE(waitUntil([] { return shownWindowsHolding<LXButton>().isEmpty(); }));
     EXPECT_FALSE(canvasDrawn());
@@ -134,11 +143,12 @@ TEST_F(DeskQuestionsTest, TheChooserHoldsTheDeskItsDefaultIsTheButtonThatOpenedI
         type(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return shownWindowsHolding<DeleteAlertView>().isEmpty(); }));
         click(c.opener);
-        ASSERT_TRUE(waitUntil([] { return !shownWindowsHolding<DeleteAlertView>().isEmpty(); }));
-        ASSERT_TRUE(activate(shownWindowsHolding<DeleteAlertView>().first()));
+        ASSERT_TRUE(waitUntil([] {
+            const QList<QWidget*> shown = shownWindowsHolding<DeleteAlertView>();
+            return !shown.isEmpty() && QGuiApplication::focusWindow() == shown.first()->windowHandle();
+        }));
         type(Qt::Key_Return);
-        LXButton* answer = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (answer = alertButtonNaming(LocalizedString(QLatin1String(c.question)))); }));
+        ASSERT_TRUE(questionHasKeyboard(c.question));
         EXPECT_TRUE(shownWindowsHolding<DeleteAlertView>().isEmpty());
         type(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return shownWindowsHolding<LXButton>().isEmpty(); }));
@@ -217,8 +227,7 @@ TEST_F(DeskQuestionsTest, DeletingADrawnBackgroundAsksFirst)
     EXPECT_TRUE(model.backgroundLibrary().backgroundsNameArray().contains(name));
 
     click(manager->deleteBtn());
-    ASSERT_TRUE(waitUntil(
-        [&] { return alertButtonNaming(LocalizedString(QStringLiteral("DeleteBackgroundAlert"))) != nullptr; }));
+    ASSERT_TRUE(questionHasKeyboard("DeleteBackgroundAlert"));
     type(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return shownWindowsHolding<LXButton>().isEmpty(); }));
     EXPECT_FALSE(model.backgroundLibrary().backgroundsNameArray().contains(name));
