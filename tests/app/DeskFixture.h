@@ -113,9 +113,11 @@ protected:
         return false;
     }
 
-    // A stroke across the middle of the canvas, drawn with the mouse on the main window.
+    // A stroke across the middle of the canvas, drawn with the pen (the tool is remembered across launches)
+    // and the mouse on the main window.
     void drawAcrossCanvas()
     {
+        type('1');
         QWidget* canvas = outlets().drawView;
         drag(canvas, QPoint(canvas->width() / 5, canvas->height() / 2), QPoint(canvas->width() * 4 / 5, canvas->height() / 2));
     }

@@ -130,6 +130,8 @@ TEST_F(DeskKeysTest, ATappedSpacePlaysAndAHeldSpacePansWithoutPlaying)
 TEST_F(DeskKeysTest, TheTildeTypedWithShiftChoosesTheEraser)
 {
     launchDesk();
+    // The tool is remembered across launches: start from the pen.
+    type('1');
     ASSERT_NE(outlets().drawView->brushType(), BrushType(0));
     type(Qt::Key_AsciiTilde, Qt::ShiftModifier);
     EXPECT_EQ(outlets().drawView->brushType(), BrushType(0));
