@@ -110,6 +110,9 @@ bool drawShortcutDocument(const QString& path)
     sheet.heading(QStringLiteral("Drawing desk (keys alone, not while typing in a field)"));
     for (const ShortcutEntry& entry : kShortcutEntries)
         sheet.line(entry.keys, entry.what);
+    sheet.heading(QStringLiteral("Space bar held over the canvas"));
+    for (const HoldEntry& entry : kSpaceHoldEntries)
+        sheet.line(entry.keys, entry.what);
     sheet.heading(QStringLiteral("Scroll wheel over the desk"));
     for (const WheelEntry& entry : kWheelEntries)
         sheet.line(entry.keys, entry.what);

@@ -43,7 +43,9 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     , m_exportActions(model, deskViewController(), fileViewController(), mainWindow())
     , m_urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
-    m_exportActions.setFailureShown([this] { return writeFailures().isShowing(); });
+    m_exportActions.setFailureAlert([this](const QString& title, const QString& message, const QString& path) {
+        writeFailures().tell(title, message, path);
+    });
     connectMenu();
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
         for (const ProjectFileOpener::Result& result : results)

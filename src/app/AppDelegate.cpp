@@ -41,13 +41,16 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
           new PTPicManagerViewcontroller(model, undoManager, m_mainWindow->editor()->session(), m_picWindow))
     , m_projectSaver(new ProjectSaver(model, this))
     , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
+    , m_quitWaitLimit(WriteFailureReporter::kQuitWaitLimit)
 {
     // Before the archive is made, the editor's pending change reaches the project's folder.
     m_projectSaver->setFlush([this](const std::shared_ptr<ProjectDataModel>& project) {
         return deskViewController()->saveDataForProjectFile(project);
     });
     m_projectSaver->setWindow(m_mainWindow.get());
-    m_projectSaver->setFailureShown([this] { return m_writeFailures->isShowing(); });
+    m_projectSaver->setFailureAlert([this](const QString& title, const QString& message, const QString& path) {
+        m_writeFailures->tell(title, message, path);
+    });
     m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     m_picWindow->setViewcontroller(m_picViewController);
@@ -58,6 +61,9 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
             LXNotificationNames::post(LXNotificationNames::kCloseApp, this);
     });
     m_mainWindow->installEventFilter(this);
+    // The main window is the registry's from the start: an alert raised while the program starts belongs to it
+    // and shows with it.
+    WindowManager::sharedWindowManager().setWindow(m_mainWindow.get(), WindowIndexMain);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -167,5 +173,5 @@ void AppDelegate::applicationWillTerminate()
     editor->waitForStores();
     m_model.waitForLibraries();
     m_model.saveData();
-    m_writeFailures->reportBeforeQuit();
+    m_writeFailures->reportBeforeQuit(m_quitWaitLimit);
 }

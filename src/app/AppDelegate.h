@@ -2,6 +2,7 @@
 
 #include "app/RemoteAppDelegate.h"
 
+#include <chrono>
 #include <memory>
 
 class DesktopViewController;
@@ -43,6 +44,9 @@ public:
     // saves. Project files are not otherwise written. A write that failed on the way is told before the
     // application goes.
     virtual void applicationWillTerminate();
+    // How long the way out waits for the person to close an alert that tells what could not be saved, before
+    // the program ends anyway (ten seconds).
+    void setQuitWaitLimit(std::chrono::milliseconds limit) { m_quitWaitLimit = limit; }
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
     DesktopViewController* deskViewController() const;
@@ -76,5 +80,6 @@ private:
     ProjectSaver* m_projectSaver = nullptr;  // a child of the delegate
     std::unique_ptr<QWidget> m_rootWindow;
     std::unique_ptr<WriteFailureReporter> m_writeFailures;
+    std::chrono::milliseconds m_quitWaitLimit;
     bool m_servicesStarted = false;
 };

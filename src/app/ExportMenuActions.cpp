@@ -95,32 +95,33 @@ void ExportMenuActions::exportVideoToPath(const QString& path)
     const std::shared_ptr<ProjectDataModel> project = exportProject();
     if (!project || m_encodeTask.isRunning())
         return;
-    encode(project, path, [this](const MovieEncodeTask::Result& result) {
+    encode(project, path, [this, path](const MovieEncodeTask::Result& result) {
         ActivityView::stopAnimation();
         if (!result.ok)
-            encodeFailed(result);
+            encodeFailed(result, path);
     });
 }
 
-void ExportMenuActions::encodeFailed(const QString& reason)
+void ExportMenuActions::encodeFailed(const QString& reason, const QString& path)
 {
-    if (m_failureShown && m_failureShown())
-        return;
-    alert(QStringLiteral("VideoEncodeErrorAlert"),
-          LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason);
+    showEncodeFailure(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo")) + QLatin1Char('\n') + reason, path);
 }
 
-void ExportMenuActions::encodeFailed(const MovieEncodeTask::Result& result)
+void ExportMenuActions::encodeFailed(const MovieEncodeTask::Result& result, const QString& path)
 {
     // A file the disk refused is told by its cause, as every failed write is, not by the encoder's words.
-    if (result.writeFailure == AtomicFile::Failure::None) {
-        encodeFailed(result.error);
-        return;
-    }
-    if (m_failureShown && m_failureShown())
-        return;
-    alert(QStringLiteral("VideoEncodeErrorAlert"),
-          WriteFailureReporter::messageFor(result.path, result.writeFailure, result.error));
+    if (result.writeFailure == AtomicFile::Failure::None)
+        encodeFailed(result.error, path);
+    else
+        showEncodeFailure(WriteFailureReporter::messageFor(result.path, result.writeFailure, result.error), path);
+}
+
+void ExportMenuActions::showEncodeFailure(const QString& message, const QString& path)
+{
+    if (m_failureAlert)
+        m_failureAlert(LocalizedString(QStringLiteral("VideoEncodeErrorAlert")), message, path);
+    else
+        alert(QStringLiteral("VideoEncodeErrorAlert"), message);
 }
 
 bool ExportMenuActions::checkVideoSizeFor(const QString& service, bool overMainWindow)
@@ -146,7 +147,8 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
     m_uploadFolder = std::make_unique<QTemporaryDir>(AppPaths::temporaryDir() + QStringLiteral("/upload-XXXXXX"));
     if (!project || !m_uploadFolder->isValid() || m_encodeTask.isRunning()) {
         ActivityView::stopAnimation();
-        encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString());
+        encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString(),
+                     QString());
         endUploadMovie();
         then(QString());
         return;
@@ -159,7 +161,7 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
         }
         ActivityView::stopAnimation();
         endUploadMovie();
-        encodeFailed(result);
+        encodeFailed(result, path);
         then(QString());
     });
 }

@@ -70,9 +70,11 @@ public:
     // The warning for a project that checkVideoSize refuses, naming the service it was meant for.
     static QString videoTooShortMessage(float animationSpeed, const QString& service);
 
-    // Asked before a failed encoding is told: a write that failed has already been told, with its cause, by
-    // the alert this answers for, and one mishap gets one alert.
-    void setFailureShown(std::function<bool()> shown) { m_failureShown = std::move(shown); }
+    // Where a failed encoding is told: the write failures' reporter, which merges it into the alert that
+    // tells the failed write of the same file with its cause (one mishap gets one alert) and queues it
+    // behind any other. Without one the encoding's own alert shows.
+    using FailureAlert = std::function<void(const QString& title, const QString& message, const QString& path)>;
+    void setFailureAlert(FailureAlert alert) { m_failureAlert = std::move(alert); }
 
     MovieEncodeTask& encodeTask() { return m_encodeTask; }
     YouTubeVideoUploadVC* youtubeDialog() const { return m_ytVC; }
@@ -92,8 +94,10 @@ private:
     void endUploadMovie();
     // The too-short warning; true when the chosen project is long enough.
     bool checkVideoSizeFor(const QString& service, bool overMainWindow);
-    void encodeFailed(const QString& reason);
-    void encodeFailed(const MovieEncodeTask::Result& result);
+    void encodeFailed(const QString& reason, const QString& path);
+    void encodeFailed(const MovieEncodeTask::Result& result, const QString& path);
+    // Through the failure reporter when there is one, so a failure shown meanwhile queues this one.
+    void showEncodeFailure(const QString& message, const QString& path);
     void setExportEnabled(bool enabled);
     void alert(const QString& titleKey, const QString& message);
 
@@ -102,7 +106,7 @@ private:
     QPointer<PTFileManagerViewController> m_files;
     QPointer<QWidget> m_mainWindow;
     MovieEncodeTask m_encodeTask;
-    std::function<bool()> m_failureShown;
+    FailureAlert m_failureAlert;
     AfterEncode m_afterEncode;
     std::unique_ptr<QTemporaryDir> m_uploadFolder;
     YouTubeVideoUploadVC* m_ytVC = nullptr;  // made at the first upload, a child

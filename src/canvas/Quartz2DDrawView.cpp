@@ -30,8 +30,9 @@ constexpr qreal kRingReferenceWidth = 1920;
 constexpr int kHiddenRingOrigin = -1000;
 constexpr Qt::KeyboardModifiers kHoldModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-// Space alone is the play key: the hold needs a modifier, and takes the keys that make it.
-constexpr SpacePanZoom::Keys kSpaceKeys{kHoldModifiers, true,
+// Held alone or with a modifier the space bar holds the canvas, and the hold takes the keys that make it; a
+// tap of it alone goes to the owner's tap handler (the desk's play key).
+constexpr SpacePanZoom::Keys kSpaceKeys{Qt::NoModifier, true,
                                         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, kHoldModifiers};
 
 }  // namespace

@@ -79,8 +79,13 @@ public:
     void setDelegate(OpenGLDrawViewDelegate* delegate);
     OpenGLDrawViewDelegate* delegate() const { return m_delegate; }
     void setDrawToolDelegate(Quartz2DDrawViewDelegate* delegate) { m_drawToolDelegate = delegate; }
-    // Shift (or Ctrl, Alt, Meta) + Space is held: the pointer pans and click-zooms instead of drawing.
+    // The space bar is held (alone, or with Shift, Ctrl, Alt or Meta): the pointer pans and click-zooms
+    // instead of drawing.
     bool holdSpace() const { return m_panZoom.isHeld(); }
+    // Which space keys the canvas watches (all without a filter), and who hears a tap of the space bar alone
+    // (without a handler a tap is a short hold).
+    void setSpaceKeyFilter(SpacePanZoom::KeyFilter filter) { m_panZoom.setKeyFilter(std::move(filter)); }
+    void setSpaceTapHandler(std::function<void()> tapped) { m_panZoom.setTapHandler(std::move(tapped)); }
     // Shared by every canvas: a stroke has started and not ended.
     static bool canvasMouseDown();
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // The zoom cursor state from Ctrl (Command) and Alt (Option) alone: 1 zoom in, 2 zoom out, else 0.
@@ -30,7 +32,7 @@ SpacePanZoom::SpacePanZoom(QWidget* view, Keys keys, Zoom zoom)
 {
     m_holdEndTimer.setSingleShot(true);
     m_holdEndTimer.setInterval(kHoldEndDelayMs);
-    connect(&m_holdEndTimer, &QTimer::timeout, this, [this] { m_held = false; });
+    connect(&m_holdEndTimer, &QTimer::timeout, this, &SpacePanZoom::endHold);
     qApp->installEventFilter(this);
 }
 
@@ -44,6 +46,7 @@ void SpacePanZoom::stopWatching()
     if (!m_watching)
         return;
     m_watching = false;
+    m_mayBeTap = false;
     qApp->removeEventFilter(this);
 }
 
@@ -55,22 +58,40 @@ bool SpacePanZoom::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Space)
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        if (m_held && !key->isAutoRepeat())
+        if (!m_held)
+            return false;
+        if (key->isAutoRepeat())
+            m_mayBeTap = false;
+        else
             m_holdEndTimer.start();
         return m_keys.swallowKeys;
     }
     if (m_held) {
         m_holdEndTimer.stop();
+        m_mayBeTap = false;
         return m_keys.swallowKeys;
     }
     if (m_keys.holdWith && !(key->modifiers() & m_keys.holdWith))
         return false;
+    if (m_keyFilter && !m_keyFilter(key, watched))
+        return false;
+    constexpr Qt::KeyboardModifiers kModifiers =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     m_held = true;
+    m_mayBeTap = m_tapped && !key->isAutoRepeat() && !(key->modifiers() & kModifiers);
     return m_keys.swallowKeys;
+}
+
+void SpacePanZoom::endHold()
+{
+    m_held = false;
+    if (std::exchange(m_mayBeTap, false))
+        m_tapped();
 }
 
 void SpacePanZoom::press(QPointF viewPoint)
 {
+    m_mayBeTap = false;
     m_oldPoint = viewPoint;
 }
 

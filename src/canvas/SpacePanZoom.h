@@ -7,6 +7,7 @@
 #include <functional>
 
 class OpenGLDrawViewDelegate;
+class QKeyEvent;
 class QWidget;
 
 // What a canvas does instead of drawing while the space key is held: a drag pans the canvas through its
@@ -17,6 +18,10 @@ class QWidget;
 // held key as release and press pairs, and Qt marks a repeat's release only when its press has already
 // arrived, which under load it sometimes has not: a release therefore ends the hold only when no press
 // follows within kHoldEndDelayMs, and every press during the hold is one of its repeats.
+//
+// Where the space bar alone also stands for a command (the desk's play key), a hold begun without a
+// modifier that ends before the keyboard repeated the key, with no press of the pointer in it, was a tap: it
+// is reported to the tap handler instead.
 class SpacePanZoom : public QObject {
     Q_OBJECT
 
@@ -32,6 +37,8 @@ public:
         Qt::KeyboardModifiers zoomWith;
     };
     using Zoom = std::function<void(QPointF viewPoint, double step)>;
+    // Whether a space key pressed or released on its way to `receiver` is the canvas's to watch.
+    using KeyFilter = std::function<bool(const QKeyEvent* event, QObject* receiver)>;
 
     static constexpr int kHoldEndDelayMs = 50;
     static constexpr double kZoomStep = 0.1;
@@ -40,6 +47,10 @@ public:
     ~SpacePanZoom() override;
 
     void setDelegate(OpenGLDrawViewDelegate* delegate) { m_delegate = delegate; }
+    // Every space key is the canvas's until a filter is given.
+    void setKeyFilter(KeyFilter filter) { m_keyFilter = std::move(filter); }
+    // Taps are holds like any other until a handler is given.
+    void setTapHandler(std::function<void()> tapped) { m_tapped = std::move(tapped); }
     // Stops watching the space key for good: the hold never starts.
     void stopWatching();
     bool isHeld() const { return m_held; }
@@ -57,15 +68,20 @@ protected:
 
 private:
     void panTo(QPointF viewPoint);
+    void endHold();
 
     QWidget* m_view;
     Keys m_keys;
     Zoom m_zoom;
     OpenGLDrawViewDelegate* m_delegate = nullptr;
+    KeyFilter m_keyFilter;
+    std::function<void()> m_tapped;
     QTimer m_holdEndTimer;
     QPointF m_oldPoint;
     int m_state = 0;
     bool m_held = false;
+    // The hold may still turn out a tap: begun without a modifier, neither repeated nor used by the pointer.
+    bool m_mayBeTap = false;
     bool m_isMoved = false;
     bool m_watching = true;
 };

@@ -34,11 +34,20 @@ bool DeskInputMonitor::eventFilter(QObject* watched, QEvent* event)
     // asked at the window, the handler hears it once.
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto* window = qobject_cast<QWindow*>(watched);
-    if (!window)
+    if (!qobject_cast<QWindow*>(watched))
         return false;
+    return m_keyHandler(static_cast<QKeyEvent*>(event), windowOf(watched));
+}
+
+QWidget* DeskInputMonitor::windowOf(QObject* receiver)
+{
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget->window();
+    auto* window = qobject_cast<QWindow*>(receiver);
+    if (!window)
+        return nullptr;
     const QWidgetList windows = QApplication::topLevelWidgets();
     const auto widget = std::find_if(windows.cbegin(), windows.cend(),
                                      [window](const QWidget* w) { return w->windowHandle() == window; });
-    return m_keyHandler(static_cast<QKeyEvent*>(event), widget != windows.cend() ? *widget : nullptr);
+    return widget != windows.cend() ? *widget : nullptr;
 }

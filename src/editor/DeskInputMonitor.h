@@ -24,6 +24,9 @@ public:
     DeskInputMonitor(QWidget* deskView, KeyHandler keyHandler, WheelHandler wheelHandler, QObject* parent = nullptr);
     ~DeskInputMonitor() override;
 
+    // The top-level widget an event on its way to `receiver` (a window, or a widget) reaches; null for none.
+    static QWidget* windowOf(QObject* receiver);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -146,6 +146,7 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     view()->installEventFilter(this);
     // Every control and menu item shows its true state from the first frame, before a project is bound.
     setState(EditorStateEditing);
+    showOnionButtons();
     PTMenuUpdate::updateForgroundItem(dataModel.layPosition() == LayPositionForeground);
 }
 

@@ -164,10 +164,14 @@ public:
 
     // --- Keyboard shortcuts and the scroll wheel ---
 
-    // The key monitor's handler: a shortcut typed into the desk's window or the root window (none into
-    // another window or a text field) is consumed, and acts as a press of its button would, only while that
-    // button is enabled; true then.
+    // The key monitor's handler: a shortcut typed into the desk's window, the root window or a side window of
+    // the desk (none into another window, an alert or a text field) is consumed, and acts as a press of its
+    // button would, only while that button is enabled; true then. The space bar is left to the canvas, whose
+    // hold tells a tap (play or stop) from a hold (pan).
     bool keyDownMonitorHandler(QKeyEvent* event, const QWidget* window);
+    // Whether a key typed into `window` (null: none) is the desk's: the desk's own window, the root window and
+    // the side windows around it, while no text field there has the keyboard.
+    bool isDeskKey(const QWidget* window) const;
     // The wheel over the desk (the page roller turns by itself): Ctrl sizes the brush, Alt sets its opacity,
     // alone it turns pages.
     void scrollWheel(QWheelEvent* event);

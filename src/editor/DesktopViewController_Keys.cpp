@@ -20,11 +20,19 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 constexpr int kSizeKeyStep = 2;
+
+// The windows whose keys are the desk's: the root window, the desk's own, and the side windows around it
+// (the frame strip, the project strip, the navigator and the layer panel), which take the keyboard when
+// clicked.
+constexpr WindowIndex kDeskWindows[] = {WindowIndexRoot,        WindowIndexMain,      WindowIndexPicManager,
+                                        WindowIndexFileManager, WindowIndexNavigator, WindowIndexLayer};
 
 }  // namespace
 
@@ -35,21 +43,35 @@ void DesktopViewController::addLocalMonitor()
     m_monitor = std::make_unique<DeskInputMonitor>(
         view(), [this](QKeyEvent* event, QWidget* window) { return keyDownMonitorHandler(event, window); },
         [this](QWheelEvent* event) { scrollWheel(event); });
+    // The space bar: a tap plays or stops as the play key, a hold pans the canvas; both only where the desk's
+    // keys act.
+    Quartz2DDrawView* canvas = outlets().drawView;
+    canvas->setSpaceKeyFilter(
+        [this](const QKeyEvent*, QObject* receiver) { return isDeskKey(DeskInputMonitor::windowOf(receiver)); });
+    canvas->setSpaceTapHandler([this] { performShortcut(ShortcutAction::PlayOrStop); });
+}
+
+bool DesktopViewController::isDeskKey(const QWidget* window) const
+{
+    // Keys typed into the gallery, the upload dialog or an alert are theirs.
+    if (window && window != view()->window()) {
+        const WindowManager& registry = WindowManager::sharedWindowManager();
+        if (std::none_of(std::begin(kDeskWindows), std::end(kDeskWindows),
+                         [&](WindowIndex index) { return registry.windowAtIndex(index) == window; }))
+            return false;
+    }
+    // Typing a name into a field neither draws nor turns pages.
+    return !TextInput::takesText(window ? window->focusWidget() : nullptr);
 }
 
 bool DesktopViewController::keyDownMonitorHandler(QKeyEvent* event, const QWidget* window)
 {
-    // Keys typed into the managers, the panels or an alert are theirs.
-    const QWidget* root = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexRoot);
-    if (window && window != view()->window() && window != root)
-        return false;
-    // Typing a name into a field of the desk's window neither draws nor turns pages.
-    const QWidget* focus = window ? window->focusWidget() : nullptr;
-    if (TextInput::takesText(focus))
+    if (!isDeskKey(window))
         return false;
     const std::optional<ShortcutAction> action =
         KeyShortcuts::actionForKey(event->key(), event->text(), event->modifiers());
-    if (!action)
+    // The space bar is the canvas's: its hold tells a tap, which comes back here as the play key, from a hold.
+    if (!action || *action == ShortcutAction::PlayOrStop)
         return false;
     performShortcut(*action);
     return true;

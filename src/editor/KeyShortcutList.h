@@ -55,7 +55,7 @@ inline constexpr ShortcutEntry kShortcutEntries[] = {
     {ShortcutAction::NextPage, "Down or Page Down", "Next page", "Down"},
     {ShortcutAction::FirstPage, "Left", "First page", "Left"},
     {ShortcutAction::LastPage, "Right", "Last page", "Right"},
-    {ShortcutAction::PlayOrStop, "Space", "Play or stop", "Space"},
+    {ShortcutAction::PlayOrStop, "Space (a tap)", "Play or stop", "Space"},
     {ShortcutAction::Loop, "L", "Loop on or off", "L"},
     {ShortcutAction::Eraser, "0, ` or ~", "Eraser", nullptr},
     {ShortcutAction::Pen, "1", "Pen", nullptr},
@@ -71,6 +71,18 @@ inline constexpr ShortcutEntry kShortcutEntries[] = {
     {ShortcutAction::FrameManager, "F", "Frame manager", "F"},
     {ShortcutAction::BackgroundManager, "B", "Background manager", "B"},
     {ShortcutAction::FullScreen, "W", "Full screen on or off", nullptr},
+};
+
+struct HoldEntry {
+    const char* keys;
+    const char* what;
+};
+
+// The space bar held down over the canvas: the pointer moves and zooms the canvas instead of drawing.
+inline constexpr HoldEntry kSpaceHoldEntries[] = {
+    {"Space held, drag", "Move the canvas"},
+    {"Space held, Ctrl+click", "Zoom in where clicked"},
+    {"Space held, Alt+click", "Zoom out where clicked"},
 };
 
 struct WheelEntry {

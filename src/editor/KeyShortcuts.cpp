@@ -8,45 +8,53 @@ namespace {
 constexpr qint64 kSmallestSteppedSize = 2;
 constexpr qint64 kLargestSteppedSize = 64;
 
+constexpr Qt::KeyboardModifiers kCounted = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// What a row takes besides the key alone: any modifier, or Shift for a character typed with it on most
+// keyboards ("~" is Shift with the key of "`").
+enum class With { Nothing, Shift, Anything };
+
 // A row matches by the characters typed or by the key itself; `keypadKeys` match only on the keypad.
 struct KeyRow {
     std::initializer_list<const char*> texts;
     std::initializer_list<int> keys;
     std::initializer_list<int> keypadKeys;
-    bool withAnyModifier;
+    With with;
     ShortcutAction action;
 };
 
 // In the order asked: the first row that matches wins.
 const KeyRow kRows[] = {
-    {{"n", "N"}, {}, {}, false, ShortcutAction::NewPage},
-    {{"d", "D"}, {}, {}, false, ShortcutAction::DuplicatePage},
-    {{"c", "C"}, {}, {}, false, ShortcutAction::ClearPage},
-    {{"p", "P"}, {}, {}, false, ShortcutAction::ProjectManager},
-    {{"f", "F"}, {}, {}, false, ShortcutAction::FrameManager},
-    {{"b", "B"}, {}, {}, false, ShortcutAction::BackgroundManager},
-    {{"w", "W"}, {}, {}, false, ShortcutAction::FullScreen},
+    {{"n", "N"}, {}, {}, With::Nothing, ShortcutAction::NewPage},
+    {{"d", "D"}, {}, {}, With::Nothing, ShortcutAction::DuplicatePage},
+    {{"c", "C"}, {}, {}, With::Nothing, ShortcutAction::ClearPage},
+    {{"p", "P"}, {}, {}, With::Nothing, ShortcutAction::ProjectManager},
+    {{"f", "F"}, {}, {}, With::Nothing, ShortcutAction::FrameManager},
+    {{"b", "B"}, {}, {}, With::Nothing, ShortcutAction::BackgroundManager},
+    {{"w", "W"}, {}, {}, With::Nothing, ShortcutAction::FullScreen},
     // The keypad's decimal point reads "." or "," by the layout, and Delete with Num Lock off.
-    {{}, {Qt::Key_Backspace, Qt::Key_Delete}, {Qt::Key_Period, Qt::Key_Comma}, false, ShortcutAction::DeletePage},
-    {{"0", "`", "~"}, {}, {}, false, ShortcutAction::Eraser},
-    {{"1"}, {}, {}, false, ShortcutAction::Pen},
-    {{"2"}, {}, {}, false, ShortcutAction::Brush1},
-    {{"3"}, {}, {}, false, ShortcutAction::Brush2},
-    {{"4"}, {}, {}, false, ShortcutAction::Brush3},
-    {{"5"}, {}, {}, false, ShortcutAction::Brush4},
-    {{"6"}, {}, {}, false, ShortcutAction::FountainPen},
-    {{"7"}, {}, {}, false, ShortcutAction::Fill},
-    {{" "}, {}, {}, false, ShortcutAction::PlayOrStop},
-    {{"l", "L"}, {}, {}, false, ShortcutAction::Loop},
-    {{"+"}, {}, {}, true, ShortcutAction::SizeUp},
-    {{"-"}, {}, {}, true, ShortcutAction::SizeDown},
-    {{"v", "V"}, {}, {}, false, ShortcutAction::OnionSkin},
-    {{}, {Qt::Key_PageUp, Qt::Key_Up}, {}, false, ShortcutAction::PreviousPage},
-    {{}, {Qt::Key_PageDown, Qt::Key_Down}, {}, false, ShortcutAction::NextPage},
-    {{}, {Qt::Key_Left}, {}, false, ShortcutAction::FirstPage},
-    {{}, {Qt::Key_Right}, {}, false, ShortcutAction::LastPage},
+    {{}, {Qt::Key_Backspace, Qt::Key_Delete}, {Qt::Key_Period, Qt::Key_Comma}, With::Nothing,
+     ShortcutAction::DeletePage},
+    {{"0", "`"}, {}, {}, With::Nothing, ShortcutAction::Eraser},
+    {{"~"}, {}, {}, With::Shift, ShortcutAction::Eraser},
+    {{"1"}, {}, {}, With::Nothing, ShortcutAction::Pen},
+    {{"2"}, {}, {}, With::Nothing, ShortcutAction::Brush1},
+    {{"3"}, {}, {}, With::Nothing, ShortcutAction::Brush2},
+    {{"4"}, {}, {}, With::Nothing, ShortcutAction::Brush3},
+    {{"5"}, {}, {}, With::Nothing, ShortcutAction::Brush4},
+    {{"6"}, {}, {}, With::Nothing, ShortcutAction::FountainPen},
+    {{"7"}, {}, {}, With::Nothing, ShortcutAction::Fill},
+    {{" "}, {}, {}, With::Nothing, ShortcutAction::PlayOrStop},
+    {{"l", "L"}, {}, {}, With::Nothing, ShortcutAction::Loop},
+    {{"+"}, {}, {}, With::Anything, ShortcutAction::SizeUp},
+    {{"-"}, {}, {}, With::Anything, ShortcutAction::SizeDown},
+    {{"v", "V"}, {}, {}, With::Nothing, ShortcutAction::OnionSkin},
+    {{}, {Qt::Key_PageUp, Qt::Key_Up}, {}, With::Nothing, ShortcutAction::PreviousPage},
+    {{}, {Qt::Key_PageDown, Qt::Key_Down}, {}, With::Nothing, ShortcutAction::NextPage},
+    {{}, {Qt::Key_Left}, {}, With::Nothing, ShortcutAction::FirstPage},
+    {{}, {Qt::Key_Right}, {}, With::Nothing, ShortcutAction::LastPage},
     // Shift+Tab arrives as its own key.
-    {{}, {Qt::Key_Tab, Qt::Key_Backtab}, {}, true, ShortcutAction::SwitchLayer},
+    {{}, {Qt::Key_Tab, Qt::Key_Backtab}, {}, With::Anything, ShortcutAction::SwitchLayer},
 };
 
 bool rowMatches(const KeyRow& row, int key, const QString& text, bool keypad)
@@ -66,12 +74,12 @@ namespace KeyShortcuts {
 
 std::optional<ShortcutAction> actionForKey(int key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
-    constexpr Qt::KeyboardModifiers kCounted =
-        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    const bool modified = (modifiers & kCounted) != Qt::NoModifier;
+    const Qt::KeyboardModifiers held = modifiers & kCounted;
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     for (const KeyRow& row : kRows) {
-        if ((row.withAnyModifier || !modified) && rowMatches(row, key, text, keypad))
+        const bool taken = row.with == With::Anything || held == Qt::NoModifier
+                           || (row.with == With::Shift && held == Qt::ShiftModifier);
+        if (taken && rowMatches(row, key, text, keypad))
             return row.action;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "editor/ModelViewOutlets.h"
 #include "editor/PageImageLoader.h"
+#include "editor/PageQuestion.h"
 #include "editor/PictureImport.h"
 #include "editor/WindowHold.h"
 #include "media/PTPlayViewDelegate.h"
@@ -42,6 +43,7 @@ class PTDataModel;
 class PTUndoManager;
 class PTZoomView;
 class ProjectDataModel;
+class SheetWindow;
 
 // The editor: it binds the current project to the layer canvas and the panels, holds the current page, the
 // page count, the mode and the edited layer, stores every finished change, and changes pages. Only its
@@ -315,6 +317,8 @@ public:
     void playViewDidStop(PTPlayView* view) override;
 
 protected:
+    // The onion-skin buttons show the mode: the one on at full alpha, the others at half.
+    void showOnionButtons();
     PTDataModel& dataModel() const { return m_dataModel; }
     PTUndoManager& undoManager() const { return m_undoManager; }
     std::shared_ptr<CanvasPreferences> canvasPreferences() const { return m_canvasPreferences; }
@@ -377,8 +381,13 @@ private:
     void postModelChange(const QString& type);
     // The status line, made with the first one.
     EditorToast& toast();
-    void openDeleteChooser();
+    // The chooser, its default the action of the button that opened it.
+    void openDeleteChooser(DeleteAlertAction preferred);
     void closeDeleteChooser();
+    // What a confirmation asked now would be about.
+    PageQuestion questionNow() const;
+    // The project has a background to switch on and off.
+    bool hasBackground() const;
     void setFramesPerSecond(float framesPerSecond, bool save);
     // The knobs' scale: the desk's width over its design width.
     double knobScale() const;
@@ -429,8 +438,11 @@ private:
     QString m_titleBeforeOpening;
     WindowHold m_openingHold;
     QPointer<DeleteAlertView> m_deleteChooser;
-    // Made once and shown again for every delete.
+    // The chooser's window over the desk.
+    QPointer<SheetWindow> m_deleteSheet;
+    // Made once and shown again for every delete; it deletes the page it asked about or nothing.
     std::shared_ptr<AlertView> m_deleteAlertView;
+    PageQuestion m_deleteQuestion;
     std::unique_ptr<PageImageLoader> m_pageLoader =
         std::make_unique<PageImageLoader>([this](PageImageLoader::Slot slot, const QImage& image) {
             deliverPageImage(slot, image);

@@ -17,6 +17,7 @@
 #include "panels/AlertView.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/ImageButton.h"
+#include "panels/SheetWindow.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -109,8 +110,8 @@ const std::vector<ModelViewController::CommandRow>& ModelViewController::command
         {outlet<&O::frameNewBtn>, false, [](E& e, ImageButton*) { e.newPage(); }},
         {outlet<&O::frameAddBtn>, false, [](E& e, ImageButton*) { e.loadFrames(); }},
         {outlet<&O::frameCopyBtn>, false, [](E& e, ImageButton*) { e.duplicatePage(); }},
-        {outlet<&O::frameDeleteBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(); }},
-        {outlet<&O::frameClearBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(); }},
+        {outlet<&O::frameDeleteBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(DeleteAlertActionDelete); }},
+        {outlet<&O::frameClearBtn>, false, [](E& e, ImageButton*) { e.openDeleteChooser(DeleteAlertActionClear); }},
         {outlet<&O::middlegroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionMiddleGround); }},
         {outlet<&O::foregroundBtn>, false, [](E& e, ImageButton*) { e.setLayPosition(LayPositionForeground); }},
         {[](const E& e) { return e.brushKnobs()->ecPressureBtn(); }, false,
@@ -205,8 +206,13 @@ void ModelViewController::playButtonPressed(ImageButton* button, bool reverse)
 
 void ModelViewController::switchBackground(bool open)
 {
-    if (!m_prjModel)
+    // The layer panel's eye presses the switch whatever it shows: a project without a background has
+    // nothing to switch, and no step to record.
+    if (!hasBackground()) {
+        const QSignalBlocker quiet(m_outlets.openBackgroundBtn);
+        m_outlets.openBackgroundBtn->setChecked(m_prjModel && m_prjModel->isOpenOfBackground());
         return;
+    }
     beginStep();
     m_undoManager.addTempWithBackgroundOpen(open);
     m_prjModel->setBackgroundOpen(open);
@@ -314,25 +320,47 @@ void ModelViewController::stopAlert()
 
 // --- Delete or clear ---
 
-void ModelViewController::openDeleteChooser()
+void ModelViewController::openDeleteChooser(DeleteAlertAction preferred)
 {
     if (m_deleteChooser)
         return;
-    // The chooser lies over the whole desk; outView itself lets every press through to what lies below.
-    const QRectF frame = SpecGeometry::fromQt(QRectF(m_outlets.outView->geometry()), m_view->height());
-    m_deleteChooser = DeleteAlertView::deleteAlertViewWithFrame(frame, m_view);
+    // The chooser lies over the desk's overlay in a window of its own, modal to the desk's: nothing on the
+    // desk, in its side windows or in the menus changes the page while it asks. That window shows the desk as
+    // it was when asked, beneath the chooser's panel.
+    QWidget* desk = m_view->window();
+    QWidget* overlay = m_outlets.outView;
+    auto* sheet = new SheetWindow(SheetWindow::ownerFor(desk));
+    sheet->setObjectName(QStringLiteral("deleteChooserWindow"));
+    sheet->setGeometry(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()));
+    sheet->setBackdrop(desk->grab(QRect(overlay->mapTo(desk, QPoint(0, 0)), overlay->size())).toImage());
+    m_deleteSheet = sheet;
+    m_deleteChooser =
+        DeleteAlertView::deleteAlertViewWithFrame(QRectF(QPointF(0, 0), QSizeF(overlay->size())), sheet);
     m_deleteChooser->setDelegate(this);
     m_deleteChooser->deleteBtn()->setEnabled(m_state != EditorStateBackground);
-    m_deleteChooser->raise();
+    m_deleteChooser->setDefaultAction(preferred);
+    m_deleteChooser->setFocus();
+    sheet->present();
 }
 
 void ModelViewController::closeDeleteChooser()
 {
-    if (!m_deleteChooser)
-        return;
-    m_deleteChooser->setDelegate(nullptr);
-    m_deleteChooser->removeFromSuperview();
-    m_deleteChooser = nullptr;
+    if (m_deleteChooser) {
+        m_deleteChooser->setDelegate(nullptr);
+        m_deleteChooser->removeFromSuperview();
+        m_deleteChooser = nullptr;
+    }
+    // The chooser usually asks from inside one of its own events, so its window goes once that is done.
+    if (SheetWindow* sheet = m_deleteSheet) {
+        sheet->dismiss();
+        sheet->deleteLater();
+        m_deleteSheet = nullptr;
+    }
+}
+
+PageQuestion ModelViewController::questionNow() const
+{
+    return {m_prjModel, m_cuPage, m_dataModel.layPosition(), m_state, m_curEditBackgroundName};
 }
 
 void ModelViewController::deleteAlertViewDidCancel(DeleteAlertView*)
@@ -344,12 +372,14 @@ void ModelViewController::deleteAlertViewDidSelectAction(DeleteAlertView*, Delet
 {
     closeDeleteChooser();
     QWidget* desk = m_view->window();
+    const PageQuestion question = questionNow();
     if (action == DeleteAlertActionClear) {
         const std::shared_ptr<AlertView> alert = AlertView::alertViewWithTitle(
             LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("ClearAlert")),
             LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Clear")), m_outlets.drawView,
-            [](AlertView& shown) {
-                if (auto* canvas = qobject_cast<Quartz2DDrawView*>(shown.delegate()))
+            [editor = QPointer<ModelViewController>(this), question](AlertView& shown) {
+                auto* canvas = qobject_cast<Quartz2DDrawView*>(shown.delegate());
+                if (canvas && editor && question.isAbout(editor->questionNow()))
                     canvas->clear();
             });
         alert->showOverWindow(desk);
@@ -357,12 +387,14 @@ void ModelViewController::deleteAlertViewDidSelectAction(DeleteAlertView*, Delet
     }
     if (action != DeleteAlertActionDelete || m_state == EditorStateBackground)
         return;
+    m_deleteQuestion = question;
     if (!m_deleteAlertView) {
         m_deleteAlertView = AlertView::alertViewWithTitle(
             LocalizedString(QStringLiteral("Warning")), LocalizedString(QStringLiteral("DeleteAlert")),
             LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
             [](AlertView& shown) {
-                if (auto* editor = qobject_cast<ModelViewController*>(shown.delegate()))
+                auto* editor = qobject_cast<ModelViewController*>(shown.delegate());
+                if (editor && editor->m_deleteQuestion.isAbout(editor->questionNow()))
                     editor->deleteCurPaper();
             });
     }

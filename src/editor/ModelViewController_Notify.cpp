@@ -6,6 +6,7 @@
 
 #include "editor/PageMath.h"
 #include "editor/PicManagerUpdateMath.h"
+#include "media/PTPlayView.h"
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
@@ -32,6 +33,10 @@ constexpr int kBackgroundTypeLastAnimated = 6;
 
 void ModelViewController::currentDataModelUpdataNotification()
 {
+    // Playback ends on the project it plays, before another project or the background takes the desk: the
+    // player, the desk's buttons, the menus and the counter then all say "editing" of what comes next.
+    if (PTPlayView* player = m_outlets.playView; player->isPlaying())
+        player->stop();
     // Stored where it was drawn: the target follows the editor's mode, not the flag that has already
     // changed. A page's store goes on behind the switch (its target holds its project); a background being
     // left is read back at once by the projects that use it.

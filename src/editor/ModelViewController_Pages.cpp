@@ -233,6 +233,12 @@ void ModelViewController::updateOthersFrameWithPage(qint64 page)
 void ModelViewController::showDisplayState(qint64 displayState)
 {
     m_displayState = OnionSkin::stateAfterChoosing(m_displayState, displayState);
+    showOnionButtons();
+    updateOthersFrameWithPage(m_cuPage);
+}
+
+void ModelViewController::showOnionButtons()
+{
     const ModelViewOutlets& o = m_outlets;
     const struct {
         ImageButton* button;
@@ -243,7 +249,6 @@ void ModelViewController::showDisplayState(qint64 displayState)
         entry.button->setChecked(on);
         ViewAlpha::setAlpha(entry.button, on ? 1.0 : 0.5);
     }
-    updateOthersFrameWithPage(m_cuPage);
 }
 
 void ModelViewController::needUpdateDrawView()

@@ -137,6 +137,8 @@ void ModelViewController::setState(int state)
         button->setEnabled(s.toolsEnabled);
     for (ImageButton* button : {o.openMiddleGroundBtn, o.openForeGroundBtn, o.openBackgroundBtn})
         button->setEnabled(s.visibilityTogglesEnabled);
+    // A project without a background has none to switch.
+    o.openBackgroundBtn->setEnabled(s.visibilityTogglesEnabled && hasBackground());
     if (s.layVisibilityTogglesOn) {
         o.openMiddleGroundBtn->setChecked(*s.layVisibilityTogglesOn);
         o.openForeGroundBtn->setChecked(*s.layVisibilityTogglesOn);
@@ -174,6 +176,11 @@ void ModelViewController::setState(int state)
         o.foregroundBtn->setChecked(*s.layButtonsOn);
     }
     o.backgroundBtn->setChecked(s.backgroundButtonOn);
+}
+
+bool ModelViewController::hasBackground() const
+{
+    return m_prjModel && m_prjModel->backgroundType() != kBackgroundTypeNone;
 }
 
 void ModelViewController::updateOpenMarkBtnState()
@@ -316,6 +323,7 @@ void ModelViewController::setLayPosition(qint64 position)
         m_dataModel.setEditBackground(false);
         m_dataModel.setEditBackgroundName(QString());
         updateLayState(position != LayPositionForeground);
+        PTMenuUpdate::updateForgroundItem(position == LayPositionForeground);
         NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
         return;
     }
@@ -370,6 +378,9 @@ void ModelViewController::setPreSliderBarPosition(QPointF point, bool end)
     o.preView->setPage(position.page);
     moveTo(o.preView, {position.knobCenter - kPreviewOffsetX, track.y - o.preView->height() + kPreviewOffsetY});
     o.preView->setHidden(end);
+    // Over whatever of the desk it crosses: the transport buttons, the counter and the colours.
+    if (!end)
+        o.preView->raise();
     moveTo(o.slideBar, {position.knobCenter - o.slideBar->width() / 2.0, track.y});
     if (end)
         saveAndGotoPage(position.page);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -27,6 +28,13 @@ PictureOpenPanel::PictureOpenPanel(QWidget* parent) : QFileDialog(parent)
 
 void PictureOpenPanel::accept()
 {
+    // Typed and confirmed in the name field, a folder opens (Qt's own confirmation does that); chosen in the
+    // list and confirmed with the button, it is imported whole.
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field && field->hasFocus()) {
+        QFileDialog::accept();
+        return;
+    }
     const QStringList chosen = selectedFiles();
     const auto isFolder = [](const QString& path) { return QFileInfo(path).isDir(); };
     const auto exists = [](const QString& path) { return QFileInfo::exists(path); };

@@ -134,5 +134,5 @@ void ItemView::deleteItem()
             if (m_delegate)
                 m_delegate->itemViewDidDelete(this);
         });
-    m_alertView->show();
+    m_alertView->showOverWindow(window());
 }

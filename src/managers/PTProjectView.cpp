@@ -356,7 +356,8 @@ void PTProjectView::deleteProject()
             LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
             [this](AlertView&) { deleteActionPost(); });
     }
-    m_alertView->show();
+    // Over the strip it asks for, kept on the screen.
+    m_alertView->showOverWindow(window());
 }
 
 void PTProjectView::deleteActionPost()

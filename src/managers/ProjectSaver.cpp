@@ -176,12 +176,14 @@ void ProjectSaver::waitForSaves()
 
 void ProjectSaver::saveFailed(const QString& path, const QString& error)
 {
-    if (m_failureShown && m_failureShown())
+    const QString title = LocalizedString(QStringLiteral("Warning"));
+    const QString message =
+        LocalizedString(QStringLiteral("SaveFailedAlertFormat")).arg(QFileInfo(path).fileName(), error);
+    if (m_failureAlert) {
+        m_failureAlert(title, message, path);
         return;
-    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
-                                  LocalizedString(QStringLiteral("SaveFailedAlertFormat"))
-                                      .arg(QFileInfo(path).fileName(), error),
-                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+    }
+    AlertView::alertViewWithTitle(title, message, LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
         ->showOverWindow(m_window);
 }
 

@@ -39,9 +39,11 @@ public:
     void setFlush(Flush flush) { m_flush = std::move(flush); }
     // The window the panels and alerts belong to.
     void setWindow(QWidget* window) { m_window = window; }
-    // Answers whether the failure is already on screen (the writer's own alert names its cause), so that a
-    // failed save is not told twice.
-    void setFailureShown(std::function<bool()> shown) { m_failureShown = std::move(shown); }
+    // Where a failed save is told: the write failures' reporter, which merges it into the alert that tells
+    // the failed write of the same file with its cause (a failed save is not told twice) and queues it behind
+    // any other. Without one the save's own alert shows.
+    using FailureAlert = std::function<void(const QString& title, const QString& message, const QString& path)>;
+    void setFailureAlert(FailureAlert alert) { m_failureAlert = std::move(alert); }
 
     // Saves the current project to its recorded file, asking for one when it has none; with no current
     // project nothing happens.
@@ -83,7 +85,7 @@ private:
 
     PTDataModel& m_model;
     Flush m_flush;
-    std::function<bool()> m_failureShown;
+    FailureAlert m_failureAlert;
     QPointer<QWidget> m_window;
     QTimer m_saveTimer;
     std::function<void()> m_pendingSave;

@@ -5,11 +5,18 @@
 #include "model/ProjectDataModel.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
 
 constexpr int kLabelHeight = 18;
+// The border around the pictures and the label.
+constexpr int kBorder = 3;
+const QColor kBackdrop(40, 34, 28);
+const QColor kEdge(250, 240, 222);
+// A page without a picture is blank paper, as on the canvas.
+const QColor kPaper(Qt::white);
 
 QPixmap pictureAt(const QString& path)
 {
@@ -34,7 +41,10 @@ PTPreView::PTPreView(QWidget* parent)
 {
     m_pageLbl->setAlignment(Qt::AlignCenter);
     m_pageLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(kPageIconSize.width(), kPageIconSize.height() + kLabelHeight);
+    QPalette text = m_pageLbl->palette();
+    text.setColor(QPalette::WindowText, kEdge);
+    m_pageLbl->setPalette(text);
+    resize(kPageIconSize.width() + 2 * kBorder, kPageIconSize.height() + kLabelHeight + 2 * kBorder);
 }
 
 void PTPreView::setPage(qint64 page)
@@ -61,11 +71,21 @@ void PTPreView::setPage(qint64 page)
     m_pageLbl->setText(QString::number(page));
 }
 
+void PTPreView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackdrop);
+    painter.setPen(QPen(kEdge, 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillRect(m_bgImageView->geometry(), kPaper);
+}
+
 void PTPreView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QRect pictures(0, 0, width(), std::max(0, height() - kLabelHeight));
+    const QRect inside = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    const QRect pictures(inside.topLeft(), QSize(inside.width(), std::max(0, inside.height() - kLabelHeight)));
     m_bgImageView->setGeometry(pictures);
     m_pageImageView->setGeometry(pictures);
-    m_pageLbl->setGeometry(0, pictures.height(), width(), height() - pictures.height());
+    m_pageLbl->setGeometry(inside.left(), pictures.bottom() + 1, inside.width(), inside.height() - pictures.height());
 }

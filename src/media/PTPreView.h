@@ -5,7 +5,8 @@
 class QLabel;
 
 // The small preview above the editor's page slider while its knob is dragged: the background icon of the
-// page under the knob, that page's icon above it and the page number given.
+// page under the knob, that page's icon above it and the page number given, on a dark backdrop with a light
+// border, so that it stands apart from the white paper and the desk it passes over.
 class PTPreView : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public:
     QLabel* pageLbl() const { return m_pageLbl; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

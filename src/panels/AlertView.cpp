@@ -1,10 +1,11 @@
 #include "panels/AlertView.h"
 
 #include "panels/AlertViewLayout.h"
+#include "panels/DefaultRing.h"
+#include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LXButton.h"
-#include "panels/WindowIndex.h"
-#include "panels/WindowManager.h"
+#include "panels/SheetWindow.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -69,8 +70,8 @@ AlertView::~AlertView()
 {
     // The press that closed the alert may still be on its way through one of the window's buttons.
     if (m_window) {
-        m_window->hide();
-        m_window.release()->deleteLater();
+        m_window->dismiss();
+        m_window->deleteLater();
     }
 }
 
@@ -81,7 +82,22 @@ QWidget* AlertView::view() const
 
 QWidget* AlertView::window() const
 {
-    return m_window.get();
+    return m_window;
+}
+
+LXButton* AlertView::okBtn() const
+{
+    return m_okBtn;
+}
+
+LXButton* AlertView::cancelBtn() const
+{
+    return m_cancelBtn;
+}
+
+LXButton* AlertView::defaultBtn() const
+{
+    return m_okBtnTitle.isEmpty() ? m_cancelBtn : m_okBtn;
 }
 
 bool AlertView::isShown() const
@@ -95,7 +111,7 @@ void AlertView::loadView()
     // The view fills the window's content, which is the view plus the 22-point band; every part is placed
     // for that size, the buttons from the bottom and the title from the top. A message longer than the
     // designed view holds makes the view taller, never clipped.
-    m_view = new QWidget(m_window.get());
+    m_view = new QWidget(m_window);
     auto* background = new ImageView(m_view);
     background->setImage(Resources::image(QStringLiteral("alert_bg.png")));
 
@@ -114,6 +130,8 @@ void AlertView::loadView()
     m_cancelBtn = new LXButton(buttonImage, buttonDownImage, m_view);
     m_okBtn = new LXButton(buttonImage, buttonDownImage, m_view);
     for (LXButton* button : {m_cancelBtn, m_okBtn}) {
+        // The keyboard stays with the alert's window, which answers Return and Escape.
+        button->setFocusPolicy(Qt::NoFocus);
         QPalette p = button->titleTF()->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         button->titleTF()->setPalette(p);
@@ -137,51 +155,86 @@ void AlertView::loadView()
     m_messageTF->setGeometry(SpecGeometry::toQt(f.message, h).toRect());
     m_cancelBtn->setGeometry(SpecGeometry::toQt(f.cancelButton, h).toRect());
     m_okBtn->setGeometry(SpecGeometry::toQt(f.okButton, h).toRect());
+    // Between two answers, the one Return gives is marked.
+    if (hasCancel && hasOk)
+        new DefaultRing(m_okBtn);
 }
 
 void AlertView::show()
 {
-    const QRect screen = primaryScreenRect();
-    showInPosition(QPointF(screen.width() / 2.0, screen.height() / 2.0));
+    present(SheetWindow::ownerFor(nullptr), std::nullopt);
 }
 
 void AlertView::showOverWindow(const QWidget* window)
 {
-    if (!window) {
-        show();
-        return;
-    }
-    const QRect screen = primaryScreenRect();
-    const QRectF yUp = SpecGeometry::fromQt(QRectF(window->frameGeometry().translated(-screen.topLeft())),
-                                            screen.height());
-    showInPosition(yUp.center());
+    present(SheetWindow::ownerFor(window), std::nullopt);
 }
 
 void AlertView::showInPosition(const QPointF& point)
 {
+    present(SheetWindow::ownerFor(nullptr), point);
+}
+
+void AlertView::present(QWidget* owner, std::optional<QPointF> centre)
+{
+    if (m_window && !m_window->isPresented())
+        m_window->setOwner(owner);
     if (!m_window) {
-        m_window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        // Made anew also when the window it first spoke for went and took this one with it.
+        m_window = new SheetWindow(owner);
         m_window->setAttribute(Qt::WA_TranslucentBackground);
         loadView();
         m_window->setFixedSize(m_view->size());
-        const QSizeF viewSize(m_view->width(), m_view->height() - AlertViewLayout::kWindowExtraHeight);
-        m_window->setGeometry(toGlobalQt(AlertViewLayout::windowRect(point, viewSize)));
         // Without a compositing window manager the transparent corners would show black; the shape keeps
         // them out either way.
         QPainterPath card;
         card.addRoundedRect(QRectF(m_window->rect()), AlertViewLayout::kCornerRadius, AlertViewLayout::kCornerRadius);
         m_window->setMask(QRegion(card.toFillPolygon().toPolygon()));
+        connect(m_window, &SheetWindow::defaultRequested, this, [this] {
+            if (LXButton* button = defaultBtn(); button == m_okBtn)
+                ok(button);
+            else
+                cancel(button);
+        });
+        connect(m_window, &SheetWindow::cancelRequested, this, [this] { cancel(m_cancelBtn); });
+        // Gone with the window it spoke for, the question is closed unanswered (its window, half destroyed
+        // here, is left alone).
+        connect(m_window, &QObject::destroyed, this, [this] {
+            m_window.clear();
+            if (!m_selfWhileShown)
+                return;
+            Q_EMIT closed();
+            const std::shared_ptr<AlertView> self = std::move(m_selfWhileShown);
+        });
+        m_placed = false;
+    }
+    if (!m_placed) {
+        m_centre = centre;
+        // Placed as it first shows, when its window has found its own place on the screen.
+        connect(m_window, &SheetWindow::aboutToShow, this, &AlertView::place, Qt::UniqueConnection);
     }
     if (!m_selfWhileShown)
         m_selfWhileShown = shared_from_this();
-    // The alert floats over the application's windows as a child of the root window (a top-level window of
-    // its own before the shell has registered one).
-    QWidget* root = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexRoot);
-    m_window->winId();
-    if (QWindow* handle = m_window->windowHandle())
-        handle->setTransientParent(root ? root->windowHandle() : nullptr);
-    m_window->show();
-    m_window->raise();
+    m_window->present();
+}
+
+void AlertView::place()
+{
+    if (m_placed || !m_window)
+        return;
+    m_placed = true;
+    const QWidget* owner = m_window->owner();
+    const QSizeF viewSize(m_view->width(), m_view->height() - AlertViewLayout::kWindowExtraHeight);
+    QRect frame;
+    if (m_centre) {
+        frame = toGlobalQt(AlertViewLayout::windowRect(*m_centre, viewSize));
+    } else {
+        const QRect screen = primaryScreenRect();
+        const QRect over = owner ? owner->frameGeometry() : screen;
+        frame = QRect(QPoint(0, 0), m_view->size());
+        frame.moveCenter(over.center());
+    }
+    m_window->setGeometry(SheetWindow::keptInside(frame, SheetWindow::screenAreaOf(owner)));
 }
 
 void AlertView::ok(LXButton*)
@@ -199,11 +252,9 @@ void AlertView::cancel(LXButton*)
 
 void AlertView::close()
 {
-    if (m_window) {
-        m_window->hide();
-        if (QWindow* handle = m_window->windowHandle())
-            handle->setTransientParent(nullptr);
-    }
+    if (m_window)
+        m_window->dismiss();
+    Q_EMIT closed();
     // An alert that nobody else keeps ends here, when this last statement lets go of it.
     const std::shared_ptr<AlertView> self = std::move(m_selfWhileShown);
 }

@@ -7,14 +7,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LXButton;
 class QLabel;
 class QWidget;
+class SheetWindow;
 
 // The application's one message and confirmation alert: a title, a message and one or two buttons in a
-// frameless, transparent window floating over the application's windows. OK performs the caller's operation
-// on the caller's object; either button closes the alert.
+// frameless, transparent window over the window it speaks for. OK performs the caller's operation on the
+// caller's object; either button closes the alert.
+//
+// The alert is modal to that window and kept above it: until it is answered, neither that window nor the side
+// windows around it take a key, a click or a menu command, so nothing changes what it asks about. Return or
+// Enter presses its default button (OK, or the one button of an alert that only informs); Escape cancels.
 //
 // Lifetime: the alert keeps itself alive while it is on screen and lets go when it closes. A caller that
 // only wants to tell the user something shows it and forgets it; a caller that shows the same alert again
@@ -33,12 +39,13 @@ public:
                                                          QObject* delegate, Selector selector);
     ~AlertView() override;
 
-    // Centred on the primary screen (on (0, 0) without one).
+    // Over the application's main window (centred on the primary screen without one).
     void show();
-    // Centred on a point in screen coordinates, y-up from the bottom of the primary screen. The window is
-    // made at the first show; a later show reuses it where it first appeared.
+    // Centred on a point in screen coordinates, y-up from the bottom of the primary screen, over the main
+    // window. The window is made at the first show; a later show reuses it where it first appeared.
     void showInPosition(const QPointF& point);
-    // Centred on a window of the application (the usual caller passes its own window).
+    // Centred on the window of `window`, the one it speaks for (the usual caller passes its own widget). An
+    // alert whose window is not on screen yet shows as soon as that window does.
     void showOverWindow(const QWidget* window);
     bool isShown() const;
 
@@ -62,27 +69,39 @@ public:
     // Null until the first show.
     QWidget* view() const;
     QWidget* window() const;
-    LXButton* okBtn() const { return m_okBtn; }
-    LXButton* cancelBtn() const { return m_cancelBtn; }
+    LXButton* okBtn() const;
+    LXButton* cancelBtn() const;
+    // The button that Return and Enter press.
+    LXButton* defaultBtn() const;
+
+Q_SIGNALS:
+    // Answered by either button, or gone with the window it spoke for.
+    void closed();
 
 private:
     AlertView(const QString& title, const QString& message, const QString& cancelButton, const QString& okButton,
               QObject* delegate, Selector selector);
     void loadView();
+    void present(QWidget* owner, std::optional<QPointF> centre);
+    // Where the window first appears: on the point asked for, or over its owner; inside the owner's screen.
+    void place();
     void close();
 
-    QLabel* m_titleTF = nullptr;
+    // The parts live in the window, which its owner may take with it.
+    QPointer<QLabel> m_titleTF;
     QString m_titleStr;
-    QLabel* m_messageTF = nullptr;
+    QPointer<QLabel> m_messageTF;
     QString m_message;
-    LXButton* m_cancelBtn = nullptr;
+    QPointer<LXButton> m_cancelBtn;
     QString m_cancelBtnTitle;
-    LXButton* m_okBtn = nullptr;
+    QPointer<LXButton> m_okBtn;
     QString m_okBtnTitle;
     Selector m_selector;
     QPointer<QObject> m_delegate;
-    std::unique_ptr<QWidget> m_window;
-    QWidget* m_view = nullptr;
+    QPointer<SheetWindow> m_window;
+    QPointer<QWidget> m_view;
+    std::optional<QPointF> m_centre;
+    bool m_placed = false;
     // Held while on screen, so that an alert nobody else keeps lives until it closes. ok() and cancel()
     // touch nothing of the alert after close(), which may end it.
     std::shared_ptr<AlertView> m_selfWhileShown;

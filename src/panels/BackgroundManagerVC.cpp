@@ -4,6 +4,7 @@
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "panels/AddBackgroundView.h"
+#include "panels/AlertView.h"
 #include "panels/BackgroundManagerVCDataSource.h"
 #include "panels/BackgroundManagerVCDelegate.h"
 #include "panels/ImageButton.h"
@@ -13,6 +14,7 @@
 #include "panels/PopUpCursor.h"
 #include "panels/PopUpPlacement.h"
 #include "panels/ScrollVC.h"
+#include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Resources.h"
@@ -156,7 +158,7 @@ void BackgroundManagerVC::buildLibraryView()
         x += 130;
     }
     connect(m_editBtn, &QAbstractButton::clicked, this, [this] { editBackground(m_backgroundName); });
-    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { deleteBackground(m_backgroundName); });
+    connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] { askToDeleteBackground(m_backgroundName); });
     connect(m_duplicateBtn, &QAbstractButton::clicked, this, [this] { duplicateBackground(m_backgroundName); });
     m_backgroundLibraryView = library;
     watchPointerOver(library);
@@ -211,6 +213,17 @@ void BackgroundManagerVC::editBackground(const QString& name)
     m_model.setEditBackgroundName(name);
     closeViews();
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+}
+
+void BackgroundManagerVC::askToDeleteBackground(const QString& name)
+{
+    if (!isKnownBackground(name) || (m_model.editBackground() && m_model.editBackgroundName() == name))
+        return;
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
+                                  LocalizedString(QStringLiteral("DeleteBackgroundAlert")),
+                                  LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")),
+                                  this, [this, name](AlertView&) { deleteBackground(name); })
+        ->showOverWindow(m_backgroundLibraryView);
 }
 
 void BackgroundManagerVC::deleteBackground(const QString& name)

@@ -52,6 +52,8 @@ public:
     // Starts editing the user background `name` and announces it; nothing for a name the library does not
     // list as one of the user's own.
     void editBackground(const QString& name);
+    // Asks before deleting one of the user's backgrounds: a drawing of the user's own goes for good.
+    void askToDeleteBackground(const QString& name);
     // Deletes one of the user's backgrounds (never the one being edited); the current project loses it when
     // it used it. The choice is cleared.
     void deleteBackground(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/StampLibrary.h"
+#include "panels/AlertView.h"
 #include "panels/CustomPhotoItem.h"
 #include "panels/CustomPhotosPickerViewControllerDelegate.h"
 #include "panels/ScrollVC.h"
@@ -181,6 +182,20 @@ void CustomPhotosPickerViewController::customPhotoItemDidSelected(CustomPhotoIte
 }
 
 void CustomPhotosPickerViewController::customPhotoItemDidDelete(CustomPhotoItem* item)
+{
+    if (!m_itemsArray.contains(item) || !m_gallery)
+        return;
+    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("Warning")),
+                                  LocalizedString(QStringLiteral("DeletePictureAlert")),
+                                  LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")),
+                                  this, [this, asked = QPointer<CustomPhotoItem>(item)](AlertView&) {
+                                      if (asked)
+                                          deletePhoto(asked);
+                                  })
+        ->showOverWindow(m_view);
+}
+
+void CustomPhotosPickerViewController::deletePhoto(CustomPhotoItem* item)
 {
     if (!m_itemsArray.contains(item) || !m_gallery)
         return;

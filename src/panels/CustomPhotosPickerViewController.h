@@ -43,11 +43,14 @@ public:
     QLabel* shapeEmptyAlert() const { return m_shapeEmptyAlert; }
 
     void customPhotoItemDidSelected(CustomPhotoItem* item) override;
+    // Asks first: a picture of the user's own goes for good, as a palette does.
     void customPhotoItemDidDelete(CustomPhotoItem* item) override;
     void scrollWheel(QWheelEvent* event) override;
 
 private:
     bool libraryMode() const { return m_stampName.isEmpty(); }
+    // Deletes the tile's picture from the library and closes the gap.
+    void deletePhoto(CustomPhotoItem* item);
     void setContentSize(qsizetype count);
     void placeTile(CustomPhotoItem* item, qsizetype position, qsizetype count);
 

@@ -1,6 +1,7 @@
 #include "panels/DeleteAlertView.h"
 
 #include "canvas/PTCursor.h"
+#include "panels/DefaultRing.h"
 #include "panels/DeleteAlertViewLayout.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
@@ -8,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -70,8 +72,42 @@ DeleteAlertView::DeleteAlertView(QWidget* parent) : QWidget(parent)
     m_clearLabel = makeLabel(m_contentView, LocalizedString(QStringLiteral("ClearFrame")), 14);
     m_clearLabel->setGeometry(SpecGeometry::toQt(kClearLabel, h).toRect());
 
-    for (ImageButton* button : {m_deleteBtn, m_clearBtn})
+    for (ImageButton* button : {m_deleteBtn, m_clearBtn}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { actionReceived(button); });
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_defaultRing = new DefaultRing(m_deleteBtn);
+}
+
+void DeleteAlertView::setDefaultAction(DeleteAlertAction action)
+{
+    m_defaultAction = action;
+    m_defaultRing->setButton(defaultBtn());
+}
+
+ImageButton* DeleteAlertView::defaultBtn() const
+{
+    ImageButton* wanted = m_defaultAction == DeleteAlertActionClear ? m_clearBtn : m_deleteBtn;
+    ImageButton* other = wanted == m_clearBtn ? m_deleteBtn : m_clearBtn;
+    return wanted->isEnabled() ? wanted : other;
+}
+
+void DeleteAlertView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_delegate)
+            m_delegate->deleteAlertViewDidCancel(this);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        actionReceived(defaultBtn());
+        break;
+    default:
+        break;
+    }
+    // No key goes past the chooser to the desk under it.
+    event->accept();
 }
 
 void DeleteAlertView::actionReceived(QObject* sender)

@@ -5,13 +5,15 @@
 #include <QRectF>
 #include <QWidget>
 
+class DefaultRing;
 class ImageButton;
 class ImageView;
 class QLabel;
 
 // The frame action chooser laid over the desk when the user deletes or clears a frame: a small panel in
 // the middle with a delete and a clear button. A press anywhere beside the panel counts as cancel. It
-// swallows every press, drag and release so that nothing reaches the canvas below.
+// swallows every press, drag and release so that nothing reaches the canvas below. With the keyboard,
+// Escape cancels and Return presses the default button, which is ringed.
 class DeleteAlertView : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,10 @@ public:
     void actionReceived(QObject* sender);
     // Takes the chooser out of the view tree; safe to call from the delegate's messages.
     void removeFromSuperview();
+    // The button Return presses (the delete button unless told otherwise); a disabled one gives way to the
+    // other.
+    void setDefaultAction(DeleteAlertAction action);
+    ImageButton* defaultBtn() const;
 
     QWidget* contentView() const { return m_contentView; }
     QLabel* titleTF() const { return m_titleTF; }
@@ -40,6 +46,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     DeleteAlertViewDelegate* m_delegate = nullptr;
@@ -50,4 +57,6 @@ private:
     QLabel* m_deleteLabel = nullptr;
     ImageButton* m_clearBtn = nullptr;
     QLabel* m_clearLabel = nullptr;
+    DeleteAlertAction m_defaultAction = DeleteAlertActionDelete;
+    DefaultRing* m_defaultRing = nullptr;
 };

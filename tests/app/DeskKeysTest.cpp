@@ -1,17 +1,40 @@
-// The desk's keys in the running shell: typed into the main window as a keyboard types them, each acts once
-// (the menu items that show the same key leave the acting to the desk), and the menus show them.
+// The desk's keys in the running shell: typed into the window that has the keyboard as a keyboard types them,
+// each acts once (the menu items that show the same key leave the acting to the desk), wherever the desk's side
+// windows have the keyboard except in a text field, and the menus show them.
 
-#include "ShellFixture.h"
+#include "DeskFixture.h"
 
+#include "app/PTFileManagerWindow.h"
+#include "app/PTPicManagerWindow.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "managers/PTPaperView.h"
+#include "managers/PTPicManagerViewcontroller.h"
+#include "media/PTPlayView.h"
+#include "panels/ImageButton.h"
+#include "panels/LayerViewController.h"
+#include "panels/NavigatorViewController.h"
 #include "panels/PTMenuUpdate.h"
+#include "panels/SideTab.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text, bool autorepeat, ushort count);
+
 namespace {
 
-using DeskKeysTest = ShellFixture;
+using DeskKeysTest = DeskFixture;
+
+// The keyboard's repeats of a key held down: under X11 each is a release and a press, both marked as repeats.
+void repeatHeldKey(QWindow* window, Qt::Key key, const QString& text, int repeats)
+{
+    for (int i = 0; i < repeats; ++i) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text, true, 1);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text, true, 1);
+    }
+}
 
 TEST_F(DeskKeysTest, TheMenusShowTheDesksKeysBesideTheirItems)
 {
@@ -63,6 +86,112 @@ TEST_F(DeskKeysTest, AKeyTypedIntoTheMainWindowActsOnceAndNotWhileTypingAName)
         QTest::keyClick(window->windowHandle(), letter);
     EXPECT_EQ(field->text(), QStringLiteral("new"));
     EXPECT_EQ(project->imageCount(), pages + 1);
+    delete field;
+}
+
+// A tap of the space bar plays and stops; held, it pans the canvas under a drag and plays nothing, however
+// often the keyboard repeats it.
+TEST_F(DeskKeysTest, ATappedSpacePlaysAndAHeldSpacePansWithoutPlaying)
+{
+    launchDesk();
+    type('n');
+    type('l');
+    const PTPlayView* player = outlets().playView;
+    QWindow* keyboard = QGuiApplication::focusWindow();
+    for (const bool playing : {true, false}) {
+        QTest::keyPress(keyboard, Qt::Key_Space);
+        QTest::keyRelease(keyboard, Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] { return player->isPlaying() == playing; })) << playing;
+    }
+
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QTest::keyPress(keyboard, Qt::Key_Space);
+    repeatHeldKey(keyboard, Qt::Key_Space, QStringLiteral(" "), 6);
+    EXPECT_TRUE(canvas->holdSpace());
+    // Ctrl-clicks zoom in about the middle, so that the canvas has room to move.
+    for (int i = 0; i < 5; ++i)
+        click(canvas, QPoint(canvas->width() / 2, canvas->height() / 2), Qt::ControlModifier);
+    repeatHeldKey(keyboard, Qt::Key_Space, QStringLiteral(" "), 2);
+    const QPoint before = canvas->pos();
+    drag(canvas, QPoint(200, 200), QPoint(230, 220));
+    repeatHeldKey(keyboard, Qt::Key_Space, QStringLiteral(" "), 2);
+    QTest::keyRelease(keyboard, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([canvas] { return !canvas->holdSpace(); }));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(editor()->prjModel()->imageCount(), 2);
+    const QPoint moved = canvas->pos() - before;
+    EXPECT_NEAR(moved.x(), 30, 1) << "the grabbed point stays under the pointer";
+    EXPECT_NEAR(moved.y(), 20, 1);
+    EXPECT_FALSE(canvasDrawn()) << "a pan draws nothing";
+}
+
+// The eraser's "~" is typed with Shift on most keyboards; it is the eraser all the same, while Shift with a
+// letter stays no shortcut.
+TEST_F(DeskKeysTest, TheTildeTypedWithShiftChoosesTheEraser)
+{
+    launchDesk();
+    // The tool is remembered across launches: start from the pen.
+    type('1');
+    ASSERT_NE(outlets().drawView->brushType(), BrushType(0));
+    type(Qt::Key_AsciiTilde, Qt::ShiftModifier);
+    EXPECT_EQ(outlets().drawView->brushType(), BrushType(0));
+    const qint64 pages = editor()->prjModel()->imageCount();
+    type(Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(editor()->prjModel()->imageCount(), pages);
+}
+
+// After a click on a side window the window manager gives it the keyboard: the desk's keys act there as in the
+// desk's own window, and only a text field keeps the letters typed into it.
+TEST_F(DeskKeysTest, TheDesksKeysActWhereverItsSideWindowsHaveTheKeyboard)
+{
+    launchDesk();
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    QWidget* desk = delegate->mainWindow();
+
+    // "p" shows the project strip, which takes the keyboard; a second "p" tucks it away.
+    type('p');
+    ASSERT_TRUE(editor()->isFileViewExpression());
+    ASSERT_TRUE(activate(delegate->fileWindow()));
+    type('p');
+    EXPECT_FALSE(editor()->isFileViewExpression());
+
+    // "f" shows the frame manager; a click on a page tile, and "n" adds a page.
+    ASSERT_TRUE(activate(desk));
+    type('f');
+    PTPicManagerViewcontroller* frames = delegate->picViewController();
+    ASSERT_TRUE(waitUntil([&] { return delegate->picWindow()->isVisible() && !frames->paperArray().isEmpty(); }));
+    click(frames->paperArray().first());
+    ASSERT_TRUE(activate(delegate->picWindow()));
+    qint64 pages = project->imageCount();
+    type('n');
+    EXPECT_EQ(project->imageCount(), ++pages);
+    type(Qt::Key_Left);
+    EXPECT_EQ(editor()->cuPage(), 1);
+
+    // A click on the layer panel's tab, or on the navigator's.
+    QWidget* layerTab = outlets().fullLayerVC->titleTab();
+    QWidget* navigatorTab = editor()->navigatorVC()->closeTab();
+    for (QWidget* tab : {layerTab, navigatorTab}) {
+        SCOPED_TRACE(tab->objectName().toStdString());
+        ASSERT_TRUE(waitUntil([tab] { return tab->isVisible(); }));
+        click(tab);
+        ASSERT_TRUE(activate(tab->window()));
+        type('n');
+        EXPECT_EQ(project->imageCount(), ++pages);
+    }
+
+    // A name typed into a field of a side window stays a name.
+    ASSERT_TRUE(activate(desk));
+    type('p');
+    ASSERT_TRUE(activate(delegate->fileWindow()));
+    auto* field = new QLineEdit(delegate->fileWindow());
+    field->show();
+    field->setFocus();
+    for (const char letter : {'n', 'p'})
+        type(letter);
+    EXPECT_EQ(field->text(), QStringLiteral("np"));
+    EXPECT_EQ(project->imageCount(), pages);
+    EXPECT_TRUE(editor()->isFileViewExpression());
     delete field;
 }
 

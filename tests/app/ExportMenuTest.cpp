@@ -6,7 +6,10 @@
 #include "panels/ActivityView.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/LocalizedString.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/HttpRequest.h"
 #include "platform/MemorySecretStore.h"
 #include "platform/Settings.h"
@@ -285,6 +288,24 @@ TEST_F(ExportMenuTest, AFullDiskInTheMiddleOfAnExportIsToldByItsCause)
     EXPECT_EQ(alertButtonNaming(QStringLiteral("Input/output error")), nullptr);
     EXPECT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A failed export that comes while another failure is on screen is told after it, not dropped.
+TEST_F(ExportMenuTest, AFailedExportWhileAnotherFailureIsShownIsToldAfterIt)
+{
+    NotificationCenter::defaultCenter().postNotification(
+        kFileWriteFailedNotification, nullptr,
+        {{QStringLiteral("Path"), root.filePath(QStringLiteral("Elsewhere.plist"))},
+         {QStringLiteral("Failure"), static_cast<int>(AtomicFile::Failure::NoSpace)},
+         {QStringLiteral("Reason"), QStringLiteral("No space left on device")}});
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Elsewhere.plist")) != nullptr; }));
+    // The H.263 encoder of 3GP files refuses the export's frame size.
+    actions().exportVideoToPath(root.filePath(QStringLiteral("Clip.3gp")));
+    ASSERT_TRUE(waitForExport());
+    EXPECT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Elsewhere.plist")));
+    EXPECT_TRUE(waitUntil(
+        [] { return alertButtonNaming(LocalizedString(QStringLiteral("VideoEncodeErrorAlertInfo"))) != nullptr; }));
 }
 
 TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)

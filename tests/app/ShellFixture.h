@@ -113,17 +113,18 @@ protected:
         return poll;
     }
 
-    // The button of the alert on screen that names `fragment`; null when none shows.
+    // The button of the alert on screen that names `fragment`; null when none shows. An alert is a window of
+    // its own, also where it belongs to another window.
     static LXButton* alertButtonNaming(const QString& fragment)
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible())
                 continue;
             for (const QLabel* label : window->findChildren<QLabel*>()) {
-                if (!label->text().contains(fragment))
+                if (label->window() != window || !label->text().contains(fragment))
                     continue;
                 for (LXButton* button : window->findChildren<LXButton*>()) {
-                    if (button->isVisible())
+                    if (button->window() == window && button->isVisible())
                         return button;
                 }
             }

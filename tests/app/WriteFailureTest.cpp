@@ -4,10 +4,14 @@
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <thread>
@@ -16,7 +20,64 @@ namespace {
 
 using Failure = AtomicFile::Failure;
 
-class WriteFailureTest : public ShellFixture {};
+class WriteFailureTest : public ShellFixture {
+protected:
+    // A write of `path` that failed for want of space, as the atomic writer tells it.
+    static void postFailure(const QString& path)
+    {
+        NotificationCenter::defaultCenter().postNotification(
+            kFileWriteFailedNotification, nullptr,
+            {{QStringLiteral("Path"), path},
+             {QStringLiteral("Failure"), static_cast<int>(Failure::NoSpace)},
+             {QStringLiteral("Reason"), QStringLiteral("No space left on device")}});
+    }
+
+    // The alerts on screen.
+    static int shownAlerts()
+    {
+        int shown = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            const QList<LXButton*> buttons = window->findChildren<LXButton*>();
+            shown += window->isVisible() && std::any_of(buttons.cbegin(), buttons.cend(), [window](const LXButton* b) {
+                         return b->window() == window;
+                     });
+        }
+        return shown;
+    }
+
+    // The alert that names `fragment` is on screen, belongs to the main window and has the keyboard.
+    void expectShownOverTheMainWindow(const QString& fragment)
+    {
+        LXButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (button = alertButtonNaming(fragment)) && button->window()->isVisible(); }));
+        QWidget* alert = button->window();
+        EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+        ASSERT_NE(alert->windowHandle(), nullptr);
+        EXPECT_EQ(alert->windowHandle()->transientParent(), delegate->mainWindow()->windowHandle());
+        EXPECT_TRUE(waitUntil([alert] { return QGuiApplication::focusWindow() == alert->windowHandle(); }));
+    }
+};
+
+// Sees every window that shows a text.
+class ShownTextSpy : public QObject {
+public:
+    explicit ShownTextSpy(QString fragment) : m_fragment(std::move(fragment)) { qApp->installEventFilter(this); }
+    ~ShownTextSpy() override { qApp->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            for (const QLabel* label : static_cast<QWidget*>(watched)->findChildren<QLabel*>())
+                seen = seen || label->text().contains(m_fragment);
+        }
+        return false;
+    }
+
+private:
+    QString m_fragment;
+};
 
 TEST(WriteFailureMessageTest, NamesWhatWasNotSavedAndWhy)
 {
@@ -61,8 +122,9 @@ TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         const QList<QLabel*> labels = window->findChildren<QLabel*>();
         shown += window->isVisible()
-            && std::any_of(labels.cbegin(), labels.cend(),
-                           [](const QLabel* label) { return label->text().contains(QLatin1String("no space left")); });
+            && std::any_of(labels.cbegin(), labels.cend(), [window](const QLabel* label) {
+                   return label->window() == window && label->text().contains(QLatin1String("no space left"));
+               });
     }
     EXPECT_EQ(shown, 1) << "every failure of the operation is told by one alert";
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("no space left")));
@@ -108,17 +170,70 @@ TEST_F(WriteFailureTest, AQuitThatCannotSaveSaysSoBeforeItEnds)
 {
     launch();
     bool told = false;
-    // The quit waits for the alert; the person reads it and closes it.
-    const QObject reader;
-    QTimer::singleShot(0, &reader, [&] {
-        told = alertButtonNaming(QStringLiteral("could not be saved")) != nullptr;
-        closeAlertNaming(QString());  // whatever it says: the quit goes on once it is closed
+    // The quit waits for the alerts; the person reads each and closes it.
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&told] {
+        told = told || alertButtonNaming(QStringLiteral("could not be saved")) != nullptr;
+        closeAlertNaming(QString());
     });
+    reader.start(10);
     {
         const FileSizeLimit full(0);
         delegate->applicationWillTerminate();
     }
     EXPECT_TRUE(told);
+}
+
+// An alert belongs to the window the person sees, also when its failure comes before that window shows: it is
+// modal to the main window, stands above it and has the keyboard, never under an unmapped window.
+TEST_F(WriteFailureTest, AnAlertBelongsToTheMainWindowAlsoWhenItComesBeforeTheWindowShows)
+{
+    delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
+    postFailure(root.filePath(QStringLiteral("Early.plist")));
+    delegate->applicationDidFinishLaunching();
+    expectShownOverTheMainWindow(QStringLiteral("Early.plist"));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Early.plist")));
+
+    postFailure(root.filePath(QStringLiteral("Later.plist")));
+    expectShownOverTheMainWindow(QStringLiteral("Later.plist"));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Later.plist")));
+}
+
+// A failure that comes while another is on screen is told after it; one about a file already named is not
+// told twice.
+TEST_F(WriteFailureTest, FailuresThatComeWhileOneIsShownAreToldAfterItOncePerFile)
+{
+    launch();
+    postFailure(root.filePath(QStringLiteral("First.plist")));
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("First.plist")) != nullptr; }));
+    for (const char* name : {"Second.plist", "First.plist", "Second.plist"})
+        postFailure(root.filePath(QLatin1String(name)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAlerts(), 1);
+    EXPECT_EQ(alertButtonNaming(QStringLiteral("Second.plist")), nullptr);
+
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("First.plist")));
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Second.plist")) != nullptr; }));
+    EXPECT_EQ(shownAlerts(), 1);
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("Second.plist")));
+    ASSERT_TRUE(waitUntil([] { return shownAlerts() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAlerts(), 0) << "each file was told once";
+}
+
+// The way out waits for the person to read what was not saved only so long: a session that ends the program
+// (a termination signal) is not held up by an alert nobody answers.
+TEST_F(WriteFailureTest, AQuitThatCannotSaveEndsAfterItsWaitOnceTheAlertHasToldIt)
+{
+    launch();
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(0));
+    const ShownTextSpy told(QStringLiteral("could not be saved"));
+    {
+        const FileSizeLimit full(0);
+        delegate->applicationWillTerminate();
+    }
+    EXPECT_TRUE(told.seen);
+    EXPECT_EQ(alertButtonNaming(QStringLiteral("could not be saved")), nullptr) << "it ended with the wait";
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(Quartz2DDrawViewTest, AStrokeBegunWhileTheLayerIsReadGoesIntoThatLayer)
     reads.waitForDone();
 }
 
-TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)
+TEST_F(Quartz2DDrawViewTest, SpaceHoldOutlastsTheKeysRepeatsWithOrWithoutAModifier)
 {
     EventSpy keys(view, QEvent::KeyPress);
     EventSpy releases(view, QEvent::KeyRelease);
@@ -187,8 +187,8 @@ TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)
         bool settle;  // no press follows at once: the hold's end delay passes before the check
         bool holdAfter;
     } steps[] = {
-        {"space alone passes through", QEvent::KeyPress, Qt::NoModifier, false, false, false, false},
-        {"its release ends nothing", QEvent::KeyRelease, Qt::NoModifier, false, true, true, false},
+        {"space alone starts the hold", QEvent::KeyPress, Qt::NoModifier, false, true, false, true},
+        {"its release ends it", QEvent::KeyRelease, Qt::NoModifier, false, true, true, false},
         {"Shift+Space starts the hold", QEvent::KeyPress, Qt::ShiftModifier, false, true, false, true},
         {"a repeat's release", QEvent::KeyRelease, Qt::ShiftModifier, true, true, true, true},
         {"and its press keep it", QEvent::KeyPress, Qt::ShiftModifier, true, true, false, true},
@@ -217,6 +217,42 @@ TEST_F(Quartz2DDrawViewTest, SpaceHoldNeedsAModifierAndOutlastsTheKeysRepeats)
         else if (step.settle)
             waitUntil([this] { return !view->holdSpace(); });
         EXPECT_EQ(view->holdSpace(), step.holdAfter);
+    }
+}
+
+// With a tap handler (the desk's play key), a space bar pressed and let go before the keyboard repeats it,
+// alone and with no press of the pointer in between, is a tap; anything else is a hold that taps nothing.
+TEST_F(Quartz2DDrawViewTest, ASpaceTapIsToldApartFromAHold)
+{
+    int taps = 0;
+    view->setSpaceTapHandler([&taps] { ++taps; });
+    const struct {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        int repeats;
+        bool pointerPress;
+        int taps;
+    } cases[] = {
+        {"a tap", Qt::NoModifier, 0, false, 1},
+        {"held until the keyboard repeats", Qt::NoModifier, 2, false, 0},
+        {"held for a drag", Qt::NoModifier, 0, true, 0},
+        {"with Shift", Qt::ShiftModifier, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        taps = 0;
+        key(view, QEvent::KeyPress, c.modifiers);
+        for (int i = 0; i < c.repeats; ++i) {
+            key(view, QEvent::KeyRelease, c.modifiers, true);
+            key(view, QEvent::KeyPress, c.modifiers, true);
+        }
+        if (c.pointerPress) {
+            press(view, QPointF(300, 200));
+            release(view, QPointF(320, 210));
+        }
+        key(view, QEvent::KeyRelease, c.modifiers);
+        ASSERT_TRUE(waitUntil([this] { return !view->holdSpace(); }));
+        EXPECT_EQ(taps, c.taps);
     }
 }
 

@@ -171,14 +171,25 @@ TEST_F(EditorCommandsTest, TheChooserCancelsOnAPressBesideItAndTheKeptDeleteAler
     EXPECT_EQ(project->imageCount(), 3);
 }
 
-TEST_F(EditorCommandsTest, AConfirmationOutlivingTheEditorDoesNothing)
+TEST_F(EditorCommandsTest, AConfirmationGoesUnansweredWithTheEditorsWindow)
 {
     growTo(2);
     bind();
     editor->outlets().frameDeleteBtn->click();
     chooser()->actionReceived(chooser()->deleteBtn());
+    const auto offered = [] {
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            for (const LXButton* button : window->findChildren<LXButton*>()) {
+                if (window->isVisible() && button->isVisible() && button->title() == LocalizedString(QStringLiteral("Delete")))
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(offered());
     editor.reset();
-    ASSERT_TRUE(tapAlertButton(LocalizedString(QStringLiteral("Delete"))));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(offered()) << "the question went with its window";
     EXPECT_EQ(project->imageCount(), 2);
 }
 

@@ -125,6 +125,19 @@ protected:
         return false;
     }
 
+    // A tap of the space bar on the desk's window: pressed and released, as the keyboard sends it through
+    // every filter of the application. The canvas's hold tells it a tap once the release stands alone.
+    void tapSpace()
+    {
+        QWidget* view = editor->view();
+        view->show();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(view->windowHandle(), &key);
+        }
+        ASSERT_TRUE(waitUntil([this] { return !canvas()->holdSpace(); }));
+    }
+
     // Types the key into the window, as the key monitor hands it over; true when it was consumed.
     bool type(int key, const QString& text, Qt::KeyboardModifiers modifiers, const QWidget* window)
     {
@@ -180,7 +193,8 @@ const KeyCase kKeyCases[] = {
     {"Brush4", Qt::Key_5, "5", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.brush = BrushTypeBrush4; }},
     {"FountainPen", Qt::Key_6, "6", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.brush = BrushTypeBrush5; }},
     {"Fill", Qt::Key_7, "7", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.brush = BrushTypeFill; }},
-    {"Play", Qt::Key_Space, " ", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.playing = true; }},
+    // The space bar is the canvas's hold, which tells a tap (the play key) from a hold (a pan).
+    {"SpaceIsLeftToTheCanvas", Qt::Key_Space, " ", Qt::NoModifier, Where::Desk, false, [](Desk&) {}},
     {"Loop", Qt::Key_L, "l", Qt::NoModifier, Where::Desk, true, [](Desk& d) { d.loop = !d.loop; }},
     {"PlusStopsAt64", Qt::Key_Plus, "+", Qt::ShiftModifier, Where::Desk, true, [](Desk& d) { d.size = 64; },
      [](DesktopViewController& e) { e.setSize(63); }},
@@ -290,13 +304,16 @@ TEST_F(EditorKeysTest, BackgroundEditingTakesThePageAndPlayerKeysForNothing)
         int key;
         const char* text;
     } cases[] = {{Qt::Key_N, "n"}, {Qt::Key_D, "d"}, {Qt::Key_Delete, "\x7f"}, {Qt::Key_Down, ""},
-                 {Qt::Key_Right, ""}, {Qt::Key_Space, " "}, {Qt::Key_L, "l"}, {Qt::Key_V, "v"}};
+                 {Qt::Key_Right, ""}, {Qt::Key_L, "l"}, {Qt::Key_V, "v"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const Desk before = desk();
         EXPECT_TRUE(type(c.key, QString::fromLatin1(c.text), Qt::NoModifier, editor->view()->window()));
         EXPECT_EQ(desk(), before);
     }
+    const Desk before = desk();
+    tapSpace();
+    EXPECT_EQ(desk(), before) << "a tap of the space bar plays nothing";
 }
 
 TEST_F(EditorKeysTest, VCyclesTheOnionSkinOffABCAndOff)
@@ -322,18 +339,18 @@ TEST_F(EditorKeysTest, TabSwitchesTheLayerAndBackAndIsAlwaysConsumed)
     EXPECT_EQ(model.layPosition(), LayPositionForeground);
 }
 
-TEST_F(EditorKeysTest, SpacePlaysForwardsAndStopsAForwardPlayback)
+TEST_F(EditorKeysTest, ATapOfSpacePlaysForwardsAndStopsAForwardPlayback)
 {
     PTPlayView* player = editor->outlets().playView;
-    EXPECT_TRUE(type(QStringLiteral(" ")));
+    tapSpace();
     ASSERT_TRUE(player->isPlaying());
     EXPECT_FALSE(player->isReserve());
-    EXPECT_TRUE(type(QStringLiteral(" ")));
+    tapSpace();
     EXPECT_FALSE(player->isPlaying());
     // A reverse playback turns forwards.
     editor->buttonPressed(editor->outlets().reseveBtn);
     ASSERT_TRUE(player->isReserve());
-    EXPECT_TRUE(type(QStringLiteral(" ")));
+    tapSpace();
     EXPECT_TRUE(player->isPlaying());
     EXPECT_FALSE(player->isReserve());
     EXPECT_FALSE(editor->outlets().reseveBtn->isChecked());

@@ -3,6 +3,7 @@
 #include "panels/AlertViewLayout.h"
 #include "panels/ImageButton.h"
 #include "panels/LXButton.h"
+#include "panels/SheetWindow.h"
 #include "PanelTestEvents.h"
 #include "platform/SpecGeometry.h"
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,85 @@ TEST_F(AlertViewTest, ALongMessageMakesTheAlertTallerInsteadOfBeingClipped)
     EXPECT_LE(message->geometry().bottom(), alert->cancelBtn()->geometry().top()) << "above the button";
     EXPECT_TRUE(alert->window()->rect().contains(message->geometry()));
     alert->cancel(nullptr);
+}
+
+// Typed on the keyboard into the alert's window: Return or Enter give the default answer (OK, or the one
+// button of an alert that only informs), Escape cancels.
+TEST_F(AlertViewTest, ReturnGivesTheDefaultAnswerAndEscapeCancels)
+{
+    const struct {
+        const char* ok;
+        Qt::Key key;
+        int calls;
+    } cases[] = {
+        {"Delete", Qt::Key_Return, 1}, {"Delete", Qt::Key_Enter, 1}, {"Delete", Qt::Key_Escape, 0},
+        {nullptr, Qt::Key_Return, 0},  {nullptr, Qt::Key_Escape, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.ok ? c.ok : "-") << " " << c.key);
+        Caller caller;
+        std::weak_ptr<AlertView> watch;
+        {
+            auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QStringLiteral("Sure?"),
+                                                       QStringLiteral("Cancel"), QString::fromLatin1(c.ok),
+                                                       &caller.context, caller.selector());
+            alert->show();
+            watch = alert;
+        }
+        QWidget* window = watch.lock()->window();
+        ASSERT_TRUE(window->isVisible());
+        QTest::keyClick(window->windowHandle(), c.key);
+        EXPECT_EQ(caller.calls, c.calls);
+        EXPECT_TRUE(watch.expired()) << "answered and gone";
+        settle();
+    }
+}
+
+// Over a window the alert is modal to it and stands above it: the window takes no key until the alert is
+// answered.
+TEST_F(AlertViewTest, OverAWindowTheAlertHoldsItsKeysUntilAnswered)
+{
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    struct KeyCounter : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            keys += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter;
+    owner.installEventFilter(&counter);
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QStringLiteral("Sure?"),
+                                                     QStringLiteral("Cancel"), QStringLiteral("OK"), nullptr, {});
+    alert->showOverWindow(&owner);
+    QWidget* window = alert->window();
+    EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(window->geometry().center(), owner.frameGeometry().center());
+    QTest::keyClick(owner.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(counter.keys, 0);
+    alert->cancel(nullptr);
+    QTest::keyClick(owner.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(counter.keys, 1);
+}
+
+TEST(SheetWindowTest, AFrameIsMovedInsideTheScreenAreaWhole)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const struct {
+        QRect frame;
+        QRect kept;
+    } cases[] = {
+        {{100, 100, 400, 200}, {100, 100, 400, 200}},    // inside: left as it is
+        {{-150, 300, 400, 200}, {0, 300, 400, 200}},     // off the left edge
+        {{1400, 900, 400, 200}, {1200, 800, 400, 200}},  // off the bottom-right corner
+        {{100, -40, 400, 200}, {100, 0, 400, 200}},      // above the top
+        {{-10, -10, 1700, 200}, {0, 0, 1700, 200}},      // wider than the area: its left edge shows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SheetWindow::keptInside(c.frame, area), c.kept) << c.frame.x() << "," << c.frame.y();
 }
 
 TEST(LXButtonTest, FiresOnlyWhenAPressIsReleasedInside)

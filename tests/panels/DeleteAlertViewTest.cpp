@@ -5,7 +5,9 @@
 #include "PanelTestEvents.h"
 #include "platform/SpecGeometry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,45 @@ TEST(DeleteAlertViewLayoutTest, ThePointerKeepsTheArrowLongerWellInsideThePanel)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(DeleteAlertViewLayout::cursorLockSeconds(c.inPanel), c.seconds) << c.inPanel.x() << ","
                                                                                         << c.inPanel.y();
+}
+
+// Typed into the chooser: Escape cancels, Return and Enter press the default button (the delete button unless
+// told otherwise, the other one while it is disabled).
+TEST_F(DeleteAlertViewTest, EscapeCancelsAndReturnPressesTheDefaultButton)
+{
+    const auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(chooser, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(delegate.cancels, 1);
+    EXPECT_FALSE(delegate.action);
+
+    const struct {
+        std::optional<DeleteAlertAction> preferred;
+        bool deleteEnabled;
+        Qt::Key key;
+        DeleteAlertAction chosen;
+    } cases[] = {
+        {std::nullopt, true, Qt::Key_Return, DeleteAlertActionDelete},
+        {DeleteAlertActionClear, true, Qt::Key_Enter, DeleteAlertActionClear},
+        {DeleteAlertActionDelete, true, Qt::Key_Return, DeleteAlertActionDelete},
+        {DeleteAlertActionDelete, false, Qt::Key_Return, DeleteAlertActionClear},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deleteEnabled << " " << c.key);
+        chooser->deleteBtn()->setEnabled(c.deleteEnabled);
+        if (c.preferred)
+            chooser->setDefaultAction(*c.preferred);
+        delegate.action.reset();
+        EXPECT_TRUE(press(c.key));
+        EXPECT_EQ(delegate.action, c.chosen);
+        EXPECT_EQ(chooser->defaultBtn(), c.chosen == DeleteAlertActionDelete ? chooser->deleteBtn() : chooser->clearBtn());
+    }
+    // Any other key stays with the chooser too: nothing under it hears it.
+    EXPECT_TRUE(press(Qt::Key_N));
+    EXPECT_EQ(delegate.cancels, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/LibraryOwner.h"
 #include "model/StampLibrary.h"
 #include "panels/CustomPhotoItem.h"
+#include "panels/LXButton.h"
 #include "panels/CustomPhotosPickerViewController.h"
 #include "panels/CustomPhotosPickerViewControllerDelegate.h"
 #include "panels/DrawToolStampArea.h"
@@ -17,7 +18,9 @@
 #include "panels/StampGridLayout.h"
 #include "panels/StampsItemView.h"
 #include "panels/StampsItemViewDelegate.h"
+#include "platform/LocalizedString.h"
 
+#include <QApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -155,6 +158,25 @@ TEST_F(StampPickerTest, AStampSetShowsItsThumbnailsAndAPlainClickHandsOverTheFul
     EXPECT_EQ(picker.shapeEmptyAlert(), nullptr);  // the message belongs to the picture library
 }
 
+// Answers the question on screen that asks `message` with the button titled `title`; false when none asks it.
+bool answerQuestion(const QString& message, const QString& title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        bool asks = false;
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            asks = asks || label->text() == message;
+        for (LXButton* button : window->findChildren<LXButton*>()) {
+            if (asks && button->isVisible() && button->title() == title) {
+                Q_EMIT button->tapped(button);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST_F(StampPickerTest, DeletingFromThePictureLibraryClosesTheGap)
 {
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
@@ -168,7 +190,13 @@ TEST_F(StampPickerTest, DeletingFromThePictureLibraryClosesTheGap)
     ASSERT_EQ(picker.itemsArray().size(), 5);
     EXPECT_TRUE(picker.itemsArray()[1]->deleteEnabled());
 
+    // A picture of the user's own is asked about first, as a palette is.
+    const QString question = LocalizedString(QStringLiteral("DeletePictureAlert"));
     picker.itemsArray()[1]->button()->click();
+    ASSERT_TRUE(answerQuestion(question, LocalizedString(QStringLiteral("Cancel"))));
+    EXPECT_EQ(gallery.photosCount(), 5);
+    picker.itemsArray()[1]->button()->click();
+    ASSERT_TRUE(answerQuestion(question, LocalizedString(QStringLiteral("Delete"))));
     EXPECT_EQ(gallery.photosCount(), 4);
     ASSERT_EQ(picker.itemsArray().size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -179,8 +207,10 @@ TEST_F(StampPickerTest, DeletingFromThePictureLibraryClosesTheGap)
     ASSERT_EQ(spy.chosen.size(), 1);
     EXPECT_EQ(spy.chosen[0].pixelColor(0, 0), QColor(Qt::blue));
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         picker.itemsArray()[0]->button()->click();
+        ASSERT_TRUE(answerQuestion(question, LocalizedString(QStringLiteral("Delete"))));
+    }
     ASSERT_NE(picker.shapeEmptyAlert(), nullptr);
     EXPECT_FALSE(picker.shapeEmptyAlert()->isHidden());
 }
