@@ -160,7 +160,17 @@ TEST_F(DeskKeysTest, TheDesksKeysActWhereverItsSideWindowsHaveTheKeyboard)
     type('f');
     PTPicManagerViewcontroller* frames = delegate->picViewController();
     ASSERT_TRUE(waitUntil([&] { return delegate->picWindow()->isVisible() && !frames->paperArray().isEmpty(); }));
-    click(frames->paperArray().first());
+    // Only the tiles in sight have a view; the first page's is there once the panel has laid it out.
+    const PaperTileRef firstTile = frames->paperArray().first();
+    PTPaperView* firstView = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (PTPaperView* view : frames->paperViews()) {
+            if (view->tile() == firstTile && view->isVisible())
+                firstView = view;
+        }
+        return firstView != nullptr;
+    }));
+    click(firstView);
     ASSERT_TRUE(activate(delegate->picWindow()));
     qint64 pages = project->imageCount();
     type('n');
