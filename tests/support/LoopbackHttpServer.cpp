@@ -100,7 +100,8 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         m_held[request.path].append({QPointer<QTcpSocket>(socket), reply});
         return;
     }
-    QTimer::singleShot(reply.delayMsec, socket, [this, socket, reply] { send(socket, reply); });
+    // From the event loop, as a server's answer comes after its request has been read.
+    QTimer::singleShot(0, socket, [this, socket, reply] { send(socket, reply); });
 }
 
 int LoopbackHttpServer::heldCount(const QString& path) const

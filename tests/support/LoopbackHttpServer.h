@@ -31,8 +31,6 @@ public:
         // Kept back from the moment its request is read until release(path); a held reply never released
         // never comes (as a server that does not answer).
         bool held = false;
-        // Before anything is sent. Wall-clock time: no test's outcome may depend on it.
-        int delayMsec = 0;
         qint64 stallAfterBytes = -1;  // when >= 0, only this much of the body is sent and the connection hangs
         bool omitContentLength = false;  // the body then ends where the connection closes
     };
