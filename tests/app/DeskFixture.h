@@ -8,6 +8,8 @@
 #include "ShellFixture.h"
 
 #include "editor/ModelViewOutlets.h"
+#include "platform/NotificationNames.h"
+#include "support/NoticeSpy.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -18,11 +20,14 @@
 class DeskFixture : public ShellFixture {
 protected:
     // Launches and gives the main window the keyboard, as the window manager does for a new window; returns
-    // once the first project is open (the desk takes no input while a project opens).
+    // once the first project is open (the desk takes no input while a project opens) and the launch has
+    // tucked the side windows away, which it does a second after launch whatever the person opened meanwhile.
     void launchDesk()
     {
+        const NoticeSpy tucked(kUpdateFileManagerMenuNotification);
         launch();
         ASSERT_TRUE(waitUntil([this] { return !editor()->isShowingOpeningPage() && delegate->mainWindow()->isEnabled(); }));
+        ASSERT_TRUE(waitUntil([&tucked] { return !tucked.notices.isEmpty(); }));
         ASSERT_TRUE(activate(delegate->mainWindow()));
     }
 

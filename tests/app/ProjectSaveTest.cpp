@@ -340,14 +340,14 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTo
     EXPECT_EQ(alertButtonNaming(QStringLiteral("Not in it")), nullptr);
 }
 
-// A save refused for a drawing that could not be stored, after the person closed the alert of that failed
-// store: nothing else tells that this save failed, so its own alert does.
-TEST_F(ProjectSaveTest, ASaveRefusedForAnEarlierFailedStoreSaysSo)
+// A save after a drawing that could not be stored, once the person closed the alert of that failed store:
+// the file is written with what is stored, and nothing else would tell that the drawing is not in it, so the
+// save's own alert does.
+TEST_F(ProjectSaveTest, ASaveAfterAFailedStoreSaysWhatTheFileLacks)
 {
     launch();
     const QString file = root.filePath(QStringLiteral("Refused.pt"));
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
-    const QByteArray earlier = contents(file);
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
@@ -362,8 +362,12 @@ TEST_F(ProjectSaveTest, ASaveRefusedForAnEarlierFailedStoreSaysSo)
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
     saver->runPendingSave();
     ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
-    EXPECT_EQ(contents(file), earlier);
-    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Refused.pt")) != nullptr; }));
+    const std::shared_ptr<ProjectDataModel> reread =
+        ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr) << "the file is whole";
+    EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
+        << "the stroke that was not stored is not in the file";
+    ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Refused.pt")));
     QDir(lay).removeRecursively();
 }

@@ -97,7 +97,13 @@ protected:
         auto* poll = new QTimer(qApp);
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, path, proposed] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // Looked for among the windows, not as the active modal one: an alert that comes meanwhile (a
+            // store that failed on its worker) stands over the dialog, which still waits for its answer.
+            QFileDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            }
             if (!dialog)
                 return;
             poll->stop();
