@@ -18,6 +18,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -112,7 +113,18 @@ void PTPicManagerViewcontroller::prepare()
     QThreadPool::globalInstance()->start([ratio = m_view->devicePixelRatioF()] { PTPaperView::prepareArt(ratio); });
     if (m_view->isVisible())
         return;
-    m_view->window()->winId();
+    QWidget* window = m_view->window();
+    window->winId();
+    // The window's buffer: made at its first showing, the system hands it over page by page while it is
+    // first cleared, which took tens of milliseconds of the opening. Made and cleared now, the opening only
+    // paints into it.
+    if (QBackingStore* store = window->backingStore()) {
+        const QRect whole(QPoint(0, 0), window->size());
+        if (store->size() != whole.size())
+            store->resize(whole.size());
+        store->beginPaint(whole);
+        store->endPaint();
+    }
     const QSizeF tile = curSize();
     const FrameStripLayout::Strip strip = FrameStripLayout::strip(m_scrollVC->view()->width(),
                                                                   m_scrollVC->boundsView()->height(), tile,
