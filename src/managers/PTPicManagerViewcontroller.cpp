@@ -132,6 +132,8 @@ void PTPicManagerViewcontroller::clearWindowBuffer(int fromRow)
     // The window's buffer: made at its first showing, the system hands it over page by page while it is first
     // cleared, which took tens of milliseconds of the opening. Made now and cleared a band of rows a step, the
     // opening only paints into it and no step here is long either.
+    if (!m_view)
+        return;
     QWidget* window = m_view->window();
     QBackingStore* store = window->backingStore();
     if (!store || window->isVisible())
