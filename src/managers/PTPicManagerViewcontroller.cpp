@@ -18,6 +18,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +42,8 @@ constexpr int kReloadDelayMs = 10;
 // How many times the reload waits kReloadDelayMs for the window to be shown before it makes the tiles anyway.
 constexpr int kReloadWaits = 50;
 constexpr int kPrepareDelayMs = 1500;
+// Rows of the panel's window buffer cleared ahead in one step.
+constexpr int kClearRows = 48;
 // The panel's parts around the strip: a tool bar above it, the set-aside row below it, and margins beside
 // it that hold the resize handles; together they make the strip's inset.
 constexpr int kSideMargin = PTPicManagerViewcontroller::kStripInsetWidth / 2;
@@ -113,6 +116,7 @@ void PTPicManagerViewcontroller::prepare()
     if (m_view->isVisible())
         return;
     m_view->window()->winId();
+    clearWindowBuffer(0);
     const QSizeF tile = curSize();
     const FrameStripLayout::Strip strip = FrameStripLayout::strip(m_scrollVC->view()->width(),
                                                                   m_scrollVC->boundsView()->height(), tile,
@@ -121,6 +125,27 @@ void PTPicManagerViewcontroller::prepare()
         FrameStripLayout::visibleSlots(strip, tile, 0, m_scrollVC->boundsView()->height(),
                                        std::numeric_limits<int>::max());
     m_pool.reserve(first.last - first.first, m_scrollVC->contentView());
+}
+
+void PTPicManagerViewcontroller::clearWindowBuffer(int fromRow)
+{
+    // The window's buffer: made at its first showing, the system hands it over page by page while it is first
+    // cleared, which took tens of milliseconds of the opening. Made now and cleared a band of rows a step, the
+    // opening only paints into it and no step here is long either.
+    if (!m_view)
+        return;
+    QWidget* window = m_view->window();
+    QBackingStore* store = window->backingStore();
+    if (!store || window->isVisible())
+        return;
+    const QSize size = window->size();
+    if (fromRow == 0 && store->size() != size)
+        store->resize(size);
+    if (store->size() != size || fromRow >= size.height())
+        return;
+    store->beginPaint(QRect(0, fromRow, size.width(), kClearRows));
+    store->endPaint();
+    QTimer::singleShot(0, this, [this, fromRow] { clearWindowBuffer(fromRow + kClearRows); });
 }
 
 PTPicManagerViewcontroller::~PTPicManagerViewcontroller()

@@ -155,6 +155,8 @@ private:
     void layoutView();
     // Makes ahead what the panel's first showing needs: artwork, its window, views for a first screen.
     void prepare();
+    // Has the window's buffer made at the panel's size and cleared from `fromRow` down, a band a step.
+    void clearWindowBuffer(int fromRow);
     // Rebuilds the tiles a moment later, once the window is on the screen (waiting at most `waits` moments).
     void reloadWhenShown(int waits);
     std::shared_ptr<ProjectDataModel> project() const;
