@@ -82,7 +82,7 @@ void ProjectDataModel::setTemporarysArray(const QList<PageInfo>& pages)
 void ProjectDataModel::setLaysDictionary(const QMap<QString, LayInfo>& lays)
 {
     const EditScope scope(*this);
-    m_plist.laysDictionary = lays;
+    m_plist.laysDictionary = LayTable::fromMap(lays);
     repairLocked();
 }
 
@@ -251,10 +251,10 @@ std::optional<QStringList> ProjectDataModel::laysAtPage(qint64 page, bool mark) 
 std::optional<LayInfo> ProjectDataModel::layInfoWithLayName(const QString& name) const
 {
     const Lock lock(m_mutex);
-    const auto it = m_plist.laysDictionary.constFind(name);
-    if (it == m_plist.laysDictionary.constEnd())
+    const LayInfo* lay = m_plist.laysDictionary.constFind(name);
+    if (!lay)
         return std::nullopt;
-    return withMarkNumbers(*it, pageNumbers(m_plist.pageIds), m_plist.markShift);
+    return withMarkNumbers(*lay, pageNumbers(m_plist.pageIds), m_plist.markShift);
 }
 
 bool ProjectDataModel::checkLayUsed(const QString& name) const
@@ -333,10 +333,10 @@ qint64 ProjectDataModel::keyFrameDupCountWithPage(qint64 page)
 bool ProjectDataModel::setLay(const QString& name, bool open)
 {
     const EditScope scope(*this);
-    const auto it = m_plist.laysDictionary.find(name);
-    if (name.isEmpty() || it == m_plist.laysDictionary.end())
+    LayInfo* lay = name.isEmpty() ? nullptr : m_plist.laysDictionary.find(name);
+    if (!lay)
         return false;
-    it->isLayOpen = open;
+    lay->isLayOpen = open;
     return true;
 }
 
@@ -345,8 +345,8 @@ bool ProjectDataModel::isOpenWithLayName(const QString& name) const
     if (name.isEmpty())
         return false;
     const Lock lock(m_mutex);
-    const auto it = m_plist.laysDictionary.constFind(name);
-    return it == m_plist.laysDictionary.constEnd() || it->isLayOpen.value_or(true);
+    const LayInfo* lay = m_plist.laysDictionary.constFind(name);
+    return !lay || lay->isLayOpen.value_or(true);
 }
 
 bool ProjectDataModel::setPage(qint64 page, qint64 layPosition, bool open)
@@ -372,6 +372,6 @@ bool ProjectDataModel::isOpenWithPage(qint64 page, qint64 layPosition) const
     const PageInfo* info = pageLocked(page, false);
     if (!info || layPosition < 1 || layPosition > info->laysArray.size())
         return false;
-    const auto it = m_plist.laysDictionary.constFind(info->laysArray[layPosition - 1]);
-    return it != m_plist.laysDictionary.constEnd() && it->isLayOpen.value_or(true);
+    const LayInfo* lay = m_plist.laysDictionary.constFind(info->laysArray[layPosition - 1]);
+    return lay && lay->isLayOpen.value_or(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LayInfo.h"
+#include "model/LayTable.h"
 #include "model/PageInfo.h"
 
 #include <QColor>
@@ -351,7 +352,7 @@ private:
         QList<qint64> pageIds;
         qint64 markShift = 0;
         QList<PageInfo> temporarysArray;
-        QMap<QString, LayInfo> laysDictionary;
+        LayTable laysDictionary;
         std::optional<QString> audioName;
         std::optional<QString> curBackgroundName;
         std::optional<QColor> curBackgroundColor;
@@ -374,7 +375,7 @@ private:
     void noteNameLocked(const QString& name);
     void notePageNamesLocked(const PageInfo& page);
     static bool isNamedIn(const QString& fileName, const QList<PageInfo>& pages, const QList<PageInfo>& temporary,
-                          const QMap<QString, LayInfo>& lays);
+                          const LayTable& lays);
     void linkFileLocked(const QString& fromName, const QString& toName);
     // A second name for the file, or a copy where the file system has no links; false when the source is
     // missing or neither could be made.

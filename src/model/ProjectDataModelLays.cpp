@@ -69,9 +69,9 @@ void ProjectDataModel::addMark(qint64 page, const QString& lay)
 
 void ProjectDataModel::addMarkLocked(qint64 pageId, const QString& lay)
 {
-    const auto it = m_plist.laysDictionary.find(lay);
-    if (it != m_plist.laysDictionary.end() && !it->refPageArray.contains(pageId))
-        it->refPageArray.append(pageId);
+    LayInfo* record = m_plist.laysDictionary.find(lay);
+    if (record && !record->refPageArray.contains(pageId))
+        record->refPageArray.append(pageId);
 }
 
 bool ProjectDataModel::removeMark(qint64 page, const QString& lay)
@@ -83,11 +83,11 @@ bool ProjectDataModel::removeMark(qint64 page, const QString& lay)
 
 void ProjectDataModel::removeMarkLocked(qint64 pageId, const QString& lay)
 {
-    const auto it = m_plist.laysDictionary.find(lay);
-    if (it == m_plist.laysDictionary.end())
+    LayInfo* record = m_plist.laysDictionary.find(lay);
+    if (!record)
         return;
-    it->refPageArray.removeAll(pageId);
-    if (it->refPageArray.isEmpty() && !checkLayUsed(lay))
+    record->refPageArray.removeAll(pageId);
+    if (record->refPageArray.isEmpty() && !checkLayUsed(lay))
         deleteLay(lay);
 }
 
@@ -111,8 +111,9 @@ QMap<QString, LayInfo> ProjectDataModel::laysWithMarkNumbers(const PlistState& s
 {
     const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
     QMap<QString, LayInfo> lays;
-    for (auto it = state.laysDictionary.cbegin(); it != state.laysDictionary.cend(); ++it)
-        lays.insert(lays.cend(), it.key(), withMarkNumbers(*it, numbers, state.markShift));
+    state.laysDictionary.forEach([&](const QString& name, const LayInfo& lay) {
+        lays.insert(name, withMarkNumbers(lay, numbers, state.markShift));
+    });
     return lays;
 }
 

@@ -167,8 +167,8 @@ bool ProjectDataModel::deleteImageAtPage(qint64 page, bool mark)
     m_plist.temporarysArray.remove(page - 1, removed.size());
     for (const PageInfo& info : removed) {
         for (const QString& lay : info.laysArray) {
-            const auto it = m_plist.laysDictionary.constFind(lay);
-            if ((it == m_plist.laysDictionary.constEnd() || it->refPageArray.isEmpty()) && !checkLayUsed(lay))
+            const LayInfo* record = m_plist.laysDictionary.constFind(lay);
+            if ((!record || record->refPageArray.isEmpty()) && !checkLayUsed(lay))
                 deleteLay(lay);
         }
     }

@@ -16,8 +16,7 @@ void ProjectDataModel::repairLocked()
 {
     m_plist.frameLayCount = 2;
     // Before any fresh name is made: names from a file may stand above every name this process issues.
-    for (auto it = m_plist.laysDictionary.keyBegin(); it != m_plist.laysDictionary.keyEnd(); ++it)
-        noteNameLocked(*it);
+    m_plist.laysDictionary.forEach([this](const QString& name, const LayInfo&) { noteNameLocked(name); });
     for (const QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         for (const PageInfo& page : *list)
             notePageNamesLocked(page);
@@ -95,8 +94,7 @@ void ProjectDataModel::repairLocked()
 
 void ProjectDataModel::recomputeMarksLocked()
 {
-    for (LayInfo& lay : m_plist.laysDictionary)
-        lay.refPageArray.clear();
+    m_plist.laysDictionary.forEachRecord([](LayInfo& lay) { lay.refPageArray.clear(); });
     m_plist.markShift = 0;
     m_plist.pageIds.clear();
     m_plist.pageIds.reserve(m_plist.imagesArray.size());
@@ -104,9 +102,9 @@ void ProjectDataModel::recomputeMarksLocked()
         const qint64 id = ++m_lastPageId;
         m_plist.pageIds.append(id);
         for (const QString& name : page.laysArray) {
-            const auto it = m_plist.laysDictionary.find(name);
-            if (it != m_plist.laysDictionary.end() && (it->refPageArray.isEmpty() || it->refPageArray.last() != id))
-                it->refPageArray.append(id);
+            LayInfo* lay = m_plist.laysDictionary.find(name);
+            if (lay && (lay->refPageArray.isEmpty() || lay->refPageArray.last() != id))
+                lay->refPageArray.append(id);
         }
     }
 }

@@ -292,8 +292,9 @@ QVariantMap ProjectDataModel::plistOf(const PlistState& state)
     plist.insert(kTemporarysArrayKey, pagesToPlist(state.temporarysArray));
     QVariantMap lays;
     const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
-    for (auto it = state.laysDictionary.cbegin(); it != state.laysDictionary.cend(); ++it)
-        lays.insert(lays.cend(), it.key(), withMarkNumbers(*it, numbers, state.markShift).toPlist());
+    state.laysDictionary.forEach([&](const QString& name, const LayInfo& lay) {
+        lays.insert(name, withMarkNumbers(lay, numbers, state.markShift).toPlist());
+    });
     plist.insert(kLaysDictionaryKey, lays);
     if (state.audioName)
         plist.insert(kAudioNameKey, *state.audioName);
@@ -339,7 +340,7 @@ bool ProjectDataModel::isNamedLocked(const QString& fileName) const
 }
 
 bool ProjectDataModel::isNamedIn(const QString& fileName, const QList<PageInfo>& pages,
-                                 const QList<PageInfo>& temporary, const QMap<QString, LayInfo>& lays)
+                                 const QList<PageInfo>& temporary, const LayTable& lays)
 {
     // Every file a page names ends in ".png": a lay's is its name plus ".png", an icon's and a snapshot's
     // the icon name plus "Icon.png" or "Snapshot.png". Compared in place: this runs for every fresh name

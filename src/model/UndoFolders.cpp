@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,13 +27,32 @@ bool exists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// Calls `visit` with the name of every entry of the folder but "." and "..", hidden ones included, while it
+// answers true; nothing when the folder cannot be read. Read straight from the system: every history step
+// that clears the redo folder lists two folders, on the main thread.
+template <typename Visit>
+void forEachEntry(const QString& folder, Visit visit)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String("..") && !visit(name))
+            break;
+    }
+    ::closedir(dir);
+}
+
 // A folder of its own, not a link to one, with nothing in it.
 bool isEmptyFolder(const QString& path)
 {
     struct stat entry {};
     if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
         return false;
-    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    bool empty = true;
+    forEachEntry(path, [&empty](const QString&) { return empty = false; });
+    return empty;
 }
 
 // Never destroyed: quitting does not wait for a deletion, which the next session finishes.
@@ -45,8 +65,12 @@ SerialQueue& deleter()
 // Deletes on the worker whatever is set aside in `root`, this session's and any an earlier one left.
 void deleteSetAside(const QString& root)
 {
-    const QStringList names = QDir(root).entryList({kSetAsidePrefix + u'*'},
-                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QStringList names;
+    forEachEntry(root, [&names](const QString& name) {
+        if (name.startsWith(kSetAsidePrefix))
+            names.append(name);
+        return true;
+    });
     if (names.isEmpty())
         return;
     deleter().async([root, names] {

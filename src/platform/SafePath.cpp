@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace {
 
 // The absolute, cleaned form of `path` with symbolic links resolved as far as the path exists. Empty when
@@ -35,6 +37,15 @@ bool strictlyInside(const QString& resolvedRoot, const QString& resolvedPath)
         return false;
     const QString prefix = resolvedRoot.endsWith(QLatin1Char('/')) ? resolvedRoot : resolvedRoot + QLatin1Char('/');
     return resolvedPath.size() > prefix.size() && resolvedPath.startsWith(prefix);
+}
+
+// An absolute path without "." or ".." steps to a folder that exists: resolving it cannot fail or lead
+// elsewhere than the folder the system finds there.
+bool isPlainFolder(const QString& path)
+{
+    struct stat entry {};
+    return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path
+        && ::stat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISDIR(entry.st_mode);
 }
 
 }  // namespace
@@ -67,8 +78,14 @@ std::optional<QString> SafePath::childPath(const QString& root, const QString& n
     // An entry there that is no link cannot lead out of the root, whatever the root's own path is: only
     // links and names not there yet need the path resolved (a project's open resolves several hundred).
     struct stat entry {};
-    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && !S_ISLNK(entry.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0) {
+        if (!S_ISLNK(entry.st_mode))
+            return path;
+    } else if (errno == ENOENT && isPlainFolder(root)) {
+        // Nor can a name not there yet in a folder that is there (a new page's files): resolving would
+        // only find the folder's own path again.
         return path;
+    }
     if (!isInside(root, path))
         return std::nullopt;
     return path;

@@ -91,6 +91,30 @@ TEST_F(SafePathTreeTest, ChildPathStaysInsideTheRoot)
     EXPECT_FALSE(SafePath::childPath("", "new"));
 }
 
+TEST_F(SafePathTreeTest, ChildPathOfANameNotThereYetDependsOnTheRoot)
+{
+    const struct {
+        QString root;
+        bool allowed;
+    } cases[] = {
+        {"/root", true},
+        {"/root/sub/../sub", true},  // steps the path takes
+        {"/rootLink", true},
+        {"/root/escape", true},      // a link as the root is the root
+        {"/root/none", true},        // a folder not made yet
+        {"/root/dangling", false},   // a link to nothing as the root
+        {"/root/dangling/below", false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> path = SafePath::childPath(base + c.root, "new");
+        EXPECT_EQ(path.has_value(), c.allowed) << c.root.toStdString();
+        if (path) {
+            EXPECT_EQ(*path, QDir(base + c.root).filePath("new"));
+        }
+    }
+    EXPECT_TRUE(outsideIntact());
+}
+
 TEST_F(SafePathTreeTest, IsInsideIsStrict)
 {
     const struct {
