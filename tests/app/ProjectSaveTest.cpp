@@ -362,7 +362,15 @@ TEST_F(ProjectSaveTest, ASaveRefusedForAnEarlierFailedStoreSaysSo)
     PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
     saver->runPendingSave();
     ASSERT_TRUE(waitUntil([&] { return !saver->isWriting(); }));
-    EXPECT_EQ(contents(file), earlier);
+    // The file holds what is stored and nothing of the drawing that was not: the earlier archive again, but
+    // for the times of its entries (which differ once the save falls in another two-second step).
+    EXPECT_EQ(contents(file).size(), earlier.size());
+    const std::shared_ptr<ProjectDataModel> reread =
+        ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->imageCount(), project->imageCount());
+    EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
+        << "the stroke that was not stored is not in the file";
     ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Refused.pt")) != nullptr; }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Refused.pt")));
     QDir(lay).removeRecursively();
