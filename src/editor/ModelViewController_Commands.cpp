@@ -334,6 +334,8 @@ void ModelViewController::openDeleteChooser(DeleteAlertAction preferred)
     sheet->setGeometry(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()));
     sheet->setBackdrop(desk->grab(QRect(overlay->mapTo(desk, QPoint(0, 0)), overlay->size())).toImage());
     m_deleteSheet = sheet;
+    // Closed by the window manager, the chooser is cancelled and can be opened again.
+    connect(sheet, &SheetWindow::cancelRequested, this, &ModelViewController::closeDeleteChooser);
     m_deleteChooser =
         DeleteAlertView::deleteAlertViewWithFrame(QRectF(QPointF(0, 0), QSizeF(overlay->size())), sheet);
     m_deleteChooser->setDelegate(this);

@@ -4,6 +4,7 @@
 #include "panels/WindowManager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -144,6 +145,29 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, &SheetWindow::showNow, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed without an answer, the question is cancelled: a window that only hid would leave the asker
+    // waiting for an answer, and the question could not be asked again. A question already answered is
+    // not cancelled after the fact.
+    event->accept();
+    if (!m_presented)
+        return;
+    const bool hadKeyboard = isActiveWindow();
+    Q_EMIT cancelRequested();
+    // The close goes on to take down the window's platform side, and the keyboard with it: the window asked
+    // about takes the keyboard back once that is over.
+    if (QWidget* owner = m_owner; hadKeyboard && owner) {
+        QMetaObject::invokeMethod(
+            owner,
+            [owner] {
+                if (owner->isVisible())
+                    owner->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void SheetWindow::keyPressEvent(QKeyEvent* event)

@@ -9,7 +9,8 @@
 // the side windows that stand around the owner, take no key, click or menu command that could change what the
 // question is about; the window manager keeps it above its owner. It takes the keyboard when it shows, and
 // takes it back when one of the windows it holds is made active (a click on the desk, the program's own
-// placing of its side windows): Return and Enter ask for its default answer, Escape for its cancel.
+// placing of its side windows): Return and Enter ask for its default answer, Escape for its cancel, and so
+// does a close of the window (the window manager's close button or key), so that whoever asked hears of it.
 //
 // A sheet over the application's main window before that window is on screen (an alert raised while the
 // program starts) waits for it to show; a sheet without an owner shows as a window of its own. Main thread
@@ -50,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

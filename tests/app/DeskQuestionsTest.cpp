@@ -14,6 +14,8 @@
 
 #include <QScreen>
 
+#include <functional>
+
 namespace {
 
 class DeskQuestionsTest : public DeskFixture {
@@ -168,6 +170,45 @@ TEST_F(DeskQuestionsTest, AClickBesideTheChoosersPanelCancelsIt)
     click(chooser, QPoint(5, 5));
     EXPECT_TRUE(waitUntil([] { return shownWindowsHolding<DeleteAlertView>().isEmpty(); }));
     EXPECT_EQ(project->imageCount(), 2);
+}
+
+// Closed by the window manager instead of answered, a question is cancelled: nothing happens to the page,
+// and the same question can be asked again.
+TEST_F(DeskQuestionsTest, AQuestionClosedByTheWindowManagerIsCancelledAndCanBeAskedAgain)
+{
+    launchOnPage(2, 2);
+    drawAcrossCanvas();
+    ASSERT_TRUE(canvasDrawn());
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        QList<QWidget*> (*shown)();
+    } cases[] = {
+        {"chooser", [this] { click(outlets().frameClearBtn); }, &shownWindowsHolding<DeleteAlertView>},
+        {"clear alert", [this] { type('c'); }, &shownWindowsHolding<LXButton>},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool closeIt : {true, false}) {
+            c.ask();
+            QList<QWidget*> questions;
+            ASSERT_TRUE(waitUntil([&] {
+                return (questions = c.shown()).size() == 1 &&
+                       QGuiApplication::focusWindow() == questions.first()->windowHandle();
+            })) << "asked again, with the keyboard";
+            if (closeIt)
+                questions.first()->windowHandle()->close();
+            else
+                type(Qt::Key_Escape);
+            // Gone, and the keyboard is back with the desk.
+            ASSERT_TRUE(waitUntil([&] {
+                return c.shown().isEmpty() && QGuiApplication::focusWindow() == delegate->mainWindow()->windowHandle();
+            }));
+        }
+        EXPECT_TRUE(canvasDrawn());
+        EXPECT_EQ(project->imageCount(), 2);
+        EXPECT_EQ(editor()->cuPage(), 2);
+    }
 }
 
 // A project card asks about its own project over the project strip: the strip, the desk and the other side

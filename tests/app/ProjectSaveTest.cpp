@@ -365,6 +365,7 @@ TEST_F(ProjectSaveTest, ASaveAfterAFailedStoreSaysWhatTheFileLacks)
     const std::shared_ptr<ProjectDataModel> reread =
         ProjectDataModel::initWithPTFilePath(file, uniqueName(QStringLiteral("Reread")));
     ASSERT_NE(reread, nullptr) << "the file is whole";
+    EXPECT_EQ(reread->imageCount(), project->imageCount());
     EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
         << "the stroke that was not stored is not in the file";
     ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));

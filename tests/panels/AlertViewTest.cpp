@@ -288,6 +288,51 @@ TEST_F(AlertViewTest, ReturnGivesTheDefaultAnswerAndEscapeCancels)
     }
 }
 
+// Closed by the window manager (its close button or key), the alert is cancelled as Escape cancels it: the
+// operation does not run, whoever waits for the answer hears of it once, and an alert nobody keeps goes. A
+// kept alert shows again; closing it once answered tells nothing more.
+TEST_F(AlertViewTest, ClosedByTheWindowManagerTheAlertIsCancelled)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "shown and forgotten");
+        Caller caller;
+        int closes = 0;
+        std::shared_ptr<AlertView> keeper;
+        std::weak_ptr<AlertView> watch;
+        {
+            auto alert = AlertView::alertViewWithTitle(QStringLiteral("Warning"), QStringLiteral("Sure?"),
+                                                       QStringLiteral("Cancel"), QStringLiteral("Delete"),
+                                                       &caller.context, caller.selector());
+            QObject::connect(alert.get(), &AlertView::closed, &caller.context, [&closes] { ++closes; });
+            alert->show();
+            watch = alert;
+            if (kept)
+                keeper = alert;
+        }
+        QPointer<QWidget> window = watch.lock()->window();
+        ASSERT_TRUE(window && window->isVisible());
+        // The platform window's close, the way the window manager's close arrives.
+        window->windowHandle()->close();
+        EXPECT_EQ(caller.calls, 0);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(watch.expired(), !kept);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isVisible());
+        if (!kept) {
+            settle();
+            EXPECT_FALSE(window);
+            continue;
+        }
+        window->close();
+        EXPECT_EQ(closes, 1) << "answered already";
+        keeper->show();
+        ASSERT_TRUE(keeper->isShown());
+        pressButton(keeper->okBtn());
+        EXPECT_EQ(caller.calls, 1);
+        EXPECT_EQ(closes, 2);
+    }
+}
+
 // Over a window the alert is modal to it and stands above it: the window takes no key until the alert is
 // answered.
 TEST_F(AlertViewTest, OverAWindowTheAlertHoldsItsKeysUntilAnswered)
