@@ -37,7 +37,9 @@ YouTubeVideoUploadVC::~YouTubeVideoUploadVC() = default;
 
 void YouTubeVideoUploadVC::loadView()
 {
-    m_view = std::make_unique<QWidget>(nullptr, Qt::Window);
+    // Of a fixed size: the frame offers only closing, neither minimising nor maximising.
+    m_view = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowCloseButtonHint);
     m_view->setWindowTitle(LocalizedString(QStringLiteral("YoutubeUploadTitle")));
     m_view->installEventFilter(this);
 
