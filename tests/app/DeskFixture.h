@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 
 #include "editor/ModelViewOutlets.h"
+#include "platform/NotificationNames.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -18,11 +19,15 @@
 class DeskFixture : public ShellFixture {
 protected:
     // Launches and gives the main window the keyboard, as the window manager does for a new window; returns
-    // once the first project is open (the desk takes no input while a project opens).
+    // once the first project is open (the desk takes no input while a project opens) and the launch has
+    // tucked the side windows away a second after it, which it does even to a strip opened meanwhile: a
+    // person sees that happen before reaching for the desk.
     void launchDesk()
     {
+        const NoticeSpy collapsed(kUpdateFileManagerMenuNotification);
         launch();
         ASSERT_TRUE(waitUntil([this] { return !editor()->isShowingOpeningPage() && delegate->mainWindow()->isEnabled(); }));
+        ASSERT_TRUE(waitUntil([&] { return !collapsed.notices.isEmpty(); }));
         ASSERT_TRUE(activate(delegate->mainWindow()));
     }
 
