@@ -66,9 +66,7 @@ void DesktopViewController::setIsFileViewExpression(bool shown)
     controller->setIsFullScreen(isFullScreen());
     manager->setIsVisible(true);
     window->raise();
-    QWidget* key = shown ? window : registered(WindowIndexMain);
-    if (key)
-        key->activateWindow();
+    WindowManager::makeKey(shown ? window : registered(WindowIndexMain));
     updateSideRoom();
 }
 
@@ -104,7 +102,7 @@ void DesktopViewController::setIsPicViewExpression(bool shown)
     if (shown) {
         window->raise();
         if (!full)
-            window->activateWindow();
+            WindowManager::makeKey(window);
     }
     controller->setIsFullScreen(full);
 }
@@ -278,6 +276,5 @@ void DesktopViewController::placeSideWindow(QWidget* window, const QRectF& frame
     }
     window->show();
     window->raise();
-    if (mainWindow)
-        mainWindow->activateWindow();
+    WindowManager::makeKey(mainWindow);
 }

@@ -95,6 +95,12 @@ QUrl ProjectSaver::askForFile(const QString& folder, const QString& name)
 
 void ProjectSaver::ansySaveToFile()
 {
+    // A Save As still being written makes its file the project's own once it is recorded: the Save waits for
+    // that and then goes to the new file, or the old file, written last, would become the project's again.
+    if (isWriting()) {
+        m_saveAfterWrites = true;
+        return;
+    }
     const PTDataModel::CurrentProject current = m_model.currentProject();
     if (!current.model) {
         if (!isWriting())
@@ -158,7 +164,8 @@ void ProjectSaver::collectWritten()
         if (save.error.isEmpty() && index != PTDataModel::kNotFound)
             m_model.setPtFilePathWithIndex(index, save.path);
     }
-    if (!written.empty() && !isWriting())
+    const bool saveNow = !isWriting() && std::exchange(m_saveAfterWrites, false);
+    if (!written.empty() && !isWriting() && !saveNow)
         ActivityView::stopAnimation();
     for (const Written& save : written) {
         if (!save.error.isEmpty())
@@ -166,12 +173,17 @@ void ProjectSaver::collectWritten()
         else if (!save.notStored.isEmpty())
             savedWithout(save.path, save.notStored);
     }
+    if (saveNow)
+        ansySaveToFile();
 }
 
 void ProjectSaver::waitForSaves()
 {
-    m_writer.waitForIdle();
-    collectWritten();
+    // A Save waiting for the writes is made once they are recorded, and waited for too.
+    do {
+        m_writer.waitForIdle();
+        collectWritten();
+    } while (isWriting() || m_saveAfterWrites);
 }
 
 void ProjectSaver::saveFailed(const QString& path, const QString& error)

@@ -53,7 +53,7 @@ public:
     void saveAsDocument(const std::shared_ptr<ProjectDataModel>& project = nullptr);
     // A save still waiting for its moment runs now (the way out).
     void runPendingSave();
-    bool hasPendingSave() const { return static_cast<bool>(m_pendingSave); }
+    bool hasPendingSave() const { return static_cast<bool>(m_pendingSave) || m_saveAfterWrites; }
     // Waits until every archive being written is on disk and its outcome handled (the way out).
     void waitForSaves();
     // An archive is being written.
@@ -90,6 +90,7 @@ private:
     QTimer m_saveTimer;
     std::function<void()> m_pendingSave;
     int m_writing = 0;  // archives handed to the worker and not yet collected
+    bool m_saveAfterWrites = false;  // a Save waits for the archives being written to be recorded
     std::mutex m_writtenMutex;
     std::vector<Written> m_written;
     // Last: it finishes the archive being written before the rest of the saver goes.

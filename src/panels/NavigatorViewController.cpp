@@ -210,8 +210,7 @@ void NavigatorViewController::showFirstTime()
     window->setGeometry(SpecGeometry::toQt(frame, screen.height()).translated(screen.topLeft()).toRect());
     window->show();
     window->raise();
-    if (mainWindow)
-        mainWindow->activateWindow();
+    WindowManager::makeKey(mainWindow);
 }
 
 QRectF NavigatorViewController::contextRect() const

@@ -61,3 +61,9 @@ void WindowManager::setHidden(bool hidden, QWidget* window)
     if (!hidden)
         window->activateWindow();
 }
+
+void WindowManager::makeKey(QWidget* window)
+{
+    if (window && !QGuiApplication::modalWindow())
+        window->activateWindow();
+}

@@ -25,6 +25,10 @@ public:
 
     // Hides, or shows and activates, a window; nothing for null.
     static void setHidden(bool hidden, QWidget* window);
+    // Gives `window` the keyboard, as the side windows' placing does between the desk's windows; not while a
+    // panel or an alert waits for an answer (the launch tucks the side windows away a second after it,
+    // maybe over a panel opened meanwhile), whose keyboard it would take. Nothing for null.
+    static void makeKey(QWidget* window);
 
 private:
     QObject m_observer;  // the context of the registry's notification observers

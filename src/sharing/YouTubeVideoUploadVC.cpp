@@ -37,7 +37,9 @@ YouTubeVideoUploadVC::~YouTubeVideoUploadVC() = default;
 
 void YouTubeVideoUploadVC::loadView()
 {
-    m_view = std::make_unique<QWidget>(nullptr, Qt::Window);
+    // A dialog of a fixed size: its frame offers only closing, neither minimising nor maximising.
+    m_view = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowCloseButtonHint);
     m_view->setWindowTitle(LocalizedString(QStringLiteral("YoutubeUploadTitle")));
     m_view->installEventFilter(this);
 

@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWindow>
 
 #include <dlfcn.h>
 
@@ -408,6 +409,10 @@ TEST_F(ExportMenuTest, AFailedSignInIsToldAndTheNextUploadReusesTheDialog)
     setPages(*model.currentProjectDataModel(), 13, Qt::red);
     YouTubeVideoUploadVC* dialog = uploadToYoutube();
     ASSERT_NE(dialog, nullptr);
+    // The dialog is of a fixed size: its frame offers closing, not minimising or maximising.
+    const Qt::WindowFlags frame = dialog->view()->windowHandle()->flags();
+    EXPECT_TRUE(frame.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(frame & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     ASSERT_TRUE(alertShows("UserOrPasswordError"));
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
     EXPECT_FALSE(dialog->view()->isVisible());

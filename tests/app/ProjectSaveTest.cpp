@@ -172,6 +172,8 @@ TEST_F(ProjectSaveTest, AFailedSaveAsKeepsTheProjectsFile)
 }
 
 // A second save asked for while the first still waits for its moment: the first is made then, not dropped.
+// A Save that comes while the Save As's file is still being written goes to the new file once the Save As is
+// recorded, so the project keeps the file it was saved as.
 TEST_F(ProjectSaveTest, ASaveAskedForWhileAnotherWaitsMakesBoth)
 {
     launch();
@@ -179,12 +181,23 @@ TEST_F(ProjectSaveTest, ASaveAskedForWhileAnotherWaitsMakesBoth)
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const QString copy = root.filePath(QStringLiteral("Second.pt"));
     ProjectSaver* saver = delegate->projectSaver();
-    answerNextFileDialog(copy);
-    PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
-    ASSERT_TRUE(saver->hasPendingSave()) << "the Save As waits for its moment";
-    PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    {
+        // The Save As's archive waits for the stroke to be stored, which waits here.
+        QueueGate gate(StoreQueue::shared());
+        stroke(view);
+        answerNextFileDialog(copy);
+        PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+        ASSERT_TRUE(saver->hasPendingSave()) << "the Save As waits for its moment";
+        PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
+        ASSERT_TRUE(saver->isWriting()) << "the Save As was handed to the worker";
+        saver->runPendingSave();
+        gate.drain();
+    }
     ASSERT_TRUE(waitUntil([&] { return !saver->hasPendingSave() && !saver->isWriting(); }));
     EXPECT_TRUE(QFileInfo::exists(copy)) << "the Save As was made";
+    EXPECT_EQ(model.cuttentPTFilePath(), copy) << "the project keeps the file it was saved as";
 }
 
 // A save asked for while the pen is still down (a key pressed mid-stroke) holds the stroke as far as it is
