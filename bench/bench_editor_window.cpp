@@ -22,6 +22,7 @@
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "support/RunningApp.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -142,46 +143,6 @@ Home makeHome(qint64 pages)
 }
 
 // --- The program ---
-
-std::vector<std::string> environmentWithHome(const QString& home)
-{
-    const std::string h = QFile::encodeName(home).toStdString();
-    std::vector<std::string> environment = {"HOME=" + h, "XDG_RUNTIME_DIR=" + h + "/run",
-                                            "XDG_DATA_HOME=" + h + "/.local/share",
-                                            "XDG_CONFIG_HOME=" + h + "/.config", "XDG_CACHE_HOME=" + h + "/.cache"};
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable(*entry);
-        const std::string name = variable.substr(0, variable.find('='));
-        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "QT_QPA_PLATFORM"
-            && name != "DBUS_SESSION_BUS_ADDRESS")
-            environment.push_back(variable);
-    }
-    // No session bus: where none answers, the bus library's attempt to start one can hold the start.
-    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-    return environment;
-}
-
-pid_t launch(const QByteArray& program, const QString& home)
-{
-    const std::vector<std::string> environment = environmentWithHome(home);
-    std::vector<char*> envp;
-    for (const std::string& variable : environment)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(program.constData(), argv, envp.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void stop(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
 
 // The largest shown client window titled "Peltra" (the window manager's frames hold them; the project strip
 // carries the same title).
@@ -452,7 +413,10 @@ bool start(Session& session, const QByteArray& program, const Home& home, QStrin
         *error = QStringLiteral("the places on the desk were measured on a 1600 x 1000 screen");
         return false;
     }
-    session.pid = launch(program, home.path);
+    // No session bus: where none answers, the bus library's attempt to start one can hold the start of a
+    // build that does not make that choice itself.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    session.pid = RunningApp::launch(program, home.path);
     const auto deadline = Clock::now() + std::chrono::seconds(120);
     while (!session.window && Clock::now() < deadline) {
         session.window = findMainWindow(display);
@@ -484,7 +448,7 @@ void finish(Session& session)
 {
     session.probe.reset();
     if (session.pid)
-        stop(session.pid);
+        RunningApp::stop(session.pid);
 }
 
 }  // namespace
