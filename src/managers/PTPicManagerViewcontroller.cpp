@@ -13,6 +13,7 @@
 #include "panels/HorizontalSlider.h"
 #include "panels/ImageView.h"
 #include "panels/ScrollVC.h"
+#include "panels/WindowManager.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -115,7 +116,7 @@ void PTPicManagerViewcontroller::prepare()
     QThreadPool::globalInstance()->start([ratio = m_view->devicePixelRatioF()] { PTPaperView::prepareArt(ratio); });
     if (m_view->isVisible())
         return;
-    m_view->window()->winId();
+    WindowManager::makePlatformWindow(m_view->window());
     clearWindowBuffer(0);
     const QSizeF tile = curSize();
     const FrameStripLayout::Strip strip = FrameStripLayout::strip(m_scrollVC->view()->width(),

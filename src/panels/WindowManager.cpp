@@ -67,3 +67,13 @@ void WindowManager::makeKey(QWidget* window)
     if (window && !QGuiApplication::modalWindow())
         window->activateWindow();
 }
+
+void WindowManager::makePlatformWindow(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->internalWinId())
+        return;
+    const bool siblingsKeptAlien = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+    window->winId();
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsKeptAlien);
+}

@@ -29,6 +29,10 @@ public:
     // panel or an alert waits for an answer (the launch tucks the side windows away a second after it,
     // maybe over a panel opened meanwhile), whose keyboard it would take. Nothing for null.
     static void makeKey(QWidget* window);
+    // Makes a hidden window's platform window now, ahead of its first showing. Asked for its id instead
+    // (winId), a window with a parent makes every other widget of that parent a native window too: the main
+    // window's desk and menu bar would become windows of their own, which some platforms hand the keyboard.
+    static void makePlatformWindow(QWidget* window);
 
 private:
     QObject m_observer;  // the context of the registry's notification observers

@@ -142,6 +142,24 @@ TEST_F(DeskKeysTest, TheTildeTypedWithShiftChoosesTheEraser)
 
 // After a click on a side window the window manager gives it the keyboard: the desk's keys act there as in the
 // desk's own window, and only a text field keeps the letters typed into it.
+// The frame manager's window, made ahead of its first opening, leaves the widgets of the main window inside
+// the main window's own: none becomes a native window of its own, which would take the keyboard from the desk
+// where the platform hands it to each window it shows.
+TEST_F(DeskKeysTest, TheWindowMadeAheadLeavesTheDeskInsideTheMainWindow)
+{
+    launchDesk();
+    ASSERT_TRUE(waitUntil([this] { return delegate->picWindow()->internalWinId() != 0; }));
+    for (const QWidget* widget : delegate->mainWindow()->findChildren<QWidget*>()) {
+        if (widget->window() == delegate->mainWindow()) {
+            EXPECT_EQ(widget->internalWinId(), 0u) << widget->metaObject()->className();
+        }
+    }
+    const qint64 pages = editor()->prjModel()->imageCount();
+    type('n');
+    EXPECT_EQ(editor()->prjModel()->imageCount(), pages + 1);
+    EXPECT_EQ(QGuiApplication::focusWindow(), delegate->mainWindow()->windowHandle());
+}
+
 TEST_F(DeskKeysTest, TheDesksKeysActWhereverItsSideWindowsHaveTheKeyboard)
 {
     launchDesk();
