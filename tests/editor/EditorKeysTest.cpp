@@ -342,6 +342,9 @@ TEST_F(EditorKeysTest, TabSwitchesTheLayerAndBackAndIsAlwaysConsumed)
 TEST_F(EditorKeysTest, ATapOfSpacePlaysForwardsAndStopsAForwardPlayback)
 {
     PTPlayView* player = editor->outlets().playView;
+    // Looping, a playback lasts until it is stopped, however slowly the machine gets to the next tap.
+    ASSERT_TRUE(type(QStringLiteral("l")));
+    ASSERT_TRUE(editor->session().isCircle());
     tapSpace();
     ASSERT_TRUE(player->isPlaying());
     EXPECT_FALSE(player->isReserve());
