@@ -60,14 +60,16 @@ void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSi
     if (boxSize.isEmpty())
         return;
     // A box scaled changes size at every pointer event: kept, its image would be made and then laid again,
-    // two passes over the box each time. It is drawn straight through its transform instead, in one.
-    const QImage& box = m_controller->isScale() ? kNoImage : body(ratio);
+    // two passes over the box each time. It is drawn straight through its transform instead, in one, as a
+    // draft; the draft stays until the exact box is asked for.
+    m_draft = m_controller->isScale() || (m_draft && bodyKey(ratio) != m_bodyKey);
+    const QImage& box = m_draft ? kNoImage : body(ratio);
     if (box.isNull()) {
-        // Being scaled, or no memory for the kept images: the box is drawn straight through its transform.
+        // A draft, or no memory for the kept images: the box is drawn straight through its transform.
         painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, !m_draft);
         painter.setTransform(boxToDevice, true);
-        paintBody(painter, !m_controller->isScale());
+        paintBody(painter, !m_draft, m_draft);
         painter.restore();
     } else if (const QImage& turnedBox = turned(box, boxToDevice, deviceSize, ratio); !turnedBox.isNull()) {
         painter.drawImage(QPointF(0, 0), turnedBox);
@@ -108,6 +110,14 @@ ClipBoxPainter::BodyKey ClipBoxPainter::bodyKey(qreal ratio) const
     for (int c = 0; c < DrawToolViewController::ControlCount; ++c)
         key.controls[static_cast<size_t>(c)] = m_controller->control(DrawToolViewController::Control(c));
     return key;
+}
+
+void ClipBoxPainter::prepareExact(qreal ratio)
+{
+    if (m_controller->isScale())
+        return;
+    body(ratio);
+    m_draft = false;
 }
 
 const QImage& ClipBoxPainter::body(qreal ratio)
@@ -152,7 +162,7 @@ const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToD
     return m_turned;
 }
 
-void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture)
+void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture, bool draft)
 {
     const QSizeF boxSize = m_controller->frame().size();
     const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
@@ -172,7 +182,7 @@ void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture)
         if (exactPicture || m_displayPicture.isNull() || m_displayKey != m_controller->picture().cacheKey()) {
             painter.drawImage(content, displayPicture(pixels));
         } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !draft);
             painter.drawImage(content, m_displayPicture);
         }
         painter.restore();
