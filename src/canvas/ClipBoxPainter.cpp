@@ -42,16 +42,6 @@ QString controlTitle(DrawToolViewController::Control control)
     return {};
 }
 
-QImage clearImage(QSize pixels, qreal ratio)
-{
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 }  // namespace
 
 void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSize deviceSize, qreal ratio)
@@ -126,7 +116,8 @@ const QImage& ClipBoxPainter::body(qreal ratio)
     if (key == m_bodyKey && !m_body.isNull())
         return m_body;
     const QSize pixels = (key.boxSize * ratio).toSize();
-    m_body = clearImage(pixels, ratio);
+    m_body = QImage();
+    m_body = m_bodyMemory.clearImage(pixels, ratio);
     m_bodyKey = key;
     if (!m_body.isNull()) {
         QPainter painter(&m_body);
@@ -152,7 +143,7 @@ const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToD
     m_turned = QImage();
     if (!repeated)
         return m_turned;
-    m_turned = clearImage(deviceSize * ratio, ratio);
+    m_turned = m_turnedMemory.clearImage(deviceSize * ratio, ratio);
     if (!m_turned.isNull()) {
         QPainter painter(&m_turned);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -167,11 +158,20 @@ void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture, bool draft)
     const QSizeF boxSize = m_controller->frame().size();
     const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
 
-    // The band around the content area, and the content area's edge.
-    QPainterPath band;
-    band.addRect(QRectF(QPointF(0, 0), boxSize));
-    band.addRect(content);
-    painter.fillPath(band, kBoxColor);
+    // The band around the content area, and the content area's edge. A hard-edged draft of an unturned box
+    // fills it as four rectangles, which takes a fraction of the time of the path.
+    if (draft && painter.deviceTransform().type() <= QTransform::TxScale) {
+        const qreal width = boxSize.width();
+        painter.fillRect(QRectF(0, 0, width, content.top()), kBoxColor);
+        painter.fillRect(QRectF(0, content.bottom(), width, boxSize.height() - content.bottom()), kBoxColor);
+        painter.fillRect(QRectF(0, content.top(), content.left(), content.height()), kBoxColor);
+        painter.fillRect(QRectF(content.right(), content.top(), width - content.right(), content.height()), kBoxColor);
+    } else {
+        QPainterPath band;
+        band.addRect(QRectF(QPointF(0, 0), boxSize));
+        band.addRect(content);
+        painter.fillPath(band, kBoxColor);
+    }
     painter.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DashLine));
     painter.drawRect(content);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DrawToolViewController.h"
+#include "canvas/ReusedImageMemory.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -68,6 +69,10 @@ private:
     QImage displayPicture(QSize pixels);
 
     DrawToolViewController* m_controller;
+    // The kept images live in memory of their own, reused as they are made again; each is declared before
+    // the image that lives in it, so that the image goes first.
+    ReusedImageMemory m_bodyMemory;
+    ReusedImageMemory m_turnedMemory;
     QImage m_body;
     BodyKey m_bodyKey;
     QImage m_turned;
