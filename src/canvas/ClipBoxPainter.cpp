@@ -106,8 +106,28 @@ void ClipBoxPainter::prepareExact(qreal ratio)
 {
     if (m_controller->isScale())
         return;
+    // The picture's screen-sized copy first, on its own: its smooth scaling is as long as the rest.
+    if (m_controller->holdsPicture()) {
+        const QSizeF boxSize = m_controller->frame().size();
+        // Counted as the box's own painter counts them.
+        const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
+        const QSize pixels = QTransform::fromScale(ratio, ratio).mapRect(content).size().toSize();
+        if (!displayPictureKept(pixels)) {
+            displayPicture(pixels);
+            return;
+        }
+    }
     body(ratio);
     m_draft = false;
+}
+
+bool ClipBoxPainter::displayPictureKept(QSize pixels) const
+{
+    const QImage picture = m_controller->picture();
+    // A picture no larger than its place is shown as it is.
+    if (picture.width() <= pixels.width() || picture.height() <= pixels.height())
+        return true;
+    return m_displayKey == picture.cacheKey() && m_displayPicture.size() == pixels;
 }
 
 const QImage& ClipBoxPainter::body(qreal ratio)
@@ -197,10 +217,9 @@ QImage ClipBoxPainter::displayPicture(QSize pixels)
     const QImage picture = m_controller->picture();
     if (picture.width() <= pixels.width() || picture.height() <= pixels.height())
         return picture;
-    const qint64 key = picture.cacheKey();
-    if (key != m_displayKey || m_displayPicture.size() != pixels) {
+    if (!displayPictureKept(pixels)) {
         m_displayPicture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_displayKey = key;
+        m_displayKey = picture.cacheKey();
     }
     return m_displayPicture;
 }

@@ -32,7 +32,9 @@ public:
     void paint(QPainter& painter, const QTransform& boxToDevice, QSize deviceSize, qreal ratio);
     // The last paint showed the draft of a scaled box, which the exact box is still to replace.
     bool draftShown() const { return m_draft; }
-    // Makes the exact box for a device of `ratio` device pixels a point, for the next paint to show.
+    // Makes the exact box for a device of `ratio` device pixels a point, for the next paint to show, a
+    // piece at each call (the picture's screen-sized copy, then the box): called again while the draft is
+    // still shown.
     void prepareExact(qreal ratio);
 
 private:
@@ -67,6 +69,7 @@ private:
     void paintHandles(QPainter& painter);
     // The picture at `pixels`, smoothly scaled down and kept while neither changes.
     QImage displayPicture(QSize pixels);
+    bool displayPictureKept(QSize pixels) const;
 
     DrawToolViewController* m_controller;
     // The kept images live in memory of their own, reused as they are made again; each is declared before
