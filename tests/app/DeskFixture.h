@@ -11,6 +11,7 @@
 #include "platform/NotificationNames.h"
 #include "support/NoticeSpy.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -35,7 +36,14 @@ protected:
     static bool activate(QWidget* window)
     {
         window->activateWindow();
-        return waitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+        return waitUntil([window] { return hasKeyboard(window); });
+    }
+
+    // Keys typed now go to `window`: its own platform window has the keyboard, or a native window inside it
+    // (the test platform hands the keyboard to every window it shows, native children included).
+    static bool hasKeyboard(const QWidget* window)
+    {
+        return QGuiApplication::focusWindow() && QApplication::activeWindow() == window;
     }
 
     // A key typed on the keyboard: it goes to the window that has the keyboard.

@@ -202,7 +202,7 @@ TEST_F(DeskQuestionsTest, AQuestionClosedByTheWindowManagerIsCancelledAndCanBeAs
                 type(Qt::Key_Escape);
             // Gone, and the keyboard is back with the desk.
             ASSERT_TRUE(waitUntil([&] {
-                return c.shown().isEmpty() && QGuiApplication::focusWindow() == delegate->mainWindow()->windowHandle();
+                return c.shown().isEmpty() && hasKeyboard(delegate->mainWindow());
             }));
         }
         EXPECT_TRUE(canvasDrawn());
