@@ -42,16 +42,6 @@ QString controlTitle(DrawToolViewController::Control control)
     return {};
 }
 
-QImage clearImage(QSize pixels, qreal ratio)
-{
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 }  // namespace
 
 void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSize deviceSize, qreal ratio)
@@ -60,14 +50,16 @@ void ClipBoxPainter::paint(QPainter& painter, const QTransform& boxToDevice, QSi
     if (boxSize.isEmpty())
         return;
     // A box scaled changes size at every pointer event: kept, its image would be made and then laid again,
-    // two passes over the box each time. It is drawn straight through its transform instead, in one.
-    const QImage& box = m_controller->isScale() ? kNoImage : body(ratio);
+    // two passes over the box each time. It is drawn straight through its transform instead, in one, as a
+    // draft; the draft stays until the exact box is asked for.
+    m_draft = m_controller->isScale() || (m_draft && bodyKey(ratio) != m_bodyKey);
+    const QImage& box = m_draft ? kNoImage : body(ratio);
     if (box.isNull()) {
-        // Being scaled, or no memory for the kept images: the box is drawn straight through its transform.
+        // A draft, or no memory for the kept images: the box is drawn straight through its transform.
         painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, !m_draft);
         painter.setTransform(boxToDevice, true);
-        paintBody(painter, !m_controller->isScale());
+        paintBody(painter, !m_draft, m_draft);
         painter.restore();
     } else if (const QImage& turnedBox = turned(box, boxToDevice, deviceSize, ratio); !turnedBox.isNull()) {
         painter.drawImage(QPointF(0, 0), turnedBox);
@@ -110,13 +102,42 @@ ClipBoxPainter::BodyKey ClipBoxPainter::bodyKey(qreal ratio) const
     return key;
 }
 
+void ClipBoxPainter::prepareExact(qreal ratio)
+{
+    if (m_controller->isScale())
+        return;
+    // The picture's screen-sized copy first, on its own: its smooth scaling is as long as the rest.
+    if (m_controller->holdsPicture()) {
+        const QSizeF boxSize = m_controller->frame().size();
+        // Counted as the box's own painter counts them.
+        const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
+        const QSize pixels = QTransform::fromScale(ratio, ratio).mapRect(content).size().toSize();
+        if (!displayPictureKept(pixels)) {
+            displayPicture(pixels);
+            return;
+        }
+    }
+    body(ratio);
+    m_draft = false;
+}
+
+bool ClipBoxPainter::displayPictureKept(QSize pixels) const
+{
+    const QImage picture = m_controller->picture();
+    // A picture no larger than its place is shown as it is.
+    if (picture.width() <= pixels.width() || picture.height() <= pixels.height())
+        return true;
+    return m_displayKey == picture.cacheKey() && m_displayPicture.size() == pixels;
+}
+
 const QImage& ClipBoxPainter::body(qreal ratio)
 {
     const BodyKey key = bodyKey(ratio);
     if (key == m_bodyKey && !m_body.isNull())
         return m_body;
     const QSize pixels = (key.boxSize * ratio).toSize();
-    m_body = clearImage(pixels, ratio);
+    m_body = QImage();
+    m_body = m_bodyMemory.clearImage(pixels, ratio);
     m_bodyKey = key;
     if (!m_body.isNull()) {
         QPainter painter(&m_body);
@@ -142,7 +163,7 @@ const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToD
     m_turned = QImage();
     if (!repeated)
         return m_turned;
-    m_turned = clearImage(deviceSize * ratio, ratio);
+    m_turned = m_turnedMemory.clearImage(deviceSize * ratio, ratio);
     if (!m_turned.isNull()) {
         QPainter painter(&m_turned);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -152,16 +173,25 @@ const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToD
     return m_turned;
 }
 
-void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture)
+void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture, bool draft)
 {
     const QSizeF boxSize = m_controller->frame().size();
     const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
 
-    // The band around the content area, and the content area's edge.
-    QPainterPath band;
-    band.addRect(QRectF(QPointF(0, 0), boxSize));
-    band.addRect(content);
-    painter.fillPath(band, kBoxColor);
+    // The band around the content area, and the content area's edge. A hard-edged draft of an unturned box
+    // fills it as four rectangles, which takes a fraction of the time of the path.
+    if (draft && painter.deviceTransform().type() <= QTransform::TxScale) {
+        const qreal width = boxSize.width();
+        painter.fillRect(QRectF(0, 0, width, content.top()), kBoxColor);
+        painter.fillRect(QRectF(0, content.bottom(), width, boxSize.height() - content.bottom()), kBoxColor);
+        painter.fillRect(QRectF(0, content.top(), content.left(), content.height()), kBoxColor);
+        painter.fillRect(QRectF(content.right(), content.top(), width - content.right(), content.height()), kBoxColor);
+    } else {
+        QPainterPath band;
+        band.addRect(QRectF(QPointF(0, 0), boxSize));
+        band.addRect(content);
+        painter.fillPath(band, kBoxColor);
+    }
     painter.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DashLine));
     painter.drawRect(content);
 
@@ -172,7 +202,7 @@ void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture)
         if (exactPicture || m_displayPicture.isNull() || m_displayKey != m_controller->picture().cacheKey()) {
             painter.drawImage(content, displayPicture(pixels));
         } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !draft);
             painter.drawImage(content, m_displayPicture);
         }
         painter.restore();
@@ -187,10 +217,9 @@ QImage ClipBoxPainter::displayPicture(QSize pixels)
     const QImage picture = m_controller->picture();
     if (picture.width() <= pixels.width() || picture.height() <= pixels.height())
         return picture;
-    const qint64 key = picture.cacheKey();
-    if (key != m_displayKey || m_displayPicture.size() != pixels) {
+    if (!displayPictureKept(pixels)) {
         m_displayPicture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_displayKey = key;
+        m_displayKey = picture.cacheKey();
     }
     return m_displayPicture;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DrawToolViewController.h"
+#include "canvas/ReusedImageMemory.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -15,8 +16,10 @@ class QPainter;
 // shown the same way twice running, the turned image is kept as well, so that moving a turned box costs one
 // copy per pointer event and turning it one transformed copy. Each image is made again only when something it shows changes. While the box is
 // being scaled nothing is kept (its size changes at every event): it is drawn straight through its
-// transform, the picture stretched from its last screen-sized copy, and scaled exactly again once the
-// gesture ends. The lasso and the rubbing strokes change under the pointer and are painted over it live.
+// transform in a quick draft, hard-edged, the picture stretched from its last screen-sized copy without
+// smoothing. The draft stays on screen after the gesture until the owner asks for the exact box
+// (prepareExact), once the pointer rests: making it then costs a step of its own, apart from the step
+// that shows it. The lasso and the rubbing strokes change under the pointer and are painted over it live.
 class ClipBoxPainter {
 public:
     explicit ClipBoxPainter(DrawToolViewController* controller)
@@ -27,6 +30,12 @@ public:
     // Paints the box into a device of `deviceSize` logical points at `ratio` device pixels each, through
     // `boxToDevice` (box coordinates, y-down from the box's top-left, to the device's).
     void paint(QPainter& painter, const QTransform& boxToDevice, QSize deviceSize, qreal ratio);
+    // The last paint showed the draft of a scaled box, which the exact box is still to replace.
+    bool draftShown() const { return m_draft; }
+    // Makes the exact box for a device of `ratio` device pixels a point, for the next paint to show, a
+    // piece at each call (the picture's screen-sized copy, then the box): called again while the draft is
+    // still shown.
+    void prepareExact(qreal ratio);
 
 private:
     struct BodyKey {
@@ -54,17 +63,24 @@ private:
     const QImage& body(qreal ratio);
     // The box laid through the transform, or null when it is not kept.
     const QImage& turned(const QImage& box, const QTransform& boxToDevice, QSize deviceSize, qreal ratio);
-    void paintBody(QPainter& painter, bool exactPicture);
+    // A draft is hard-edged and stretches the picture without smoothing.
+    void paintBody(QPainter& painter, bool exactPicture, bool draft = false);
     void paintControls(QPainter& painter);
     void paintHandles(QPainter& painter);
     // The picture at `pixels`, smoothly scaled down and kept while neither changes.
     QImage displayPicture(QSize pixels);
+    bool displayPictureKept(QSize pixels) const;
 
     DrawToolViewController* m_controller;
+    // The kept images live in memory of their own, reused as they are made again; each is declared before
+    // the image that lives in it, so that the image goes first.
+    ReusedImageMemory m_bodyMemory;
+    ReusedImageMemory m_turnedMemory;
     QImage m_body;
     BodyKey m_bodyKey;
     QImage m_turned;
     TurnedKey m_turnedKey;
     QImage m_displayPicture;
     qint64 m_displayKey = 0;
+    bool m_draft = false;
 };

@@ -9,12 +9,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// How long the pointer rests before the draft of a scaled box is replaced, and the time between making
+// the exact box and showing it.
+constexpr int kRestMs = 50;
+constexpr int kApartMs = 10;
+
+}  // namespace
+
 DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     : QWidget(host)
     , m_controller(controller)
     , m_painter(std::make_unique<ClipBoxPainter>(controller))
 {
     setObjectName(QStringLiteral("drawToolView"));
+    m_exactTimer.setSingleShot(true);
+    connect(&m_exactTimer, &QTimer::timeout, this, &DrawToolView::replaceDraft);
     setMouseTracking(true);
     hide();
     connect(controller, &DrawToolViewController::changed, this, &DrawToolView::updateFromController);
@@ -90,6 +101,20 @@ void DrawToolView::paintEvent(QPaintEvent*)
     if (m_controller->isClosing())
         painter.setOpacity(1 - 0.7 * m_controller->closingProgress());
     m_painter->paint(painter, boxToWidget(), size(), devicePixelRatioF());
+    if (m_painter->draftShown() && !m_controller->isScale())
+        m_exactTimer.start(kRestMs);
+}
+
+void DrawToolView::replaceDraft()
+{
+    if (m_controller->isScale())
+        return;
+    if (m_painter->draftShown()) {
+        m_painter->prepareExact(devicePixelRatioF());
+        m_exactTimer.start(kApartMs);
+    } else {
+        update();
+    }
 }
 
 void DrawToolView::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
@@ -37,6 +38,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The draft of a scaled box is replaced once the pointer rests: the exact box is made in one step and
+    // shown in a later one, so that neither holds the window long.
+    void replaceDraft();
+
     DrawToolViewController* m_controller;
     std::unique_ptr<ClipBoxPainter> m_painter;
+    QTimer m_exactTimer;
 };

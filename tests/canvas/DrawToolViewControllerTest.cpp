@@ -746,6 +746,10 @@ TEST_F(DrawToolViewControllerTest, TheViewShowsEveryChangeOfTheBoxAlthoughItKeep
         bool looksTheSame;  // in the view, which moves with the box
         bool exact;  // shown as a fresh painter shows it (not while the picture is stretched)
     };
+    // Laying the box through a turn rounds a few edge pixels differently by where it goes on the way (the
+    // view's kept image, or straight onto the view, at another offset). What is left out of date differs
+    // in thousands.
+    constexpr int kRoundedPixels = 16;
     const Change changes[] = {
         {"nothing yet", [] {}, false, true},
         {"a picture", [&] { tool.dupContext(); }, false, true},
@@ -761,13 +765,18 @@ TEST_F(DrawToolViewControllerTest, TheViewShowsEveryChangeOfTheBoxAlthoughItKeep
              tool.scaleWithPoint(tool.centerPoint() + QPointF(190, -170));
          },
          false, false},
-        {"its end", [&] { tool.endScaleWithPoint({}); }, false, true},
+        // The gesture's end leaves the draft on screen: the exact box is not made in the release's step.
+        {"its end", [&] { tool.endScaleWithPoint({}); }, true, false},
+        {"the pointer at rest",
+         [&] {
+             ASSERT_TRUE(waitUntil([&] {
+                 const Shown shown = shownAndFresh(tool);
+                 return countDifferences(shown.view, shown.fresh) <= kRoundedPixels;
+             }));
+         },
+         false, true},
         {"a move by a fraction", [&] { drag({{250, 250}, {250.5, 250.25}}); }, false, true},
     };
-    // Laying the box through a turn rounds a few edge pixels differently by where it goes on the way (the
-    // view's kept image, or straight onto the view, at another offset). What is left out of date differs
-    // in thousands.
-    constexpr int kRoundedPixels = 16;
     QImage before = QImage(tool.view()->size(), QImage::Format_ARGB32_Premultiplied);
     before.fill(Qt::transparent);
     for (const Change& change : changes) {
