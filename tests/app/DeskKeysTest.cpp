@@ -140,8 +140,6 @@ TEST_F(DeskKeysTest, TheTildeTypedWithShiftChoosesTheEraser)
     EXPECT_EQ(editor()->prjModel()->imageCount(), pages);
 }
 
-// After a click on a side window the window manager gives it the keyboard: the desk's keys act there as in the
-// desk's own window, and only a text field keeps the letters typed into it.
 // The frame manager's window, made ahead of its first opening, leaves the widgets of the main window inside
 // the main window's own: none becomes a native window of its own, which would take the keyboard from the desk
 // where the platform hands it to each window it shows.
@@ -160,6 +158,8 @@ TEST_F(DeskKeysTest, TheWindowMadeAheadLeavesTheDeskInsideTheMainWindow)
     EXPECT_EQ(QGuiApplication::focusWindow(), delegate->mainWindow()->windowHandle());
 }
 
+// After a click on a side window the window manager gives it the keyboard: the desk's keys act there as in the
+// desk's own window, and only a text field keeps the letters typed into it.
 TEST_F(DeskKeysTest, TheDesksKeysActWhereverItsSideWindowsHaveTheKeyboard)
 {
     launchDesk();
