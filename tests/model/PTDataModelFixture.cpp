@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <cstdlib>
+
 PTDataModelFixture::PTDataModelFixture() : m_previousLibrary(AppPaths::libraryDir())
 {
     AppPaths::setLibraryDir(library());
@@ -30,9 +32,18 @@ PTDataModel& PTDataModelFixture::start()
 
 PTDataModel& PTDataModelFixture::startInstalling()
 {
-    m_defaults = std::make_unique<UserDefaults>(m_dir.filePath("Defaults.plist"));
+    m_defaults = std::make_unique<UserDefaults>(defaultsIn(root()));
     m_model = std::make_unique<PTDataModel>(*m_defaults);
     return *m_model;
+}
+
+void PTDataModelFixture::startAndEnd(const QString& root)
+{
+    AppPaths::setLibraryDir(libraryIn(root));
+    UserDefaults defaults(defaultsIn(root));
+    PTDataModel model(defaults);
+    model.waitForLibraries();
+    std::_Exit(0);
 }
 
 void PTDataModelFixture::stop()
@@ -43,7 +54,7 @@ void PTDataModelFixture::stop()
 
 void PTDataModelFixture::writeDefaults(const QVariantMap& values)
 {
-    UserDefaults defaults(m_dir.filePath("Defaults.plist"));
+    UserDefaults defaults(defaultsIn(root()));
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         defaults.setObject(it.key(), it.value());
     ASSERT_TRUE(defaults.synchronize());
@@ -62,12 +73,17 @@ PTDataModel& PTDataModelFixture::startWithProjects(const QStringList& names, con
 
 QVariantMap PTDataModelFixture::defaultsOnDisk() const
 {
-    return PropertyList::read(m_dir.filePath("Defaults.plist")).value_or(QVariant()).toMap();
+    return PropertyList::read(defaultsIn(root())).value_or(QVariant()).toMap();
 }
 
-QString PTDataModelFixture::library() const
+QString PTDataModelFixture::libraryIn(const QString& root)
 {
-    return m_dir.filePath("Library");
+    return QDir(root).filePath("Library");
+}
+
+QString PTDataModelFixture::defaultsIn(const QString& root)
+{
+    return QDir(root).filePath("Defaults.plist");
 }
 
 QString PTDataModelFixture::projectFolder(const QString& name) const

@@ -17,6 +17,11 @@
 // start() builds the model the way the application does at launch, reading the defaults from disk, so a
 // stop() and a second start() are a restart.
 class PTDataModelFixture : public ::testing::Test {
+public:
+    // For a spawned child of a test: start() over that test's data root (its root()); then the process ends at
+    // once, saving nothing more, as a killed one would.
+    [[noreturn]] static void startAndEnd(const QString& root);
+
 protected:
     PTDataModelFixture();
     ~PTDataModelFixture() override;
@@ -35,7 +40,7 @@ protected:
     QVariantMap defaultsOnDisk() const;
 
     QString root() const { return m_dir.path(); }
-    QString library() const;
+    QString library() const { return libraryIn(root()); }
     QString projectFolder(const QString& name) const;
     // Every file and folder under the temporary folder, as relative paths.
     QSet<QString> allEntries() const;
@@ -48,6 +53,9 @@ protected:
     PTDataModel& model() { return *m_model; }
 
 private:
+    static QString libraryIn(const QString& root);
+    static QString defaultsIn(const QString& root);
+
     QTemporaryDir m_dir;
     QString m_previousLibrary;
     std::unique_ptr<UserDefaults> m_defaults;

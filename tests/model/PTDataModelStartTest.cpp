@@ -2,12 +2,14 @@
 
 #include "ResourcesOverride.h"
 #include "TestFiles.h"
+#include "support/SpawnedTest.h"
 #include "support/WaitUntil.h"
 
 #include "model/BackgroundLibrary.h"
 #include "model/ExtenDataModel.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
 
@@ -17,9 +19,9 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -78,6 +80,10 @@ StartState stateOf(PTDataModel& model)
         state.pageIcons.append(page.iconName);
     return state;
 }
+
+// The dying start runs in a child, this test binary started anew with one test and these variables.
+const QString kChildRoot = QStringLiteral("PELTRA_START_CHILD_ROOT");
+const QString kChildResources = QStringLiteral("PELTRA_START_CHILD_RESOURCES");
 
 class PTDataModelStartTest : public PTDataModelFixture {
 protected:
@@ -396,6 +402,18 @@ TEST_F(PTDataModelStartTest, OldUserBackgroundsAreRehomed)
     EXPECT_EQ(strings(saved.value("BackgroundsNameArrayKey")), started.backgroundLibrary().backgroundsNameArray());
 }
 
+// The child's part: a start whose first large copy the file-size limit kills.
+TEST(PTDataModelStartChild, StartUnderAFileSizeLimit)
+{
+    if (qEnvironmentVariableIsEmpty(qPrintable(kChildRoot)))
+        GTEST_SKIP() << "started by AStartThatDiesWhileInstallingTheBackgroundsInstallsThemAgain only";
+    SpawnedTest::becomeChild();
+    AppPaths::setResourcesDir(qEnvironmentVariable(qPrintable(kChildResources)));
+    const rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PTDataModelFixture::startAndEnd(qEnvironmentVariable(qPrintable(kChildRoot)));
+}
+
 // A first start that dies while it installs the built-in backgrounds (here: the file-size limit kills it
 // at the first large copy) has saved the project list, the version and that the backgrounds are due, and
 // left no background folder half made: the next start installs them again, whole, and then they are no
@@ -405,16 +423,9 @@ TEST_F(PTDataModelStartTest, AStartThatDiesWhileInstallingTheBackgroundsInstalls
     QTemporaryDir bundle;
     TestFiles::write(bundle.filePath("SCBackground000_0.jpg"), QByteArray(1 << 20, 'x'));
     TestFiles::write(bundle.filePath("SSBackground000.png"), "static");
-    {
-        const ResourcesOverride resources(bundle.path());
-        const auto startUnderAFileSizeLimit = [this] {
-            const rlimit limit{256 * 1024, 256 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            start();
-            std::_Exit(0);
-        };
-        EXPECT_EXIT(startUnderAFileSizeLimit(), ::testing::KilledBySignal(SIGXFSZ), "");
-    }
+    const int status = SpawnedTest::run(QStringLiteral("PTDataModelStartChild.StartUnderAFileSizeLimit"),
+                                        {{kChildRoot, root()}, {kChildResources, bundle.path()}});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "wait status " << status;
     const QVariantMap interrupted = defaultsOnDisk();
     ASSERT_EQ(strings(interrupted.value("ProjectsNameArrayKey")), QStringList{"test"});
     EXPECT_EQ(interrupted.value("AppVersion").toLongLong(), 140);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// Runs one test of this test binary in a process of its own: a new start of the program, not a copy of this
+// one. A copy made by fork() while other threads run holds their locks (the allocator's among them) with no
+// thread left to free them, so a child that starts threads of its own can wait forever; a new start has no
+// such state. The child learns what it needs through `variables`, set beside this process's environment, and
+// finds its parent's folders there. Its standard output is dropped; its errors go where this process's go.
+namespace SpawnedTest {
+
+// The test's full name ("Suite.Name"). Answers the child's wait status (as waitpid gives it), or -1 when it
+// could not be started.
+int run(const QString& test, const QMap<QString, QString>& variables);
+
+// For the child: it dies with the test that started it, and its own per-test folders, which a child that is
+// killed never removes, go now.
+void becomeChild();
+
+}  // namespace SpawnedTest
