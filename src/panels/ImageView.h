@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ScaledImageCopy.h"
+#include "canvas/ScaledImageCopy.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "panels/ScaledImageCopy.h"
+#include "canvas/ScaledImageCopy.h"
 
 #include <QPainter>
 
@@ -6,12 +6,17 @@
 
 const QImage& ScaledImageCopy::copyFor(const QImage& image, QSize size, qreal ratio)
 {
-    if (!m_copy.isNull() && image.cacheKey() == m_sourceKey && size == m_size && ratio == m_ratio)
+    const qint64 key = image.cacheKey();
+    const bool steady = key == m_lastAsked;
+    m_lastAsked = key;
+    if (!m_copy.isNull() && key == m_sourceKey && size == m_size && ratio == m_ratio)
         return m_copy;
     m_copy = QImage();
     m_sourceKey = 0;
     const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     if (image.isNull() || pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > qint64(image.width()) * image.height())
+        return m_copy;
+    if (m_making == Making::WhenSteady && !steady)
         return m_copy;
     QImage copy = m_memory.clearImage(pixels, ratio);
     if (copy.isNull())
@@ -22,7 +27,7 @@ const QImage& ScaledImageCopy::copyFor(const QImage& image, QSize size, qreal ra
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
     painter.end();
     m_copy = copy;
-    m_sourceKey = image.cacheKey();
+    m_sourceKey = key;
     m_size = size;
     m_ratio = ratio;
     return m_copy;
@@ -32,5 +37,6 @@ void ScaledImageCopy::clear()
 {
     m_copy = QImage();
     m_sourceKey = 0;
+    m_lastAsked = 0;
     m_memory = ReusedImageMemory();
 }
