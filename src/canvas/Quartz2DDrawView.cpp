@@ -283,8 +283,14 @@ void Quartz2DDrawView::paintEvent(QPaintEvent* event)
         paintTurned(painter, event->region());
         return;
     }
-    if (size() != CanvasGeometry::kDrawingSize)
+    if (size() != CanvasGeometry::kDrawingSize) {
+        const QImage& scaled = m_scaledLayer.copyFor(layer, size(), devicePixelRatioF());
+        if (!scaled.isNull()) {
+            painter.drawImage(QPointF(0, 0), scaled);
+            return;
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     for (const QRect& target : event->region()) {
         const QRectF shown(target);
         painter.drawImage(shown, layer, CanvasGeometry::layerRectShownInViewRect(shown, QSizeF(size())));

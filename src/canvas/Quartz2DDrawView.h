@@ -4,6 +4,7 @@
 #include "canvas/CanvasPreferences.h"
 #include "canvas/DrawViewFrame.h"
 #include "canvas/LayerCanvas.h"
+#include "canvas/ScaledImageCopy.h"
 #include "canvas/SpacePanZoom.h"
 #include "platform/Resources.h"
 
@@ -144,6 +145,8 @@ private:
 
     std::shared_ptr<CanvasPreferences> m_preferences;
     LayerCanvas m_canvas;
+    // The layer at the view's size while it is not drawn on, for repaints of the whole view under a clip box.
+    ScaledImageCopy m_scaledLayer{ScaledImageCopy::Making::WhenSteady};
     OpenGLDrawViewDelegate* m_delegate = nullptr;
     Quartz2DDrawViewDelegate* m_drawToolDelegate = nullptr;
     QWidget* m_markContentView = nullptr;

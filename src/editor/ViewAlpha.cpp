@@ -1,5 +1,7 @@
 #include "editor/ViewAlpha.h"
 
+#include "panels/ImageView.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
 
@@ -7,6 +9,12 @@ void ViewAlpha::setAlpha(QWidget* view, double alpha)
 {
     if (!view)
         return;
+    // An image view paints its own alpha: the canvas's stack is repainted under every move of a clip box,
+    // and an effect would render each of its views offscreen for each repaint.
+    if (auto* image = qobject_cast<ImageView*>(view)) {
+        image->setOpacity(alpha);
+        return;
+    }
     if (alpha >= 1.0) {
         view->setGraphicsEffect(nullptr);
         return;
@@ -21,6 +29,8 @@ void ViewAlpha::setAlpha(QWidget* view, double alpha)
 
 double ViewAlpha::alpha(const QWidget* view)
 {
+    if (const auto* image = qobject_cast<const ImageView*>(view))
+        return image->opacity();
     const auto* effect = view ? qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect()) : nullptr;
     return effect ? effect->opacity() : 1.0;
 }

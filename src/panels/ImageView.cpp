@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
@@ -15,6 +16,8 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent)
 void ImageView::setImage(const QImage& image)
 {
     m_image = image;
+    if (m_image.isNull())
+        m_scaled.clear();
     update();
 }
 
@@ -31,13 +34,32 @@ void ImageView::setTurn(qreal degrees, TurnCentre centre)
     update();
 }
 
+void ImageView::setOpacity(qreal opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
+    if (m_image.isNull() || width() <= 0 || height() <= 0 || m_opacity <= 0)
         return;
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
+    const bool turned = std::fmod(m_turn, 360.0) != 0;
+    if (!turned && m_caps.isNull()) {
+        // Only the part to repaint is copied (the painter is clipped to it), with no scaling.
+        const QImage& scaled = m_scaled.copyFor(m_image, size(), devicePixelRatioF());
+        if (!scaled.isNull()) {
+            painter.drawImage(QPointF(0, 0), scaled);
+            return;
+        }
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (std::fmod(m_turn, 360.0) != 0) {
+    if (turned) {
         const QWidget* parent = m_turnCentre == TurnCentre::Parent ? parentWidget() : nullptr;
         painter.setTransform(parent ? CanvasGeometry::turnTransform(QPointF(pos()), QSizeF(parent->size()), m_turn)
                                     : CanvasGeometry::turnTransform(QPointF(), QSizeF(size()), m_turn));

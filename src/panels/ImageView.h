@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/ScaledImageCopy.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -22,12 +24,20 @@ public:
     void setTurn(qreal degrees, TurnCentre centre = TurnCentre::Parent);
     qreal turn() const { return m_turn; }
 
+    // How opaque the view paints (1 opaque, 0 nothing, though the view stays in place). The view paints its
+    // own alpha rather than carrying an opacity effect, which would render it offscreen for every repaint.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_image;
+    // The image at its size on screen, for the plain case (upright, no caps) that is repainted most.
+    ScaledImageCopy m_scaled;
     QMargins m_caps;
     qreal m_turn = 0;
     TurnCentre m_turnCentre = TurnCentre::Parent;
+    qreal m_opacity = 1;
 };

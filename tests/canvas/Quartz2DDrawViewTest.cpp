@@ -10,6 +10,7 @@
 #include "EventSpy.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/ScaledPictures.h"
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
 
@@ -434,6 +435,36 @@ TEST_F(Quartz2DDrawViewTest, BrushRingFollowsThePointerAtTheToolsSize)
 }
 
 }  // namespace
+
+// The view smaller than the layer keeps the layer scaled to its size while nothing draws on it (for repaints
+// under a clip box); a stroke after that shows at once, and every whole repaint shows the layer as scaled.
+TEST_F(Quartz2DDrawViewTest, AStrokeShowsOverTheScaledLayerKeptWhileTheCanvasRests)
+{
+    view->pasteImage(ScaledPictures::picture(CanvasGeometry::kDrawingSize, 0x2468));
+    // The view's own painting, without the window's background.
+    const auto shown = [this] {
+        QImage target(view->size(), QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        view->render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        return target;
+    };
+    const auto shownAsScaled = [&] {
+        return ScaledPictures::largestDifference(
+            shown(), ScaledPictures::smoothlyScaled(view->canvas().layer(), view->size(), 1.0));
+    };
+    // Repaints of the resting canvas, the later ones from its copy.
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_EQ(shownAsScaled(), 0) << repaint;
+    view->setBrushColor(Qt::black);
+    view->setBrushAlpha(1.0f);
+    press(view, {100, 300});
+    for (int x = 120; x <= 300; x += 20)
+        drag(view, {static_cast<qreal>(x), 300});
+    release(view, {300, 300});
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_EQ(shownAsScaled(), 0) << repaint;
+    EXPECT_GT(qAlpha(shown().pixel(200, 300)), 200);
+}
 
 TEST_F(Quartz2DDrawViewTest, StrokeOnACanvasTurnedAQuarterLandsUnderThePointer)
 {

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "canvas/RotateView.h"
+#include "editor/ViewAlpha.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 
@@ -102,6 +103,25 @@ TEST_F(EditorRotationTest, StillPictureLaysTheMiddleGroundUnderTheForeground)
     o.otherLay->setImage(patch(Qt::red, QRect(0, 0, 640, 960)));
     o.otherLay->hide();
     EXPECT_EQ(editor->preImage().pixel(100, 100), QColor(Qt::blue).rgb());
+}
+
+// The onion skin shows in the still picture as faint as on the desk, where its views paint their alpha.
+TEST_F(EditorRotationTest, StillPictureShowsTheOnionSkinAsFaintAsTheDesk)
+{
+    bind();
+    const ModelViewOutlets& o = editor->outlets();
+    const double alpha = ViewAlpha::alpha(o.backFrame);
+    ASSERT_GT(alpha, 0.0);
+    ASSERT_LT(alpha, 1.0);
+    EXPECT_EQ(ViewAlpha::alpha(o.nextFrame), alpha);
+    EXPECT_EQ(o.backFrame->graphicsEffect(), nullptr);
+    canvas()->hide();
+    o.backgroundImageView->hide();
+    o.otherLay->hide();
+    o.nextFrame->hide();
+    o.backFrame->show();
+    o.backFrame->setImage(patch(Qt::red, QRect(0, 0, 1280, 960)));
+    EXPECT_NEAR(qAlpha(editor->preImage().pixel(100, 100)), 255 * alpha, 2);
 }
 
 }  // namespace
