@@ -2,8 +2,9 @@
 // PELTRA_APPS, a comma-separated list of name=path, to put an older build beside it) on the X display named by
 // DISPLAY, which needs a window manager, with a project of 200 pages and the same with 5,000, the pointer over
 // the frame manager. Keys, the pointer and the wheel go through the X server's test extension, as a person's
-// do. Beside them a probe sends the window manager's ping to the editor's window every 4 ms: Qt answers it on
-// the main thread, so the longest wait for an answer is the longest the window could not answer (a step).
+// do. Beside them a probe, on a thread of its own, sends the window manager's ping to the editor's window every
+// 4 ms: Qt answers it on the main thread, so the longest wait for an answer is the longest the window could not
+// answer (a step).
 //
 // One launch per iteration; each measures, in this order:
 // - open: "f" opens the frame manager; the longest step until the window is quiet again, and when the first
@@ -43,12 +44,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -128,36 +131,95 @@ QString copyOfHome(const QString& source, const QTemporaryDir& scratch, int seri
 // Beside it, the X server's own answer to a request of another connection: a server busy or held by the
 // window manager (which holds it while it takes on a new window) delays every program's answer, and that wait
 // is the display's, not the program's.
+// The probe runs on a thread of its own with connections of its own: the bench's own requests (looking for a
+// window, reading the screen) wait for the X server in turn, and a ping answered meanwhile must not count as
+// a wait of the program.
 class PingProbe {
 public:
-    PingProbe(Display* display, Window target)
-        : m_display(display), m_target(target), m_control(XOpenDisplay(nullptr), XCloseDisplay)
+    explicit PingProbe(Window target)
+        : m_display(XOpenDisplay(nullptr), XCloseDisplay), m_control(XOpenDisplay(nullptr), XCloseDisplay), m_target(target)
     {
-        m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-        m_ping = XInternAtom(display, "_NET_WM_PING", False);
+        if (!m_display)
+            return;
+        m_protocols = XInternAtom(m_display.get(), "WM_PROTOCOLS", False);
+        m_ping = XInternAtom(m_display.get(), "_NET_WM_PING", False);
+        // Qt sends its answers to the root window, to those who follow its structure.
+        XSelectInput(m_display.get(), DefaultRootWindow(m_display.get()), SubstructureNotifyMask | StructureNotifyMask);
+        XSync(m_display.get(), False);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PingProbe()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    PingProbe(const PingProbe&) = delete;
+    PingProbe& operator=(const PingProbe&) = delete;
+
+    // From here on the longest wait counts afresh.
+    void beginPhase()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_longest = 0;
+        m_overFrame = 0;
+        m_serverLongest = 0;
+    }
+    double longestMs() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_longest;
+    }
+    // The longest the X server took to answer another connection in the phase.
+    double serverLongestMs() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_serverLongest;
+    }
+    qint64 overFrame() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_overFrame;
+    }
+    bool quietSince(Clock::time_point since) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_lastSlow < since;
     }
 
-    // Sends a ping when one is due and takes in the answers that came.
-    void poll()
+private:
+    void run()
     {
-        const Clock::time_point now = Clock::now();
-        if (now >= m_next) {
-            send(now);
-            m_next = now + kPingInterval;
-            if (m_control) {
-                XSync(m_control.get(), False);
-                m_serverLongest = std::max(m_serverLongest, Millis(Clock::now() - now).count());
+        Clock::time_point next = Clock::now();
+        while (!m_stop) {
+            const Clock::time_point now = Clock::now();
+            if (now >= next) {
+                send(now);
+                next = now + kPingInterval;
+                if (m_control) {
+                    XSync(m_control.get(), False);
+                    const double answer = Millis(Clock::now() - now).count();
+                    const std::lock_guard lock(m_mutex);
+                    m_serverLongest = std::max(m_serverLongest, answer);
+                }
             }
+            takeAnswers();
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
         }
-        while (XPending(m_display) > 0) {
+    }
+    void takeAnswers()
+    {
+        Display* display = m_display.get();
+        while (XPending(display) > 0) {
             XEvent event;
-            XNextEvent(m_display, &event);
+            XNextEvent(display, &event);
             if (event.type != ClientMessage || static_cast<Atom>(event.xclient.data.l[0]) != m_ping)
                 continue;
             const auto it = m_sent.find(event.xclient.data.l[1]);
             if (it == m_sent.end())
                 continue;
             const double waited = Millis(Clock::now() - it->second).count();
+            const std::lock_guard lock(m_mutex);
             m_longest = std::max(m_longest, waited);
             if (waited > kFrameMs)
                 ++m_overFrame;
@@ -166,23 +228,11 @@ public:
             m_sent.erase(it);
         }
         // A ping still unanswered is a step still under way.
-        if (!m_sent.empty() && Millis(Clock::now() - m_sent.begin()->second).count() > kQuickAnswerMs)
+        if (!m_sent.empty() && Millis(Clock::now() - m_sent.begin()->second).count() > kQuickAnswerMs) {
+            const std::lock_guard lock(m_mutex);
             m_lastSlow = Clock::now();
+        }
     }
-    // From here on the longest wait counts afresh.
-    void beginPhase()
-    {
-        m_longest = 0;
-        m_overFrame = 0;
-        m_serverLongest = 0;
-    }
-    double longestMs() const { return m_longest; }
-    // The longest the X server took to answer another connection in the phase.
-    double serverLongestMs() const { return m_serverLongest; }
-    qint64 overFrame() const { return m_overFrame; }
-    bool quietSince(Clock::time_point since) const { return m_lastSlow < since; }
-
-private:
     void send(Clock::time_point now)
     {
         XEvent event{};
@@ -193,23 +243,27 @@ private:
         event.xclient.data.l[0] = static_cast<long>(m_ping);
         event.xclient.data.l[1] = ++m_serial;
         event.xclient.data.l[2] = static_cast<long>(m_target);
-        XSendEvent(m_display, m_target, False, NoEventMask, &event);
-        XFlush(m_display);
+        XSendEvent(m_display.get(), m_target, False, NoEventMask, &event);
+        XFlush(m_display.get());
         m_sent.emplace(m_serial, now);
     }
 
-    Display* m_display;
-    Window m_target;
+    std::unique_ptr<Display, int (*)(Display*)> m_display;
     std::unique_ptr<Display, int (*)(Display*)> m_control;
+    Window m_target;
     Atom m_protocols = 0;
     Atom m_ping = 0;
+    // The probe's thread only.
     long m_serial = 0x50000000;
     std::map<long, Clock::time_point> m_sent;
-    Clock::time_point m_next;
+    // Read by the bench's thread.
+    mutable std::mutex m_mutex;
     Clock::time_point m_lastSlow;
     double m_longest = 0;
     double m_serverLongest = 0;
     qint64 m_overFrame = 0;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
 };
 
 // What the person does, through the X server's test extension.
@@ -308,7 +362,7 @@ Panel panelAt(const QRect& frame, qint64 pages)
 
 class Session {
 public:
-    Session(Display* display, pid_t pid, Window main) : m_display(display), m_pid(pid), m_probe(display, main), m_hands(display) {}
+    Session(Display* display, pid_t pid, Window main) : m_display(display), m_pid(pid), m_probe(main), m_hands(display) {}
 
     // Keeps the probe going for `for`, then until the window is quiet (at most `limit`); `each` runs at every
     // turn.
@@ -316,7 +370,6 @@ public:
     {
         const Clock::time_point start = Clock::now();
         for (;;) {
-            m_probe.poll();
             if (each)
                 each();
             const Clock::time_point now = Clock::now();
@@ -330,10 +383,8 @@ public:
     {
         Clock::time_point next = Clock::now();
         for (const auto& step : steps) {
-            while (Clock::now() < next) {
-                m_probe.poll();
+            while (Clock::now() < next)
                 std::this_thread::sleep_for(std::chrono::microseconds(250));
-            }
             step();
             next += kEventInterval;
         }
@@ -515,7 +566,7 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
     }
     // A window that goes away while it is being looked at is no reason to end the bench.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    // The windows' maps, and the answers to the pings, which Qt sends to the root window's structure.
+    // The windows' maps.
     XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask | StructureNotifyMask);
     const QString source = templateHome(pages);
     QTemporaryDir scratch;

@@ -2,8 +2,16 @@
 
 #include "managers/PTPaperView.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
+
+namespace {
+
+// From this many views first shown at once in a container, the container is hidden while they are shown.
+constexpr qsizetype kShowTogether = 4;
+
+}  // namespace
 
 PaperViewPool::PaperViewPool(PTDataModel& dataModel, PaperImageLoader* loader, PTPaperViewDelegate* delegate)
     : m_dataModel(dataModel), m_loader(loader), m_delegate(delegate)
@@ -49,32 +57,61 @@ void PaperViewPool::show(const QList<Placement>& placements)
     for (const Placement& placement : placements)
         listed.insert(placement.tile.get());
 
-    // Views deleted with their container go; views of tiles no longer listed come back.
+    // Views deleted with their container go; views of tiles no longer listed come back, still shown where
+    // they were until the end of this pass: each view shown or hidden under the pointer makes Qt ask the X
+    // server where the pointer is, a round trip, so a view shown is lent on as it stands.
     m_views.removeIf([](const QPointer<PTPaperView>& view) { return view.isNull(); });
     QList<PTPaperView*> free;
+    bool pressed = false;
     for (PTPaperView* view : views()) {
         if (view == m_held)
             continue;
+        pressed = pressed || view->isPressed();
         const PaperTileRef& tile = view->tile();
         if (tile && (listed.contains(tile.get()) || view->isPressed()))
             continue;
         if (tile)
             view->setTile(nullptr);
-        if (!view->isHidden())
-            view->removeFromSuperview();
         free.append(view);
     }
+    const auto lend = [&free](const QWidget* container) {
+        for (qsizetype i = free.size() - 1; i >= 0; --i) {
+            if (!free.at(i)->isHidden() && free.at(i)->parentWidget() == container)
+                return free.takeAt(i);
+        }
+        return free.isEmpty() ? nullptr : free.takeLast();
+    };
 
+    // A container's first showing of many views (the panel's opening) hides the container meanwhile and shows
+    // it again with them, a single round trip; it is painted whole then anyway. A container already showing
+    // views is left alone: hidden, it would be repainted whole for a scroll that paints a band. Never under a
+    // press, which a hidden view would lose.
+    QHash<QWidget*, qsizetype> showing;
+    for (const Placement& placement : placements)
+        ++showing[placement.container];
+    for (const PTPaperView* view : views()) {
+        if (!view->isHidden())
+            showing.remove(view->parentWidget());
+    }
+    QList<QWidget*> batched;
+    if (!pressed && !m_held) {
+        for (auto it = showing.cbegin(); it != showing.cend(); ++it) {
+            if (it.value() >= kShowTogether && it.key()->isVisible()) {
+                batched.append(it.key());
+                it.key()->hide();
+            }
+        }
+    }
     for (const Placement& placement : placements) {
         PTPaperView* view = placement.tile->view();
         if (view == m_held && view)
             continue;
         if (!view) {
-            if (!free.isEmpty()) {
-                view = free.takeLast();
-            } else {
+            view = lend(placement.container);
+            if (!view) {
                 view = new PTPaperView(m_dataModel, m_loader, placement.container);
                 view->setDelegate(m_delegate);
+                view->hide();
                 m_views.append(view);
             }
             view->setTile(placement.tile);
@@ -86,4 +123,10 @@ void PaperViewPool::show(const QList<Placement>& placements)
         if (view->isHidden())
             view->show();
     }
+    for (PTPaperView* view : std::as_const(free)) {
+        if (!view->isHidden())
+            view->removeFromSuperview();
+    }
+    for (QWidget* container : std::as_const(batched))
+        container->show();
 }

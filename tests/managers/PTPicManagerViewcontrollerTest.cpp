@@ -838,6 +838,43 @@ TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
     }
 }
 
+// A view that a scroll moves from a tile leaving sight to one coming into sight stays shown: each view shown
+// under the pointer costs the window system a round trip, and a scroll by the knob or a drag near the strip's
+// edge lends many views at once. A view is shown or hidden only where more or fewer are in sight.
+TEST_F(FrameManagerManyPagesTest, AScrollLendsItsViewsOnWithoutHidingThem)
+{
+    ASSERT_TRUE(controller->view()->isVisible());
+    class Counter : public QObject {
+    public:
+        std::map<QEvent::Type, int> count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            ++count[event->type()];
+            return false;
+        }
+    } counter;
+
+    // Steps of about a row, of a few rows and of many, down and back up; each is one layout.
+    float value = 0;
+    for (const float step : {0.013f, 0.013f, 0.004f, 0.03f, 0.05f, 0.2f, -0.013f, -0.05f, 0.5f, -0.3f}) {
+        for (PTPaperView* each : controller->paperViews())
+            each->installEventFilter(&counter);
+        counter.count.clear();
+        const auto made = static_cast<int>(controller->paperViews().size());
+        const auto before = static_cast<int>(shownViews().size());
+        value += step;
+        controller->setScrollValue(value);
+        const auto after = static_cast<int>(shownViews().size());
+        SCOPED_TRACE(testing::Message() << "scrolled to " << value);
+        // Views made in the step are shown too.
+        const int shown = counter.count[QEvent::Show] + static_cast<int>(controller->paperViews().size()) - made;
+        EXPECT_EQ(shown, std::max(after - before, 0));
+        EXPECT_EQ(counter.count[QEvent::Hide], std::max(before - after, 0));
+        expectTheRowsInSightShown();
+        expectViewsShowTheirTiles();
+    }
+}
+
 TEST_F(FrameManagerManyPagesTest, ADraggedTileScrollsTheStripNearItsLowerEdge)
 {
     const QStringList before = order();
