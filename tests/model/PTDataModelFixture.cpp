@@ -37,12 +37,19 @@ PTDataModel& PTDataModelFixture::startInstalling()
     return *m_model;
 }
 
-void PTDataModelFixture::startAndEnd(const QString& root)
+PTDataModelFixture::Started PTDataModelFixture::startOver(const QString& root)
 {
     AppPaths::setLibraryDir(libraryIn(root));
-    UserDefaults defaults(defaultsIn(root));
-    PTDataModel model(defaults);
-    model.waitForLibraries();
+    Started started;
+    started.defaults = std::make_unique<UserDefaults>(defaultsIn(root));
+    started.model = std::make_unique<PTDataModel>(*started.defaults);
+    started.model->waitForLibraries();
+    return started;
+}
+
+void PTDataModelFixture::startAndEnd(const QString& root)
+{
+    const Started started = startOver(root);
     std::_Exit(0);
 }
 

@@ -18,8 +18,13 @@
 // stop() and a second start() are a restart.
 class PTDataModelFixture : public ::testing::Test {
 public:
-    // For a spawned child of a test: start() over that test's data root (its root()); then the process ends at
-    // once, saving nothing more, as a killed one would.
+    // For a spawned child of a test: the model start() builds, over that test's data root (its root()).
+    struct Started {
+        std::unique_ptr<UserDefaults> defaults;
+        std::unique_ptr<PTDataModel> model;
+    };
+    static Started startOver(const QString& root);
+    // The same; then the process ends at once, saving nothing more, as a killed one would.
     [[noreturn]] static void startAndEnd(const QString& root);
 
 protected:

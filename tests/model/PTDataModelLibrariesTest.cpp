@@ -4,8 +4,10 @@
 #include "platform/NotificationNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/NoticeSpy.h"
+#include "support/SpawnedTest.h"
 #include "TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,6 @@
 #include <csignal>
 #include <random>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +29,14 @@ QStringList strings(const QVariant& list)
 }
 
 using PTDataModelLibrariesTest = PTDataModelFixture;
+
+// The killed change runs in a child, this test binary started anew with one test and these variables.
+const QString kChildRoot = QStringLiteral("PELTRA_BACKGROUND_CHILD_ROOT");
+const QString kChildFirst = QStringLiteral("PELTRA_BACKGROUND_CHILD_FIRST");
+const QString kChildSecond = QStringLiteral("PELTRA_BACKGROUND_CHILD_SECOND");
+const QString kChildCopy = QStringLiteral("PELTRA_BACKGROUND_CHILD_COPY");
+const QString kChildIcon = QStringLiteral("PELTRA_BACKGROUND_CHILD_ICON");
+const QString kChildReady = QStringLiteral("PELTRA_BACKGROUND_CHILD_READY");
 
 }  // namespace
 
@@ -120,6 +128,27 @@ TwoBackgrounds twoLargeBackgrounds(PTDataModel& model, const std::shared_ptr<Pro
 
 }  // namespace
 
+// The child's part: the library changing the copy back and forth, as background strokes and choices do, until
+// the parent kills it.
+TEST(PTDataModelLibrariesChild, ChangeTheCopyUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty(qPrintable(kChildRoot)))
+        GTEST_SKIP() << "started by AKillNeverLeavesAProjectWithoutAWholeBackground only";
+    SpawnedTest::becomeChild();
+    const PTDataModelFixture::Started started =
+        PTDataModelFixture::startOver(qEnvironmentVariable(qPrintable(kChildRoot)));
+    const BackgroundLibrary& library = started.model->backgroundLibrary();
+    const QString first = qEnvironmentVariable(qPrintable(kChildFirst));
+    const QString second = qEnvironmentVariable(qPrintable(kChildSecond));
+    const QString copy = qEnvironmentVariable(qPrintable(kChildCopy));
+    const QString icon = qEnvironmentVariable(qPrintable(kChildIcon));
+    for (int i = 0;; ++i) {
+        library.replaceProjectCopies(i % 2 == 0 ? second : first, copy, icon);
+        if (i == 0)
+            TestFiles::write(qEnvironmentVariable(qPrintable(kChildReady)), "changing");
+    }
+}
+
 // A project's copy of its background is replaced whole or not at all: killed at any moment of a change of
 // background, the project holds one of the two pictures, never none and never part of one.
 TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground)
@@ -135,26 +164,24 @@ TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground
     std::mt19937 random(48);
     for (int kill = 0; kill < 20; ++kill) {
         SCOPED_TRACE(kill);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            // The library changing the copy back and forth, as background strokes and choices do.
-            for (int i = 0;; ++i) {
-                library.replaceProjectCopies(i % 2 == 0 ? two.second : two.first, copy, icon);
-                if (i == 0 && ::write(ready[1], "r", 1) != 1)
-                    ::_exit(2);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(random));
+        const QString ready = QDir(root()).filePath(QStringLiteral("ready-%1").arg(kill));
+        const pid_t child = SpawnedTest::start(QStringLiteral("PTDataModelLibrariesChild.ChangeTheCopyUntilKilled"),
+                                               {{kChildRoot, root()},
+                                                {kChildFirst, two.first},
+                                                {kChildSecond, two.second},
+                                                {kChildCopy, copy},
+                                                {kChildIcon, icon},
+                                                {kChildReady, ready}});
+        ASSERT_GT(child, 0);
+        const QDeadlineTimer limit(120000);
+        while (!QFileInfo::exists(ready) && !limit.hasExpired())
+            ::usleep(1000);
+        const bool changing = QFileInfo::exists(ready);
+        if (changing)
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(random));
         ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        SpawnedTest::wait(child);
+        ASSERT_TRUE(changing) << "the child never began changing the copy";
         const QByteArray held = TestFiles::read(copy);
         EXPECT_TRUE(held == two.firstPicture || held == two.secondPicture) << "a copy of " << held.size() << " bytes";
         EXPECT_TRUE(icons.contains(TestFiles::read(icon)));

@@ -6,6 +6,7 @@
 #include "model/ZipArchiveWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "support/SpawnedTest.h"
 #include "support/SyncSpy.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,6 +52,11 @@ bool writeArchive(const QString& path, const Contents& files, const QByteArray& 
     ZipArchiveWriter writer(path, key);
     return writer.open() && writer.addFolder(source.path(), [](const QString&) { return true; }) && writer.commit();
 }
+
+// The interrupted save runs in a child, this test binary started anew with one test and these variables.
+const QString kChildLibrary = QStringLiteral("PELTRA_SAVE_CHILD_LIBRARY");
+const QString kChildProject = QStringLiteral("PELTRA_SAVE_CHILD_PROJECT");
+const QString kChildFile = QStringLiteral("PELTRA_SAVE_CHILD_FILE");
 
 class ProjectFileTest : public ::testing::Test {
 protected:
@@ -321,6 +328,23 @@ TEST_F(ProjectFileTest, TheOpeningPageIsHandedOverAsSoonAsItIsUnpacked)
     EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore) << "nothing half-made is left";
 }
 
+// The child's part: a save of the parent's project that the file-size limit kills part-way.
+TEST(ProjectFileChild, SaveUnderAFileSizeLimit)
+{
+    if (qEnvironmentVariableIsEmpty(qPrintable(kChildLibrary)))
+        GTEST_SKIP() << "started by AnInterruptedSaveLeavesTheEarlierFileWhole only";
+    SpawnedTest::becomeChild();
+    AppPaths::setLibraryDir(qEnvironmentVariable(qPrintable(kChildLibrary)));
+    ProjectDataModel::LoadResult result{};
+    const auto model = ProjectDataModel::initWithProjectName(qEnvironmentVariable(qPrintable(kChildProject)), &result);
+    ASSERT_EQ(result, ProjectDataModel::LoadResult::Read);
+    const rlimit small{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    model->saveToFile(qEnvironmentVariable(qPrintable(kChildFile)));
+    std::_Exit(0);
+}
+
 TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 {
     const auto model = richProject();
@@ -344,22 +368,13 @@ TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 
     // The process dies part-way through writing the new archive (the file-size limit kills it).
     ASSERT_TRUE(model->createImageAtPage(4));
-    // The child has no store worker: nothing of it may be half done when the process is copied.
+    // The child reads the project from disk: all of it must be there.
     ProjectTestSupport::waitForWrites();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 256 * 1024;
-        setrlimit(RLIMIT_FSIZE, &small);
-        std::signal(SIGXFSZ, SIG_DFL);
-        model->saveToFile(file);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not interrupted";
+    const int status = SpawnedTest::run(QStringLiteral("ProjectFileChild.SaveUnderAFileSizeLimit"),
+                                        {{kChildLibrary, AppPaths::libraryDir()},
+                                         {kChildProject, model->curProjectName()},
+                                         {kChildFile, file}});
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not interrupted: " << status;
     EXPECT_EQ(TestFiles::read(file), earlier);
 }
 

@@ -21,6 +21,11 @@ extern char** environ;
 
 int SpawnedTest::run(const QString& test, const QMap<QString, QString>& variables)
 {
+    return wait(start(test, variables));
+}
+
+pid_t SpawnedTest::start(const QString& test, const QMap<QString, QString>& variables)
+{
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string each(*entry);
@@ -45,7 +50,12 @@ int SpawnedTest::run(const QString& test, const QMap<QString, QString>& variable
     pid_t child = -1;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? child : -1;
+}
+
+int SpawnedTest::wait(pid_t child)
+{
+    if (child < 0)
         return -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
