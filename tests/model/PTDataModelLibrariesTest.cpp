@@ -5,9 +5,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/NoticeSpy.h"
 #include "support/SpawnedTest.h"
+#include "support/WaitUntil.h"
 #include "TestFiles.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,10 +173,8 @@ TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground
                                                 {kChildIcon, icon},
                                                 {kChildReady, ready}});
         ASSERT_GT(child, 0);
-        const QDeadlineTimer limit(120000);
-        while (!QFileInfo::exists(ready) && !limit.hasExpired())
-            ::usleep(1000);
-        const bool changing = QFileInfo::exists(ready);
+        const bool changing = waitUntil([&ready] { return QFileInfo::exists(ready); }, 120000);
+        // The kill falls at a random moment of the changes: that moment is what the test varies, not a wait.
         if (changing)
             ::usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(random));
         ::kill(child, SIGKILL);
