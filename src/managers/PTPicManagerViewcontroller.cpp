@@ -2,6 +2,7 @@
 
 #include "managers/PTPaperView.h"
 #include "managers/PaperImageLoader.h"
+#include "managers/ShownReload.h"
 #include "model/EditorSession.h"
 #include "model/ExtenDataModel.h"
 #include "model/PTDataModel.h"
@@ -346,14 +347,16 @@ void PTPicManagerViewcontroller::loadView()
     reloadWhenShown(kReloadWaits);
 }
 
-void PTPicManagerViewcontroller::reloadWhenShown(int waits)
+void PTPicManagerViewcontroller::reloadWhenShown(int waits, bool exposedBefore)
 {
     // The window's first painting and the tiles' making are each a step of their own: the tiles are made once
     // the window system has shown the window, and painted in the next step.
-    QTimer::singleShot(kReloadDelayMs, this, [this, waits] {
+    QTimer::singleShot(kReloadDelayMs, this, [this, waits, exposedBefore] {
         const QWindow* window = m_view->window()->windowHandle();
-        if (waits > 0 && window && window->isVisible() && !window->isExposed()) {
-            reloadWhenShown(waits - 1);
+        const bool shown = window && window->isVisible();
+        const bool exposed = shown && window->isExposed();
+        if (!ShownReload::reloadNow({shown, exposed, exposedBefore, waits})) {
+            reloadWhenShown(waits - 1, exposed);
             return;
         }
         m_reloadPending = false;

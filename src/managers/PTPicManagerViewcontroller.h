@@ -157,8 +157,9 @@ private:
     void prepare();
     // Has the window's buffer made at the panel's size and cleared from `fromRow` down, a band a step.
     void clearWindowBuffer(int fromRow);
-    // Rebuilds the tiles a moment later, once the window is on the screen (waiting at most `waits` moments).
-    void reloadWhenShown(int waits);
+    // Rebuilds the tiles a moment later, once the window has been on the screen for a moment (waiting at most
+    // `waits` moments); `exposedBefore` tells whether it was at the previous moment.
+    void reloadWhenShown(int waits, bool exposedBefore = false);
     std::shared_ptr<ProjectDataModel> project() const;
     // The tiles of the project's pages and set-aside pages, as the project has them now.
     QList<PaperTileRef> makeTiles(bool temporary) const;
