@@ -1,5 +1,6 @@
 #include "canvas/ClipBoxPainter.h"
 
+#include "canvas/ClipBoxDraftEdge.h"
 #include "platform/SpecGeometry.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ namespace {
 
 const QColor kBoxColor(40, 44, 52, 200);
 const QColor kControlColor(235, 238, 242);
+const QColor kEdgeColor(255, 255, 255, 120);
 const QColor kActiveColor(255, 196, 64);
 constexpr qreal kShiftSteps = 256;
 const QImage kNoImage;
@@ -179,21 +181,24 @@ void ClipBoxPainter::paintBody(QPainter& painter, bool exactPicture, bool draft)
     const QRectF content = SpecGeometry::toQt(m_controller->contentRect(), boxSize.height());
 
     // The band around the content area, and the content area's edge. A hard-edged draft of an unturned box
-    // fills it as four rectangles, which takes a fraction of the time of the path.
+    // fills them as thin rectangles, which takes a fraction of the time of the path and the dashed pen.
     if (draft && painter.deviceTransform().type() <= QTransform::TxScale) {
-        const qreal width = boxSize.width();
-        painter.fillRect(QRectF(0, 0, width, content.top()), kBoxColor);
-        painter.fillRect(QRectF(0, content.bottom(), width, boxSize.height() - content.bottom()), kBoxColor);
-        painter.fillRect(QRectF(0, content.top(), content.left(), content.height()), kBoxColor);
-        painter.fillRect(QRectF(content.right(), content.top(), width - content.right(), content.height()), kBoxColor);
+        const qreal rowsPerPoint = std::abs(painter.deviceTransform().m22());
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBoxColor);
+        painter.drawRects(ClipBoxDraftEdge::band(boxSize, content, ClipBoxDraftEdge::kMostRows / rowsPerPoint));
+        painter.setBrush(kEdgeColor);
+        painter.drawRects(ClipBoxDraftEdge::dashes(content));
+        painter.restore();
     } else {
         QPainterPath band;
         band.addRect(QRectF(QPointF(0, 0), boxSize));
         band.addRect(content);
         painter.fillPath(band, kBoxColor);
+        painter.setPen(QPen(kEdgeColor, 1, Qt::DashLine));
+        painter.drawRect(content);
     }
-    painter.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DashLine));
-    painter.drawRect(content);
 
     if (m_controller->holdsPicture()) {
         painter.save();
