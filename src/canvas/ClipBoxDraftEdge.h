@@ -5,8 +5,8 @@
 
 // The clip box's band and its content area's dashed edge, for the quick draft drawn at every pointer event
 // while the box is scaled, as plain rectangles none of which spans many rows. Qt's painter hands a fill or a
-// dashed line of many rows to threads of its own and waits for them; for these thin shapes, starting the
-// threads cost the main thread more than the filling, and the dashed pen's outline more again.
+// dashed line of many rows to threads of its own and waits for them; for these thin shapes, starting those
+// threads costs the main thread more than the filling itself.
 namespace ClipBoxDraftEdge {
 
 // Device rows a rectangle spans at most (the painter keeps a fill of fewer than 96 on its own thread).

@@ -350,7 +350,7 @@ void PTPicManagerViewcontroller::loadView()
 void PTPicManagerViewcontroller::reloadWhenShown(int waits, bool exposedBefore)
 {
     // The window's first painting and the tiles' making are each a step of their own: the tiles are made once
-    // the window system has shown the window, and painted in the next step.
+    // the window system has shown the window for a whole check, and painted in the next step.
     QTimer::singleShot(kReloadDelayMs, this, [this, waits, exposedBefore] {
         const QWindow* window = m_view->window()->windowHandle();
         const bool shown = window && window->isVisible();
