@@ -159,8 +159,9 @@ const QImage& ClipBoxPainter::turned(const QImage& box, const QTransform& boxToD
     if (key == m_turnedKey && !m_turned.isNull())
         return m_turned;
     // A box that turns or changes at every event would be laid twice per event: it is kept only once it
-    // is shown the same way twice running (a move, or a repaint).
-    const bool repeated = key == m_turnedKey;
+    // is shown the same way twice running (a move, or a repaint), and never while it is being turned, when
+    // the same turn twice is only the pointer pausing.
+    const bool repeated = key == m_turnedKey && !m_controller->isRotated();
     m_turnedKey = key;
     m_turned = QImage();
     if (!repeated)

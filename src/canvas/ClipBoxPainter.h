@@ -13,13 +13,14 @@ class QPainter;
 
 // Paints the clip box for its view. The box is drawn unturned, at screen resolution, into an image (its
 // band, the picture, the controls and the handles), which is then laid through the box's transform; once
-// shown the same way twice running, the turned image is kept as well, so that moving a turned box costs one
-// copy per pointer event and turning it one transformed copy. Each image is made again only when something it shows changes. While the box is
-// being scaled nothing is kept (its size changes at every event): it is drawn straight through its
-// transform in a quick draft, hard-edged, the picture stretched from its last screen-sized copy without
-// smoothing. The draft stays on screen after the gesture until the owner asks for the exact box
-// (prepareExact), once the pointer rests: making it then costs a step of its own, apart from the step
-// that shows it. The lasso and the rubbing strokes change under the pointer and are painted over it live.
+// shown the same way twice running (and not while it is being turned), the turned image is kept as well,
+// so that moving a turned box costs one copy per pointer event and turning it one transformed copy. Each
+// image is made again only when something it shows changes. While the box is being scaled nothing is kept
+// (its size changes at every event): it is drawn straight through its transform in a quick draft,
+// hard-edged, the picture stretched from its last screen-sized copy without smoothing. The draft stays on
+// screen after the gesture until the owner asks for the exact box (prepareExact), once the pointer rests:
+// making it then costs a step of its own, apart from the step that shows it. The lasso and the rubbing
+// strokes change under the pointer and are painted over it live.
 class ClipBoxPainter {
 public:
     explicit ClipBoxPainter(DrawToolViewController* controller)

@@ -2,12 +2,15 @@
 
 #include "canvas/ClipBoxGeometry.h"
 #include "canvas/ClipBoxPainter.h"
+#include "canvas/ClipBoxTurnArea.h"
 #include "canvas/DrawToolViewController.h"
+#include "canvas/GesturePace.h"
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -26,9 +29,13 @@ DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     setObjectName(QStringLiteral("drawToolView"));
     m_exactTimer.setSingleShot(true);
     connect(&m_exactTimer, &QTimer::timeout, this, &DrawToolView::replaceDraft);
+    m_followTimer.setSingleShot(true);
+    m_followTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_followTimer, &QTimer::timeout, this, &DrawToolView::follow);
+    setClock({});
     setMouseTracking(true);
     hide();
-    connect(controller, &DrawToolViewController::changed, this, &DrawToolView::updateFromController);
+    connect(controller, &DrawToolViewController::changed, this, &DrawToolView::controllerChanged);
     // Moves over the stamp area's widgets go to those widgets (or nowhere, where they do not track the
     // pointer); the application's filters see them all.
     qApp->installEventFilter(this);
@@ -65,9 +72,41 @@ QPointF DrawToolView::windowPoint(QPointF widgetPoint) const
     return SpecGeometry::fromQt(widgetPoint + QPointF(pos()), hostHeight);
 }
 
+void DrawToolView::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+}
+
+void DrawToolView::controllerChanged()
+{
+    const bool gesture = m_controller->isScale() || m_controller->isRotated();
+    if (!gesture)
+        m_followedInGesture = false;
+    const qint64 sinceFollowMs =
+        m_lastFollow ? std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - *m_lastFollow).count() : 0;
+    const int wait = GesturePace::waitMs(
+        {gesture, m_followedInGesture, sinceFollowMs, GesturePace::frameMs(screen() ? screen()->refreshRate() : 0)});
+    if (wait == 0)
+        follow();
+    else if (!m_followTimer.isActive())
+        m_followTimer.start(wait);
+}
+
+void DrawToolView::follow()
+{
+    m_followTimer.stop();
+    m_followedInGesture = m_controller->isScale() || m_controller->isRotated();
+    m_lastFollow = m_clock();
+    updateFromController();
+}
+
 void DrawToolView::updateFromController()
 {
     const QPolygonF outline = boxToHost().map(QPolygonF(QRectF(QPointF(0, 0), m_controller->frame().size())));
+    if (m_controller->isRotated() && parentWidget()) {
+        followTurn(outline);
+        return;
+    }
     const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     if (bounds != geometry())
         setGeometry(bounds);
@@ -80,6 +119,22 @@ void DrawToolView::updateFromController()
         stamps->setVisible(m_controller->stampContentShown() && !m_controller->isClosing());
     }
     update();
+}
+
+void DrawToolView::followTurn(const QPolygonF& outline)
+{
+    // The pointer is the gesture's until the release, which masks the view to the box again.
+    const QRect bounds = ClipBoxTurnArea::turnBounds(outline, parentWidget()->rect());
+    if (bounds != geometry() || !mask().isEmpty()) {
+        setGeometry(bounds);
+        clearMask();
+        update();
+    } else {
+        const QPointF corner = pos();
+        update(ClipBoxTurnArea::bands(m_turnOutline.translated(-corner))
+               + ClipBoxTurnArea::bands(outline.translated(-corner)));
+    }
+    m_turnOutline = outline;
 }
 
 bool DrawToolView::eventFilter(QObject* watched, QEvent* event)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPolygonF>
 #include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ClipBoxPainter;
 class DrawToolViewController;
@@ -18,6 +22,8 @@ class DrawToolView : public QWidget {
     Q_OBJECT
 
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     DrawToolView(DrawToolViewController* controller, QWidget* host);
     ~DrawToolView() override;
 
@@ -29,6 +35,12 @@ public:
     QPointF windowPoint(QPointF widgetPoint) const;
     // Follows the controller's geometry.
     void updateFromController();
+    // Whether a change of the controller is still to be shown: while the box is scaled or turned the view
+    // follows at most once a display frame.
+    bool followPending() const { return m_followTimer.isActive(); }
+    // The clock the frames are counted on (the system's steady clock unless a test drives its own); an empty
+    // clock restores the system's.
+    void setClock(Clock clock);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +50,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void controllerChanged();
+    void follow();
+    // While the box turns, the view keeps a place that holds every turn of it, unmasked.
+    void followTurn(const QPolygonF& outline);
+
     // The draft of a scaled box is replaced once the pointer rests: the exact box is made in one step and
     // shown in a later one, so that neither holds the window long.
     void replaceDraft();
@@ -45,4 +62,10 @@ private:
     DrawToolViewController* m_controller;
     std::unique_ptr<ClipBoxPainter> m_painter;
     QTimer m_exactTimer;
+    QTimer m_followTimer;
+    Clock m_clock;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFollow;
+    bool m_followedInGesture = false;
+    // The turning box's outline in the host, as last followed.
+    QPolygonF m_turnOutline;
 };

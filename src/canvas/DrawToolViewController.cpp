@@ -11,6 +11,7 @@
 #include "model/ImageData.h"
 
 #include <QFileDialog>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -112,7 +113,7 @@ bool DrawToolViewController::setDrawToolState(DrawToolState state)
     m_controls[ShapeControl].active = state == DrawToolStateStamps;
     m_controls[LassoControl].active = state == DrawToolStateLasso;
     m_controls[RubbingControl].active = state == DrawToolStateRubbing;
-    m_clipView.setSize(contentRect().size());
+    resizeClipView();
     Q_EMIT changed();
     return true;
 }
@@ -120,8 +121,16 @@ bool DrawToolViewController::setDrawToolState(DrawToolState state)
 void DrawToolViewController::setFrame(const QRectF& frame)
 {
     m_frame = frame;
-    m_clipView.setSize(contentRect().size());
+    resizeClipView();
     Q_EMIT changed();
+}
+
+void DrawToolViewController::resizeClipView()
+{
+    // Told by the caller's own notice, once: a view that follows the controller at most once a display frame
+    // would otherwise take the second notice of one change for another change.
+    const QSignalBlocker quiet(&m_clipView);
+    m_clipView.setSize(contentRect().size());
 }
 
 void DrawToolViewController::setFrameCenterRotation(qreal degrees)
@@ -211,6 +220,8 @@ void DrawToolViewController::endRotateWithPoint(QPointF)
 {
     m_originPoint = {};
     m_isRotate = false;
+    // The view, which covers more than the box while it turns, takes the pointer only over the box again.
+    Q_EMIT changed();
 }
 
 void DrawToolViewController::beginScaleWithPoint(QPointF point)

@@ -164,6 +164,8 @@ Q_SIGNALS:
 
 private:
     QRectF requestDrawViewFrame();
+    // The lasso view takes the content area's size.
+    void resizeClipView();
     QTransform pictureToLayer(QSize pictureSize) const;
     // The lasso outline in layer pixels, or the content area's outline.
     QPolygonF layerRegion(QSize pictureSize) const;

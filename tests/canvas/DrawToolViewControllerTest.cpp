@@ -5,9 +5,11 @@
 #include "canvas/DrawToolViewController.h"
 #include "canvas/DrawToolViewControllerDataSource.h"
 #include "canvas/DrawToolViewControllerDelegate.h"
+#include "canvas/GesturePace.h"
 #include "canvas/LocalCanvasPreferences.h"
 #include "canvas/PTCursor.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "platform/SpecGeometry.h"
 #include "support/StuckFifo.h"
 #include "support/TestBrushMasks.h"
 #include "support/WaitUntil.h"
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -704,6 +707,118 @@ TEST_F(DrawToolViewControllerTest, APointerOverTheBoxKeepsTheArrowFiveSecondsAnd
     ASSERT_FALSE(stamps->isVisible());
     moveTo(row, QPointF(100, 20));
     EXPECT_TRUE(cursor.canClear());
+}
+
+// The box's view shown, its frames counted on a clock the test drives, and the pointer sent to it.
+class DrawToolViewPointerTest : public DrawToolViewControllerTest {
+protected:
+    DrawToolViewPointerTest()
+    {
+        host.show();
+        view->setClock([this] { return now; });
+        view->show();
+    }
+    ~DrawToolViewPointerTest() override { view->setClock({}); }
+
+    void send(QEvent::Type type, QPointF window, Qt::MouseButtons buttons)
+    {
+        const QPointF at = SpecGeometry::toQt(window, host.height()) - QPointF(view->pos());
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+
+    // A window point 200 points from the box's centre, `degrees` on from the way to its rotation handle.
+    QPointF around(double degrees) const
+    {
+        const double angle = (225 + degrees) * M_PI / 180;  // the lower-left corner, where the handle is
+        return centre + 200 * QPointF(std::cos(angle), std::sin(angle));
+    }
+
+    DrawToolView* view = tool.view();
+    const QPointF centre = tool.centerPoint();
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+};
+
+TEST_F(DrawToolViewPointerTest, WhileTurnedOrScaledTheViewFollowsOnceAFrameAndAtTheRelease)
+{
+    // The box's outline in the host, as the controller has it now.
+    const auto outline = [&] {
+        return view->boxToHost().map(QPolygonF(QRectF(QPointF(0, 0), tool.frame().size())));
+    };
+
+    send(QEvent::MouseButtonPress, around(0), Qt::LeftButton);
+    ASSERT_TRUE(tool.isRotated());
+    send(QEvent::MouseMove, around(10), Qt::LeftButton);
+    EXPECT_FALSE(view->followPending()) << "the gesture's first change is shown at once";
+    const QRect place = view->geometry();
+    // Within the frame: the controller turns on, the view waits for the frame's end.
+    for (const double degrees : {20.0, 30.0}) {
+        const qreal before = tool.frameCenterRotation();
+        send(QEvent::MouseMove, around(degrees), Qt::LeftButton);
+        EXPECT_NEAR(std::abs(tool.frameCenterRotation() - before), 10, 1e-6);
+        EXPECT_TRUE(view->followPending());
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->followPending(); }));
+    // A frame on, a change is shown at once again.
+    now += std::chrono::milliseconds(GesturePace::frameMs(view->screen()->refreshRate()));
+    send(QEvent::MouseMove, around(40), Qt::LeftButton);
+    EXPECT_FALSE(view->followPending());
+    // While it turns, the view stays where every turn of the box fits.
+    EXPECT_EQ(view->geometry(), place);
+    EXPECT_TRUE(place.contains(outline().boundingRect().toRect()));
+    send(QEvent::MouseMove, around(50), Qt::LeftButton);
+    ASSERT_TRUE(view->followPending());
+
+    // The release shows where the box was let go, in its own step, and the view takes the pointer only over
+    // the box again.
+    send(QEvent::MouseButtonRelease, around(50), Qt::NoButton);
+    EXPECT_FALSE(tool.isRotated());
+    EXPECT_FALSE(view->followPending());
+    const QPolygonF released = outline();
+    EXPECT_EQ(view->geometry(), released.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    EXPECT_TRUE(view->mask().contains(view->mapFromParent(released.boundingRect().center().toPoint())));
+    EXPECT_FALSE(view->mask().contains(QPoint(3, 3)));
+
+    // Out of a gesture every change is shown at once.
+    for (const qreal degrees : {5.0, 6.0, 7.0}) {
+        tool.setFrameCenterRotation(degrees);
+        EXPECT_FALSE(view->followPending());
+    }
+
+    // Scaling is paced alike; its end is shown at once.
+    tool.beginScaleWithPoint(centre + QPointF(150, -150));
+    tool.scaleWithPoint(centre + QPointF(170, -170));
+    EXPECT_FALSE(view->followPending());
+    tool.scaleWithPoint(centre + QPointF(190, -190));
+    EXPECT_TRUE(view->followPending());
+    tool.endScaleWithPoint({});
+    EXPECT_FALSE(view->followPending());
+    EXPECT_EQ(view->geometry(), outline().boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+TEST_F(DrawToolViewPointerTest, WhileTheBoxTurnsTheScreenShowsWhatAWholeRepaintShows)
+{
+    tool.dupContext();
+    // What reached the screen against the whole window painted afresh.
+    const auto stale = [&] {
+        QApplication::processEvents();
+        const QImage shown = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown.size() == fresh.size() ? countDifferences(shown, fresh) : -1;
+    };
+    // Once the box rests, the view lays the turned box it keeps, which rounds a few edge pixels otherwise than
+    // laying the box straight through the turn; a part left out of date would differ in thousands.
+    constexpr int kRoundedPixels = 16;
+    ASSERT_EQ(stale(), 0);
+    send(QEvent::MouseButtonPress, around(0), Qt::LeftButton);
+    for (const double degrees : {10.0, 25.0, 40.0, 60.0, 35.0, -20.0}) {
+        SCOPED_TRACE(degrees);
+        now += std::chrono::seconds(1);
+        send(QEvent::MouseMove, around(degrees), Qt::LeftButton);
+        EXPECT_EQ(stale(), 0);
+    }
+    send(QEvent::MouseButtonRelease, around(-20), Qt::NoButton);
+    EXPECT_LE(stale(), kRoundedPixels);
 }
 
 // What the box's view shows, and what a painter that has kept nothing paints for the same box, inside the
