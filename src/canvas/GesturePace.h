@@ -2,15 +2,15 @@
 
 #include <QtGlobal>
 
-// How soon the clip box's view follows its controller. Following repaints all that lies under the box, which for
-// a box over the whole canvas is a step of some milliseconds; a pointer that moves again while that step runs
-// would be followed in the same step, the thread never resting between the two. While the box is scaled or turned
-// its view therefore follows at most once a display frame: the gesture's first change at once, a later one when a
-// frame has passed since the last follow. Everything else is followed at once.
+// How soon a view follows a gesture: the clip box's view its box being scaled or turned, a scrolling container
+// the wheel and its dragged knobs. Following is a repaint of all the view covers (and for a container, its
+// items laid out again), a step of some milliseconds; input that arrives again while that step runs would be
+// followed in the same step, the thread never resting between the two. So a gesture is followed at most once a
+// display frame: its first change at once, a later one when a frame has passed since the last follow.
 namespace GesturePace {
 
 struct Follow {
-    bool gesture = false;            // the box is being scaled or turned
+    bool gesture = false;            // a gesture is under way
     bool followedInGesture = false;  // the view has followed since the gesture began
     qint64 sinceFollowMs = 0;        // since the view last followed
     int frameMs = 16;

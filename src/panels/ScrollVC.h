@@ -7,6 +7,11 @@
 #include <QPointer>
 #include <QPointF>
 #include <QSizeF>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 class ImageView;
 class QEvent;
@@ -45,7 +50,14 @@ public:
     void scrollMove(const QPointF& delta);
     void setHorizontalValue(double value);
     void setVerticalValue(double value);
+    // The content follows the wheel and a dragged knob at most once a display frame (each time is the items
+    // laid out and painted again); the offsets and values above follow at once.
     void scrollWheel(const QWheelEvent& event);
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The clock those frames are counted on (the system's steady clock unless a test drives its own); an empty
+    // clock restores the system's.
+    void setClock(Clock clock);
 
     int type() const { return geometry().type(); }
     double horizontalValue() const { return geometry().horizontalValue(); }
@@ -78,6 +90,8 @@ protected:
 
 private:
     void applyGeometry();
+    // Applies the geometry now, or at the end of the display frame in which it last followed the pointer.
+    void followInput();
     void forgetViews();
     void syncViewSize() const;
     QPointF specPoint(const QPointF& qtPoint) const;
@@ -98,4 +112,7 @@ private:
     ImageView* m_scrollVBarUpIV = nullptr;
     ImageView* m_scrollVBarDownIV = nullptr;
     ImageView* m_scrollVBar = nullptr;
+    QTimer m_followTimer;
+    Clock m_clock;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFollow;
 };

@@ -3,10 +3,13 @@
 #include "panels/ImageView.h"
 #include "PanelTestEvents.h"
 #include "platform/SpecGeometry.h"
+#include "support/WaitUntil.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -19,10 +22,15 @@ protected:
         scroll.view()->setParent(&host);
         scroll.view()->setGeometry(host.rect());
         host.show();
+        scroll.setClock([this] { return now; });
     }
+
+    // The next turn of the wheel or move of a knob comes a display frame later.
+    void nextFrame() { now += std::chrono::seconds(1); }
 
     QWidget host;
     ScrollVC scroll;
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
 };
 
 TEST_F(ScrollVCTest, TheContentViewMovesInsideTheBoundsView)
@@ -68,9 +76,43 @@ TEST_F(ScrollVCTest, TheWheelScrollsTenPointsANotch)
         {{0, -60}, -5},    // half a notch of a fine wheel
     };
     for (const auto& s : steps) {
+        nextFrame();
         PanelTestEvents::wheel(scroll.view(), s.angleDelta);
         EXPECT_EQ(scroll.contentView()->y(), s.contentTop) << s.angleDelta.y();
     }
+}
+
+TEST_F(ScrollVCTest, WithinADisplayFrameTheContentFollowsTheWheelAndTheKnobOnce)
+{
+    scroll.setContentSize(QSizeF(280, 600));
+    scroll.setScrollValue(0);
+    nextFrame();
+    PanelTestEvents::wheel(scroll.view(), {0, -120});
+    EXPECT_EQ(scroll.contentView()->y(), -10) << "a turn after a rest moves the content at once";
+    // Two more notches in the same frame: the offset is there at once, the content at the frame's end.
+    PanelTestEvents::wheel(scroll.view(), {0, -120});
+    PanelTestEvents::wheel(scroll.view(), {0, -120});
+    EXPECT_FLOAT_EQ(scroll.scrollValue(), 30.0f / 400);
+    EXPECT_EQ(scroll.contentView()->y(), -10);
+    ASSERT_TRUE(waitUntil([&] { return scroll.contentView()->y() == -30; }));
+
+    // A knob dragged within a frame moves the content at the frame's end, and where it is let go at once.
+    nextFrame();
+    const QRect knob = scroll.scrollVBar()->geometry().translated(scroll.scrollVBarV()->pos());
+    using PanelTestEvents::mouse;
+    mouse(scroll.view(), QEvent::MouseButtonPress, knob.center(), Qt::LeftButton);
+    mouse(scroll.view(), QEvent::MouseMove, knob.center() + QPointF(0, 20), Qt::LeftButton);
+    const int followed = scroll.contentView()->y();
+    EXPECT_LT(followed, -30);
+    mouse(scroll.view(), QEvent::MouseMove, knob.center() + QPointF(0, 40), Qt::LeftButton);
+    EXPECT_EQ(scroll.contentView()->y(), followed);
+    mouse(scroll.view(), QEvent::MouseButtonRelease, knob.center() + QPointF(0, 50), Qt::NoButton);
+    EXPECT_LT(scroll.contentView()->y(), followed);
+    EXPECT_EQ(scroll.contentView()->y(), -qRound(scroll.scrollValue() * 400)) << "shown where it was let go";
+
+    // Set from outside, the content follows at once even within the frame.
+    scroll.setScrollValue(0);
+    EXPECT_EQ(scroll.contentView()->y(), 0);
 }
 
 TEST_F(ScrollVCTest, DraggingTheKnobScrollsTheContent)
