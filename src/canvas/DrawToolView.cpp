@@ -79,13 +79,11 @@ void DrawToolView::setClock(Clock clock)
 
 void DrawToolView::controllerChanged()
 {
-    const bool gesture = m_controller->isScale() || m_controller->isRotated();
-    if (!gesture)
-        m_followedInGesture = false;
     const qint64 sinceFollowMs =
         m_lastFollow ? std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - *m_lastFollow).count() : 0;
+    // The gesture's end too waits for the frame: its repaint would otherwise follow the last one in one step.
     const int wait = GesturePace::waitMs(
-        {gesture, m_followedInGesture, sinceFollowMs, GesturePace::frameMs(screen() ? screen()->refreshRate() : 0)});
+        {m_followedInGesture, sinceFollowMs, GesturePace::frameMs(screen() ? screen()->refreshRate() : 0)});
     if (wait == 0)
         follow();
     else if (!m_followTimer.isActive())

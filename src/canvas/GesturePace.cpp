@@ -15,7 +15,7 @@ constexpr qreal kFastestRate = 500;
 
 int waitMs(const Follow& follow)
 {
-    if (!follow.gesture || !follow.followedInGesture)
+    if (!follow.paced)
         return 0;
     return int(std::clamp<qint64>(follow.frameMs - follow.sinceFollowMs, 0, follow.frameMs));
 }

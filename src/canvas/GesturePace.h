@@ -6,13 +6,13 @@
 // the wheel and its dragged knobs. Following is a repaint of all the view covers (and for a container, its
 // items laid out again), a step of some milliseconds; input that arrives again while that step runs would be
 // followed in the same step, the thread never resting between the two. So a gesture is followed at most once a
-// display frame: its first change at once, a later one when a frame has passed since the last follow.
+// display frame: its first change at once, a later one (its end too) when a frame has passed since the last
+// follow.
 namespace GesturePace {
 
 struct Follow {
-    bool gesture = false;            // a gesture is under way
-    bool followedInGesture = false;  // the view has followed since the gesture began
-    qint64 sinceFollowMs = 0;        // since the view last followed
+    bool paced = false;        // the view last followed a gesture under way
+    qint64 sinceFollowMs = 0;  // since the view last followed
     int frameMs = 16;
 };
 

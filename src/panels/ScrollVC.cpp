@@ -192,7 +192,7 @@ void ScrollVC::followInput()
         m_lastFollow ? std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - *m_lastFollow).count() : 0;
     const QScreen* screen = m_view ? m_view->screen() : nullptr;
     const int wait = GesturePace::waitMs(
-        {true, m_lastFollow.has_value(), sinceMs, GesturePace::frameMs(screen ? screen->refreshRate() : 0)});
+        {m_lastFollow.has_value(), sinceMs, GesturePace::frameMs(screen ? screen->refreshRate() : 0)});
     if (wait > 0) {
         if (!m_followTimer.isActive())
             m_followTimer.start(wait);

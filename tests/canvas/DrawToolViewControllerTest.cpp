@@ -769,11 +769,11 @@ TEST_F(DrawToolViewPointerTest, WhileTurnedOrScaledTheViewFollowsOnceAFrameAndAt
     send(QEvent::MouseMove, around(50), Qt::LeftButton);
     ASSERT_TRUE(view->followPending());
 
-    // The release shows where the box was let go, in its own step, and the view takes the pointer only over
-    // the box again.
+    // The release is shown a frame after the last change, in a step of its own; then the view takes the
+    // pointer only over the box again.
     send(QEvent::MouseButtonRelease, around(50), Qt::NoButton);
     EXPECT_FALSE(tool.isRotated());
-    EXPECT_FALSE(view->followPending());
+    ASSERT_TRUE(waitUntil([&] { return !view->followPending(); }));
     const QPolygonF released = outline();
     EXPECT_EQ(view->geometry(), released.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
     EXPECT_TRUE(view->mask().contains(view->mapFromParent(released.boundingRect().center().toPoint())));
@@ -785,14 +785,14 @@ TEST_F(DrawToolViewPointerTest, WhileTurnedOrScaledTheViewFollowsOnceAFrameAndAt
         EXPECT_FALSE(view->followPending());
     }
 
-    // Scaling is paced alike; its end is shown at once.
+    // Scaling is paced alike, its end too.
     tool.beginScaleWithPoint(centre + QPointF(150, -150));
     tool.scaleWithPoint(centre + QPointF(170, -170));
     EXPECT_FALSE(view->followPending());
     tool.scaleWithPoint(centre + QPointF(190, -190));
     EXPECT_TRUE(view->followPending());
     tool.endScaleWithPoint({});
-    EXPECT_FALSE(view->followPending());
+    ASSERT_TRUE(waitUntil([&] { return !view->followPending(); }));
     EXPECT_EQ(view->geometry(), outline().boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
@@ -818,6 +818,7 @@ TEST_F(DrawToolViewPointerTest, WhileTheBoxTurnsTheScreenShowsWhatAWholeRepaintS
         EXPECT_EQ(stale(), 0);
     }
     send(QEvent::MouseButtonRelease, around(-20), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->followPending(); }));
     EXPECT_LE(stale(), kRoundedPixels);
 }
 

@@ -13,15 +13,13 @@ TEST(GesturePaceTest, DuringAGestureTheViewFollowsAtMostOnceAFrame)
         GesturePace::Follow follow;
         int wait;
     } cases[] = {
-        {"no gesture, just followed", {false, false, 0, 16}, 0},
-        {"no gesture, though a follow is still marked", {false, true, 3, 16}, 0},
-        {"the gesture's first change", {true, false, 2, 16}, 0},
-        {"a change just after a follow", {true, true, 0, 16}, 16},
-        {"a change within the frame", {true, true, 5, 16}, 11},
-        {"a change a frame after the follow", {true, true, 16, 16}, 0},
-        {"a change long after", {true, true, 900, 16}, 0},
-        {"a clock that went back", {true, true, -40, 16}, 16},
-        {"a fast display", {true, true, 3, 6}, 3},
+        {"last followed out of a gesture: the gesture's first change", {false, 0, 16}, 0},
+        {"a change just after a follow", {true, 0, 16}, 16},
+        {"a change within the frame", {true, 5, 16}, 11},
+        {"a change a frame after the follow", {true, 16, 16}, 0},
+        {"a change long after", {true, 900, 16}, 0},
+        {"a clock that went back", {true, -40, 16}, 16},
+        {"a fast display", {true, 3, 6}, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GesturePace::waitMs(c.follow), c.wait) << c.what;
