@@ -4,13 +4,11 @@
 #include "canvas/ClipBoxPainter.h"
 #include "canvas/ClipBoxTurnArea.h"
 #include "canvas/DrawToolViewController.h"
-#include "canvas/GesturePace.h"
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -25,17 +23,19 @@ DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     : QWidget(host)
     , m_controller(controller)
     , m_painter(std::make_unique<ClipBoxPainter>(controller))
+    , m_pacer(this, [this] {
+        updateFromController();
+        // Shown during a gesture, the next change waits for the frame, the gesture's end too: its repaint would
+        // otherwise follow the last one in one step.
+        return m_controller->isScale() || m_controller->isRotated();
+    })
 {
     setObjectName(QStringLiteral("drawToolView"));
     m_exactTimer.setSingleShot(true);
     connect(&m_exactTimer, &QTimer::timeout, this, &DrawToolView::replaceDraft);
-    m_followTimer.setSingleShot(true);
-    m_followTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_followTimer, &QTimer::timeout, this, &DrawToolView::follow);
-    setClock({});
     setMouseTracking(true);
     hide();
-    connect(controller, &DrawToolViewController::changed, this, &DrawToolView::controllerChanged);
+    connect(controller, &DrawToolViewController::changed, &m_pacer, &FramePacer::request);
     // Moves over the stamp area's widgets go to those widgets (or nowhere, where they do not track the
     // pointer); the application's filters see them all.
     qApp->installEventFilter(this);
@@ -70,32 +70,6 @@ QPointF DrawToolView::windowPoint(QPointF widgetPoint) const
 {
     const qreal hostHeight = parentWidget() ? parentWidget()->height() : height();
     return SpecGeometry::fromQt(widgetPoint + QPointF(pos()), hostHeight);
-}
-
-void DrawToolView::setClock(Clock clock)
-{
-    m_clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
-}
-
-void DrawToolView::controllerChanged()
-{
-    const qint64 sinceFollowMs =
-        m_lastFollow ? std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - *m_lastFollow).count() : 0;
-    // The gesture's end too waits for the frame: its repaint would otherwise follow the last one in one step.
-    const int wait = GesturePace::waitMs(
-        {m_followedInGesture, sinceFollowMs, GesturePace::frameMs(screen() ? screen()->refreshRate() : 0)});
-    if (wait == 0)
-        follow();
-    else if (!m_followTimer.isActive())
-        m_followTimer.start(wait);
-}
-
-void DrawToolView::follow()
-{
-    m_followTimer.stop();
-    m_followedInGesture = m_controller->isScale() || m_controller->isRotated();
-    m_lastFollow = m_clock();
-    updateFromController();
 }
 
 void DrawToolView::updateFromController()

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "canvas/FramePacer.h"
+
 #include <QPolygonF>
 #include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class ClipBoxPainter;
 class DrawToolViewController;
@@ -22,8 +21,6 @@ class DrawToolView : public QWidget {
     Q_OBJECT
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
     DrawToolView(DrawToolViewController* controller, QWidget* host);
     ~DrawToolView() override;
 
@@ -37,10 +34,8 @@ public:
     void updateFromController();
     // Whether a change of the controller is still to be shown: while the box is scaled or turned the view
     // follows at most once a display frame.
-    bool followPending() const { return m_followTimer.isActive(); }
-    // The clock the frames are counted on (the system's steady clock unless a test drives its own); an empty
-    // clock restores the system's.
-    void setClock(Clock clock);
+    bool followPending() const { return m_pacer.pending(); }
+    void setClock(FramePacer::Clock clock) { m_pacer.setClock(std::move(clock)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,8 +45,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void controllerChanged();
-    void follow();
     // While the box turns, the view keeps a place that holds every turn of it, unmasked.
     void followTurn(const QPolygonF& outline);
 
@@ -62,10 +55,7 @@ private:
     DrawToolViewController* m_controller;
     std::unique_ptr<ClipBoxPainter> m_painter;
     QTimer m_exactTimer;
-    QTimer m_followTimer;
-    Clock m_clock;
-    std::optional<std::chrono::steady_clock::time_point> m_lastFollow;
-    bool m_followedInGesture = false;
+    FramePacer m_pacer;
     // The turning box's outline in the host, as last followed.
     QPolygonF m_turnOutline;
 };

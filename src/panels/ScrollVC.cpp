@@ -1,13 +1,11 @@
 #include "panels/ScrollVC.h"
 
-#include "canvas/GesturePace.h"
 #include "panels/ImageView.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -35,7 +33,13 @@ void place(QWidget* widget, const QRectF& yUp, qreal parentHeight)
 
 }  // namespace
 
-ScrollVC::ScrollVC(QObject* parent) : QObject(parent), m_view(new QWidget)
+ScrollVC::ScrollVC(QObject* parent)
+    : QObject(parent)
+    , m_view(new QWidget)
+    , m_pacer(m_view, [this] {
+        applyGeometry();
+        return true;
+    })
 {
     m_bgIV = new ImageView(m_view);
     m_boundsView = new QWidget(m_view);
@@ -63,14 +67,6 @@ ScrollVC::ScrollVC(QObject* parent) : QObject(parent), m_view(new QWidget)
     m_scrollVBarUpIV->setImage(art("scroll_v_up.png"));
     m_scrollVBarDownIV->setImage(art("scroll_v_down.png"));
     m_scrollVBar->setImage(art("scroll_v_knob.png"));
-
-    m_followTimer.setSingleShot(true);
-    m_followTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_followTimer, &QTimer::timeout, this, [this] {
-        m_lastFollow = m_clock();
-        applyGeometry();
-    });
-    setClock({});
 
     m_view->installEventFilter(this);
     connect(m_view, &QObject::destroyed, this, &ScrollVC::forgetViews);
@@ -178,28 +174,7 @@ void ScrollVC::scrollWheel(const QWheelEvent& event)
                                                          : QPointF(event.angleDelta()) / 120.0;
     syncViewSize();
     m_geometry.scrollWheel(notches);
-    followInput();
-}
-
-void ScrollVC::setClock(Clock clock)
-{
-    m_clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
-}
-
-void ScrollVC::followInput()
-{
-    const qint64 sinceMs =
-        m_lastFollow ? std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - *m_lastFollow).count() : 0;
-    const QScreen* screen = m_view ? m_view->screen() : nullptr;
-    const int wait = GesturePace::waitMs(
-        {m_lastFollow.has_value(), sinceMs, GesturePace::frameMs(screen ? screen->refreshRate() : 0)});
-    if (wait > 0) {
-        if (!m_followTimer.isActive())
-            m_followTimer.start(wait);
-        return;
-    }
-    m_lastFollow = m_clock();
-    applyGeometry();
+    m_pacer.request();
 }
 
 void ScrollVC::setScrollBackgroundImage(const QImage& image)
@@ -274,7 +249,7 @@ bool ScrollVC::eventFilter(QObject* watched, QEvent* event)
         if (!m_geometry.isScroll())
             return false;
         m_geometry.scrollBarMoveWithPoint(specPoint(static_cast<QMouseEvent*>(event)->position()));
-        followInput();
+        m_pacer.request();
         return true;
     case QEvent::MouseButtonRelease:
         if (!m_geometry.isScroll())
@@ -289,7 +264,7 @@ bool ScrollVC::eventFilter(QObject* watched, QEvent* event)
 
 void ScrollVC::applyGeometry()
 {
-    m_followTimer.stop();
+    m_pacer.cancel();
     if (!m_view)
         return;
     const ScrollVCGeometry& g = m_geometry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/FramePacer.h"
 #include "panels/ScrollVCGeometry.h"
 
 #include <QImage>
@@ -7,11 +8,6 @@
 #include <QPointer>
 #include <QPointF>
 #include <QSizeF>
-#include <QTimer>
-
-#include <chrono>
-#include <functional>
-#include <optional>
 
 class ImageView;
 class QEvent;
@@ -54,10 +50,8 @@ public:
     // laid out and painted again); the offsets and values above follow at once.
     void scrollWheel(const QWheelEvent& event);
 
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // The clock those frames are counted on (the system's steady clock unless a test drives its own); an empty
-    // clock restores the system's.
-    void setClock(Clock clock);
+    // The clock those frames are counted on.
+    void setClock(FramePacer::Clock clock) { m_pacer.setClock(std::move(clock)); }
 
     int type() const { return geometry().type(); }
     double horizontalValue() const { return geometry().horizontalValue(); }
@@ -90,8 +84,6 @@ protected:
 
 private:
     void applyGeometry();
-    // Applies the geometry now, or at the end of the display frame in which it last followed the pointer.
-    void followInput();
     void forgetViews();
     void syncViewSize() const;
     QPointF specPoint(const QPointF& qtPoint) const;
@@ -112,7 +104,5 @@ private:
     ImageView* m_scrollVBarUpIV = nullptr;
     ImageView* m_scrollVBarDownIV = nullptr;
     ImageView* m_scrollVBar = nullptr;
-    QTimer m_followTimer;
-    Clock m_clock;
-    std::optional<std::chrono::steady_clock::time_point> m_lastFollow;
+    FramePacer m_pacer;
 };
