@@ -334,12 +334,14 @@ struct Panel {
                                                     layout.contentSize.height());
         return inContent.toRect().translated(strip.topLeft());
     }
-    // The scroll bar's knob after `notches` wheel notches down from the top, as the scroll view has it.
+    // The scroll bar's knob after `notches` wheel notches down from the top, as the scroll view has it. The
+    // strip opens on its top rows; a fresh geometry stands at the content's other end.
     QRect knob(double notches) const
     {
         ScrollVCGeometry geometry;
         geometry.setViewSize(strip.size());
         geometry.setContentSize(layout.contentSize);
+        geometry.setScrollValue(0);
         geometry.scrollWheel(QPointF(0, -notches));
         const QRectF bar = SpecGeometry::toQt(geometry.verticalBarFrame(), strip.height());
         const QRectF knob = SpecGeometry::toQt(geometry.verticalKnobFrame(), bar.height());

@@ -58,8 +58,9 @@ void PaperViewPool::show(const QList<Placement>& placements)
         listed.insert(placement.tile.get());
 
     // Views deleted with their container go; views of tiles no longer listed come back, still shown where
-    // they were until the end of this pass: each view shown or hidden under the pointer makes Qt ask the X
-    // server where the pointer is, a round trip, so a view shown is lent on as it stands.
+    // they were and with their tiles until the end of this pass: each widget shown or hidden under the pointer
+    // makes Qt ask the X server where the pointer is, a round trip, so a view shown is lent on as it stands,
+    // its repeat buttons too (without a tile it would hide them, and its next tile show them again).
     m_views.removeIf([](const QPointer<PTPaperView>& view) { return view.isNull(); });
     QList<PTPaperView*> free;
     bool pressed = false;
@@ -70,8 +71,6 @@ void PaperViewPool::show(const QList<Placement>& placements)
         const PaperTileRef& tile = view->tile();
         if (tile && (listed.contains(tile.get()) || view->isPressed()))
             continue;
-        if (tile)
-            view->setTile(nullptr);
         free.append(view);
     }
     const auto lend = [&free](const QWidget* container) {
@@ -123,9 +122,11 @@ void PaperViewPool::show(const QList<Placement>& placements)
         if (view->isHidden())
             view->show();
     }
+    // Hidden first, so that letting go of the tile hides the buttons out of sight.
     for (PTPaperView* view : std::as_const(free)) {
         if (!view->isHidden())
             view->removeFromSuperview();
+        view->setTile(nullptr);
     }
     for (QWidget* container : std::as_const(batched))
         container->show();

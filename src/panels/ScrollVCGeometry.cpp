@@ -13,6 +13,12 @@ double ratio(double part, double whole)
     return whole > 0 ? part / whole : 0;
 }
 
+// The visible share of the track, at least a knob's shortest, at most the track.
+double knobLength(double track, double content)
+{
+    return std::min(track, std::max(track * ratio(track, content), ScrollVCGeometry::kMinKnobLength));
+}
+
 }  // namespace
 
 ScrollVCGeometry::ScrollVCGeometry()
@@ -89,12 +95,12 @@ void ScrollVCGeometry::updateContentViewFrame(const QRectF& wanted)
     m_horizontalBarFrame = QRectF(0, 0, bw, kBarThickness);
     m_verticalBarFrame = QRectF(vw - kBarThickness, hBarHeight, kBarThickness, bh);
     if (needH) {
-        const double knob = bw * ratio(bw, contentW);
+        const double knob = knobLength(bw, contentW);
         m_horizontalKnobFrame.setWidth(knob);
         m_horizontalKnobFrame.moveTo((bw - knob) * m_horizontalValue, m_horizontalKnobFrame.y());
     }
     if (needV) {
-        const double knob = bh * ratio(bh, contentH);
+        const double knob = knobLength(bh, contentH);
         m_verticalKnobFrame.setHeight(knob);
         m_verticalKnobFrame.moveTo(m_verticalKnobFrame.x(), (bh - knob) * m_verticalValue);
     }

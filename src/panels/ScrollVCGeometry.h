@@ -12,6 +12,9 @@ class ScrollVCGeometry {
 public:
     static constexpr double kBarThickness = 20.0;
     static constexpr double kWheelStep = 10.0;
+    // The shortest knob: a strip of thousands of tiles would otherwise show a knob under a point long, which
+    // no pointer can grab.
+    static constexpr double kMinKnobLength = 24.0;
 
     // 0 none, 1 horizontal, 2 vertical, 3 both.
     enum ScrollBarType { ScrollBarNone = 0, ScrollBarHorizontal = 1, ScrollBarVertical = 2, ScrollBarBoth = 3 };

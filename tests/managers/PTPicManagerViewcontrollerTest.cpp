@@ -26,6 +26,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -801,7 +802,6 @@ TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
     expectTheRowsInSightShown();
     expectViewsShowTheirTiles();
     EXPECT_FALSE(tile(kPages)->view());
-    const qsizetype made = controller->paperViews().size();
 
     // Down to the end with the scroll bar's knob.
     dragKnob(controller->scrollVC()->boundsView()->height());
@@ -810,8 +810,10 @@ TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
     expectViewsShowTheirTiles();
     ASSERT_TRUE(tile(kPages)->view());
     EXPECT_FALSE(tile(1)->view());
-    EXPECT_LE(controller->paperViews().size(), made + controller->numPerRow())
-        << "the views moved on; a row's more were made for the margin above";
+    // The views moved on: never more than the rows a strip this tall can show in part, with a row's margin
+    // above and below (the drag stopped halfway too).
+    const auto rowsInSight = static_cast<qsizetype>(std::ceil(controller->scrollVC()->boundsView()->height() / 133.0)) + 1;
+    EXPECT_LE(controller->paperViews().size(), (rowsInSight + 2) * controller->numPerRow());
     // The pictures of the last pages arrive in their views.
     ASSERT_TRUE(waitUntil([&] {
         const QImage shown = view(kPages)->paperImage();
@@ -838,38 +840,66 @@ TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
     }
 }
 
-// A view that a scroll moves from a tile leaving sight to one coming into sight stays shown: each view shown
-// under the pointer costs the window system a round trip, and a scroll by the knob or a drag near the strip's
-// edge lends many views at once. A view is shown or hidden only where more or fewer are in sight.
+// A view that a scroll moves from a tile leaving sight to one coming into sight stays shown, and so do its
+// repeat buttons where the new tile has them too: each widget shown under the pointer costs the window system
+// a round trip, and a scroll by the knob or a drag near the strip's edge lends many views at once. A view is
+// shown or hidden only where more or fewer are in sight, a button on the screen only where its view's new
+// page has it and the old one had not (page 3 repeats, 4 and 5 have no buttons), or the other way.
 TEST_F(FrameManagerManyPagesTest, AScrollLendsItsViewsOnWithoutHidingThem)
 {
     ASSERT_TRUE(controller->view()->isVisible());
     class Counter : public QObject {
     public:
         std::map<QEvent::Type, int> count;
-        bool eventFilter(QObject*, QEvent* event) override
+        // Buttons shown or hidden in a view that stays on the screen.
+        int buttonsToggled = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            ++count[event->type()];
+            if (qobject_cast<PTPaperView*>(watched))
+                ++count[event->type()];
+            const auto* button = qobject_cast<ImageButton*>(watched);
+            if (button && button->parentWidget()->isVisible() &&
+                (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+                ++buttonsToggled;
             return false;
         }
     } counter;
+    const auto buttons = [](const PTPaperView* view) { return view->findChildren<ImageButton*>(); };
+    ASSERT_FALSE(buttons(shownViews().constFirst()).isEmpty()) << "page 1 is a key frame with its button";
 
     // Steps of about a row, of a few rows and of many, down and back up; each is one layout.
     float value = 0;
     for (const float step : {0.013f, 0.013f, 0.004f, 0.03f, 0.05f, 0.2f, -0.013f, -0.05f, 0.5f, -0.3f}) {
-        for (PTPaperView* each : controller->paperViews())
+        for (PTPaperView* each : controller->paperViews()) {
             each->installEventFilter(&counter);
+            for (ImageButton* button : buttons(each))
+                button->installEventFilter(&counter);
+        }
         counter.count.clear();
+        counter.buttonsToggled = 0;
         const auto made = static_cast<int>(controller->paperViews().size());
         const auto before = static_cast<int>(shownViews().size());
+        std::map<const ImageButton*, bool> buttonShown;
+        for (const PTPaperView* each : shownViews()) {
+            for (const ImageButton* button : buttons(each))
+                buttonShown[button] = !button->isHidden();
+        }
         value += step;
         controller->setScrollValue(value);
         const auto after = static_cast<int>(shownViews().size());
+        int buttonsChanged = 0;
+        for (const PTPaperView* each : shownViews()) {
+            for (const ImageButton* button : buttons(each)) {
+                const auto was = buttonShown.find(button);
+                buttonsChanged += was != buttonShown.end() && was->second == button->isHidden() ? 1 : 0;
+            }
+        }
         SCOPED_TRACE(testing::Message() << "scrolled to " << value);
         // Views made in the step are shown too.
         const int shown = counter.count[QEvent::Show] + static_cast<int>(controller->paperViews().size()) - made;
         EXPECT_EQ(shown, std::max(after - before, 0));
         EXPECT_EQ(counter.count[QEvent::Hide], std::max(before - after, 0));
+        EXPECT_EQ(counter.buttonsToggled, buttonsChanged);
         expectTheRowsInSightShown();
         expectViewsShowTheirTiles();
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A 300 x 200 container, the size a panel gives it, with content of the given size.
@@ -63,6 +65,46 @@ TEST(ScrollVCGeometryTest, KnobsShowTheVisibleShareOfTheContent)
     g = container({100, 800});
     EXPECT_DOUBLE_EQ(g.verticalKnobFrame().height(), 50);  // 200 of 800
     EXPECT_DOUBLE_EQ(g.verticalKnobFrame().y(), 0);        // y-up: the bottom of the content shows
+}
+
+TEST(ScrollVCGeometryTest, AKnobIsNeverTooShortToGrabAndStillReachesBothEnds)
+{
+    const struct {
+        QSizeF view;
+        QSizeF content;
+        bool vertical;
+        double knob;    // its length along the bar
+        double travel;  // the bar's length less the knob's
+    } cases[] = {
+        {{300, 200}, {280, 133'000}, true, 24, 176},   // thousands of rows: the share would be 0.3 points
+        {{300, 200}, {280, 1'600}, true, 25, 175},     // a share just over the shortest stays the share
+        {{300, 200}, {280, 2'000}, true, 24, 176},     // 20 points of share
+        {{300, 200}, {90'000, 100}, false, 24, 276},   // the same across
+        {{300, 18}, {280, 5'000}, true, 18, 0},        // a bar shorter than the shortest knob: the knob fills it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content.width() << " x " << c.content.height() << " in "
+                                        << c.view.height());
+        ScrollVCGeometry g;
+        g.setViewSize(c.view);
+        g.setContentSize(c.content);
+        const QRectF knob = c.vertical ? g.verticalKnobFrame() : g.horizontalKnobFrame();
+        EXPECT_DOUBLE_EQ(c.vertical ? knob.height() : knob.width(), c.knob);
+        EXPECT_DOUBLE_EQ(c.vertical ? g.verticalHeight() : g.horizontalWidth(), c.travel);
+
+        // Grabbed in its middle and dragged far past either end, the knob carries the content to that end.
+        const QRectF bar = c.vertical ? g.verticalBarFrame() : g.horizontalBarFrame();
+        const QPointF grab = bar.topLeft() + knob.center();
+        const QPointF far = c.vertical ? QPointF(0, 1e6) : QPointF(1e6, 0);
+        g.scrollBarBeginMoveWithPoint(grab);
+        EXPECT_TRUE(g.isScroll());
+        g.scrollBarMoveWithPoint(grab + far);
+        const double end = c.vertical ? g.sizeOffset().height() : g.sizeOffset().width();
+        EXPECT_DOUBLE_EQ(c.vertical ? yo(g) : xo(g), c.travel > 0 ? end : 0);
+        g.scrollBarEndMoveWithPoint(grab - far);
+        EXPECT_DOUBLE_EQ(c.vertical ? yo(g) : xo(g), 0);
+        EXPECT_FALSE(std::isnan(c.vertical ? g.verticalValue() : g.horizontalValue()));
+    }
 }
 
 TEST(ScrollVCGeometryTest, ScrollValueRunsFromTopToBottom)
