@@ -27,6 +27,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -406,6 +407,12 @@ private:
     qint64 m_toPage = 0;
     qint64 m_displayState = DisplayStateOff;
     QString m_curEditBackgroundName;
+    // The layer file whose drawing the canvas holds (empty while it holds something else, such as a
+    // background being edited), the file each picture of the page was last asked for, and whether the change
+    // being shown kept every drawing: then a picture already held is not read and painted again.
+    QString m_editLayPath;
+    std::array<QString, PageImageLoader::SlotCount> m_slotPaths;
+    bool m_drawingsKept = false;
     bool m_preSliderBarMove = false;
     int m_state = EditorStateEditing;
     PTZoomView* m_zoomView = nullptr;

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -157,7 +158,10 @@ void ModelViewController::picManagerDidUpdateNotification(const QVariantMap& inf
         m_undoManager.addTempWithPageSet(m_cuPage, *change.openedPage);
         saveAndGotoPage(*change.openedPage);
     }
-    gotoPage(PageMath::clampedPage(m_cuPage, m_toPage));
+    {
+        const QScopedValueRollback kept(m_drawingsKept, change.drawingsKept);
+        gotoPage(PageMath::clampedPage(m_cuPage, m_toPage));
+    }
     current->saveDataInBackground();
     // Every change of the frame manager is a step of the history, which the undo button offers at once.
     refreshUndoButtons();

@@ -100,10 +100,11 @@ void ModelViewController::ansySetImage(qint64 page)
     const int type = m_prjModel->backgroundType();
     const QString backgroundName = m_prjModel->curBackgroundName().value_or(QString());
     PageImageLoader::Request rows;
-    rows[PageImageLoader::BackgroundRow] =
-        type == kBackgroundTypeColor
-            ? m_prjModel->backgroundIconFullPath()
-            : m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(backgroundName, m_cuPage);
+    requestLay(rows, PageImageLoader::BackgroundRow,
+               type == kBackgroundTypeColor
+                   ? m_prjModel->backgroundIconFullPath()
+                   : m_dataModel.backgroundLibrary().dynamicBackgroundIconFullPathWithBackgroundName(backgroundName,
+                                                                                                       m_cuPage));
     // The panel shows both lays, hidden or not.
     requestLay(rows, PageImageLoader::ForegroundRow,
                m_prjModel->layFullPathAtPage(m_cuPage, false, LayPositionForeground));
@@ -117,6 +118,9 @@ void ModelViewController::ansySetImage(qint64 page)
 void ModelViewController::requestLay(PageImageLoader::Request& request, PageImageLoader::Slot slot,
                                      const QString& path)
 {
+    if (m_drawingsKept && !path.isEmpty() && path == m_slotPaths[slot])
+        return;
+    m_slotPaths[slot] = path;
     const QImage queued = m_store.queuedImage(path);
     if (queued.isNull()) {
         request[slot] = path;
@@ -167,8 +171,8 @@ void ModelViewController::updateBGImageWithPage(qint64 page)
         return;
     PageImageLoader::Request frame;
     const QString name = m_prjModel->curBackgroundName().value_or(QString());
-    frame[PageImageLoader::BackgroundFrame] =
-        m_dataModel.backgroundLibrary().dynamicBackgroundFullPathWithBackgroundName(name, page);
+    requestLay(frame, PageImageLoader::BackgroundFrame,
+               m_dataModel.backgroundLibrary().dynamicBackgroundFullPathWithBackgroundName(name, page));
     m_pageLoader->load(frame);
 }
 
@@ -181,11 +185,14 @@ void ModelViewController::updateEditLayWithPage(qint64 page)
     // The page's own layer is loaded also while it is hidden, so that nothing can store another page's
     // drawing into it.
     const QString path = m_prjModel->layFullPathAtPage(page, false, position);
-    const QImage queued = m_store.queuedImage(path);
-    if (queued.isNull())
-        m_outlets.drawView->setImage(m_pageLoader->readLay(path));
-    else
-        m_outlets.drawView->setImage(queued);
+    if (!m_drawingsKept || path.isEmpty() || path != m_editLayPath) {
+        const QImage queued = m_store.queuedImage(path);
+        if (queued.isNull())
+            m_outlets.drawView->setImage(m_pageLoader->readLay(path));
+        else
+            m_outlets.drawView->setImage(queued);
+        m_editLayPath = path;
+    }
     ViewAlpha::setAlpha(m_outlets.drawView, shown ? 1.0 : 0.0);
     m_outlets.drawView->setEnabled(shown);
 }
@@ -281,6 +288,7 @@ void ModelViewController::loadBackgroundIntoCanvas()
     if (image.isNull())
         image = MyTools::createContext(QSizeF(gDrawingSize));
     m_outlets.drawView->setImage(image);
+    m_editLayPath.clear();
     ViewAlpha::setAlpha(m_outlets.drawView, 1.0);
     m_outlets.drawView->setEnabled(true);
 }

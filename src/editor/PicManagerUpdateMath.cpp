@@ -58,6 +58,7 @@ PicManagerUpdateMath::PageChange PicManagerUpdateMath::pageAfterUpdate(const QVa
         break;
     case PicManagerUpdateTypeMove:
         change.page = pageAfterMove(info, current);
+        change.drawingsKept = true;
         break;
     case PicManagerUpdateTypeInsert:
         if (current >= number(info, "BeginPage"))

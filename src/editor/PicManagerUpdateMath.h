@@ -22,6 +22,9 @@ enum PicManagerUpdateType {
 struct PageChange {
     qint64 page = 1;                    // the current page after the change, before it is clamped
     std::optional<qint64> openedPage;   // a page to open, recorded as a page change
+    // Only the pages' order changed: every layer file still holds the drawing it held, so a layer the editor
+    // already shows needs no reading again.
+    bool drawingsKept = false;
 };
 
 // `current` is the page shown when the notice came, `countBefore` the editor's page count until then and

@@ -81,16 +81,20 @@ void PaperViewPool::show(const QList<Placement>& placements)
         return free.isEmpty() ? nullptr : free.takeLast();
     };
 
-    // A container's first showing of many views (the panel's opening) hides the container meanwhile and shows
-    // it again with them, a single round trip; it is painted whole then anyway. A container already showing
-    // views is left alone: hidden, it would be repainted whole for a scroll that paints a band. Never under a
-    // press, which a hidden view would lose.
+    // A container that is to show many views it does not show yet (the panel's opening, a scroll that brings
+    // a row more into sight) is hidden meanwhile and shown again with them, a single round trip; the views it
+    // shows already are lent on as they stand. A container that shows fewer new views is left alone: hidden,
+    // it would be repainted whole for a scroll that paints a band. Never under a press, which a hidden view
+    // would lose.
     QHash<QWidget*, qsizetype> showing;
-    for (const Placement& placement : placements)
-        ++showing[placement.container];
-    for (const PTPaperView* view : views()) {
+    for (const Placement& placement : placements) {
+        const PTPaperView* view = placement.tile->view();
+        if (!view || view->isHidden() || view->parentWidget() != placement.container)
+            ++showing[placement.container];
+    }
+    for (const PTPaperView* view : std::as_const(free)) {
         if (!view->isHidden())
-            showing.remove(view->parentWidget());
+            --showing[view->parentWidget()];
     }
     QList<QWidget*> batched;
     if (!pressed && !m_held) {

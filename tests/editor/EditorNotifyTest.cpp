@@ -36,19 +36,20 @@ TEST(PicManagerUpdateMathTest, TheCurrentPageFollowsThePageItShowed)
         qint64 current, countBefore, countAfter;
         qint64 page;
         std::optional<qint64> opened;
+        bool drawingsKept = false;
     } cases[] = {
         {"pages deleted before it", notice(PicManagerUpdateTypeDelete, {2, 3}), 4, 6, 4, 2, {}},
         {"pages deleted after it", notice(PicManagerUpdateTypeDelete, {5, 6}), 4, 6, 4, 4, {}},
         {"deletions stop at page 1", notice(PicManagerUpdateTypeDelete, {1, 2, 3}), 2, 5, 2, 1, {}},
         {"pages duplicated before it", notice(PicManagerUpdateTypeDuplicate, {1, 2}), 3, 4, 6, 5, {}},
         {"duplications stop at the count", notice(PicManagerUpdateTypeDuplicate, {1, 2, 3}), 3, 3, 4, 4, {}},
-        {"from the set-aside list before it", move({1, 2}, -1, 2), 4, 4, 6, 6, {}},
-        {"from the set-aside list after it", move({1, 2}, -1, 5), 4, 4, 6, 4, {}},
-        {"to the set-aside list", move({1, 2, 6}, 3, -1), 4, 6, 3, 2, {}},
-        {"to the set-aside list, at least page 1", move({1, 2}, 1, -1), 1, 3, 1, 1, {}},
-        {"the page itself moved", move({4, 5}, 4, 7), 4, 8, 8, 8, {}},
-        {"pages moved from before it to after it", move({1, 2}, 1, 6), 4, 8, 8, 2, {}},
-        {"pages moved from after it to before it", move({6, 7}, 6, 1), 4, 8, 8, 6, {}},
+        {"from the set-aside list before it", move({1, 2}, -1, 2), 4, 4, 6, 6, {}, true},
+        {"from the set-aside list after it", move({1, 2}, -1, 5), 4, 4, 6, 4, {}, true},
+        {"to the set-aside list", move({1, 2, 6}, 3, -1), 4, 6, 3, 2, {}, true},
+        {"to the set-aside list, at least page 1", move({1, 2}, 1, -1), 1, 3, 1, 1, {}, true},
+        {"the page itself moved", move({4, 5}, 4, 7), 4, 8, 8, 8, {}, true},
+        {"pages moved from before it to after it", move({1, 2}, 1, 6), 4, 8, 8, 2, {}, true},
+        {"pages moved from after it to before it", move({6, 7}, 6, 1), 4, 8, 8, 6, {}, true},
         {"a page opened", notice(PicManagerUpdateTypeOpen, {}, {{QStringLiteral("page"), 7}}), 3, 9, 9, 3, 7},
         {"pages inserted before it, then opened",
          notice(PicManagerUpdateTypeInsert, {},
@@ -70,6 +71,7 @@ TEST(PicManagerUpdateMathTest, TheCurrentPageFollowsThePageItShowed)
         const PageChange change = pageAfterUpdate(c.info, c.current, c.countBefore, c.countAfter);
         EXPECT_EQ(change.page, c.page) << c.name;
         EXPECT_EQ(change.openedPage, c.opened) << c.name;
+        EXPECT_EQ(change.drawingsKept, c.drawingsKept) << c.name;
     }
 }
 

@@ -367,6 +367,23 @@ TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTh
 
 class FrameManagerDragTest : public PTPicManagerViewcontrollerTest {
 protected:
+    // The editor beside the panel, on `page`, with the canvas filled in `color` as a stroke leaves it.
+    std::unique_ptr<DesktopViewController> editorWithStroke(qint64 page, QColor color)
+    {
+        auto editor = std::make_unique<DesktopViewController>(model(), *undo);
+        editor->view()->resize(1280, 750);
+        editor->layOutDesk(QRect(100, 100, 800, 600));
+        editor->currentDataModelUpdataNotification();
+        editor->gotoPage(page);
+        paint(*editor, color);
+        return editor;
+    }
+    static void paint(DesktopViewController& editor, QColor color)
+    {
+        QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
+        stroke.fill(color);
+        editor.outlets().drawView->pasteImage(stroke);
+    }
     // Drags a tile in sight by its centre to a point of the panel's view, as the mouse does through the
     // panel's window, and drops it there.
     void dragTo(const PaperTileRef& dragged, QPointF target)
@@ -577,14 +594,8 @@ TEST_F(FrameManagerDragTest, ADropThatMovesNothingRecordsAndTellsNothing)
 // The editor's stroke on a page is stored before the page moves away: the drag waits for the editor's store.
 TEST_F(FrameManagerDragTest, AStrokeOnAPageIsStoredBeforeThePageMoves)
 {
-    DesktopViewController editor(model(), *undo);
-    editor.view()->resize(1280, 750);
-    editor.layOutDesk(QRect(100, 100, 800, 600));
-    editor.currentDataModelUpdataNotification();
-    editor.gotoPage(2);
-    QImage stroke(gDrawingSize, QImage::Format_ARGB32_Premultiplied);
-    stroke.fill(Qt::green);
-    editor.outlets().drawView->pasteImage(stroke);
+    const auto owned = editorWithStroke(2, Qt::green);
+    DesktopViewController& editor = *owned;
     const qint64 layer = model().layPosition();
 
     dragTo(tile(2), setAsideRow());
@@ -600,6 +611,40 @@ TEST_F(FrameManagerDragTest, AStrokeOnAPageIsStoredBeforeThePageMoves)
     editor.outlets().undoBtn->click();
     EXPECT_EQ(project->temporaryCount(), 0);
     EXPECT_EQ(project->imageCount(), 8);
+}
+
+// A move changes no drawing: the editor shows its page under the page's new number with the layer it holds,
+// not read and painted again, and what is drawn afterwards is stored with that page. Moving the page shown
+// itself aside shows another page, read from its file.
+TEST_F(FrameManagerDragTest, AfterAMoveTheEditorKeepsThePagesLayer)
+{
+    const auto owned = editorWithStroke(7, Qt::green);
+    DesktopViewController& editor = *owned;
+    Quartz2DDrawView* canvas = editor.outlets().drawView;
+    editor.saveData();
+    editor.gotoPage(7);  // read back from its file, as after any page change
+    const qint64 held = canvas->image().cacheKey();
+    const qint64 layer = model().layPosition();
+    const auto pixelOf = [&](qint64 page) {
+        return ImageData::imageWithContentsOfFile(project->layFullPathAtPage(page, false, layer)).pixel(640, 480);
+    };
+
+    dragTo(tile(1), stripSlot(7));  // page 1 to the strip's end: page 7 is now page 6
+    ASSERT_EQ(pixelOf(6), QColor(Qt::green).rgb());
+    EXPECT_EQ(editor.cuPage(), 6);
+    EXPECT_EQ(canvas->image().cacheKey(), held) << "the layer held is not read again";
+
+    paint(editor, Qt::blue);
+    editor.saveData();
+    EXPECT_EQ(pixelOf(6), QColor(Qt::blue).rgb());
+    for (const qint64 page : {5, 7, 8})
+        EXPECT_NE(pixelOf(page), QColor(Qt::blue).rgb()) << "page " << page << " is untouched";
+
+    dragTo(tile(6), setAsideRow());
+    ASSERT_EQ(project->temporaryCount(), 1);
+    EXPECT_NE(canvas->image().cacheKey(), held);
+    EXPECT_EQ(editor.cuPage(), 5) << "the page before it";
+    EXPECT_EQ(canvas->image().pixel(640, 480), 0u) << "a page never drawn on";
 }
 
 // After every kind of move each tile in sight shows its page as the project has it now: in its list's
@@ -840,65 +885,67 @@ TEST_F(FrameManagerManyPagesTest, OnlyTheTilesInSightHaveViews)
     }
 }
 
-// A view that a scroll moves from a tile leaving sight to one coming into sight stays shown, and so do its
-// repeat buttons where the new tile has them too: each widget shown under the pointer costs the window system
-// a round trip, and a scroll by the knob or a drag near the strip's edge lends many views at once. A view is
-// shown or hidden only where more or fewer are in sight, a button on the screen only where its view's new
-// page has it and the old one had not (page 3 repeats, 4 and 5 have no buttons), or the other way.
+// Each widget shown under the pointer costs the window system a round trip, and a scroll by the knob or a drag
+// near the strip's edge lends many views at once. So a view that a scroll moves from a tile leaving sight to
+// one coming into sight stays shown, and so do its repeat buttons where the new tile has them too (page 3
+// repeats, 4 and 5 have no buttons); a view is shown or hidden only where more or fewer are in sight, and
+// where a row more comes into sight the strip shows its new views together, out of sight meanwhile.
 TEST_F(FrameManagerManyPagesTest, AScrollLendsItsViewsOnWithoutHidingThem)
 {
     ASSERT_TRUE(controller->view()->isVisible());
+    // Views and buttons shown or hidden one by one in a container on the screen.
     class Counter : public QObject {
     public:
-        std::map<QEvent::Type, int> count;
-        // Buttons shown or hidden in a view that stays on the screen.
+        int viewsShown = 0;
+        int viewsHidden = 0;
         int buttonsToggled = 0;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (qobject_cast<PTPaperView*>(watched))
-                ++count[event->type()];
-            const auto* button = qobject_cast<ImageButton*>(watched);
-            if (button && button->parentWidget()->isVisible() &&
-                (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            const bool toggled = event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (!toggled || !widget || !widget->parentWidget() || !widget->parentWidget()->isVisible())
+                return false;
+            if (qobject_cast<const PTPaperView*>(widget))
+                ++(event->type() == QEvent::ShowToParent ? viewsShown : viewsHidden);
+            else if (qobject_cast<const ImageButton*>(widget) && qobject_cast<const PTPaperView*>(widget->parentWidget()))
                 ++buttonsToggled;
             return false;
         }
-    } counter;
+    };
     const auto buttons = [](const PTPaperView* view) { return view->findChildren<ImageButton*>(); };
     ASSERT_FALSE(buttons(shownViews().constFirst()).isEmpty()) << "page 1 is a key frame with its button";
 
     // Steps of about a row, of a few rows and of many, down and back up; each is one layout.
     float value = 0;
     for (const float step : {0.013f, 0.013f, 0.004f, 0.03f, 0.05f, 0.2f, -0.013f, -0.05f, 0.5f, -0.3f}) {
-        for (PTPaperView* each : controller->paperViews()) {
-            each->installEventFilter(&counter);
-            for (ImageButton* button : buttons(each))
-                button->installEventFilter(&counter);
-        }
-        counter.count.clear();
-        counter.buttonsToggled = 0;
-        const auto made = static_cast<int>(controller->paperViews().size());
-        const auto before = static_cast<int>(shownViews().size());
+        const QList<PTPaperView*> shownBefore = shownViews();
+        const auto before = static_cast<int>(shownBefore.size());
         std::map<const ImageButton*, bool> buttonShown;
         for (const PTPaperView* each : shownViews()) {
             for (const ImageButton* button : buttons(each))
                 buttonShown[button] = !button->isHidden();
         }
+        Counter counter;
+        QCoreApplication::instance()->installEventFilter(&counter);
         value += step;
         controller->setScrollValue(value);
+        QCoreApplication::instance()->removeEventFilter(&counter);
         const auto after = static_cast<int>(shownViews().size());
         int buttonsChanged = 0;
         for (const PTPaperView* each : shownViews()) {
+            if (!shownBefore.contains(each))
+                continue;
             for (const ImageButton* button : buttons(each)) {
+                // A button made in the step counts when it shows.
                 const auto was = buttonShown.find(button);
-                buttonsChanged += was != buttonShown.end() && was->second == button->isHidden() ? 1 : 0;
+                const bool wasShown = was != buttonShown.end() && was->second;
+                buttonsChanged += wasShown == button->isHidden() ? 1 : 0;
             }
         }
-        SCOPED_TRACE(testing::Message() << "scrolled to " << value);
-        // Views made in the step are shown too.
-        const int shown = counter.count[QEvent::Show] + static_cast<int>(controller->paperViews().size()) - made;
-        EXPECT_EQ(shown, std::max(after - before, 0));
-        EXPECT_EQ(counter.count[QEvent::Hide], std::max(before - after, 0));
+        SCOPED_TRACE(testing::Message() << "scrolled to " << value << ", " << before << " views shown, then " << after);
+        const int more = std::max(after - before, 0);
+        EXPECT_EQ(counter.viewsShown, more >= 4 ? 0 : more);
+        EXPECT_EQ(counter.viewsHidden, std::max(before - after, 0));
         EXPECT_EQ(counter.buttonsToggled, buttonsChanged);
         expectTheRowsInSightShown();
         expectViewsShowTheirTiles();
