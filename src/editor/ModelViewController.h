@@ -365,6 +365,8 @@ private:
     // Asks `request` to read the layer file `path` into `slot`, or hands the slot at once the image a store
     // still under way writes there.
     void requestLay(PageImageLoader::Request& request, PageImageLoader::Slot slot, const QString& path);
+    // Whether a view that was given `held` still shows what `path` holds, within a change that kept every drawing.
+    bool holdsAlready(const QString& held, const QString& path) const;
     void deliverPageImage(PageImageLoader::Slot slot, const QImage& image);
 
     static const std::vector<CommandRow>& commandRows();

@@ -115,10 +115,15 @@ void ModelViewController::ansySetImage(qint64 page)
         updateOthersFrameWithPage(page);
 }
 
+bool ModelViewController::holdsAlready(const QString& held, const QString& path) const
+{
+    return m_drawingsKept && !path.isEmpty() && path == held;
+}
+
 void ModelViewController::requestLay(PageImageLoader::Request& request, PageImageLoader::Slot slot,
                                      const QString& path)
 {
-    if (m_drawingsKept && !path.isEmpty() && path == m_slotPaths[slot])
+    if (holdsAlready(m_slotPaths[slot], path))
         return;
     m_slotPaths[slot] = path;
     const QImage queued = m_store.queuedImage(path);
@@ -185,7 +190,7 @@ void ModelViewController::updateEditLayWithPage(qint64 page)
     // The page's own layer is loaded also while it is hidden, so that nothing can store another page's
     // drawing into it.
     const QString path = m_prjModel->layFullPathAtPage(page, false, position);
-    if (!m_drawingsKept || path.isEmpty() || path != m_editLayPath) {
+    if (!holdsAlready(m_editLayPath, path)) {
         const QImage queued = m_store.queuedImage(path);
         if (queued.isNull())
             m_outlets.drawView->setImage(m_pageLoader->readLay(path));
