@@ -396,7 +396,9 @@ private:
     void buildNewProjectLocked();
     void applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
-    static QVariantMap plistOf(const PlistState& state);
+    // Writes the project list at `path` in its XML form, atomically: false, with the earlier file whole, when
+    // it could not be written or a value has no such form.
+    static bool writePlist(const QString& path, const PlistState& state);
     bool writeInTurn();
     bool writeWantedInTurn();
     void writeWantedSave();

@@ -7,7 +7,6 @@
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 
-#include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
 
 bool ProjectDataModel::saveData()
@@ -94,7 +93,7 @@ bool ProjectDataModel::writeInTurn()
         state = plistStateLocked();
         queuedUpTo = m_removalsQueued;
     }
-    const bool written = !path.isEmpty() && PropertyList::write(path, plistOf(state));
+    const bool written = !path.isEmpty() && writePlist(path, state);
     const Lock lock(m_mutex);
     m_lastWriteFailed = !written;
     if (written)

@@ -6,6 +6,7 @@
 #include "model/ProjectPlistCheck.h"
 
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/CopyAside.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
@@ -75,15 +76,6 @@ QList<PageInfo> pagesFromPlist(const QVariant& value)
             pages.append(PageInfo::fromPlist(entry.toMap()));
     }
     return pages;
-}
-
-QVariantList pagesToPlist(const QList<PageInfo>& pages)
-{
-    QVariantList list;
-    list.reserve(pages.size());
-    for (const PageInfo& page : pages)
-        list.append(page.toPlist());
-    return list;
 }
 
 }  // namespace
@@ -282,20 +274,19 @@ ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
     return m_plist;
 }
 
-QVariantMap ProjectDataModel::plistOf(const PlistState& state)
+bool ProjectDataModel::writePlist(const QString& path, const PlistState& state)
 {
+    // The page lists and the lays go to the file a record at a time: built whole first, as one value and
+    // then as one text, a list of thousands of pages took several times the file's size in memory at every
+    // save, which the save's thread then kept.
+    constexpr qsizetype kChunk = 64 * 1024;
     QVariantMap plist = state.extraKeys;
     plist.insert(kAppVersionKey, kAppVersion);
     plist.insert(kFrameLayCountKey, qint64(state.frameLayCount));
     plist.insert(kAnimationSpeedKey, double(state.animationSpeed));
-    plist.insert(kImagesArrayKey, pagesToPlist(state.imagesArray));
-    plist.insert(kTemporarysArrayKey, pagesToPlist(state.temporarysArray));
-    QVariantMap lays;
-    const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
-    state.laysDictionary.forEach([&](const QString& name, const LayInfo& lay) {
-        lays.insert(name, withMarkNumbers(lay, numbers, state.markShift).toPlist());
-    });
-    plist.insert(kLaysDictionaryKey, lays);
+    plist.insert(kImagesArrayKey, QVariant());
+    plist.insert(kTemporarysArrayKey, QVariant());
+    plist.insert(kLaysDictionaryKey, QVariant());
     if (state.audioName)
         plist.insert(kAudioNameKey, *state.audioName);
     if (state.curBackgroundName)
@@ -308,7 +299,53 @@ QVariantMap ProjectDataModel::plistOf(const PlistState& state)
     plist.insert(kProjectDataVersionKey, state.dataVersion);
     plist.insert(kDataTypeKey, state.dataType);
     plist.insert(kIsBackgroundOpenKey, state.backgroundEnabled);
-    return plist;
+
+    AtomicFile file(path);
+    if (!file.open())
+        return false;
+    PropertyList::XmlWriter writer;
+    bool written = true;
+    const auto record = [&](const QVariant& value) {
+        writer.value(value);
+        if (written && writer.pendingSize() >= kChunk)
+            written = file.write(writer.take());
+    };
+    const auto writePages = [&](const QList<PageInfo>& pages) {
+        writer.beginArray();
+        for (const PageInfo& page : pages)
+            record(page.toPlist());
+        writer.end();
+    };
+    // The keys in the order of the map's, as every property list writes a dictionary.
+    writer.beginDict();
+    for (auto it = plist.cbegin(); it != plist.cend() && written; ++it) {
+        writer.key(it.key());
+        if (it.key() == kImagesArrayKey) {
+            writePages(state.imagesArray);
+        } else if (it.key() == kTemporarysArrayKey) {
+            writePages(state.temporarysArray);
+        } else if (it.key() == kLaysDictionaryKey) {
+            const QHash<qint64, qint64> numbers = pageNumbers(state.pageIds);
+            writer.beginDict();
+            for (const QString& name : state.laysDictionary.keys()) {
+                writer.key(name);
+                record(withMarkNumbers(*state.laysDictionary.constFind(name), numbers, state.markShift).toPlist());
+            }
+            writer.end();
+        } else {
+            writer.value(it.value());
+        }
+    }
+    writer.end();
+    QString error;
+    const QByteArray rest = writer.finish(&error);
+    if (rest.isEmpty() && written)
+        qWarning("ProjectDataModel: cannot write the project list: %s", qUtf8Printable(error));
+    // Not committed, the file's sibling goes and the earlier list stays.
+    written = written && !rest.isEmpty() && file.write(rest) && file.commit();
+    if (!written && !file.errorString().isEmpty())
+        qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    return written;
 }
 
 void ProjectDataModel::requestSaveLocked()

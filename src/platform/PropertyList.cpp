@@ -229,195 +229,250 @@ PlistPtr toNode(const QVariant& value, QString* error)
     return {};
 }
 
-// Writes the XML form straight from the values, in the spelling libplist gives it, so that lists written
+}  // namespace
+
+// The XML form is written straight from the values, in the spelling libplist gives it, so that lists written
 // before and after read the same everywhere. Building libplist's tree first cost more than the writing:
 // libplist 2.2 searches a dictionary's keys one by one for every key it adds, which made the 2,000 lays of
 // a large project quadratic.
-class XmlWriter {
-public:
-    explicit XmlWriter(QString* error) : m_error(error) {}
+PropertyList::XmlWriter::XmlWriter()
+{
+    m_out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                 "<plist version=\"1.0\">\n");
+}
 
-    // Empty when the value holds something without an XML property list form.
-    QByteArray write(const QVariant& value)
-    {
-        m_out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                     "<plist version=\"1.0\">\n");
-        if (!element(value, 0))
-            return {};
-        m_out.append("</plist>\n");
-        return QByteArray(m_out.data(), qsizetype(m_out.size()));
+void PropertyList::XmlWriter::beginDict()
+{
+    open("dict");
+}
+
+void PropertyList::XmlWriter::beginArray()
+{
+    open("array");
+}
+
+void PropertyList::XmlWriter::end()
+{
+    if (m_failed || m_open.empty())
+        return;
+    const Container container = m_open.back();
+    m_open.pop_back();
+    // A container that got nothing is written whole ("<dict/>"), as libplist writes it.
+    if (container.empty) {
+        m_out.append("/>\n");
+        return;
     }
+    indent(depth()).append("</").append(container.tag).append(">\n");
+}
 
-private:
-    bool element(const QVariant& value, int depth)
-    {
-        indent(depth);
-        switch (kindOf(value)) {
-        case Kind::Dictionary: {
-            const QVariantMap map = value.toMap();
-            if (!open("dict", map.isEmpty()))
-                return true;
-            for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                indent(depth + 1).append("<key>");
-                text(it.key());
-                m_out.append("</key>\n");
-                if (!element(it.value(), depth + 1))
-                    return false;
-            }
-            indent(depth).append("</dict>\n");
-            return true;
+void PropertyList::XmlWriter::key(const QString& name)
+{
+    if (m_failed)
+        return;
+    child();
+    indent(depth()).append("<key>");
+    text(name);
+    m_out.append("</key>\n");
+}
+
+void PropertyList::XmlWriter::value(const QVariant& value)
+{
+    if (m_failed)
+        return;
+    switch (kindOf(value)) {
+    case Kind::Dictionary: {
+        const QVariantMap map = value.toMap();
+        beginDict();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            key(it.key());
+            this->value(it.value());
         }
-        case Kind::Array: {
-            const QVariantList list = value.toList();
-            if (!open("array", list.isEmpty()))
-                return true;
-            for (const QVariant& item : list) {
-                if (!element(item, depth + 1))
-                    return false;
-            }
-            indent(depth).append("</array>\n");
-            return true;
+        end();
+        return;
+    }
+    case Kind::Array: {
+        const QVariantList list = value.toList();
+        beginArray();
+        for (const QVariant& item : list)
+            this->value(item);
+        end();
+        return;
+    }
+    default:
+        break;
+    }
+    child();
+    indent(depth());
+    switch (kindOf(value)) {
+    case Kind::String:
+        m_out.append("<string>");
+        text(value.toString());
+        m_out.append("</string>\n");
+        return;
+    case Kind::Boolean:
+        m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
+        return;
+    case Kind::Integer:
+        if (const std::optional<qint64> number = integerValue(value, &m_error)) {
+            m_out.append("<integer>");
+            integer(*number);
+            m_out.append("</integer>\n");
+            return;
         }
-        case Kind::String:
-            m_out.append("<string>");
-            text(value.toString());
-            m_out.append("</string>\n");
-            return true;
-        case Kind::Boolean:
-            m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
-            return true;
-        case Kind::Integer:
-            if (const std::optional<qint64> number = integerValue(value, m_error)) {
-                m_out.append("<integer>");
-                integer(*number);
-                m_out.append("</integer>\n");
-                return true;
-            }
-            return false;
-        case Kind::Real:
-            m_out.append("<real>");
-            real(value.toDouble());
-            m_out.append("</real>\n");
-            return true;
-        case Kind::Data:
-            data(value.toByteArray(), depth);
-            return true;
-        case Kind::Date:
-            if (const std::optional<QDateTime> date = validDate(value, m_error))
-                return this->date(*date);
-            return false;
-        case Kind::None:
-            break;
+        break;
+    case Kind::Real:
+        m_out.append("<real>");
+        real(value.toDouble());
+        m_out.append("</real>\n");
+        return;
+    case Kind::Data:
+        data(value.toByteArray());
+        return;
+    case Kind::Date:
+        if (const std::optional<QDateTime> date = validDate(value, &m_error)) {
+            this->date(*date);
+            return;
         }
-        setUnwritable(value, m_error);
-        return false;
+        break;
+    case Kind::None:
+        setUnwritable(value, &m_error);
+        break;
+    case Kind::Dictionary:
+    case Kind::Array:
+        return;
     }
+    m_failed = true;
+}
 
-    std::string& indent(int depth) { return m_out.append(std::size_t(depth), '\t'); }
-
-    // Opens a container; an empty one is written whole ("<dict/>") and answers false.
-    bool open(const char* tag, bool empty)
-    {
-        m_out.append("<").append(tag).append(empty ? "/>\n" : ">\n");
-        return !empty;
+QByteArray PropertyList::XmlWriter::finish(QString* error)
+{
+    if (!m_failed && !m_open.empty()) {
+        m_failed = true;
+        m_error = QStringLiteral("a container was left open");
     }
-
-    // Keys and strings, with the characters XML reserves in text escaped. libplist takes C strings and so
-    // ends a string at a NUL, which XML cannot hold in any spelling; this writer ends it there too. Most
-    // keys and strings are ASCII, and are copied over without a UTF-8 copy of their own.
-    void text(const QString& value)
-    {
-        const QStringView view(value);
-        if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-            escape(std::u16string_view(view.utf16(), std::size_t(view.size())));
-        } else {
-            const QByteArray utf8 = value.toUtf8();
-            escape(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-        }
+    if (m_failed) {
+        setError(error, m_error);
+        return {};
     }
+    m_out.append("</plist>\n");
+    return std::exchange(m_out, {});
+}
 
-    // Copies each run of characters that need no escaping in one go.
-    template <typename Unit>
-    void escape(std::basic_string_view<Unit> units)
-    {
-        const auto plain = [](Unit unit) { return unit != 0 && unit != '&' && unit != '<' && unit != '>'; };
-        for (auto at = units.begin();;) {
-            const auto runEnd = std::find_if_not(at, units.end(), plain);
-            const std::size_t size = m_out.size();
-            m_out.resize(size + std::size_t(runEnd - at));
-            std::transform(at, runEnd, m_out.begin() + std::ptrdiff_t(size), [](Unit unit) { return char(unit); });
-            if (runEnd == units.end() || *runEnd == 0)
-                return;
-            m_out.append(*runEnd == '&' ? "&amp;" : *runEnd == '<' ? "&lt;" : "&gt;");
-            at = runEnd + 1;
-        }
+void PropertyList::XmlWriter::open(const char* tag)
+{
+    if (m_failed)
+        return;
+    child();
+    indent(depth()).append("<").append(tag);
+    m_open.push_back({tag, true});
+}
+
+void PropertyList::XmlWriter::child()
+{
+    if (!m_open.empty() && m_open.back().empty) {
+        m_open.back().empty = false;
+        m_out.append(">\n");
     }
+}
 
-    void integer(qint64 value)
-    {
-        char digits[24];
-        const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
-        m_out.append(digits, end.ptr);
+QByteArray& PropertyList::XmlWriter::indent(int depth)
+{
+    return m_out.append(qsizetype(depth), '\t');
+}
+
+// Keys and strings, with the characters XML reserves in text escaped. libplist takes C strings and so ends a
+// string at a NUL, which XML cannot hold in any spelling; this writer ends it there too. Most keys and
+// strings are ASCII, and are copied over without a UTF-8 copy of their own.
+void PropertyList::XmlWriter::text(const QString& value)
+{
+    const QStringView view(value);
+    if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        escape(std::u16string_view(view.utf16(), std::size_t(view.size())));
+    } else {
+        const QByteArray utf8 = value.toUtf8();
+        escape(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     }
+}
 
-    // 17 significant digits, so that every double reads back exactly, written the same in every locale;
-    // zero, infinities and NaN in the words libplist uses, which its reader takes back.
-    void real(double value)
-    {
-        if (value == 0) {
-            m_out.append("0.0");
-        } else if (std::isnan(value)) {
-            m_out.append("nan");
-        } else if (std::isinf(value)) {
-            m_out.append(value > 0 ? "+infinity" : "-infinity");
-        } else {
-            constexpr int kDigits = std::numeric_limits<double>::max_digits10;
-            char text[32];
-            const std::to_chars_result end =
-                std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, kDigits);
-            m_out.append(text, end.ptr);
-        }
+// Copies each run of characters that need no escaping in one go.
+template <typename Unit>
+void PropertyList::XmlWriter::escape(std::basic_string_view<Unit> units)
+{
+    const auto plain = [](Unit unit) { return unit != 0 && unit != '&' && unit != '<' && unit != '>'; };
+    for (auto at = units.begin();;) {
+        const auto runEnd = std::find_if_not(at, units.end(), plain);
+        const qsizetype size = m_out.size();
+        m_out.resize(size + qsizetype(runEnd - at));
+        std::transform(at, runEnd, m_out.data() + size, [](Unit unit) { return char(unit); });
+        if (runEnd == units.end() || *runEnd == 0)
+            return;
+        m_out.append(*runEnd == '&' ? "&amp;" : *runEnd == '<' ? "&lt;" : "&gt;");
+        at = runEnd + 1;
     }
+}
 
-    // Base64 lines fill a 76-column line after the indentation, counting a tab as eight columns; past
-    // eight levels the lines stay at eight tabs and 12 characters.
-    void data(const QByteArray& bytes, int depth)
-    {
-        constexpr int kDeepest = 8;
-        const int lineIndent = std::min(depth, kDeepest);
-        const qsizetype lineLength = 76 - 8 * lineIndent;
-        const QByteArray base64 = bytes.toBase64();
-        m_out.append("<data>\n");
-        for (qsizetype at = 0; at < base64.size(); at += lineLength) {
-            indent(lineIndent).append(base64.constData() + at, std::size_t(std::min(lineLength, base64.size() - at)));
-            m_out.append("\n");
-        }
-        indent(depth).append("</data>\n");
+void PropertyList::XmlWriter::integer(qint64 value)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+    m_out.append(digits, end.ptr - digits);
+}
+
+// 17 significant digits, so that every double reads back exactly, written the same in every locale; zero,
+// infinities and NaN in the words libplist uses, which its reader takes back.
+void PropertyList::XmlWriter::real(double value)
+{
+    if (value == 0) {
+        m_out.append("0.0");
+    } else if (std::isnan(value)) {
+        m_out.append("nan");
+    } else if (std::isinf(value)) {
+        m_out.append(value > 0 ? "+infinity" : "-infinity");
+    } else {
+        constexpr int kDigits = std::numeric_limits<double>::max_digits10;
+        char text[32];
+        const std::to_chars_result end =
+            std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, kDigits);
+        m_out.append(text, end.ptr - text);
     }
+}
 
-    // Whole seconds, cut toward the past so that a date never moves into the next second (or, at
-    // 1999-12-31T23:59:59.5, into the next year). The form has four digits for the year; libplist's
-    // reader takes other years back as different dates, so those are refused rather than changed.
-    bool date(const QDateTime& value)
-    {
-        constexpr qint64 kMsPerSecond = 1000;
-        const qint64 ms = value.toMSecsSinceEpoch();
-        const qint64 seconds = ms / kMsPerSecond - (ms % kMsPerSecond < 0 ? 1 : 0);
-        const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-        if (utc.date().year() < 1 || utc.date().year() > 9999) {
-            setError(m_error,
-                     QStringLiteral("a date in the year %1 has no XML property list form").arg(utc.date().year()));
-            return false;
-        }
-        m_out.append("<date>").append(utc.toString(Qt::ISODate).toStdString()).append("</date>\n");
-        return true;
+// Base64 lines fill a 76-column line after the indentation, counting a tab as eight columns; past eight
+// levels the lines stay at eight tabs and 12 characters.
+void PropertyList::XmlWriter::data(const QByteArray& bytes)
+{
+    constexpr int kDeepest = 8;
+    const int lineIndent = std::min(depth(), kDeepest);
+    const qsizetype lineLength = 76 - 8 * lineIndent;
+    const QByteArray base64 = bytes.toBase64();
+    m_out.append("<data>\n");
+    for (qsizetype at = 0; at < base64.size(); at += lineLength) {
+        indent(lineIndent).append(base64.constData() + at, std::min(lineLength, base64.size() - at));
+        m_out.append("\n");
     }
+    indent(depth()).append("</data>\n");
+}
 
-    std::string m_out;
-    QString* m_error;
-};
+// Whole seconds, cut toward the past so that a date never moves into the next second (or, at
+// 1999-12-31T23:59:59.5, into the next year). The form has four digits for the year; libplist's reader takes
+// other years back as different dates, so those are refused rather than changed.
+void PropertyList::XmlWriter::date(const QDateTime& value)
+{
+    constexpr qint64 kMsPerSecond = 1000;
+    const qint64 ms = value.toMSecsSinceEpoch();
+    const qint64 seconds = ms / kMsPerSecond - (ms % kMsPerSecond < 0 ? 1 : 0);
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    if (utc.date().year() < 1 || utc.date().year() > 9999) {
+        m_failed = true;
+        m_error = QStringLiteral("a date in the year %1 has no XML property list form").arg(utc.date().year());
+        return;
+    }
+    m_out.append("<date>").append(utc.toString(Qt::ISODate).toLatin1()).append("</date>\n");
+}
+
+namespace {
 
 std::optional<QVariant> fromNode(plist_t node, QString* error)
 {
@@ -709,7 +764,9 @@ QByteArray PropertyList::toData(const QVariant& value, Format format)
     QString error;
     QByteArray data;
     if (format == Format::Xml) {
-        data = XmlWriter(&error).write(value);
+        XmlWriter writer;
+        writer.value(value);
+        data = writer.finish(&error);
     } else {
         const CLocaleScope cLocale;
         if (const PlistPtr tree = toNode(value, &error)) {

@@ -81,6 +81,16 @@ QVariantMap savedPlist(ProjectDataModel& model)
     return PropertyList::read(model.plistFilePath()).value_or(QVariant()).toMap();
 }
 
+// The list is written a record at a time; its bytes must be those of its values written whole.
+void expectWholeForm(ProjectDataModel& model)
+{
+    const QVariantMap saved = savedPlist(model);
+    ASSERT_FALSE(saved.isEmpty());
+    QFile file(model.plistFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), PropertyList::toData(saved).toStdString());
+}
+
 QString colorFile(const ProjectDataModel& model)
 {
     return QDir(model.projectDicPath()).filePath(QStringLiteral("BCBackgroundColor.png"));
@@ -265,7 +275,7 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
     model->setKeyFrameDupCount(2, 2);
     model->setAnimationSpeed(1.75f);
     model->setAudioName(QStringLiteral("tune"));
-    model->setDescription(QStringLiteral("a walk"));
+    model->setDescription(QStringLiteral("a walk <&>"));
     model->setCurBackgroundName(QStringLiteral("USmine"));
     model->setBackgroundEnabled(true);
     model->setLay(model->laysAtPage(1, false)->at(1), false);
@@ -278,6 +288,9 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
     EXPECT_EQ(saved.value(QStringLiteral("AppVersion")), QVariant(qint64(140)));
     EXPECT_EQ(saved.value(QStringLiteral("AnimationSpeed")).typeId(), QMetaType::Double);
     EXPECT_EQ(saved.value(QStringLiteral("BackgroundColor")), QVariant(QVariantList{0.0, 0.0, 0.0, 0.0}));
+    expectWholeForm(*model);
+    // No temporary pages: an empty list, written whole.
+    expectWholeForm(*ProjectTestSupport::projectWithPages(2));
 
     const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
     EXPECT_EQ(reread->imagesArray(), model->imagesArray());
@@ -285,7 +298,7 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
     EXPECT_EQ(reread->laysDictionary(), model->laysDictionary());
     EXPECT_EQ(reread->animationSpeed(), 1.75f);
     EXPECT_EQ(reread->audioName(), QStringLiteral("tune"));
-    EXPECT_EQ(reread->description(), QStringLiteral("a walk"));
+    EXPECT_EQ(reread->description(), QStringLiteral("a walk <&>"));
     EXPECT_EQ(reread->backgroundType(), 2);
     EXPECT_TRUE(reread->backgroundEnabled());
 }
@@ -405,6 +418,26 @@ TEST(ProjectStorage, SaveDataAnswersAFailedWrite)
 
     ProjectDataModel bare;
     EXPECT_FALSE(bare.saveData());
+}
+
+// A long list goes to the file a piece at a time; a write that fails after some pieces leaves the earlier list
+// whole and no piece behind.
+TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
+{
+    const auto model = ProjectTestSupport::projectWithPages(400);
+    ASSERT_TRUE(model->saveData());
+    const QByteArray listBefore = TestFiles::read(model->plistFilePath());
+    ASSERT_GT(listBefore.size(), 3 * 64 * 1024) << "the list must span several pieces";
+    const QSet<QString> filesBefore = ProjectTestSupport::folderFiles(*model);
+    model->setDescription(QStringLiteral("changed"));
+    {
+        const FileSizeLimit full(listBefore.size() / 2);
+        EXPECT_FALSE(model->saveData());
+    }
+    EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
+    EXPECT_EQ(ProjectTestSupport::folderFiles(*model), filesBefore);
+    ASSERT_TRUE(model->saveData());
+    EXPECT_EQ(ProjectDataModel::initWithProjectName(model->curProjectName())->description(), QStringLiteral("changed"));
 }
 
 // The files of a deleted page go only once the list that no longer names them is on disk: a save that

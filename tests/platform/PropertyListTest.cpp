@@ -20,6 +20,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -245,6 +246,74 @@ TEST(PropertyListTest, XmlIsByteForByteWhatLibplistWrites)
         const std::string expected = libplistXml(value).toStdString();
         ASSERT_FALSE(expected.empty()) << value.typeName();
         EXPECT_EQ(PropertyList::toData(value, Format::Xml).toStdString(), expected);
+    }
+}
+
+// Gives a value to the writer a piece at a time, down to its last scalar.
+void stream(PropertyList::XmlWriter& writer, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        writer.beginDict();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            writer.key(it.key());
+            stream(writer, it.value());
+        }
+        writer.end();
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        writer.beginArray();
+        for (const QVariant& item : value.toList())
+            stream(writer, item);
+        writer.end();
+    } else {
+        writer.value(value);
+    }
+}
+
+TEST(PropertyListTest, XmlGivenPieceByPieceIsWhatTheWholeValueWrites)
+{
+    const QVariant values[] = {
+        sample(),
+        dataAtEveryDepth(12),
+        QVariantMap{{QStringLiteral("empty"), QVariantMap()}, {QStringLiteral("list"), QVariantList{QVariantList()}}},
+        QVariantList(),
+        QStringLiteral("a string alone"),
+    };
+    for (const QVariant& value : values) {
+        PropertyList::XmlWriter writer;
+        stream(writer, value);
+        QString error;
+        EXPECT_EQ(writer.finish(&error).toStdString(), PropertyList::toData(value, Format::Xml).toStdString());
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    }
+
+    // Nothing is written of a document that cannot be whole.
+    const struct {
+        const char* what;
+        std::function<void(PropertyList::XmlWriter&)> give;
+    } faults[] = {
+        {"a container left open", [](PropertyList::XmlWriter& w) { w.beginDict(); w.key(QStringLiteral("k")); }},
+        {"a value without a form",
+         [](PropertyList::XmlWriter& w) {
+             w.beginArray();
+             w.value(qint64(1));
+             w.value(QPoint(1, 2));
+             w.value(qint64(2));
+             w.end();
+         }},
+        {"a date beyond four digits",
+         [](PropertyList::XmlWriter& w) {
+             w.beginArray();
+             w.value(utc("9999-12-31T23:59:59Z").addYears(1));
+             w.end();
+         }},
+    };
+    for (const auto& fault : faults) {
+        PropertyList::XmlWriter writer;
+        fault.give(writer);
+        QString error;
+        EXPECT_TRUE(writer.finish(&error).isEmpty()) << fault.what;
+        EXPECT_FALSE(error.isEmpty()) << fault.what;
     }
 }
 
