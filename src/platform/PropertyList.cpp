@@ -281,8 +281,8 @@ void PropertyList::XmlWriter::value(const QVariant& value)
 {
     if (m_failed)
         return;
-    switch (kindOf(value)) {
-    case Kind::Dictionary: {
+    const Kind kind = kindOf(value);
+    if (kind == Kind::Dictionary) {
         const QVariantMap map = value.toMap();
         beginDict();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -292,7 +292,7 @@ void PropertyList::XmlWriter::value(const QVariant& value)
         end();
         return;
     }
-    case Kind::Array: {
+    if (kind == Kind::Array) {
         const QVariantList list = value.toList();
         beginArray();
         for (const QVariant& item : list)
@@ -300,12 +300,9 @@ void PropertyList::XmlWriter::value(const QVariant& value)
         end();
         return;
     }
-    default:
-        break;
-    }
     child();
     indent(depth());
-    switch (kindOf(value)) {
+    switch (kind) {
     case Kind::String:
         m_out.append("<string>");
         text(value.toString());
