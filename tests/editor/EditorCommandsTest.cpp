@@ -240,7 +240,9 @@ TEST_F(EditorCommandsTest, TheSpeedSliderSetsTheSpeedAndTheEndOfADragSavesIt)
         EXPECT_FLOAT_EQ(project->animationSpeed(), c.speed);
         EXPECT_EQ(editor->outlets().fpsMark->text(), QString::fromLatin1(c.label));
         slider->delegate()->sliderDidFinishSlider(slider, c.framesPerSecond);
-        EXPECT_FLOAT_EQ(reread()->animationSpeed(), c.speed) << c.label;
+        const auto onDisk = reread();
+        ASSERT_NE(onDisk, nullptr);
+        EXPECT_FLOAT_EQ(onDisk->animationSpeed(), c.speed) << c.label;
     }
 }
 
@@ -263,7 +265,9 @@ TEST_F(EditorCommandsTest, TheDesksSpeedBarSetsTheSpeedByDragAndNothingWithoutAP
     drag(bar, bar->width());
     EXPECT_FLOAT_EQ(project->animationSpeed(), 2.0f);
     EXPECT_EQ(editor->outlets().fpsMark->text(), QStringLiteral("24 FPS"));
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 2.0f);
+    const auto onDisk = reread();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_FLOAT_EQ(onDisk->animationSpeed(), 2.0f);
     drag(bar, 0);
     EXPECT_FLOAT_EQ(project->animationSpeed(), 1.0f / 12);
 

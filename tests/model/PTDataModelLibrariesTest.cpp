@@ -66,6 +66,7 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const QString copy = projectFolder("test") + "/background.png";
 
     model().setBackground("SSBackground001", {project});
@@ -74,8 +75,9 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
     EXPECT_EQ(TestFiles::read(copy), TestFiles::read(library.backgroundFullPathWithBackgroundName("SSBackground001")));
     EXPECT_EQ(TestFiles::read(projectFolder("test") + "/backgroundIcon.png"),
               TestFiles::read(library.backgroundIconFullPathWithBackgroundName("SSBackground001")));
-    EXPECT_EQ(ProjectDataModel::initWithProjectName("test")->curBackgroundName(),
-              std::optional<QString>("SSBackground001"));
+    const auto reread = ProjectDataModel::initWithProjectName("test");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->curBackgroundName(), std::optional<QString>("SSBackground001"));
 
     // An animated background is read from the library page by page: nothing is copied.
     const auto files = QDir(projectFolder("test")).entryList(QDir::Files);
@@ -155,6 +157,7 @@ TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
     const BackgroundLibrary& library = model().backgroundLibrary();
     const QString copy = project->backgroundFullPath();
@@ -192,6 +195,7 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
     const QString copy = project->backgroundFullPath();
     ASSERT_EQ(TestFiles::read(copy), two.firstPicture);

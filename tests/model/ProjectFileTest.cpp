@@ -69,6 +69,8 @@ protected:
     std::shared_ptr<ProjectDataModel> richProject()
     {
         auto model = ProjectTestSupport::projectWithPages(3);
+        if (!model)
+            return model;
         EXPECT_TRUE(model->setPage(2, 2, false));
         EXPECT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
         model->setAnimationSpeed(0.5f);
@@ -93,6 +95,7 @@ protected:
 TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeBack)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString name = ProjectTestSupport::uniqueProjectName();
     const QString file = path(name + QStringLiteral(".pt"));
     QString error;
@@ -120,6 +123,7 @@ TEST_F(ProjectFileTest, InfoZipOpensOurProjectFileWithThePasswordOnly)
     if (!TestFiles::haveInfoZip())
         GTEST_SKIP() << "Info-ZIP is not installed";
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString file = path(QStringLiteral("Walk.pt"));
     ASSERT_TRUE(model->saveToFile(file));
 
@@ -141,6 +145,7 @@ TEST_F(ProjectFileTest, AFolderZippedByInfoZipOpensOverAnExistingFolderOfItsName
     if (!TestFiles::haveInfoZip())
         GTEST_SKIP() << "Info-ZIP is not installed";
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString name = ProjectTestSupport::uniqueProjectName();
     const QString file = path(name + QStringLiteral(".PT2"));
     ASSERT_EQ(TestFiles::runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
@@ -196,6 +201,7 @@ TEST_F(ProjectFileTest, ProjectFilesOfTheEarlierAndOfTodaysWriterOpen)
 TEST_F(ProjectFileTest, OnlyWhatAProjectFileCarriesIsUnpacked)
 {
     const auto source = richProject();
+    ASSERT_NE(source, nullptr);
     Contents files = carried(*source);
     const Contents expected = files;
     files.insert(QStringLiteral("notes.txt"), "no part of a project");
@@ -221,6 +227,7 @@ TEST_F(ProjectFileTest, AFifoNamedAsAProjectFileIsRefusedAtOnce)
 TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 {
     const auto source = richProject();
+    ASSERT_NE(source, nullptr);
     const QString good = path(QStringLiteral("good.pt"));
     ASSERT_TRUE(source->saveToFile(good));
     const QByteArray goodBytes = TestFiles::read(good);
@@ -229,6 +236,7 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 
     // The user already has a project of the name the bad files carry.
     const auto existing = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(existing, nullptr);
     const QString name = existing->curProjectName();
     const Contents before = TestFiles::contentsOf(existing->projectDicPath());
     const QStringList projectsBefore = TestFiles::entriesOf(AppPaths::projectsDir());
@@ -282,6 +290,7 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 TEST_F(ProjectFileTest, TheOpeningPageIsHandedOverAsSoonAsItIsUnpacked)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
     model->setBackgroundOpen(true);
     const QStringList lays = model->imagesArray().last().laysArray;
@@ -337,6 +346,7 @@ TEST(ProjectFileChild, SaveUnderAFileSizeLimit)
     AppPaths::setLibraryDir(qEnvironmentVariable(qPrintable(kChildLibrary)));
     ProjectDataModel::LoadResult result{};
     const auto model = ProjectDataModel::initWithProjectName(qEnvironmentVariable(qPrintable(kChildProject)), &result);
+    ASSERT_NE(model, nullptr);
     ASSERT_EQ(result, ProjectDataModel::LoadResult::Read);
     const rlimit small{256 * 1024, 256 * 1024};
     setrlimit(RLIMIT_FSIZE, &small);
@@ -348,6 +358,7 @@ TEST(ProjectFileChild, SaveUnderAFileSizeLimit)
 TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("big.png")), TestFiles::randomBytes(1024 * 1024, 5));
     const QString file = path(QStringLiteral("out/Walk.pt"));
     QDir().mkpath(path(QStringLiteral("out")));
@@ -383,6 +394,7 @@ TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 TEST_F(ProjectFileTest, ASaveWhoseArchiveIsLostAtTheSyncFailsAndKeepsTheEarlierFile)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString file = path(QStringLiteral("Walk.pt"));
     ASSERT_TRUE(model->saveToFile(file));
     const QByteArray earlier = TestFiles::read(file);
@@ -401,6 +413,7 @@ TEST_F(ProjectFileTest, ASaveWhoseArchiveIsLostAtTheSyncFailsAndKeepsTheEarlierF
 TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)
 {
     const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
     const QString folder = model->projectDicPath();
     const Contents contents = TestFiles::contentsOf(folder);
     const QString name = ProjectTestSupport::uniqueProjectName();
@@ -418,6 +431,7 @@ TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)
 TEST_F(ProjectFileTest, TheProjectNameIsTheFileNameWithoutItsLastExtensionAndMustBeSafe)
 {
     const auto model = ProjectTestSupport::projectWithPages(1);
+    ASSERT_NE(model, nullptr);
     const QString good = path(QStringLiteral("good.pt"));
     ASSERT_TRUE(model->saveToFile(good));
     const QString prefix = ProjectTestSupport::uniqueProjectName();
@@ -466,6 +480,7 @@ TEST_F(ProjectFileTest, FilesOfOneNameOpenedTogetherEachReadTheirOwnProject)
     constexpr int kFiles = 4;
     for (int i = 1; i <= kFiles; ++i) {
         const auto model = ProjectTestSupport::projectWithPages(i);
+        ASSERT_NE(model, nullptr);
         ASSERT_TRUE(QDir().mkpath(path(QString::number(i))));
         ASSERT_TRUE(model->saveToFile(path(QStringLiteral("%1/%2.pt").arg(i).arg(name))));
     }
