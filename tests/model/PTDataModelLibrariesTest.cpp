@@ -221,3 +221,32 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
     model().updateProjectsWithBGName(two.first);
     EXPECT_EQ(TestFiles::read(copy), two.secondPicture);
 }
+
+// A background's picture and icon are replaced together or not at all: when the icon's copy cannot be written
+// after the picture's was, the project keeps its earlier picture, icon and background, byte for byte.
+TEST_F(PTDataModelLibrariesTest, APictureIsNeverReplacedWithoutItsIcon)
+{
+    start();
+    const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
+    BackgroundLibrary& library = model().backgroundLibrary();
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString first = library.createBackgroundWithImage(picture, false);
+    picture.fill(Qt::blue);
+    const QString second = library.createBackgroundWithImage(picture, false);
+    // The second's picture fits under the limit below; its icon does not.
+    TestFiles::write(library.backgroundIconFullPathWithBackgroundName(second), TestFiles::randomBytes(64 << 10, 3));
+    model().setBackground(first, {project});
+    const QByteArray copyBefore = TestFiles::read(project->backgroundFullPath());
+    const QByteArray iconBefore = TestFiles::read(project->backgroundIconFullPath());
+    ASSERT_FALSE(copyBefore.isEmpty());
+    ASSERT_NE(copyBefore, TestFiles::read(library.backgroundFullPathWithBackgroundName(second)));
+    {
+        const FileSizeLimit full(16 << 10);
+        model().setBackground(second, {project});
+    }
+    EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(first));
+    EXPECT_EQ(TestFiles::read(project->backgroundFullPath()), copyBefore);
+    EXPECT_EQ(TestFiles::read(project->backgroundIconFullPath()), iconBefore);
+}
