@@ -456,6 +456,39 @@ TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
     EXPECT_EQ(reread->description(), QStringLiteral("changed"));
 }
 
+// A value the writer cannot write, met part way through a long list (a date past the year 9999, which a binary
+// list from an older file can hold), fails the save as a failed write does: the list on disk stays as it was,
+// and nothing is left beside it.
+TEST(ProjectStorage, AListTheWriterRefusesPartWayLeavesTheEarlierOne)
+{
+    QString name;
+    QString path;
+    {
+        const auto written = ProjectTestSupport::projectWithPages(400);
+        ASSERT_NE(written, nullptr);
+        name = written->curProjectName();
+        path = written->plistFilePath();
+    }
+    QVariantMap plist = PropertyList::read(path).value_or(QVariant()).toMap();
+    QVariantList pages = plist.value(QStringLiteral("ImagesArray")).toList();
+    ASSERT_EQ(pages.size(), 400);
+    QVariantMap last = pages.last().toMap();
+    last.insert(QStringLiteral("ModifiedDate"), QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC));
+    pages.last() = last;
+    plist.insert(QStringLiteral("ImagesArray"), pages);
+    ASSERT_TRUE(PropertyList::write(path, plist, PropertyList::Format::Binary));
+    const QByteArray listBefore = TestFiles::read(path);
+
+    const auto model = ProjectDataModel::initWithProjectName(name);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->imageCount(), 400);
+    const QSet<QString> filesBefore = ProjectTestSupport::folderFiles(*model);
+    model->setDescription(QStringLiteral("changed"));
+    EXPECT_FALSE(model->saveData());
+    EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
+    EXPECT_EQ(ProjectTestSupport::folderFiles(*model), filesBefore);
+}
+
 // The files of a deleted page go only once the list that no longer names them is on disk: a save that
 // fails (a full disk) leaves them for the list that still does.
 TEST(ProjectStorage, FilesOfADeletedPageStayUntilTheListWithoutThemIsWritten)
