@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -46,10 +47,9 @@ using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 // Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
 const QString kStagingInfix = QStringLiteral("-unpack-");
 
-bool isImageEntry(const QString& name)
+QString sizeText(qint64 bytes)
 {
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    return extensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 qint64 positiveSetting(const char* key, qint64 fallback)
@@ -121,6 +121,21 @@ zip_t* openArchiveData(const QByteArray& data, int flags)
 }
 
 }  // namespace
+
+qint64 SafeZipExtractor::Limits::maxEntryBytes(ArchiveEntryBounds::Kind kind) const
+{
+    switch (kind) {
+    case ArchiveEntryBounds::Kind::Picture:
+        return maxImageEntryBytes;
+    case ArchiveEntryBounds::Kind::Sound:
+        return maxSoundEntryBytes;
+    case ArchiveEntryBounds::Kind::PropertyList:
+        return maxPropertyListEntryBytes;
+    case ArchiveEntryBounds::Kind::Other:
+        break;
+    }
+    return maxOtherEntryBytes;
+}
 
 SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(password))
 {
@@ -264,10 +279,10 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
     if (isFolder)
         return QDir().mkpath(path) || fail(QStringLiteral("Cannot create the folder %1").arg(*relative));
     // Refused before anything is inflated; the output is held to the size the header gives.
-    if (isImageEntry(*relative) && info.size > static_cast<zip_uint64_t>(m_limits.maxImageEntryBytes))
-        return fail(QStringLiteral("\"%1\" is larger than any picture can be (more than %2 bytes)")
-                        .arg(name)
-                        .arg(m_limits.maxImageEntryBytes));
+    const ArchiveEntryBounds::Kind kind = ArchiveEntryBounds::kindOf(*relative);
+    if (info.size > static_cast<zip_uint64_t>(m_limits.maxEntryBytes(kind)))
+        return fail(QStringLiteral("\"%1\" is larger than any %2 can be (more than %3)")
+                        .arg(name, ArchiveEntryBounds::nameOf(kind), sizeText(m_limits.maxEntryBytes(kind))));
 
     if (info.comp_method != ZIP_CM_STORE && info.comp_method != ZIP_CM_DEFLATE)
         return fail(QStringLiteral("\"%1\" uses a compression method that is not supported").arg(name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ArchiveEntryBounds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,16 +24,21 @@ struct zip;
 // does it, and any other encryption by libzip. The rules are ours. Entry names are read with "\\" as "/";
 // absolute names, drive prefixes, ".." components and symbolic links are refused, as are archives with
 // too many entries or too much data, whatever their headers claim: the whole directory is checked before
-// any data is read. The entries' data is then unpacked on several threads at once into a temporary
-// sibling of the destination, and moves into place only when every entry came out whole (CRC checked), so
-// a damaged archive or a wrong password changes no existing file.
+// any data is read, every entry held to what its kind can be (ArchiveEntryBounds). The entries' data is
+// then unpacked on several threads at once into a temporary sibling of the destination, and moves into
+// place only when every entry came out whole (CRC checked), so a damaged archive or a wrong password changes
+// no existing file.
 class SafeZipExtractor {
 public:
     struct Limits {
         qint64 maxEntries = 100000;
         qint64 maxTotalBytes = qint64(4) << 30;
-        // No picture of the program comes near it: a 1280 x 960 PNG stays below 5 MiB even stored.
-        qint64 maxImageEntryBytes = qint64(16) << 20;
+        qint64 maxImageEntryBytes = ArchiveEntryBounds::kPictureBytes;
+        qint64 maxSoundEntryBytes = ArchiveEntryBounds::kSoundBytes;
+        qint64 maxPropertyListEntryBytes = ArchiveEntryBounds::kPropertyListBytes;
+        qint64 maxOtherEntryBytes = ArchiveEntryBounds::kOtherBytes;
+
+        qint64 maxEntryBytes(ArchiveEntryBounds::Kind kind) const;
     };
 
     // Keys of the settings that override the limits; a missing or non-positive value keeps the default.
