@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +52,17 @@ const QString kStagingInfix = QStringLiteral("-unpack-");
 QString sizeText(qint64 bytes)
 {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+std::optional<SafeZipExtractor::DiskRoom> diskRoomOf(const QString& folder)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0 || disk.f_frsize == 0)
+        return std::nullopt;
+    const auto block = static_cast<qint64>(disk.f_frsize);
+    const auto blocks =
+        static_cast<qint64>(std::min<fsblkcnt_t>(disk.f_bavail, std::numeric_limits<qint64>::max() / block));
+    return SafeZipExtractor::DiskRoom{blocks * block, block};
 }
 
 qint64 positiveSetting(const char* key, qint64 fallback)
@@ -229,6 +242,8 @@ bool SafeZipExtractor::unpackAll(Archive& archive, const Reopen& reopen, const Q
             plan.push_back(std::move(*entry));
         }
     }
+    if (!fitsOnDisk(plan, folder))
+        return false;
     std::atomic<size_t> done{0};
     std::vector<bool> out(plan.size(), false);
     for (QStringList wanted = m_lead ? m_lead(folder) : QStringList(); !wanted.isEmpty(); wanted = m_lead(folder)) {
@@ -307,6 +322,22 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
                       info.comp_method == ZIP_CM_STORE,
                       (info.valid & ZIP_STAT_MTIME) ? std::optional<qint64>(info.mtime) : std::nullopt};
     return true;
+}
+
+bool SafeZipExtractor::fitsOnDisk(const std::vector<Planned>& plan, const QString& folder)
+{
+    const std::optional<DiskRoom> room = m_roomOf ? m_roomOf(folder) : diskRoomOf(folder);
+    if (!room)
+        return true;
+    // Each file takes whole blocks: a thousand small entries need far more than their bytes.
+    const qint64 block = std::max<qint64>(room->blockSize, 1);
+    qint64 needed = 0;
+    for (const Planned& entry : plan)
+        needed += (entry.size + block - 1) / block * block;
+    if (needed <= room->freeBytes)
+        return true;
+    return fail(QStringLiteral("There is not enough room on the disk: the archive unpacks to %1, and only %2 are free")
+                    .arg(sizeText(needed), sizeText(std::max<qint64>(room->freeBytes, 0))));
 }
 
 bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder,

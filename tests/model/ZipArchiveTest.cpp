@@ -3,6 +3,7 @@
 
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
+#include "platform/SafePath.h"
 #include "platform/Settings.h"
 #include "support/ChildProcess.h"
 
@@ -479,6 +480,38 @@ TEST_F(ZipArchiveTest, ATruthfulBombIsRefusedUnreadAndLeavesNothingBehind)
     ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("fits.zip")), {ZipTestArchive::zeros("audio.wav", fits)}));
     ASSERT_TRUE(SafeZipExtractor().extract(path(QStringLiteral("fits.zip")), destination));
     EXPECT_EQ(TestFiles::read(QDir(destination).filePath(QStringLiteral("audio.wav"))), QByteArray(fits, '\0'));
+}
+
+// The entries must fit in the room left on the disk, each file in whole blocks, or nothing is unpacked.
+TEST_F(ZipArchiveTest, AnArchiveLargerThanTheRoomLeftOnItsDiskIsRefusedWhole)
+{
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")),
+                                      {ZipTestArchive::file("Project.plist", QByteArray(1000, 'p')),
+                                       ZipTestArchive::file("page.png", QByteArray(5000, 'x')),
+                                       ZipTestArchive::file("empty.png", QByteArray()),
+                                       ZipTestArchive::file("skipped.txt", QByteArray(100000, 's'))}));
+    // One block for the list, two for the picture, none for the empty file; the filter's leavings take none.
+    constexpr qint64 kBlock = 4096;
+    const qint64 needed = 3 * kBlock;
+    for (const qint64 free : {needed - 1, needed}) {
+        SCOPED_TRACE(free);
+        QStringList asked;
+        SafeZipExtractor extractor;
+        extractor.setEntryFilter([](const QString& relative) { return !relative.endsWith(QLatin1String(".txt")); });
+        extractor.setRoomOf([&](const QString& folder) {
+            asked.append(folder);
+            return SafeZipExtractor::DiskRoom{free, kBlock};
+        });
+        const QString destination = path(QStringLiteral("out%1").arg(free));
+        const bool fits = free >= needed;
+        EXPECT_EQ(extractor.extract(path(QStringLiteral("a.zip")), destination), fits);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(SafePath::isInside(root.path(), asked.first())) << "the disk of the destination";
+        EXPECT_EQ(QFileInfo::exists(destination), fits);
+        if (!fits) {
+            EXPECT_TRUE(extractor.errorString().contains(QLatin1String("not enough room"))) << qPrintable(extractor.errorString());
+        }
+    }
 }
 
 TEST_F(ZipArchiveTest, EntriesTheFilterDoesNotTakeAreNotUnpacked)
