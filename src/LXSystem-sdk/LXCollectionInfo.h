@@ -8,8 +8,8 @@
 struct LXReply;
 
 // Runs the library's launch sequence, and measures how long the application is used: timing starts at
-// launch, and each time the application is hidden or closes the interval becomes one usage record in the
-// queue file, uploaded at the next launch.
+// launch, and each time the application is hidden the interval becomes one usage record in the queue file,
+// uploaded at the next launch. Quitting records nothing.
 class LXCollectionInfo : public LXServiceManager {
     Q_OBJECT
 public:
@@ -25,8 +25,7 @@ public:
 
     // Starts an interval of use now.
     void launchAppTime();
-    // Ends the interval (the application was hidden or closes) and queues its record; the next interval
-    // starts at once.
+    // Ends the interval (the application was hidden) and queues its record; the next interval starts at once.
     void onEnteredBackground();
     void saveCacheData();
     void pushStatisticsInfomation();
