@@ -14,6 +14,10 @@ class LXCollectionInfo : public LXServiceManager {
     Q_OBJECT
 public:
     static constexpr const char* kQueueFileName = "StatisticsInfo.plist";
+    // Records the queue keeps, the oldest going first. Until a service accepts them (never, with no service
+    // address set) each hide adds one, and the file is written whole each time and sent whole in one request:
+    // 200 records of about 300 bytes are weeks of use, and the oldest intervals are the least worth telling.
+    static constexpr qsizetype kMaxQueuedRecords = 200;
 
     static LXCollectionInfo& sharedManager();
 
