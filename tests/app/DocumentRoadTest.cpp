@@ -6,6 +6,7 @@
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
 #include "model/ZipArchiveWriter.h"
+#include "model/ZipTestArchive.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
@@ -380,6 +381,43 @@ TEST_F(DocumentRoadTest, AHostileArchiveThroughTheOpenActionWritesNothingOutside
     for (const QString& folder : {projects.path(), projects.filePath(QStringLiteral("..")),
                                   projects.filePath(QStringLiteral("../..")), projects.filePath(name)})
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Escaped.png")))) << folder.toStdString();
+}
+
+// A small file opened from the desktop whose sound or property list truthfully inflates to far more than any
+// can be (a deflate bomb): it is refused unread, the alert names the entry, the editor keeps its project and
+// nothing of the file reaches the project store.
+TEST_F(DocumentRoadTest, ABombIsRefusedByTheEntryItNamesAndLeavesNothingInTheStore)
+{
+    launch();
+    const QString shown = model.currentProjectName();
+    QFile plist(QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("Project.plist")));
+    ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
+    const QByteArray list = plist.readAll();
+    const QDir projects = QFileInfo(PTDataModel::projectPathWithProjectName(shown)).dir();
+    const struct {
+        const char* entry;
+        qint64 size;
+    } bombs[] = {{"audio.wav", qint64(2) << 30}, {"Project.plist", qint64(1) << 30}};
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.entry);
+        const QString entry = QString::fromLatin1(bomb.entry);
+        QList<ZipTestArchive::Entry> entries{ZipTestArchive::zeros(bomb.entry, bomb.size)};
+        if (entry != QLatin1String("Project.plist"))
+            entries.prepend(ZipTestArchive::file("Project.plist", list));
+        const QString file = root.filePath(uniqueName(QStringLiteral("Bomb")) + QStringLiteral(".pt"));
+        ASSERT_TRUE(ZipTestArchive::write(file, entries));
+        const QStringList names = model.projectsNameArray();
+        const QStringList stored = projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        NotificationCenter::defaultCenter().postNotification(kDocumentOpenNotification, nullptr,
+                                                             {{QStringLiteral("url"), QUrl::fromLocalFile(file)}});
+        const QString told = QStringLiteral("\"%1\" is larger than any").arg(entry);
+        ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(told) != nullptr; }));
+        EXPECT_TRUE(closeAlertNaming(told));
+        EXPECT_EQ(model.projectsNameArray(), names);
+        EXPECT_EQ(editor()->prjModel()->curProjectName(), shown);
+        EXPECT_EQ(projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), stored);
+    }
 }
 
 TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)

@@ -118,6 +118,25 @@ TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeB
     EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), carried(*model));
 }
 
+// A sound of several minutes, larger than any picture may be, is no bomb: it comes back whole.
+TEST_F(ProjectFileTest, ALongSoundOpensWithItsProject)
+{
+    const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_TRUE(model->saveData());
+    const QByteArray sound = TestFiles::wavTone(180, 44100, 2);
+    ASSERT_GT(sound.size(), qint64(24) << 20);
+    TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("audio.wav")), sound);
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString file = path(name + QStringLiteral(".pt"));
+    QString error;
+    ASSERT_TRUE(model->saveToFile(file, &error)) << error.toStdString();
+
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(QFileInfo(opened->audioPath()).fileName(), QStringLiteral("audio.wav"));
+    EXPECT_TRUE(TestFiles::read(opened->audioPath()) == sound);
+}
+
 TEST_F(ProjectFileTest, InfoZipOpensOurProjectFileWithThePasswordOnly)
 {
     if (!TestFiles::haveInfoZip())
@@ -253,9 +272,20 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
     noPlist.remove(kPlist);
     Contents badPlist = project;
     badPlist.insert(kPlist, "this is no property list");
+    // The project with one entry that truthfully inflates to `size` zero bytes, a small file all the same.
+    const auto withBomb = [&project](const QString& file, const QString& entry, qint64 size) {
+        QList<ZipTestArchive::Entry> entries;
+        for (auto it = project.cbegin(); it != project.cend(); ++it) {
+            if (it.key() != entry)
+                entries.append(ZipTestArchive::file(it.key().toUtf8(), it.value()));
+        }
+        entries.append(ZipTestArchive::zeros(entry.toUtf8(), size));
+        return ZipTestArchive::write(file, entries);
+    };
     const struct {
         const char* label;
         std::function<bool(const QString& file)> make;
+        const char* told = nullptr;  // what the message must name, when it must
     } cases[] = {
         {"another password", [&](const QString& f) { return writeArchive(f, project, "another password"); }},
         {"truncated", [&](const QString& f) { TestFiles::write(f, goodBytes.left(goodBytes.size() / 2)); return true; }},
@@ -265,6 +295,10 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
         {"no Project.plist", [&](const QString& f) { return writeArchive(f, noPlist, password()); }},
         {"unreadable Project.plist", [&](const QString& f) { return writeArchive(f, badPlist, password()); }},
         {"missing file", [&](const QString&) { return true; }},
+        {"a sound of 2 GiB", [&](const QString& f) { return withBomb(f, QStringLiteral("audio.wav"), qint64(2) << 30); },
+         "\"audio.wav\""},
+        {"a property list of 1 GiB", [&](const QString& f) { return withBomb(f, kPlist, qint64(1) << 30); },
+         "\"Project.plist\""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -275,6 +309,9 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
         QString error;
         EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(file, &error));
         EXPECT_FALSE(error.isEmpty());
+        if (c.told) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.told))) << error.toStdString();
+        }
         EXPECT_EQ(TestFiles::contentsOf(folderOf(name)), before);
         EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore);
     }
