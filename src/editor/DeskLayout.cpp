@@ -151,10 +151,19 @@ QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
     const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * fullScreenScale(screen);
     const double left = track.x0 + track.length;
     const double top = border.y() + border.height();
-    // Centred in the margin above the page; where the margin is lower than the roller (small screens), it keeps
-    // clear of the page and the strip's page count under it and reaches over the panel's edge instead.
-    const double y = std::max((playerTop + top - roller.height()) / 2, playerTop);
+    // Centred in the margin above the page. Where the margin is lower than the roller (a small screen, or a view
+    // the side windows have narrowed), it hangs from the board's top edge, since the board it stands on would cut
+    // off whatever reached over, and reaches down beside the page, where the strip gives way (fullStripFrame).
+    const double y = std::min(std::max((playerTop + top - roller.height()) / 2, playerTop), top - roller.height());
     return {(left + border.x() + border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
+}
+
+QRectF DeskLayout::fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller)
+{
+    double top = page.y() + page.height();
+    if (roller.x() < x + width && roller.x() + roller.width() > x)
+        top = std::min(top, roller.y());
+    return {x, page.y(), width, top - page.y()};
 }
 
 DeskLayout::SideRoom DeskLayout::sideWindowsRoom(const QRectF& desk, const QList<QRectF>& windows)

@@ -72,8 +72,12 @@ FullMargins fullMargins(const QSizeF& view);
 // stand outside it), centred between the page and the edge; never over the page.
 double leftColumnX(const FullMargins& margins, double width);
 double rightColumnX(const FullMargins& margins, double width);
-// The full-screen page roller of a given size: in the panel's top margin, centred between the page
-// slider's end and the panel's right edge, beside the page's top corner.
+// The full-screen page roller of a given size, whole on the panel: in the panel's top margin, centred between
+// the page slider's end and the panel's right edge, beside the page's top corner; where that margin is lower
+// than the roller, from the panel's top edge down beside the page.
 QRectF fullRollerFrame(const QSizeF& screen, const QSizeF& roller);
+// The full-screen strip's column, `width` wide at `x` beside the page (`page`, y-up like the rest): as high as
+// the page, or from the page's foot up to the roller where the roller reaches down over the column.
+QRectF fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller);
 
 }  // namespace DeskLayout

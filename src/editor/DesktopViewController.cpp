@@ -232,6 +232,13 @@ void DesktopViewController::buildStrip()
     // Each layer's switch, on while the layer shows, is a small square beside its button.
     for (ImageButton* layerSwitch : {o.openMiddleGroundBtn, o.openForeGroundBtn, o.openBackgroundBtn})
         layerSwitch->setFixedWidth(kLayerSwitchWidth);
+    // The managers' buttons hide only in full screen, where the board's handles stand for them; the strip's
+    // height is wanted there, under the roller on a low board.
+    for (ImageButton* manager : {m_fileButton, m_picButton}) {
+        QSizePolicy policy = manager->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        manager->setSizePolicy(policy);
+    }
     // The chosen layer's button is disabled (a second click does nothing) but shows plainly as chosen.
     for (ImageButton* layerButton : {o.middlegroundBtn, o.foregroundBtn, o.backgroundBtn})
         layerButton->setDisabledOpacity(1.0);
@@ -475,7 +482,13 @@ void DesktopViewController::placeColumns(const QRect& area)
         fColorSelectVC()->setScale(std::min(1.0, room / ColorSelectedLayout::kFullScreenBarSize.width()));
         const int centred = margin + (area.left() - margin - bar->width()) / 2;
         bar->move(std::max(0, std::min(centred, room - bar->width())), foot + 1 - bar->height());
-        m_strip->setGeometry(right, area.top(), kColumnWidth, area.height());
+        // Under the roller, where the board's top margin is too low to hold it.
+        const double height = view()->height();
+        const QRectF roller =
+            DeskLayout::fullRollerFrame(QSizeF(view()->size()), QSizeF(outlets().fullRollView->size()));
+        const QRectF page = SpecGeometry::fromQt(QRectF(area), height);
+        const QRectF strip = DeskLayout::fullStripFrame(page, right, kColumnWidth, roller);
+        m_strip->setGeometry(SpecGeometry::toQt(strip, height).toRect());
         m_toolColumn->setGeometry(left, area.top(), kColumnWidth, bar->y() - kColumnGap - area.top());
         bar->raise();
     } else {

@@ -136,6 +136,10 @@ void DesktopViewController::updateContentView()
     const QSizeF desk(view()->size());
     m_titleBar->setGeometry(toQt(DeskLayout::titleBarFrame(full, desk, DeskLayout::kTitleBarSize), view()));
     m_titleBar->raise();
+    // The desk's own buttons of the managers give way to the full-screen layer's handles, and in full screen
+    // their room in the strip too: hidden before the columns are laid out, which need the strip's height.
+    m_fileButton->setHidden(full);
+    m_picButton->setHidden(full);
     updateDrawContentView();
 
     const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view()->height());
@@ -150,9 +154,6 @@ void DesktopViewController::updateContentView()
     if (full)
         placeFullScreenItems(QSizeF(view()->size()));
     updateFullScreenHandles();
-    // The desk's own buttons of the managers give way to the full-screen layer's handles.
-    m_fileButton->setHidden(full);
-    m_picButton->setHidden(full);
     // The board covers the wood the roller is painted on and has a roller of its own.
     m_pageRollView->setHidden(full);
     placeRollersAndTags();

@@ -1,7 +1,8 @@
 // DesktopViewController: the page rollers and the background tags. The desk's roller stands in the strip
-// and full screen's at the end of the page slider on the board; each tag hangs in the gap between the paper
-// and the strip, level with the background's buttons. The base's rules say whether the tags show and which
-// picture they wear; where they stand, and that each shows only in its own mode, is this file's.
+// and full screen's at the end of the page slider on the board, where the strip's texts take its colours; each
+// tag hangs in the gap between the paper and the strip, level with the background's buttons. The base's rules
+// say whether the tags show and which picture they wear; where they stand, and that each shows only in its own
+// mode, is this file's.
 
 #include "editor/DesktopViewController.h"
 
@@ -11,6 +12,7 @@
 #include "panels/RollView.h"
 #include "platform/SpecGeometry.h"
 
+#include <QLabel>
 #include <QLayout>
 
 namespace {
@@ -47,6 +49,9 @@ void DesktopViewController::placeRollersAndTags()
     const bool full = isFullScreen();
     o.rollView->setHidden(full);
     m_bgStateSlot->setHidden(full);
+    // The strip's texts under the roller read as its count does: light on the board, dark on the desk's wood.
+    for (QLabel* text : {o.pageMark, o.fpsMark})
+        text->setStyleSheet(full ? o.fullRollView->styleSheet() : QString());
     m_strip->layout()->activate();
     const QRect tag = backgroundTagPlace();
     if (!full) {

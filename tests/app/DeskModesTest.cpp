@@ -1,6 +1,7 @@
 // The desk shows what it does: after playback, a project switch or background editing, the desk's buttons, the
 // menus and the counter tell the mode the editor is in; the page slider's preview is drawn over the desk's
-// controls; the import panel opens a folder whose name is typed.
+// controls; the strip's texts read on the wood and on the full-screen board; the import panel opens a folder
+// whose name is typed.
 
 #include "DeskFixture.h"
 
@@ -19,14 +20,18 @@
 #include "panels/PTMenuUpdate.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QVariantAnimation>
 #include <QDir>
 #include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -212,6 +217,52 @@ TEST_F(DeskModesTest, ThePageSlidersPreviewIsDrawnOverTheDesksControls)
     EXPECT_GT(checked, 5);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_FALSE(preview->isVisible());
+}
+
+// How well a text reads in a picture of it: the contrast ratio (1 to 21, as accessibility guidelines reckon it)
+// between the ground, the picture's middle lightness, and the ink, the pixel whose lightness lies farthest from it.
+double inkContrast(const QImage& picture)
+{
+    const auto lightness = [](QColor colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    std::vector<double> values;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            values.push_back(lightness(picture.pixelColor(x, y)));
+    }
+    if (values.empty())
+        return 1;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    const double ground = values[values.size() / 2];
+    const auto nearer = [ground](double a, double b) { return std::abs(a - ground) < std::abs(b - ground); };
+    const double ink = *std::max_element(values.begin(), values.end(), nearer);
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
+// The strip's page count and speed read on what they stand on: dark on the desk's wood, light on the dark board
+// of full screen.
+TEST_F(DeskModesTest, TheStripsTextsReadOnTheWoodAndOnTheBoard)
+{
+    launchDesk();
+    QWidget* mainWindow = delegate->mainWindow();
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "on the desk");
+        if (full) {
+            type('w');
+            ASSERT_TRUE(
+                waitUntil([this] { return editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
+        }
+        for (const QLabel* text : {outlets().pageMark, outlets().fpsMark}) {
+            ASSERT_TRUE(text->isVisible());
+            ASSERT_FALSE(text->text().isEmpty());
+            const QImage drawn = mainWindow->grab(QRect(text->mapTo(mainWindow, QPoint(0, 0)), text->size())).toImage();
+            EXPECT_GE(inkContrast(drawn), 4.5) << text->objectName().toStdString();
+        }
+    }
+    type('w');
+    ASSERT_TRUE(waitUntil([this] { return !editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
 }
 
 // In the import panel a folder's name typed and confirmed opens the folder; it is not imported whole.

@@ -9,6 +9,7 @@
 #include "editor/DeskLayout.h"
 #include "editor/DesktopViewController.h"
 #include "editor/ModelViewOutlets.h"
+#include "editor/PageSlider.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ImageButton.h"
@@ -136,6 +137,19 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
                     EXPECT_LE(tools + width, beside.pageLeft) << "the tool column stands on the page";
                     EXPECT_GE(strip, beside.pageRight) << "the strip stands on the page";
                     EXPECT_LE(strip + width, beside.rightEdge);
+                    // The page roller whole on the board, which cuts off its children, beside the title bar and
+                    // the page slider and clear of the page; the strip under it.
+                    const QRectF page =
+                        DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(viewSize)).translated(board.topLeft());
+                    const QRectF roller =
+                        DeskLayout::fullRollerFrame(viewSize, QSizeF(RollView::kWidth, RollView::kHeight));
+                    EXPECT_TRUE(board.contains(roller));
+                    EXPECT_FALSE(roller.intersects(page)) << "the roller stands on the page";
+                    EXPECT_FALSE(
+                        roller.intersects(DeskLayout::titleBarFrame(true, viewSize, DeskLayout::kTitleBarSize)));
+                    const PageSliderTrack track = PageSlider::track(true, board, viewSize);
+                    EXPECT_GE(roller.left(), track.x0 + track.length);
+                    EXPECT_FALSE(roller.intersects(DeskLayout::fullStripFrame(page, strip, width, roller)));
                 } else {
                     // The paper, the roller's wood left of it and the columns right of it, all in the view.
                     EXPECT_GE(places.sheet.width(), kNarrowestSheet);
@@ -153,8 +167,9 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
 const char* const kScreenVariable = "PELTRA_DESK_SCREEN";
 
 // The same in the running shell, windowed and in full screen on each screen: with the navigator, the project
-// strip and the layer panel shown, every control of the desk lies whole in the editor's view and clear of every
-// side window, and so does each pop-up opened from a control; the gallery opens clear of the window's menus.
+// strip and the layer panel shown, every control of the desk lies whole in the editor's view and in what holds
+// it, and clear of every side window, and so does each pop-up opened from a control; the gallery opens clear of
+// the window's menus.
 // A screen's size is fixed for a run of the program, so each screen is a run of its own.
 TEST(DeskSideWindowsTest, InTheRunningShellNoSideWindowCoversAControlOrAPopUp)
 {
@@ -269,11 +284,24 @@ protected:
         return found;
     }
 
+    // What a widget shows of itself: every widget holding it cuts off what reaches over its edge.
+    static QRect shownPart(const QWidget* widget)
+    {
+        QRect shown = onScreen(widget);
+        for (const QWidget* holder = widget->parentWidget(); holder && !holder->isWindow();
+             holder = holder->parentWidget())
+            shown &= onScreen(holder);
+        return shown;
+    }
+
     void expectControlsClear() const
     {
         const QList<Control> all = controls();
-        for (const Control& control : all)
+        for (const Control& control : all) {
             expectClear(control.what, control.rect);
+            EXPECT_TRUE(shownPart(control.widget) == control.rect)
+                << control.what.toStdString() << " is cut off by what holds it";
+        }
         EXPECT_GT(all.size(), 40);
     }
 

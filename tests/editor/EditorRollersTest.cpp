@@ -19,26 +19,75 @@
 
 namespace {
 
-TEST(DeskLayoutTest, TheFullScreenRollerStandsAtThePageSlidersEndAboveThePage)
+// The board cuts off what its children reach over its edge, so the roller stands whole on it wherever it goes.
+TEST(DeskLayoutTest, TheFullScreenRollerStandsWholeOnThePanelAtThePageSlidersEnd)
 {
     const QSizeF roller(RollView::kWidth, RollView::kHeight);
-    for (const QSizeF screen : {QSizeF(1024, 768), QSizeF(1121, 759), QSizeF(1280, 800), QSizeF(1440, 900),
-                                QSizeF(1920, 1080), QSizeF(2560, 1440)}) {
-        SCOPED_TRACE(screen.width());
-        const QRectF border = DeskLayout::fullBorderFrame(screen);
-        const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
-        const PageSliderTrack track = PageSlider::track(true, border, screen);
-        const QRectF frame = DeskLayout::fullRollerFrame(screen, roller);
+    const struct {
+        QSizeF view;
+        bool marginHoldsIt;
+    } cases[] = {
+        {{1024, 768}, false},
+        {{1121, 759}, true},
+        {{1280, 800}, true},
+        {{1440, 900}, true},
+        {{1920, 1080}, true},
+        {{2560, 1440}, true},
+        // 1366 x 768 under its menu bar, then with the navigator and the layer panel out.
+        {{1366, 744}, false},
+        {{911, 744}, false},
+        // 1600 x 1000 and 1920 x 1080 with both out.
+        {{1145, 976}, true},
+        {{1465, 1056}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view.width() << " x " << c.view.height());
+        const QRectF border = DeskLayout::fullBorderFrame(c.view);
+        const QRectF player =
+            DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(c.view)).translated(border.topLeft());
+        const PageSliderTrack track = PageSlider::track(true, border, c.view);
+        const QRectF frame = DeskLayout::fullRollerFrame(c.view, roller);
         EXPECT_EQ(frame.size(), roller);
-        // y-up: the rectangle's "bottom" is its top edge.
         EXPECT_GE(frame.left(), track.x0 + track.length);
-        EXPECT_LE(frame.right(), border.right());
-        EXPECT_GE(frame.top(), player.bottom()) << "clear of the page";
-        // The panel's margin above the page holds the roller from 1121 x 759 up; on a lower screen it reaches
-        // over the panel's edge but stays on the screen.
-        const bool marginHoldsIt = border.bottom() - player.bottom() >= roller.height();
-        EXPECT_EQ(marginHoldsIt, screen.width() > 1024);
-        EXPECT_LE(frame.bottom(), marginHoldsIt ? border.bottom() : screen.height());
+        EXPECT_TRUE(border.contains(frame));
+        EXPECT_FALSE(frame.intersects(player)) << "on the page";
+        // y-up: a rectangle's "bottom" is its top edge. The margin above the page holds the roller where it is
+        // high enough; lower, the roller hangs from the panel's top edge beside the page.
+        EXPECT_EQ(border.bottom() - player.bottom() >= roller.height(), c.marginHoldsIt);
+        if (c.marginHoldsIt)
+            EXPECT_GE(frame.top(), player.bottom());
+        else
+            EXPECT_DOUBLE_EQ(frame.bottom(), border.bottom());
+        // The strip beside the page gives way under the roller only where the roller reaches down over it.
+        const double width = DesktopViewController::kColumnWidth;
+        const QRectF strip = DeskLayout::fullStripFrame(
+            player, DeskLayout::rightColumnX(DeskLayout::fullMargins(c.view), width), width, frame);
+        EXPECT_FALSE(strip.intersects(frame));
+        EXPECT_DOUBLE_EQ(strip.top(), player.top());
+        if (c.marginHoldsIt)
+            EXPECT_DOUBLE_EQ(strip.bottom(), player.bottom());
+        else
+            EXPECT_DOUBLE_EQ(strip.bottom(), frame.top());
+    }
+}
+
+// A strip beside the page is as high as the page unless the roller reaches down over it.
+TEST(DeskLayoutTest, TheStripGivesWayOnlyToARollerOverItsColumn)
+{
+    const QRectF page(100, 50, 800, 600);
+    const struct {
+        const char* what;
+        QRectF roller;
+        double top;
+    } cases[] = {
+        {"above the page", {950, 660, 60, 64}, 650},
+        {"reaching down over the column", {950, 620, 60, 64}, 620},
+        {"reaching down beside the column", {1100, 620, 60, 64}, 650},
+        {"touching the column's edge", {1020, 620, 60, 64}, 650},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DeskLayout::fullStripFrame(page, 900, 120, c.roller), QRectF(900, 50, 120, c.top - 50));
     }
 }
 
@@ -85,13 +134,23 @@ TEST_F(EditorRollersTest, EachModeShowsItsOwnRollerWhichTurnsPagesAndBothFollowT
             EXPECT_EQ(each->labelText(), QStringLiteral("005/005"));
         editor->gotoPage(2);
     }
-    // The board's roller is clear of the page, the title bar and the strip's buttons.
+    // The board's roller stands whole on it, clear of the page, the title bar and the strip's buttons, on a board
+    // whose margin above the page holds it and on one the side windows have narrowed (1366 x 768 with the
+    // navigator and the layer panel out), where the strip gives way under it and still holds its buttons.
     editor->changeToFullScreen(true, false);
-    const QRect roller = onDesk(o.fullRollView);
-    EXPECT_TRUE(o.fullBorderView->geometry().contains(roller));
-    for (const QWidget* control : {static_cast<QWidget*>(o.drawContentView), editor->titleBar(),
-                                   static_cast<QWidget*>(o.pageMark), static_cast<QWidget*>(o.playBtn)})
-        EXPECT_FALSE(roller.intersects(onDesk(control))) << control->objectName().toStdString();
+    const QWidget* strip = desk->findChild<QWidget*>(QStringLiteral("deskStrip"));
+    ASSERT_NE(strip, nullptr);
+    for (const QSize view : {QSize(1440, 900), QSize(911, 744)}) {
+        SCOPED_TRACE(view.width());
+        desk->resize(view);
+        editor->updateContentView();
+        const QRect roller = onDesk(o.fullRollView);
+        EXPECT_TRUE(o.fullBorderView->geometry().contains(roller));
+        for (const QWidget* control : {static_cast<QWidget*>(o.drawContentView), editor->titleBar(),
+                                       static_cast<QWidget*>(o.pageMark), static_cast<QWidget*>(o.playBtn)})
+            EXPECT_FALSE(roller.intersects(onDesk(control))) << control->objectName().toStdString();
+        EXPECT_GE(strip->height(), strip->minimumSizeHint().height());
+    }
 }
 
 TEST_F(EditorRollersTest, TheRollersTakeATurnExactlyWhereTheStepButtonsTakeAPress)
