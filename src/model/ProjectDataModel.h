@@ -370,8 +370,9 @@ private:
     const QList<PageInfo>& listLocked(bool mark) const;
     PageInfo* pageLocked(qint64 page, bool mark);
     const PageInfo* pageLocked(qint64 page, bool mark) const;
-    // A page-list page's snapshot or icon is missing or older than one of its lays (DerivedFiles).
-    bool pageImagesBehindLays(qint64 page) const;
+    // A page-list page's snapshot or icon is missing or older than one of its lays (DerivedFiles); `folder` is
+    // the project's working folder.
+    bool pageImagesBehindLays(qint64 page, const QString& folder) const;
     QString fileInFolderLocked(const QString& name) const;
     QString freshLayNameLocked() const;
     QString freshIconNameLocked() const;

@@ -13,6 +13,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/SafePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,11 +171,16 @@ bool ProjectDataModel::pageImagesStale(qint64 page) const
         if (needUpdateWithPageInfo(*info))
             return true;
     }
-    return pageImagesBehindLays(page);
+    return pageImagesBehindLays(page, projectDicPath());
 }
 
-bool ProjectDataModel::pageImagesBehindLays(qint64 page) const
+bool ProjectDataModel::pageImagesBehindLays(qint64 page, const QString& folder) const
 {
+    // Only the files' times are read, so the names from "Project.plist" (made safe as it was read) are put
+    // beside the folder as they are: a look over every page of a long project takes four reads a page.
+    const auto inFolder = [&folder](const QString& name) {
+        return folder.isEmpty() || !SafePath::isSafeComponent(name) ? QString() : folder + u'/' + name;
+    };
     QStringList lays;
     QStringList images;
     {
@@ -183,9 +189,9 @@ bool ProjectDataModel::pageImagesBehindLays(qint64 page) const
         if (!info)
             return false;
         for (const QString& lay : info->laysArray)
-            lays.append(fileInFolderLocked(lay + QStringLiteral(".png")));
-        images = {fileInFolderLocked(info->iconName + QStringLiteral("Snapshot.png")),
-                  fileInFolderLocked(info->iconName + QStringLiteral("Icon.png"))};
+            lays.append(inFolder(lay + QStringLiteral(".png")));
+        images = {inFolder(info->iconName + QStringLiteral("Snapshot.png")),
+                  inFolder(info->iconName + QStringLiteral("Icon.png"))};
     }
     // A page never drawn has no images, as it was made. A store renames the layer first and the images after
     // it: cut short, it leaves them missing or older than the layer.
@@ -245,12 +251,13 @@ void ProjectDataModel::redrawStalePageImages()
 {
     QStringList done;
     QList<qint64> behind;
+    const QString folder = projectDicPath();
     for (qint64 page = 1; page <= imageCount(); ++page) {
         // Duplicates share their key frame's images.
         const std::optional<PageInfo> info = pageInfoWithPage(page);
         if (!info || done.contains(info->iconName))
             continue;
-        const bool wasBehind = pageImagesBehindLays(page);
+        const bool wasBehind = pageImagesBehindLays(page, folder);
         if ((!wasBehind && !needUpdateWithPageInfo(info)) || !redrawPageImages(page, false))
             continue;
         if (wasBehind)
