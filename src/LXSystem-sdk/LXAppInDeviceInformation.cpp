@@ -37,6 +37,7 @@ void LXAppInDeviceInformation::pushAPPDeviceInfo()
                                            {QStringLiteral("activated_at"), LXClock::dateText(LXClock::now())}}}};
     if (!checkNetwork()) {
         m_requestAppInDeviceArray.append(wrapped);
+        m_requestAppInDeviceArray = LXQueueFile::newest(m_requestAppInDeviceArray, kMaxOfflineRecords);
         LXQueueFile::writeRoot(QString::fromLatin1(kOfflineFileName), m_requestAppInDeviceArray);
         return;
     }

@@ -13,6 +13,10 @@ class LXAppInDeviceInformation : public LXServiceManager {
 public:
     // The registrations of this run that found the network unreachable, as the file's array.
     static constexpr const char* kOfflineFileName = "appInDevice.plist";
+    // Records the file keeps, the oldest going first. They all describe this one installation and only the
+    // fresh record is sent; a run starts the file anew and makes an attempt at launch and at each accepted
+    // device registration, far fewer than 10.
+    static constexpr qsizetype kMaxOfflineRecords = 10;
 
     static LXAppInDeviceInformation& sharedManager();
 

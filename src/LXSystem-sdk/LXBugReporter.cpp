@@ -32,7 +32,7 @@ bool LXBugReporter::pushBugReportInfo(const QString& date, const QString& descri
         {QStringLiteral("happened_at"), date},
         {QStringLiteral("description"), description},
     };
-    return m_queue.add(record, m_requestBugReportArray);
+    return m_queue.add(record, m_requestBugReportArray, kMaxQueuedRecords);
 }
 
 void LXBugReporter::postBugReportToServer()

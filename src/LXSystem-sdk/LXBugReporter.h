@@ -12,6 +12,9 @@ class LXBugReporter : public LXServiceManager {
     Q_OBJECT
 public:
     static constexpr const char* kQueueFileName = "bugReport.plist";
+    // Records the queue keeps, the oldest going first. Each carries a stack of several kilobytes, and a crash
+    // at every start would add one a run for ever: the newest 20 tell what goes wrong now.
+    static constexpr qsizetype kMaxQueuedRecords = 20;
 
     static LXBugReporter& sharedManager();
 

@@ -99,7 +99,7 @@ void LXCollectionInfo::saveCacheData()
         {QStringLiteral("sent_at"), LXClock::dateTimeText(LXClock::now())},
         {QStringLiteral("length_of_using_time"), useTime},
     };
-    m_queue.add(record, m_requestStatisticArray);
+    m_queue.add(record, m_requestStatisticArray, kMaxQueuedRecords);
 }
 
 void LXCollectionInfo::pushStatisticsInfomation()

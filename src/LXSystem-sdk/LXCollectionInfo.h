@@ -8,12 +8,16 @@
 struct LXReply;
 
 // Runs the library's launch sequence, and measures how long the application is used: timing starts at
-// launch, and each time the application is hidden or closes the interval becomes one usage record in the
-// queue file, uploaded at the next launch.
+// launch, and each time the application is hidden the interval becomes one usage record in the queue file,
+// uploaded at the next launch. Quitting records nothing.
 class LXCollectionInfo : public LXServiceManager {
     Q_OBJECT
 public:
     static constexpr const char* kQueueFileName = "StatisticsInfo.plist";
+    // Records the queue keeps, the oldest going first. Until a service accepts them (never, with no service
+    // address set) each hide adds one, and the file is written whole each time and sent whole in one request:
+    // 200 records of about 300 bytes are weeks of use, and the oldest intervals are the least worth telling.
+    static constexpr qsizetype kMaxQueuedRecords = 200;
 
     static LXCollectionInfo& sharedManager();
 
@@ -25,8 +29,7 @@ public:
 
     // Starts an interval of use now.
     void launchAppTime();
-    // Ends the interval (the application was hidden or closes) and queues its record; the next interval
-    // starts at once.
+    // Ends the interval (the application was hidden) and queues its record; the next interval starts at once.
     void onEnteredBackground();
     void saveCacheData();
     void pushStatisticsInfomation();

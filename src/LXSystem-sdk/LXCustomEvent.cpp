@@ -62,8 +62,7 @@ void LXCustomEvent::addOccurrence(const QString& name, const QString& type, std:
     if (seconds)
         entry.insert(kLength, lengthText(*seconds));
     if (!m_queue.exists()) {
-        m_requestEventArray.append(entry);
-        m_queue.write(m_requestEventArray);
+        m_queue.add(entry, m_requestEventArray, kMaxQueuedEntries);
         return;
     }
     // Every entry of the name (a counted and a timed one share it) counts the occurrence; a timed one also
@@ -83,7 +82,7 @@ void LXCustomEvent::addOccurrence(const QString& name, const QString& type, std:
     if (found)
         m_queue.write(entries);
     else
-        m_queue.add(entry, m_requestEventArray);
+        m_queue.add(entry, m_requestEventArray, kMaxQueuedEntries);
 }
 
 void LXCustomEvent::pushEvents()

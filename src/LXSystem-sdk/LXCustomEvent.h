@@ -15,6 +15,10 @@ class LXCustomEvent : public LXServiceManager {
     Q_OBJECT
 public:
     static constexpr const char* kQueueFileName = "CustomEvent.plist";
+    // Entries the queue keeps, the one of the oldest name going first. Occurrences of a name fold into its
+    // entry, so only new names add one: a host counts a handful of events, and 100 names leave room for all
+    // of them while names made up at run time (a fault of the host) cannot grow the file for ever.
+    static constexpr qsizetype kMaxQueuedEntries = 100;
 
     static LXCustomEvent& sharedManager();
 

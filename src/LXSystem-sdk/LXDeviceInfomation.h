@@ -21,7 +21,8 @@ public:
         DeviceOperateUpdate = 3,
     };
 
-    // The offline copy of the last registration built while the network could not be reached.
+    // The offline copy of the last registration built while the network could not be reached: one record,
+    // replaced by each such registration, so it never grows.
     static constexpr const char* kOfflineFileName = "device.plist";
 
     static LXDeviceInfomation& sharedManager();

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
+#include <algorithm>
+
 LXQueueFile::LXQueueFile(QString fileName, QString listKey) : m_fileName(std::move(fileName)), m_listKey(std::move(listKey))
 {
 }
@@ -29,12 +31,18 @@ QVariantList LXQueueFile::list() const
     return root->toMap().value(m_listKey).toList();
 }
 
-bool LXQueueFile::add(const QVariant& record, QVariantList& memory)
+bool LXQueueFile::add(const QVariant& record, QVariantList& memory, qsizetype maxRecords)
 {
     if (const QVariantList stored = list(); !stored.isEmpty())
         memory = stored;
     memory.append(record);
+    memory = newest(memory, maxRecords);
     return write(memory);
+}
+
+QVariantList LXQueueFile::newest(const QVariantList& records, qsizetype maxRecords)
+{
+    return records.mid(std::max<qsizetype>(records.size() - std::max<qsizetype>(maxRecords, 0), 0));
 }
 
 bool LXQueueFile::write(const QVariantList& list)

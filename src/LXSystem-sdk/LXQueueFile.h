@@ -20,14 +20,17 @@ public:
     // The file's list; empty when the file is missing, holds {}, or holds something else.
     QVariantList list() const;
     // Adds one record: the file's list, when it has entries, becomes `memory`; the record is appended; the
-    // file is rewritten as {key: memory}. Answers whether the file was written.
-    bool add(const QVariant& record, QVariantList& memory);
+    // oldest records go while more than `maxRecords` are left; the file is rewritten as {key: memory}.
+    // Answers whether the file was written.
+    bool add(const QVariant& record, QVariantList& memory, qsizetype maxRecords);
     // Writes {key: list}, or {} for an empty list.
     bool write(const QVariantList& list);
     // After an accepted upload: the records that went out (`sent`, as read from the file) leave the file and
     // `memory`; records added while the upload was under way stay for the next one.
     bool removeSent(const QVariantList& sent, QVariantList& memory);
 
+    // The newest `maxRecords` of `records` (all of them when there are no more), in their order.
+    static QVariantList newest(const QVariantList& records, qsizetype maxRecords);
     // Writes `root` to the Library file `fileName` atomically (the two registration files that are not lists).
     static bool writeRoot(const QString& fileName, const QVariant& root);
 

@@ -56,10 +56,6 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_picWindow->setViewcontroller(m_picViewController);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_servicesStarted)
-            LXNotificationNames::post(LXNotificationNames::kCloseApp, this);
-    });
     m_mainWindow->installEventFilter(this);
     // The main window is the registry's from the start: an alert raised while the program starts belongs to it
     // and shows with it.
@@ -122,7 +118,8 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched == window && event->type() == QEvent::Expose && window->isExposed())
         QTimer::singleShot(0, this, &AppDelegate::startServices);
     // The desktop has no "hide the application": its editor window minimised is the nearest thing. An interval
-    // of usage that the services never began is not ended.
+    // of usage that the services never began is not ended, and a quit ends none: a run that was never
+    // hidden records no usage.
     if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized() &&
         m_servicesStarted)
         LXNotificationNames::post(LXNotificationNames::kApplicationDidHide, this);

@@ -1,6 +1,7 @@
 #include "editor/DeskLayout.h"
 
 #include "editor/PageSlider.h"
+#include "panels/SideWindowLayout.h"
 
 #include <algorithm>
 
@@ -108,6 +109,39 @@ QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)
     const QRectF navigator = fullNavigatorItemFrame(screen);
     return {navigator.x(), navigator.y() - (kSideItemGap + kFilesItemHeight) * s, kFullSideItemWidth,
             kFilesItemHeight * s};
+}
+
+DeskLayout::FullMargins DeskLayout::fullMargins(const QSizeF& view)
+{
+    const QRectF border = fullBorderFrame(view);
+    const QRectF player = fullPlayerArea(fullScreenScale(view)).translated(border.topLeft());
+    // The board's own tabs stand along its left edge unless the side windows' tabs stand in for them.
+    const double left = fullSideItemsUnderSideTabs(view) ? border.x() : border.x() + kFullSideItemWidth;
+    const double right = border.x() + border.width();
+    return {left,
+            std::max(left, SideWindowLayout::kTabWidth),
+            player.x(),
+            player.x() + player.width(),
+            std::min(right, view.width() - SideWindowLayout::kTabWidth),
+            right};
+}
+
+double DeskLayout::leftColumnX(const FullMargins& margins, double width)
+{
+    for (const double outer : {margins.leftClear, margins.leftEdge}) {
+        if (margins.pageLeft - outer >= width)
+            return (outer + margins.pageLeft - width) / 2;
+    }
+    return margins.pageLeft - width;
+}
+
+double DeskLayout::rightColumnX(const FullMargins& margins, double width)
+{
+    for (const double outer : {margins.rightClear, margins.rightEdge}) {
+        if (outer - margins.pageRight >= width)
+            return (margins.pageRight + outer - width) / 2;
+    }
+    return margins.pageRight;
 }
 
 QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)

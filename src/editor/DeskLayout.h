@@ -55,6 +55,23 @@ inline constexpr double kFullSideItemWidth = 25;
 bool fullSideItemsUnderSideTabs(const QSizeF& screen);
 QRectF fullNavigatorItemFrame(const QSizeF& screen);
 QRectF fullFilesItemFrame(const QSizeF& screen);
+// The full-screen board's two margins beside the page, as x in the view: each from what stands at its outer
+// side to the page. The edge is the board's own (its tabs along its left edge where they show); the clear
+// line lies also clear of the tucked-away side windows' tabs, where the view reaches the screen's edges.
+struct FullMargins {
+    double leftEdge = 0;
+    double leftClear = 0;
+    double pageLeft = 0;
+    double pageRight = 0;
+    double rightClear = 0;
+    double rightEdge = 0;
+};
+FullMargins fullMargins(const QSizeF& view);
+// The x of a column `width` wide in the board's left or right margin: centred between the page and the clear
+// line; where that is narrower than the column (a view the side windows have narrowed, so that their tabs
+// stand outside it), centred between the page and the edge; never over the page.
+double leftColumnX(const FullMargins& margins, double width);
+double rightColumnX(const FullMargins& margins, double width);
 // The full-screen page roller of a given size: in the panel's top margin, centred between the page
 // slider's end and the panel's right edge, beside the page's top corner.
 QRectF fullRollerFrame(const QSizeF& screen, const QSizeF& roller);

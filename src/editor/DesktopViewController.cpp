@@ -23,7 +23,6 @@
 #include "panels/PTColorSelectedViewController.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/RollView.h"
-#include "panels/SideWindowLayout.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -456,15 +455,16 @@ int DesktopViewController::minimumDeskHeight() const
 void DesktopViewController::placeColumns(const QRect& area)
 {
     if (isFullScreen()) {
-        // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right.
+        // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right,
+        // clear of the tabs beside them and never over the page (the page's own pixels decide).
         const QRect border = outlets().fullBorderView->geometry();
         QWidget* bar = fColorSelectVC()->view();
-        // The side windows' tabs stand along the panel's left edge.
-        const int margin = border.left() + static_cast<int>(DeskLayout::kFullSideItemWidth);
-        const int left = margin + (area.left() - margin - kColumnWidth) / 2;
-        // Clear of the layer panel's tab at the screen's right edge, where the board reaches it.
-        const int right = std::min(area.right() + 1 + (border.right() - area.right() - kColumnWidth) / 2,
-                                   view()->width() - static_cast<int>(SideWindowLayout::kTabWidth) - kColumnWidth);
+        DeskLayout::FullMargins margins = DeskLayout::fullMargins(QSizeF(view()->size()));
+        margins.pageLeft = area.left();
+        margins.pageRight = area.right() + 1;
+        const int margin = static_cast<int>(std::ceil(margins.leftClear));
+        const int left = static_cast<int>(std::floor(DeskLayout::leftColumnX(margins, kColumnWidth)));
+        const int right = static_cast<int>(std::ceil(DeskLayout::rightColumnX(margins, kColumnWidth)));
         // The swatch bar stands at the foot of the board, above the frame strip's handle along the screen's
         // bottom, and low enough to clear the tucked-away project strip's tab at the screen's left edge; the
         // tool column has the height above it. Centred in the margin where it fits, it keeps clear of the page

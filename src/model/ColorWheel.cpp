@@ -22,14 +22,39 @@ constexpr double kStrength = 1.3;
 // preferences' single-precision numbers.
 constexpr double kLocateRadius = ColorWheel::kPickRadius - 0.5;
 
-double share(double rho)
+// The white centre and the ring beyond it where the colour sets in, as shares of the radius.
+constexpr double kWhite = ColorWheel::kWhiteRadius / ColorWheel::kRadius;
+constexpr double kSetIn = 2 * kWhite;
+
+double openShare(double rho)
 {
     return 1 - std::pow(1 - std::clamp(rho, 0.0, 1.0), kStrength);
 }
 
+// Rises with ρ from 0 at the white centre's edge, meeting the open curve with its slope at the set-in ring.
+double share(double rho)
+{
+    if (rho <= kWhite)
+        return 0;
+    if (rho >= kSetIn)
+        return openShare(rho);
+    const double t = (rho - kWhite) / (kSetIn - kWhite);
+    return openShare(rho) * t * t * (3 - 2 * t);
+}
+
 double distanceForShare(double value)
 {
-    return 1 - std::pow(1 - std::clamp(value, 0.0, 1.0), 1 / kStrength);
+    if (value <= 0)
+        return 0;
+    if (value >= openShare(kSetIn))
+        return 1 - std::pow(1 - std::min(value, 1.0), 1 / kStrength);
+    double low = kWhite;
+    double high = kSetIn;
+    for (int step = 0; step < 50; ++step) {
+        const double middle = (low + high) / 2;
+        (share(middle) < value ? low : high) = middle;
+    }
+    return (low + high) / 2;
 }
 
 double angleOf(QPointF offset)
@@ -217,7 +242,7 @@ QColor ColorWheel::colorAt(QPointF point)
 {
     const QPointF offset = point - kCentre;
     const double rho = std::min(1.0, std::hypot(offset.x(), offset.y()) / kRadius);
-    if (rho <= 0)
+    if (rho <= kWhite)
         return QColor::fromRgbF(1, 1, 1);
     const Layout& wheel = layout();
     const double angle = angleOf(offset);
@@ -249,9 +274,13 @@ bool ColorWheel::givesBack(QPointF point, double brightness, const QColor& color
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || std::isnan(brightness)
         || QLineF(point, kCentre).length() > kPickRadius)
         return false;
+    const QColor wanted = color.toRgb();
+    const QRgba64 channels = wanted.rgba64();
+    const bool grey = channels.red() == channels.green() && channels.green() == channels.blue();
+    if (grey && QLineF(point, kCentre).length() > kNeutralRadius)
+        return false;
     const double b = std::clamp(brightness, 0.0, 1.0);
     const QColor wheel = colorAt(point);
-    const QColor wanted = color.toRgb();
     return std::abs(wheel.redF() * b - wanted.redF()) <= kTolerance
            && std::abs(wheel.greenF() * b - wanted.greenF()) <= kTolerance
            && std::abs(wheel.blueF() * b - wanted.blueF()) <= kTolerance;

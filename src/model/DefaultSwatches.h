@@ -4,7 +4,8 @@
 
 // The built-in swatch colours by colour tag, as a fresh install shows them: red, green and blue (0 .. 255),
 // the colour panel's brightness and the colour's point on the panel's wheel (its own y-up coordinates). The
-// wheel's picture is laid out through these points (ColorWheel), so each point gives back its colour.
+// wheel's picture is laid out through these points (ColorWheel), so each point gives back its colour. Black
+// lies at the centre with the other greys, so that the brightness knob lifts it through greys.
 struct DefaultSwatch {
     int red, green, blue;
     double slide, x, y;
@@ -20,5 +21,5 @@ inline constexpr std::array<DefaultSwatch, 10> kDefaultSwatches{{
     {28, 185, 60, 0.73, 233, 266},
     {128, 128, 128, 0.5, 150, 150},
     {255, 255, 255, 1.0, 150, 150},
-    {0, 0, 0, 0.0, 149, 120},
+    {0, 0, 0, 0.0, 150, 150},
 }};

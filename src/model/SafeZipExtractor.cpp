@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -46,10 +49,20 @@ using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 // Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
 const QString kStagingInfix = QStringLiteral("-unpack-");
 
-bool isImageEntry(const QString& name)
+QString sizeText(qint64 bytes)
 {
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    return extensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+std::optional<SafeZipExtractor::DiskRoom> diskRoomOf(const QString& folder)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0 || disk.f_frsize == 0)
+        return std::nullopt;
+    const auto block = static_cast<qint64>(disk.f_frsize);
+    const auto blocks =
+        static_cast<qint64>(std::min<fsblkcnt_t>(disk.f_bavail, std::numeric_limits<qint64>::max() / block));
+    return SafeZipExtractor::DiskRoom{blocks * block, block};
 }
 
 qint64 positiveSetting(const char* key, qint64 fallback)
@@ -121,6 +134,21 @@ zip_t* openArchiveData(const QByteArray& data, int flags)
 }
 
 }  // namespace
+
+qint64 SafeZipExtractor::Limits::maxEntryBytes(ArchiveEntryBounds::Kind kind) const
+{
+    switch (kind) {
+    case ArchiveEntryBounds::Kind::Picture:
+        return maxImageEntryBytes;
+    case ArchiveEntryBounds::Kind::Sound:
+        return maxSoundEntryBytes;
+    case ArchiveEntryBounds::Kind::PropertyList:
+        return maxPropertyListEntryBytes;
+    case ArchiveEntryBounds::Kind::Other:
+        break;
+    }
+    return maxOtherEntryBytes;
+}
 
 SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(password))
 {
@@ -214,6 +242,8 @@ bool SafeZipExtractor::unpackAll(Archive& archive, const Reopen& reopen, const Q
             plan.push_back(std::move(*entry));
         }
     }
+    if (!fitsOnDisk(plan, folder))
+        return false;
     std::atomic<size_t> done{0};
     std::vector<bool> out(plan.size(), false);
     for (QStringList wanted = m_lead ? m_lead(folder) : QStringList(); !wanted.isEmpty(); wanted = m_lead(folder)) {
@@ -264,10 +294,10 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
     if (isFolder)
         return QDir().mkpath(path) || fail(QStringLiteral("Cannot create the folder %1").arg(*relative));
     // Refused before anything is inflated; the output is held to the size the header gives.
-    if (isImageEntry(*relative) && info.size > static_cast<zip_uint64_t>(m_limits.maxImageEntryBytes))
-        return fail(QStringLiteral("\"%1\" is larger than any picture can be (more than %2 bytes)")
-                        .arg(name)
-                        .arg(m_limits.maxImageEntryBytes));
+    const ArchiveEntryBounds::Kind kind = ArchiveEntryBounds::kindOf(*relative);
+    if (info.size > static_cast<zip_uint64_t>(m_limits.maxEntryBytes(kind)))
+        return fail(QStringLiteral("\"%1\" is larger than any %2 can be (more than %3)")
+                        .arg(name, ArchiveEntryBounds::nameOf(kind), sizeText(m_limits.maxEntryBytes(kind))));
 
     if (info.comp_method != ZIP_CM_STORE && info.comp_method != ZIP_CM_DEFLATE)
         return fail(QStringLiteral("\"%1\" uses a compression method that is not supported").arg(name));
@@ -292,6 +322,22 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
                       info.comp_method == ZIP_CM_STORE,
                       (info.valid & ZIP_STAT_MTIME) ? std::optional<qint64>(info.mtime) : std::nullopt};
     return true;
+}
+
+bool SafeZipExtractor::fitsOnDisk(const std::vector<Planned>& plan, const QString& folder)
+{
+    const std::optional<DiskRoom> room = m_roomOf ? m_roomOf(folder) : diskRoomOf(folder);
+    if (!room)
+        return true;
+    // Each file takes whole blocks: a thousand small entries need far more than their bytes.
+    const qint64 block = std::max<qint64>(room->blockSize, 1);
+    qint64 needed = 0;
+    for (const Planned& entry : plan)
+        needed += (entry.size + block - 1) / block * block;
+    if (needed <= room->freeBytes)
+        return true;
+    return fail(QStringLiteral("There is not enough room on the disk: the archive unpacks to %1, and only %2 are free")
+                    .arg(sizeText(needed), sizeText(std::max<qint64>(room->freeBytes, 0))));
 }
 
 bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder,

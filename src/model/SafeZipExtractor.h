@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ArchiveEntryBounds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,17 +24,31 @@ struct zip;
 // does it, and any other encryption by libzip. The rules are ours. Entry names are read with "\\" as "/";
 // absolute names, drive prefixes, ".." components and symbolic links are refused, as are archives with
 // too many entries or too much data, whatever their headers claim: the whole directory is checked before
-// any data is read. The entries' data is then unpacked on several threads at once into a temporary
-// sibling of the destination, and moves into place only when every entry came out whole (CRC checked), so
-// a damaged archive or a wrong password changes no existing file.
+// any data is read, every entry held to what its kind can be (ArchiveEntryBounds) and the whole to the room
+// left on the disk. The entries' data is then unpacked on several threads at once into a temporary sibling
+// of the destination, and moves into place only when every entry came out whole (CRC checked), so a damaged
+// archive or a wrong password changes no existing file.
 class SafeZipExtractor {
 public:
     struct Limits {
         qint64 maxEntries = 100000;
         qint64 maxTotalBytes = qint64(4) << 30;
-        // No picture of the program comes near it: a 1280 x 960 PNG stays below 5 MiB even stored.
-        qint64 maxImageEntryBytes = qint64(16) << 20;
+        qint64 maxImageEntryBytes = ArchiveEntryBounds::kPictureBytes;
+        qint64 maxSoundEntryBytes = ArchiveEntryBounds::kSoundBytes;
+        qint64 maxPropertyListEntryBytes = ArchiveEntryBounds::kPropertyListBytes;
+        qint64 maxOtherEntryBytes = ArchiveEntryBounds::kOtherBytes;
+
+        qint64 maxEntryBytes(ArchiveEntryBounds::Kind kind) const;
     };
+    // The room left on a disk: the bytes an ordinary user may still fill, and the size of the blocks a file
+    // takes them in.
+    struct DiskRoom {
+        qint64 freeBytes = 0;
+        qint64 blockSize = 1;
+    };
+    // Where the room on the disk of a folder is read: the file system's own answer unless a test gives
+    // another. Empty when it cannot be told, and then nothing is refused for want of room.
+    using RoomOf = std::function<std::optional<DiskRoom>(const QString& folder)>;
 
     // Keys of the settings that override the limits; a missing or non-positive value keeps the default.
     static constexpr const char* kMaxEntriesSetting = "ZipMaxEntryCount";
@@ -63,6 +79,7 @@ public:
     // How much of the archive is unpacked, from 0 to 1; called on the unpacking threads, in any order.
     using Progress = std::function<void(double fraction)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    void setRoomOf(RoomOf roomOf) { m_roomOf = std::move(roomOf); }
 
     // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
     // replaced and other files stay; the folders made get the mode of any folder the user creates. False,
@@ -101,6 +118,8 @@ private:
     // Checks one entry of the directory: a file entry comes back in `planned`, a folder is made at once.
     bool planEntry(struct zip* archive, quint64 index, const QString& folder, qint64& declaredBytes,
                    std::optional<Planned>& planned);
+    // The planned entries fit in the room left on the disk that holds `folder`.
+    bool fitsOnDisk(const std::vector<Planned>& plan, const QString& folder);
     // Unpacks the planned entries at `which`, on as many threads as help; `done` counts the entries out.
     bool unpackFiles(Archive& archive, const Reopen& reopen, const QString& folder, const std::vector<Planned>& plan,
                      const std::vector<size_t>& which, std::atomic<size_t>& done);
@@ -120,5 +139,6 @@ private:
     EntryFilter m_entryFilter;
     Lead m_lead;
     Progress m_progress;
+    RoomOf m_roomOf;
     QString m_error;
 };

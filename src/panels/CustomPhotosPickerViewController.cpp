@@ -126,8 +126,12 @@ void CustomPhotosPickerViewController::loadData()
         item->show();
         m_itemsArray.append(item);
     }
+    // The empty library's message belongs to the library: a stamp set, even an empty one, shows none, also
+    // where the library showed it before.
     if (libraryMode())
         checkEmpty();
+    else if (m_shapeEmptyAlert)
+        m_shapeEmptyAlert->hide();
     m_scrollView->setScrollValue(0.0f);
 }
 

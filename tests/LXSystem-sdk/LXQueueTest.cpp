@@ -1,8 +1,15 @@
 #include "LXServicesFixture.h"
 
+#include "LXSystem-sdk/LXAppInDeviceInformation.h"
+#include "LXSystem-sdk/LXBugReporter.h"
 #include "LXSystem-sdk/LXCollectionInfo.h"
+#include "LXSystem-sdk/LXCustomEvent.h"
 #include "LXSystem-sdk/LXDefaults.h"
+#include "LXSystem-sdk/LXDeviceInfomation.h"
 #include "LXSystem-sdk/LXUserManager.h"
+#include "support/SyncSpy.h"
+
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -39,11 +46,82 @@ TEST_F(LXQueueTest, AddedRecordsFollowWhatTheFileHolds)
             ASSERT_TRUE(PropertyList::write(queue.path(), *c.before));
         }
         QVariantList memory = c.memory;
-        ASSERT_TRUE(queue.add(record("a"), memory));
-        ASSERT_TRUE(queue.add(record("b"), memory));
+        ASSERT_TRUE(queue.add(record("a"), memory, 10));
+        ASSERT_TRUE(queue.add(record("b"), memory, 10));
         EXPECT_EQ(queue.list(), c.after);
         EXPECT_EQ(memory, c.after);
     }
+}
+
+// With no service address set nothing is ever accepted, so every queue file keeps a bound of its own: past
+// it, each new record pushes out the oldest. The records are told apart by what the run put in them.
+TEST_F(LXQueueTest, EachQueueFileKeepsItsNewestRecordsUpToItsBound)
+{
+    const auto listed = [](const char* file, const char* key, const char* field) {
+        QStringList marks;
+        for (const QVariant& entry : LXQueueFile(QString::fromLatin1(file), QString::fromLatin1(key)).list())
+            marks.append(entry.toMap().value(QString::fromLatin1(field)).toString());
+        return marks;
+    };
+    const struct {
+        const char* file;
+        qsizetype bound;
+        std::function<void(int)> add;           // adds the i-th record, marked with i
+        std::function<QStringList()> marks;     // the marks in the file, oldest first
+    } queues[] = {
+        {LXCollectionInfo::kQueueFileName, LXCollectionInfo::kMaxQueuedRecords,
+         [this](int i) {
+             monotonicClock += i;
+             LXCollectionInfo::sharedManager().onEnteredBackground();
+         },
+         [&] {
+             QStringList marks = listed(LXCollectionInfo::kQueueFileName, "user_information", "length_of_using_time");
+             for (QString& mark : marks)
+                 mark.chop(2);  // "7.0"
+             return marks;
+         }},
+        {LXCustomEvent::kQueueFileName, LXCustomEvent::kMaxQueuedEntries,
+         [](int i) { LXCustomEvent::sharedManager().event(QString::number(i)); },
+         [&] { return listed(LXCustomEvent::kQueueFileName, "trigger_history", "event_name"); }},
+        {LXBugReporter::kQueueFileName, LXBugReporter::kMaxQueuedRecords,
+         [](int i) { LXBugReporter::sharedManager().pushBugReportInfo(QStringLiteral("2024-03-05 14:30:00"), QString::number(i)); },
+         [&] { return listed(LXBugReporter::kQueueFileName, "crash_log", "description"); }},
+        {LXAppInDeviceInformation::kOfflineFileName, LXAppInDeviceInformation::kMaxOfflineRecords,
+         [this](int i) {
+             wallClock = QDateTime(QDate(2000, 1, 1).addDays(i), QTime(12, 0));
+             LXAppInDeviceInformation::sharedManager().pushAPPDeviceInfo();
+         },
+         [] {
+             QStringList marks;
+             for (const QVariant& entry : fileRoot(LXAppInDeviceInformation::kOfflineFileName).toList()) {
+                 const QString date = entry.toMap().value("product_in_device").toMap().value("activated_at").toString();
+                 marks.append(QString::number(QDate(2000, 1, 1).daysTo(QDate::fromString(date, Qt::ISODate))));
+             }
+             return marks;
+         }},
+        {LXDeviceInfomation::kOfflineFileName, 1,
+         [](int i) { LXDeviceInfomation::sharedManager().pushDeviceInfo(QString::number(i)); },
+         [] {
+             const QVariantMap root = fileRoot(LXDeviceInfomation::kOfflineFileName).toMap();
+             return root.isEmpty() ? QStringList() : QStringList{root.value("device_information").toMap().value("user_id").toString()};
+         }},
+    };
+    // What is looked at is what the files hold: a wait for the disk at each of the many writes would only
+    // make the test slow.
+    const SyncSpy noWait([](int) { return 0; });
+    for (const auto& queue : queues) {
+        SCOPED_TRACE(queue.file);
+        forgetEverything();
+        Settings::setValue(QString::fromLatin1(LXServiceRequest::kHostSetting), QString());
+        const int added = static_cast<int>(queue.bound) + 5;
+        for (int i = 1; i <= added; ++i)
+            queue.add(i);
+        QStringList newest;
+        for (int i = added - static_cast<int>(queue.bound) + 1; i <= added; ++i)
+            newest.append(QString::number(i));
+        EXPECT_EQ(queue.marks(), newest);
+    }
+    EXPECT_TRUE(server.requests().isEmpty()) << "no address, nothing sent";
 }
 
 // An upload takes what the file held when it left; records added while it was under way stay after the
@@ -122,7 +200,7 @@ TEST_F(LXQueueTest, AWriteThatFailsKeepsTheQueueWhole)
 {
     LXQueueFile queue(QStringLiteral("Queue.plist"), QStringLiteral("log"));
     QVariantList memory;
-    ASSERT_TRUE(queue.add(record("kept"), memory));
+    ASSERT_TRUE(queue.add(record("kept"), memory, 10));
     const QByteArray before = [&] {
         QFile file(queue.path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -132,7 +210,7 @@ TEST_F(LXQueueTest, AWriteThatFailsKeepsTheQueueWhole)
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         QVariantList copy = memory;
-        std::_Exit(queue.add(record(QString(64 * 1024, QLatin1Char('x'))), copy) ? 1 : 0);
+        std::_Exit(queue.add(record(QString(64 * 1024, QLatin1Char('x'))), copy, 10) ? 1 : 0);
     };
     EXPECT_EXIT(addUnderALimit(), testing::ExitedWithCode(0), "");
     QFile file(queue.path());

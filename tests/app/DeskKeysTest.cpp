@@ -66,6 +66,7 @@ TEST_F(DeskKeysTest, AKeyTypedIntoTheMainWindowActsOnceAndNotWhileTypingAName)
     QApplication::setActiveWindow(window);
     ASSERT_EQ(QApplication::activeWindow(), window);
     const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
     const qint64 pages = project->imageCount();
     const qint64 page = editor()->cuPage();
 
@@ -118,7 +119,9 @@ TEST_F(DeskKeysTest, ATappedSpacePlaysAndAHeldSpacePansWithoutPlaying)
     QTest::keyRelease(keyboard, Qt::Key_Space);
     EXPECT_TRUE(waitUntil([canvas] { return !canvas->holdSpace(); }));
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(editor()->prjModel()->imageCount(), 2);
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->imageCount(), 2);
     const QPoint moved = canvas->pos() - before;
     EXPECT_NEAR(moved.x(), 30, 1) << "the grabbed point stays under the pointer";
     EXPECT_NEAR(moved.y(), 20, 1);
@@ -135,9 +138,11 @@ TEST_F(DeskKeysTest, TheTildeTypedWithShiftChoosesTheEraser)
     ASSERT_NE(outlets().drawView->brushType(), BrushType(0));
     type(Qt::Key_AsciiTilde, Qt::ShiftModifier);
     EXPECT_EQ(outlets().drawView->brushType(), BrushType(0));
-    const qint64 pages = editor()->prjModel()->imageCount();
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    const qint64 pages = shown->imageCount();
     type(Qt::Key_N, Qt::ShiftModifier);
-    EXPECT_EQ(editor()->prjModel()->imageCount(), pages);
+    EXPECT_EQ(shown->imageCount(), pages);
 }
 
 // The frame manager's window, made ahead of its first opening, leaves the widgets of the main window inside
@@ -152,9 +157,11 @@ TEST_F(DeskKeysTest, TheWindowMadeAheadLeavesTheDeskInsideTheMainWindow)
             EXPECT_EQ(widget->internalWinId(), 0u) << widget->metaObject()->className();
         }
     }
-    const qint64 pages = editor()->prjModel()->imageCount();
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    const qint64 pages = shown->imageCount();
     type('n');
-    EXPECT_EQ(editor()->prjModel()->imageCount(), pages + 1);
+    EXPECT_EQ(shown->imageCount(), pages + 1);
     EXPECT_EQ(QGuiApplication::focusWindow(), delegate->mainWindow()->windowHandle());
 }
 
@@ -164,6 +171,7 @@ TEST_F(DeskKeysTest, TheDesksKeysActWhereverItsSideWindowsHaveTheKeyboard)
 {
     launchDesk();
     const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
     QWidget* desk = delegate->mainWindow();
 
     // "p" shows the project strip, which takes the keyboard; a second "p" tucks it away.

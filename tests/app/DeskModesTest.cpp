@@ -105,9 +105,11 @@ TEST_F(DeskModesTest, AProjectOpenedWhilePlayingStopsThePlaybackFirst)
         ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() != playing; }));
         expectEditing(editor()->prjModel());
         ASSERT_TRUE(activate(delegate->mainWindow()));
-        const qint64 pages = editor()->prjModel()->imageCount();
+        const auto shown = editor()->prjModel();
+        ASSERT_NE(shown, nullptr);
+        const qint64 pages = shown->imageCount();
         type('n');
-        EXPECT_EQ(editor()->prjModel()->imageCount(), pages + 1);
+        EXPECT_EQ(shown->imageCount(), pages + 1);
     }
 }
 
@@ -116,7 +118,9 @@ TEST_F(DeskModesTest, AProjectOpenedWhilePlayingStopsThePlaybackFirst)
 TEST_F(DeskModesTest, AfterPlaybackTheBackgroundSwitchOfAProjectWithoutOneStaysDisabled)
 {
     launchDesk();
-    ASSERT_FALSE(editor()->prjModel()->curBackgroundName().has_value());
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->curBackgroundName().has_value());
     EXPECT_FALSE(outlets().openBackgroundBtn->isEnabled());
     playLooping();
     tapSpace();
@@ -219,7 +223,9 @@ TEST_F(DeskModesTest, AFolderNameTypedInTheImportPanelOpensTheFolder)
     QImage picture(64, 48, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder + QStringLiteral("/a.png")));
-    const qint64 pages = editor()->prjModel()->imageCount();
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    const qint64 pages = shown->imageCount();
 
     bool answered = false;
     QString openedFolder;
@@ -250,7 +256,7 @@ TEST_F(DeskModesTest, AFolderNameTypedInTheImportPanelOpensTheFolder)
     PTMenuUpdate::editMenuItemWithTag(6)->trigger();
     EXPECT_TRUE(answered) << "the panel stays open";
     EXPECT_EQ(openedFolder, QDir(folder).absolutePath());
-    EXPECT_EQ(editor()->prjModel()->imageCount(), pages);
+    EXPECT_EQ(shown->imageCount(), pages);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ TEST_F(DeskPopUpsTest, ASecondPressOnTheBackgroundColourPanelStaysOnThePanel)
     EXPECT_EQ(panel->colorSelectPosition(), QPointF(200, 150));
     EXPECT_EQ(o.drawView->brushType(), brush) << "a press reached the tool under the panel";
     EXPECT_EQ(manager->state(), BackgroundManagerVC::StateColor);
-    EXPECT_FALSE(editor()->prjModel()->curBackgroundColor().has_value()) << "stored before the panel closed";
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->curBackgroundColor().has_value()) << "stored before the panel closed";
 
     // Pressed again and again, quickly: still the panel's.
     QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(panel, onWheel + QPoint(10, 0)));

@@ -29,6 +29,7 @@ protected:
         for (int i = count; i > page; --i)
             type(Qt::Key_Up);
         project = editor()->prjModel();
+        ASSERT_NE(project, nullptr);
         ASSERT_EQ(project->imageCount(), count);
         ASSERT_EQ(editor()->cuPage(), page);
     }

@@ -121,11 +121,21 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
                     EXPECT_FALSE(window.intersects(bandUp)) << "over the title and menu bar";
                 }
                 if (full) {
-                    // The board, scaled into the view, holds the page and the columns in its margins.
-                    const QRectF board = DeskLayout::fullBorderFrame(QSizeF(places.view.size()));
+                    // The board, scaled into the view, holds the page and the columns in its margins: each column
+                    // between the page and the tabs beside it, neither over the page.
+                    const QSizeF viewSize(places.view.size());
+                    const QRectF board = DeskLayout::fullBorderFrame(viewSize);
                     EXPECT_GE(board.x(), 0);
                     EXPECT_LE(board.x() + board.width(), places.view.width() + 1e-9);
-                    EXPECT_GE(DeskLayout::fullScreenScale(QSizeF(places.view.size())), 0.75);
+                    EXPECT_GE(DeskLayout::fullScreenScale(viewSize), 0.75);
+                    const DeskLayout::FullMargins beside = DeskLayout::fullMargins(viewSize);
+                    const double width = DesktopViewController::kColumnWidth;
+                    const double tools = DeskLayout::leftColumnX(beside, width);
+                    const double strip = DeskLayout::rightColumnX(beside, width);
+                    EXPECT_GE(tools, beside.leftEdge);
+                    EXPECT_LE(tools + width, beside.pageLeft) << "the tool column stands on the page";
+                    EXPECT_GE(strip, beside.pageRight) << "the strip stands on the page";
+                    EXPECT_LE(strip + width, beside.rightEdge);
                 } else {
                     // The paper, the roller's wood left of it and the columns right of it, all in the view.
                     EXPECT_GE(places.sheet.width(), kNarrowestSheet);
@@ -230,10 +240,16 @@ protected:
                                                   << what.toStdString() << " at " << text(rect);
     }
 
-    // The desk's controls: buttons, texts, swatches, sliders, rollers and the pictures that act as controls.
-    void expectControlsClear() const
+    struct Control {
+        QString what;
+        QRect rect;
+        const QWidget* widget;
+    };
+    // The desk's controls on the screen: buttons, texts, swatches, sliders, rollers and the pictures that act as
+    // controls, each named for a message.
+    QList<Control> controls() const
     {
-        int controls = 0;
+        QList<Control> found;
         const QWidget* canvas = editor()->outlets().drawView;
         for (const QWidget* widget : editor()->view()->findChildren<QWidget*>()) {
             // The canvas's own marks (its cursor's outline) go where the pointer goes.
@@ -245,13 +261,35 @@ protected:
                                  || (dynamic_cast<const ImageView*>(widget) && !widget->toolTip().isEmpty());
             if (!control)
                 continue;
-            ++controls;
             const auto* label = dynamic_cast<const QLabel*>(widget);
-            expectClear(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName()
-                            + QLatin1Char(' ') + (label ? label->text() : widget->toolTip()),
-                        onScreen(widget));
+            found.append({QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName()
+                              + QLatin1Char(' ') + (label ? label->text() : widget->toolTip()),
+                          onScreen(widget), widget});
         }
-        EXPECT_GT(controls, 40);
+        return found;
+    }
+
+    void expectControlsClear() const
+    {
+        const QList<Control> all = controls();
+        for (const Control& control : all)
+            expectClear(control.what, control.rect);
+        EXPECT_GT(all.size(), 40);
+    }
+
+    // No control of the desk stands on the page being drawn, whatever the side windows leave of the view; what
+    // lies on the page itself (the clip tool's box, the canvas's marks) belongs there.
+    void expectCanvasClear() const
+    {
+        const QWidget* page = editor()->outlets().drawContentView;
+        const QRect canvas = onScreen(page);
+        for (const Control& control : controls()) {
+            if (page->isAncestorOf(control.widget))
+                continue;
+            EXPECT_FALSE(control.rect.intersects(canvas))
+                << control.what.toStdString() << " stands on the canvas by " << (control.rect & canvas).width() << " x "
+                << (control.rect & canvas).height();
+        }
     }
 
     void click(const QWidget* widget) const
@@ -313,8 +351,10 @@ TEST_F(DeskOnOneScreenTest, DISABLED_NoSideWindowCoversAControlOrAPopUp)
 
     {
         SCOPED_TRACE("windowed");
+        expectCanvasClear();
         showSideWindows();
         expectControlsClear();
+        expectCanvasClear();
         expectPopUpsClear();
         // The gallery opens over the window but not over its title and menu bar.
         PTMenuUpdate::windowMenuItemWithTag(104)->trigger();
@@ -327,8 +367,10 @@ TEST_F(DeskOnOneScreenTest, DISABLED_NoSideWindowCoversAControlOrAPopUp)
         window->showFullScreen();
         // Laid out once the full-screen layer has faded in.
         ASSERT_TRUE(waitUntil([&] { return editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
+        expectCanvasClear();
         showSideWindows();
         expectControlsClear();
+        expectCanvasClear();
         expectPopUpsClear();
     }
     window->showNormal();

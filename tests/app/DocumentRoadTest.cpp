@@ -6,6 +6,7 @@
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
 #include "model/ZipArchiveWriter.h"
+#include "model/ZipTestArchive.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
@@ -106,6 +107,7 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAFileOfAListedNameOpensAsANewName)
         const qint64 current = model.documentCurrentIndex();
         model.createProject(name, std::nullopt);
         const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
+        ASSERT_NE(other, nullptr);
         ASSERT_TRUE(other->createImageAtPage(2));
         ASSERT_TRUE(other->createImageAtPage(3));
         ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(sameName)));
@@ -119,7 +121,9 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAFileOfAListedNameOpensAsANewName)
     EXPECT_EQ(model.projectNameWithIndex(opened), name);
     EXPECT_EQ(model.ptFilePathWithIndex(opened), file) << "a later Save writes back to it";
     EXPECT_EQ(model.projectsNameArray().size(), before + 1);
-    EXPECT_EQ(model.projectDataModelWithIndex(opened)->imageCount(), 1);
+    const auto openedProject = model.projectDataModelWithIndex(opened);
+    ASSERT_NE(openedProject, nullptr);
+    EXPECT_EQ(openedProject->imageCount(), 1);
 
     // The same file, reached through another spelling of its path: only made current, nothing read again.
     model.setDocumentCurrentIndex(0);
@@ -134,8 +138,12 @@ TEST_F(DocumentRoadTest, AFileIsOpenedOnceAndAFileOfAListedNameOpensAsANewName)
     const qint64 renamed = model.documentCurrentIndex();
     EXPECT_EQ(model.projectNameWithIndex(renamed), name + QStringLiteral("copy1"));
     EXPECT_EQ(model.ptFilePathWithIndex(renamed), sameName);
-    EXPECT_EQ(model.projectDataModelWithIndex(renamed)->imageCount(), 3);
-    EXPECT_EQ(model.projectDataModelWithIndex(opened)->imageCount(), 1) << "the listed project is left as it was";
+    const auto renamedProject = model.projectDataModelWithIndex(renamed);
+    ASSERT_NE(renamedProject, nullptr);
+    EXPECT_EQ(renamedProject->imageCount(), 3);
+    const auto listedProject = model.projectDataModelWithIndex(opened);
+    ASSERT_NE(listedProject, nullptr);
+    EXPECT_EQ(listedProject->imageCount(), 1) << "the listed project is left as it was";
     EXPECT_TRUE(other.message.contains(name + QStringLiteral("copy1"))) << other.message.toStdString();
     EXPECT_EQ(model.projectsNameArray().size(), before + 2);
     // Opened again, it is the project it became.
@@ -230,13 +238,17 @@ TEST_F(DocumentRoadTest, TheOpeningPageShowsWhileTheRestIsReadAndNothingIsTouche
             EXPECT_EQ(*outcome, Outcome::Failed);
             EXPECT_EQ(model.projectsNameArray(), names);
             EXPECT_EQ(model.documentCurrentIndex(), current);
-            EXPECT_EQ(editor()->prjModel()->curProjectName(), model.projectNameWithIndex(current));
+            const auto shown = editor()->prjModel();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->curProjectName(), model.projectNameWithIndex(current));
             EXPECT_EQ(editor()->outlets().jobNameTF->text(), model.projectNameWithIndex(current));
             EXPECT_FALSE(QFileInfo::exists(PTDataModel::projectPathWithProjectName(name))) << "nothing half-made";
             EXPECT_TRUE(closeAlertNaming(QStringLiteral("Extra.png\" is damaged"))) << "the user is told why";
         } else {
             EXPECT_EQ(*outcome, Outcome::Opened);
-            EXPECT_EQ(editor()->prjModel()->curProjectName(), name);
+            const auto shown = editor()->prjModel();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->curProjectName(), name);
         }
     }
 }
@@ -325,8 +337,12 @@ TEST_F(DocumentRoadTest, TheOpenActionSkipsListedNamesAndGivesEveryNewFileAProje
     EXPECT_EQ(model.projectsNameArray(), before + QStringList({twin, twin + QStringLiteral("copy1")}));
     EXPECT_EQ(model.ptFilePathWithIndex(before.size()), first);
     EXPECT_EQ(model.ptFilePathWithIndex(before.size() + 1), second);
-    const QString firstFolder = model.projectDataModelWithIndex(before.size())->projectDicPath();
-    const QString secondFolder = model.projectDataModelWithIndex(before.size() + 1)->projectDicPath();
+    const auto firstProject = model.projectDataModelWithIndex(before.size());
+    ASSERT_NE(firstProject, nullptr);
+    const QString firstFolder = firstProject->projectDicPath();
+    const auto secondProject = model.projectDataModelWithIndex(before.size() + 1);
+    ASSERT_NE(secondProject, nullptr);
+    const QString secondFolder = secondProject->projectDicPath();
     EXPECT_NE(firstFolder, secondFolder);
     EXPECT_TRUE(QFileInfo(QDir(secondFolder).filePath(QStringLiteral("Project.plist"))).isFile());
     EXPECT_EQ(model.documentCurrentIndex(), current);
@@ -343,7 +359,9 @@ TEST_F(DocumentRoadTest, AHostileArchiveThroughTheOpenActionWritesNothingOutside
     launch();
     const QString name = uniqueName(QStringLiteral("Hostile"));
     const QString file = root.filePath(name + QStringLiteral(".pt"));
-    const QString plist = QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("Project.plist"));
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    const QString plist = QDir(current->projectDicPath()).filePath(QStringLiteral("Project.plist"));
     ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("payload.png")), "payload"));
     {
         ZipArchiveWriter writer(file, Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8());
@@ -363,6 +381,43 @@ TEST_F(DocumentRoadTest, AHostileArchiveThroughTheOpenActionWritesNothingOutside
     for (const QString& folder : {projects.path(), projects.filePath(QStringLiteral("..")),
                                   projects.filePath(QStringLiteral("../..")), projects.filePath(name)})
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Escaped.png")))) << folder.toStdString();
+}
+
+// A small file opened from the desktop whose sound or property list truthfully inflates to far more than any
+// can be (a deflate bomb): it is refused unread, the alert names the entry, the editor keeps its project and
+// nothing of the file reaches the project store.
+TEST_F(DocumentRoadTest, ABombIsRefusedByTheEntryItNamesAndLeavesNothingInTheStore)
+{
+    launch();
+    const QString shown = model.currentProjectName();
+    QFile plist(QDir(model.currentProjectDataModel()->projectDicPath()).filePath(QStringLiteral("Project.plist")));
+    ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
+    const QByteArray list = plist.readAll();
+    const QDir projects = QFileInfo(PTDataModel::projectPathWithProjectName(shown)).dir();
+    const struct {
+        const char* entry;
+        qint64 size;
+    } bombs[] = {{"audio.wav", qint64(2) << 30}, {"Project.plist", qint64(1) << 30}};
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.entry);
+        const QString entry = QString::fromLatin1(bomb.entry);
+        QList<ZipTestArchive::Entry> entries{ZipTestArchive::zeros(bomb.entry, bomb.size)};
+        if (entry != QLatin1String("Project.plist"))
+            entries.prepend(ZipTestArchive::file("Project.plist", list));
+        const QString file = root.filePath(uniqueName(QStringLiteral("Bomb")) + QStringLiteral(".pt"));
+        ASSERT_TRUE(ZipTestArchive::write(file, entries));
+        const QStringList names = model.projectsNameArray();
+        const QStringList stored = projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        NotificationCenter::defaultCenter().postNotification(kDocumentOpenNotification, nullptr,
+                                                             {{QStringLiteral("url"), QUrl::fromLocalFile(file)}});
+        const QString told = QStringLiteral("\"%1\" is larger than any").arg(entry);
+        ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(told) != nullptr; }));
+        EXPECT_TRUE(closeAlertNaming(told));
+        EXPECT_EQ(model.projectsNameArray(), names);
+        EXPECT_EQ(editor()->prjModel()->curProjectName(), shown);
+        EXPECT_EQ(projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), stored);
+    }
 }
 
 TEST_F(DocumentRoadTest, ACommandLineFileOpensInTheEditorAfterLaunch)
@@ -397,7 +452,8 @@ TEST_F(DocumentRoadTest, ARelativePathInAHandOverIsNotOpened)
     const bool handed = second.handOver({relative + QStringLiteral(".pt"), file});
     // The paths are opened in the order handed over; once the second is open, nothing is left to open.
     const bool opened = handed && waitUntil([&] {
-        return editor()->prjModel()->curProjectName() == absolute && router.pendingPaths().isEmpty();
+        const auto shown = editor()->prjModel();
+        return shown && shown->curProjectName() == absolute && router.pendingPaths().isEmpty();
     });
     QDir::setCurrent(previous);
     EXPECT_TRUE(opened);
@@ -416,7 +472,9 @@ TEST_F(DocumentRoadTest, AFileOfAListedNameOpensInTheEditorUnderANameOfItsOwn)
         const qint64 current = model.documentCurrentIndex();
         const QString other = uniqueName(QStringLiteral("Other"));
         model.createProject(other, std::nullopt);
-        ASSERT_TRUE(model.currentProjectDataModel()->createImageAtPage(2));
+        const auto otherProject = model.currentProjectDataModel();
+        ASSERT_NE(otherProject, nullptr);
+        ASSERT_TRUE(otherProject->createImageAtPage(2));
         ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
         model.removeProject(other);
         model.setDocumentCurrentIndex(current);
@@ -424,9 +482,13 @@ TEST_F(DocumentRoadTest, AFileOfAListedNameOpensInTheEditorUnderANameOfItsOwn)
     DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
     ASSERT_TRUE(second.handOver({file}));
     const QString opened = listed + QStringLiteral("copy1");
-    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == opened; }));
-    EXPECT_EQ(editor()->prjModel()->imageCount(), 2);
-    EXPECT_EQ(model.projectDataModelWithProjectName(listed)->imageCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == opened; }));
+    const auto shown = editor()->prjModel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->imageCount(), 2);
+    const auto listedProject = model.projectDataModelWithProjectName(listed);
+    ASSERT_NE(listedProject, nullptr);
+    EXPECT_EQ(listedProject->imageCount(), 1);
     const QString told = QStringLiteral("“%1”").arg(opened);
     ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(told) != nullptr; }));
     EXPECT_TRUE(closeAlertNaming(told));
@@ -445,7 +507,7 @@ TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreT
     QObject::connect(&router, &DocumentOpenRouter::activationRequested, [&raised] { raised = true; });
     DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
     ASSERT_TRUE(second.handOver({refused, QStringLiteral("relative/ignored.pt"), file}));
-    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == name; }));
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }));
     EXPECT_TRUE(raised);
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("...pt")));
     EXPECT_FALSE(model.projectsNameArray().contains(QStringLiteral(".."))) << "the refused file is not listed";
@@ -455,7 +517,7 @@ TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreT
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString broken = uniqueName(QStringLiteral("Broken"));
     ASSERT_TRUE(second.handOver({projectFile(broken, folder)}));
-    EXPECT_TRUE(waitUntil([&] { return editor()->prjModel()->curProjectName() == broken; }));
+    EXPECT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == broken; }));
 
     DocumentOpenRouter nobody(root.filePath(QStringLiteral("nobody.socket")));
     EXPECT_FALSE(nobody.handOver({file})) << "no running instance: this start runs itself";

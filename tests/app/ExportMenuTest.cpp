@@ -99,7 +99,9 @@ protected:
     {
         ffmpegBeforeLaunch = dlsym(RTLD_DEFAULT, "avformat_version") != nullptr;
         launch();
-        setPages(*model.currentProjectDataModel(), 3, Qt::red);
+        const auto current = model.currentProjectDataModel();
+        ASSERT_NE(current, nullptr);
+        setPages(*current, 3, Qt::red);
     }
 
     void TearDown() override
@@ -266,6 +268,7 @@ TEST_F(ExportMenuTest, AFullDiskDuringAnExportIsToldOnceWithItsCause)
 TEST_F(ExportMenuTest, AFullDiskInTheMiddleOfAnExportIsToldByItsCause)
 {
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     setPages(*project, 12, Qt::red);
     // Pictures that do not compress: the movie passes every buffer long before its end.
     for (qint64 page = 1; page <= 12; ++page) {
@@ -335,8 +338,10 @@ TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)
 
 TEST_F(ExportMenuTest, QuittingDuringAnExportStopsItAndLeavesNoFile)
 {
-    model.currentProjectDataModel()->setAnimationSpeed(0.1f);
-    setPages(*model.currentProjectDataModel(), 40, Qt::green);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    current->setAnimationSpeed(0.1f);
+    setPages(*current, 40, Qt::green);
     const QString path = root.filePath(QStringLiteral("Long.mov"));
     actions().exportVideoToPath(path);
     EXPECT_TRUE(actions().encodeTask().isRunning());
@@ -347,7 +352,9 @@ TEST_F(ExportMenuTest, QuittingDuringAnExportStopsItAndLeavesNoFile)
 
 TEST_F(ExportMenuTest, AnUploadOfOneSecondOrLessIsRefused)
 {
-    setPages(*model.currentProjectDataModel(), 12, Qt::red);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 12, Qt::red);
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
     ASSERT_TRUE(alertShows("Warning"));
     EXPECT_NE(alertButtonNaming(QStringLiteral("at least 13 frames")), nullptr);
@@ -359,12 +366,14 @@ TEST_F(ExportMenuTest, AnUploadOfOneSecondOrLessIsRefused)
 TEST_F(ExportMenuTest, AYouTubeUploadSignsInRendersUploadsAndRemovesTheMovie)
 {
     serveYoutube();
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 3)->trigger();
     ASSERT_NE(actions().youtubeDialog(), nullptr);
     // Nothing is under way while the dialog asks: no busy indicator sits behind it.
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
-    EXPECT_EQ(actions().youtubeDialog()->titleTF()->text(), model.currentProjectDataModel()->curProjectName());
+    EXPECT_EQ(actions().youtubeDialog()->titleTF()->text(), current->curProjectName());
     actions().youtubeVideoUploadVCDidCancel(actions().youtubeDialog());
 
     YouTubeVideoUploadVC* dialog = uploadToYoutube();
@@ -390,8 +399,10 @@ TEST_F(ExportMenuTest, AFailedRenderingOfAnUploadIsToldAndNothingIsSent)
 {
     serveYoutube();
     // Long enough for the length test, but no exporter takes a speed of 0.
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
-    model.currentProjectDataModel()->setAnimationSpeed(0.0f);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
+    current->setAnimationSpeed(0.0f);
     ASSERT_NE(uploadToYoutube(), nullptr);
     ASSERT_TRUE(alertShows("VideoEncodeErrorAlertInfo"));
     EXPECT_FALSE(ActivityView::sharedInstance()->isAnimating());
@@ -406,7 +417,9 @@ TEST_F(ExportMenuTest, AFailedSignInIsToldAndTheNextUploadReusesTheDialog)
     refused.status = 403;
     refused.body = "Error=BadAuthentication\n";
     server.setReply(QStringLiteral("/login"), refused);
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
     YouTubeVideoUploadVC* dialog = uploadToYoutube();
     ASSERT_NE(dialog, nullptr);
     // The dialog is of a fixed size: its frame offers closing, not minimising or maximising.
@@ -436,7 +449,9 @@ TEST_F(ExportMenuTest, ASignInWithoutNetworkIsToldAsANetworkFailure)
     closed.close();
     Settings::setValue(QString::fromLatin1(YoutubeServerInterface::kLoginUrlSetting),
                        QStringLiteral("http://127.0.0.1:%1/login").arg(port));
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
     ASSERT_NE(uploadToYoutube(), nullptr);
     ASSERT_TRUE(alertShows("check the network"));
     EXPECT_EQ(alertButtonNaming(LocalizedString(QStringLiteral("UserOrPasswordError"))), nullptr);
@@ -447,7 +462,9 @@ TEST_F(ExportMenuTest, ASignInWithoutNetworkIsToldAsANetworkFailure)
 
 TEST_F(ExportMenuTest, TheEncodingsProgressShowsInTheBusyIndicatorOverTheMainWindow)
 {
-    setPages(*model.currentProjectDataModel(), 6, Qt::blue);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 6, Qt::blue);
     actions().exportVideoToPath(root.filePath(QStringLiteral("Progress.mov")));
     ActivityView* indicator = ActivityView::sharedInstance();
     EXPECT_EQ(indicator->window(), delegate->mainWindow());
@@ -475,8 +492,10 @@ TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChose
     LoopbackHttpServer::Reply posted;
     posted.body = "{\"id\": \"10150\"}";
     server.setReply(QStringLiteral("/me/videos"), posted);
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
-    model.currentProjectDataModel()->setDescription(std::nullopt);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
+    current->setDescription(std::nullopt);
 
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
     ASSERT_EQ(opened.size(), 1);
@@ -493,7 +512,7 @@ TEST_F(ExportMenuTest, AFacebookUploadSignsInInTheBrowserRendersAndPostsTheChose
 
     const LoopbackHttpServer::Request post = server.requests().constLast();
     EXPECT_TRUE(post.body.contains("ftypqt"));
-    EXPECT_TRUE(post.body.contains("name=\"title\"\r\n\r\n" + model.currentProjectDataModel()->curProjectName().toUtf8()));
+    EXPECT_TRUE(post.body.contains("name=\"title\"\r\n\r\n" + current->curProjectName().toUtf8()));
     EXPECT_TRUE(post.body.contains("name=\"description\"\r\n\r\n\r\n"));  // empty, never "(null)"
     EXPECT_TRUE(post.body.contains("name=\"access_token\"\r\n\r\nfbtoken\r\n"));
     EXPECT_TRUE(uploadFolders().isEmpty());
@@ -513,7 +532,9 @@ TEST_F(ExportMenuTest, AFacebookUploadWithoutABrowserSaysSo)
         ++tries;
         return false;
     });
-    setPages(*model.currentProjectDataModel(), 13, Qt::red);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    setPages(*current, 13, Qt::red);
     PTMenuUpdate::menuItemWithTag(MenuTagExport, 2)->trigger();
     EXPECT_EQ(tries, 1);
     ASSERT_TRUE(alertShows("FacebookNoBrowserAlert"));

@@ -125,7 +125,9 @@ TEST_F(ProjectSaveTest, AFailedSaveKeepsTheEarlierFileAndIsTold)
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const QByteArray earlier = contents(file);
     ASSERT_FALSE(earlier.isEmpty());
-    growPast(*model.currentProjectDataModel(), 256 * 1024);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    growPast(*current, 256 * 1024);
     {
         const FileSizeLimit limit(256 * 1024);
         PTMenuUpdate::projectMenuItemWithTag(3)->trigger();
@@ -150,7 +152,9 @@ TEST_F(ProjectSaveTest, AFailedSaveAsKeepsTheProjectsFile)
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const QString elsewhere = root.filePath(QStringLiteral("Elsewhere.pt"));
     ProjectSaver* saver = delegate->projectSaver();
-    growPast(*model.currentProjectDataModel(), 256 * 1024);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    growPast(*current, 256 * 1024);
     {
         const FileSizeLimit limit(256 * 1024);
         answerNextFileDialog(elsewhere);
@@ -240,6 +244,7 @@ TEST_F(ProjectSaveTest, TheArchiveHoldsTheNewestListWhileTheStoresWorkerIsBusy)
     const QString file = root.filePath(QStringLiteral("Newest.pt"));
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     ProjectSaver* saver = delegate->projectSaver();
     {
         const QueueGate gate(StoreQueue::shared());
@@ -263,6 +268,7 @@ TEST_F(ProjectSaveTest, AListThatCannotBeWrittenFailsTheSaveAndKeepsTheEarlierFi
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const QByteArray earlier = contents(file);
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const QString plist = project->plistFilePath();
     ASSERT_TRUE(QFile::remove(plist));
     ASSERT_TRUE(QDir().mkpath(QDir(plist).filePath(QStringLiteral("in-the-way"))));
@@ -315,6 +321,7 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTo
 {
     launch();
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     ASSERT_TRUE(project->createImageAtPage(2));
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
@@ -362,6 +369,7 @@ TEST_F(ProjectSaveTest, ASaveAfterAFailedStoreSaysWhatTheFileLacks)
     const QString file = root.filePath(QStringLiteral("Refused.pt"));
     ASSERT_TRUE(model.saveToPtFileWithURL(QUrl::fromLocalFile(file)));
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
     const QString lay = project->layFullPathAtPage(1, false, model.layPosition());
@@ -427,6 +435,7 @@ TEST_F(ProjectSaveTest, SaveAsFromTheStripWritesTheOpenedProjectThatOpensAgainWh
     PTFileManagerViewController* strip = delegate->fileViewController();
     strip->loadView();
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     ASSERT_TRUE(project->createImageAtPage(2));
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));

@@ -172,6 +172,7 @@ TEST_F(LaunchTest, ZoomItemsZoomTheWindowAndSetZoomEnableTouchesOnlyThem)
 TEST_F(LaunchTest, MenuItemsAreFoundByTagAndPressTheEditorsButtons)
 {
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     while (project->imageCount() < 3)
         project->createImageAtPage(project->imageCount() + 1);
     launch();
@@ -274,7 +275,10 @@ TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
     EXPECT_LE(std::abs(panel->geometry().center().x() - screen.center().x()), 1);
     // Shown, it shows the current project's pages.
     PTPicManagerViewcontroller* frames = delegate->picViewController();
-    ASSERT_TRUE(waitUntil([&] { return frames->paperArray().size() == editor()->prjModel()->imageCount(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = editor()->prjModel();
+        return shown && frames->paperArray().size() == shown->imageCount();
+    }));
 
     panel->closeWindow();  // the panel's own close toggles through the same notice
     EXPECT_FALSE(panel->isVisible());
@@ -406,7 +410,9 @@ TEST_F(LaunchTest, QuittingStoresThePendingStrokeThenSavesTheModel)
     Quartz2DDrawView* view = delegate->mainWindow()->drawView();
     ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
     const QString name = model.currentProjectName();
-    const QString layPath = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    const QString layPath = current->layFullPathAtPage(1, false, 2);
     stroke(view);
     delegate->applicationWillTerminate();
 

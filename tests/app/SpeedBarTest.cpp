@@ -110,7 +110,9 @@ TEST_F(SpeedBarTest, AClickSetsTheWholeSpeedItsLabelShowsAndTheExportPlaysIt)
     EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(fps)) << "clicked at " << place.value;
     EXPECT_FLOAT_EQ(project->animationSpeed(), static_cast<float>(fps) / 12);
     EXPECT_FLOAT_EQ(bar()->value(), static_cast<float>(fps)) << "the knob stands on what it set";
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(fps) / 12);
+    const auto onDisk = reread();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_FLOAT_EQ(onDisk->animationSpeed(), static_cast<float>(fps) / 12);
     // 8 pages, each 2 / speed = 24 / fps video frames at 25 a second (6 frames per second: 32 frames).
     const auto due = static_cast<qint64>(std::ceil(kPages * 24.0 / fps));
     EXPECT_EQ(ExportPlan::fromProject(*project).frameCount(), due);
@@ -119,7 +121,9 @@ TEST_F(SpeedBarTest, AClickSetsTheWholeSpeedItsLabelShowsAndTheExportPlaysIt)
     const Place next = placeNear({fps + 4, fps + 5});
     clickBarAt(next);
     EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(next.framesPerSecond)) << "clicked at " << next.value;
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(next.framesPerSecond) / 12);
+    const auto onDiskNext = reread();
+    ASSERT_NE(onDiskNext, nullptr);
+    EXPECT_FLOAT_EQ(onDiskNext->animationSpeed(), static_cast<float>(next.framesPerSecond) / 12);
 }
 
 TEST_F(SpeedBarTest, AnEarlierFilesSpeedBetweenWholeNumbersIsKeptAndShownAsItIs)
@@ -127,6 +131,7 @@ TEST_F(SpeedBarTest, AnEarlierFilesSpeedBetweenWholeNumbersIsKeptAndShownAsItIs)
     project->setAnimationSpeed(0.534f);
     ASSERT_TRUE(project->saveData());
     const std::shared_ptr<ProjectDataModel> earlier = ProjectDataModel::initWithProjectName(project->curProjectName());
+    ASSERT_NE(earlier, nullptr);
     ASSERT_FLOAT_EQ(earlier->animationSpeed(), 0.534f);
     editor()->setPrjModel(project);
     EXPECT_FLOAT_EQ(project->animationSpeed(), 0.534f);
@@ -136,7 +141,9 @@ TEST_F(SpeedBarTest, AnEarlierFilesSpeedBetweenWholeNumbersIsKeptAndShownAsItIs)
     const Place place = placeNear({12, 11, 13});
     clickBarAt(place);
     EXPECT_EQ(label(), QStringLiteral("%1 FPS").arg(place.framesPerSecond));
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), static_cast<float>(place.framesPerSecond) / 12);
+    const auto onDisk = reread();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_FLOAT_EQ(onDisk->animationSpeed(), static_cast<float>(place.framesPerSecond) / 12);
 }
 
 }  // namespace

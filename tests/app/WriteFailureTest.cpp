@@ -133,8 +133,10 @@ TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)
 TEST_F(WriteFailureTest, AStoreThatFailsOnAWorkerIsToldOnTheMainThread)
 {
     launch();
-    const QString name = model.currentProjectDataModel()->curProjectName();
-    const QString lay = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    const QString name = current->curProjectName();
+    const QString lay = current->layFullPathAtPage(1, false, 2);
     {
         const FileSizeLimit full(0);
         // As the store queue of the editor writes a stroke.
@@ -150,7 +152,9 @@ TEST_F(WriteFailureTest, AStoreThatFailsOnAWorkerIsToldOnTheMainThread)
 TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
 {
     launch();
-    const QString lay = model.currentProjectDataModel()->layFullPathAtPage(1, false, 2);
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    const QString lay = current->layFullPathAtPage(1, false, 2);
     {
         const FileSizeLimit full(0);
         std::thread store([&] { EXPECT_FALSE(AtomicFile::write(lay, QByteArray(100, 'x'))); });

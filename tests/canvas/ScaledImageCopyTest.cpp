@@ -61,6 +61,7 @@ TEST(ScaledImageCopyTest, IsMadeAgainOnlyWhenTheImageTheSizeOrTheRatioChanges)
              {"another size", &second, {90, 70}, 1.0, false, true, false},
              {"another device pixel ratio", &second, {60, 45}, 2.0, false, true, false},
              {"a repaint at that ratio", &second, {60, 45}, 2.0, false, false, false},
+             {"only the ratio changed", &second, {60, 45}, 1.0, false, true, false},
              {"its own size", &second, {160, 120}, 1.0, false, true, false},
              {"enlarged", &second, {161, 120}, 1.0, false, false, true},
              {"enlarged by the ratio", &second, {100, 75}, 2.0, false, false, true},

@@ -23,6 +23,7 @@ protected:
     // starts from an empty library, as a first launch does.
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(EditorFixture::SetUp());
         CustomPhotoGalleryDataModel* gallery = model.photoGallery();
         while (gallery->photosCount() > 0)
             ASSERT_TRUE(gallery->deleteImageWithIndex(gallery->photosCount() - 1));

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "canvas/Quartz2DDrawView.h"
+#include "editor/ChangeStore.h"
 #include "editor/EditorToast.h"
 #include "editor/ViewAlpha.h"
 #include "media/PTPlayView.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr QRgb kRed = 0xffff0000;
 constexpr QRgb kBlue = 0xff0000ff;
 
 class EditorCommandsTest : public EditorFixture {
@@ -211,6 +213,65 @@ TEST_F(EditorCommandsTest, ClearEmptiesTheEditedLayerOfThePageAfterItsConfirmati
     EXPECT_EQ(project->imageCount(), 2);
 }
 
+// What changed on the desk by the time a Clear is confirmed: it no longer shows the page the question asked about.
+enum class MovedOn { ThePageTurned, AnotherProjectOpened };
+
+const char* nameOf(MovedOn moved)
+{
+    return moved == MovedOn::ThePageTurned ? "ThePageTurned" : "AnotherProjectOpened";
+}
+void PrintTo(MovedOn moved, std::ostream* out)
+{
+    *out << nameOf(moved);
+}
+
+class EditorClearAfterMoveTest : public EditorCommandsTest, public testing::WithParamInterface<MovedOn> {};
+
+// A Clear confirmed after the page turned, or after another project opened, while its question was open clears
+// nothing: not the page now shown, and not the page it asked about.
+TEST_P(EditorClearAfterMoveTest, ClearsNothing)
+{
+    const QByteArray red = ImageData::dataOfPNGFile(patch(Qt::red, {100, 100, 200, 200}));
+    growTo(2);
+    ASSERT_TRUE(ChangeStore::writeAll({{layPath(1, LayPositionForeground), red},
+                                       {layPath(2, LayPositionForeground), red}}));
+    bind();
+    editor->gotoPage(2);
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isLoading() && pixel(canvas()->image(), 150, 150) == kRed; }));
+    editor->outlets().frameClearBtn->click();
+    ASSERT_TRUE(chooser());
+    chooser()->actionReceived(chooser()->clearBtn());
+
+    if (GetParam() == MovedOn::ThePageTurned) {
+        editor->gotoPage(1);
+    } else {
+        ASSERT_TRUE(model.createProject(projectName + QStringLiteral("Other"), std::nullopt));
+        const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(ChangeStore::writeAll({{other->layFullPathAtPage(1, false, LayPositionForeground), red}}));
+        NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+    }
+    const std::shared_ptr<ProjectDataModel> shown = editor->prjModel();
+    ASSERT_NE(shown, nullptr);
+    const QString shownLay = shown->layFullPathAtPage(editor->cuPage(), false, LayPositionForeground);
+    ASSERT_NE(shownLay, layPath(2, LayPositionForeground));
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isLoading() && pixel(canvas()->image(), 150, 150) == kRed; }));
+    // A project switch may take the question about the project it leaves away with it.
+    const bool answered = tapAlertButton(LocalizedString(QStringLiteral("Clear")));
+    EXPECT_TRUE(answered || GetParam() == MovedOn::AnotherProjectOpened);
+
+    EXPECT_EQ(pixel(canvas()->image(), 150, 150), kRed);
+    editor->waitForStores();
+    StoreQueue::shared().waitForIdle();
+    EXPECT_EQ(pixel(read(shownLay), 150, 150), kRed);
+    EXPECT_EQ(pixel(read(layPath(2, LayPositionForeground)), 150, 150), kRed);
+    EXPECT_EQ(project->imageCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileAsked, EditorClearAfterMoveTest,
+                         testing::Values(MovedOn::ThePageTurned, MovedOn::AnotherProjectOpened),
+                         [](const testing::TestParamInfo<MovedOn>& param) { return std::string(nameOf(param.param)); });
+
 TEST_F(EditorCommandsTest, UndoWaitsForTheStoreOfTheStrokeBeforeIt)
 {
     growTo(1);
@@ -240,7 +301,9 @@ TEST_F(EditorCommandsTest, TheSpeedSliderSetsTheSpeedAndTheEndOfADragSavesIt)
         EXPECT_FLOAT_EQ(project->animationSpeed(), c.speed);
         EXPECT_EQ(editor->outlets().fpsMark->text(), QString::fromLatin1(c.label));
         slider->delegate()->sliderDidFinishSlider(slider, c.framesPerSecond);
-        EXPECT_FLOAT_EQ(reread()->animationSpeed(), c.speed) << c.label;
+        const auto onDisk = reread();
+        ASSERT_NE(onDisk, nullptr);
+        EXPECT_FLOAT_EQ(onDisk->animationSpeed(), c.speed) << c.label;
     }
 }
 
@@ -263,7 +326,9 @@ TEST_F(EditorCommandsTest, TheDesksSpeedBarSetsTheSpeedByDragAndNothingWithoutAP
     drag(bar, bar->width());
     EXPECT_FLOAT_EQ(project->animationSpeed(), 2.0f);
     EXPECT_EQ(editor->outlets().fpsMark->text(), QStringLiteral("24 FPS"));
-    EXPECT_FLOAT_EQ(reread()->animationSpeed(), 2.0f);
+    const auto onDisk = reread();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_FLOAT_EQ(onDisk->animationSpeed(), 2.0f);
     drag(bar, 0);
     EXPECT_FLOAT_EQ(project->animationSpeed(), 1.0f / 12);
 

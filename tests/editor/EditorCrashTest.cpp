@@ -116,6 +116,7 @@ TEST(EditorCrashSafety, KilledWhileEyesNewPagesAndCopiesAreStoredTheProjectReope
         name = QStringLiteral("Crash%1").arg(QCoreApplication::applicationPid());
         model.createProject(name, std::nullopt);
         const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+        ASSERT_NE(project, nullptr);
         while (project->imageCount() < 4)
             project->createImageAtPage(project->imageCount() + 1);
         for (qint64 page = 1; page <= 4; ++page) {
@@ -158,6 +159,7 @@ TEST(EditorCrashSafety, KilledWhileEyesNewPagesAndCopiesAreStoredTheProjectReope
 
         ProjectDataModel::LoadResult result{};
         const auto reopened = ProjectDataModel::initWithProjectName(name, &result);
+        ASSERT_NE(reopened, nullptr);
         ASSERT_EQ(result, ProjectDataModel::LoadResult::Read) << "round " << round;
         QStringList problems = ProjectInvariants::violations(*reopened, written);
         // What the kill cut short is drawn when the project is bound again; then every page shows its layers.

@@ -43,6 +43,8 @@ protected:
 
     ~EditorFixture() override { editor.reset(); }
 
+    void SetUp() override { ASSERT_NE(project, nullptr); }
+
     // Adds pages until the project has `count`.
     void growTo(qint64 count)
     {

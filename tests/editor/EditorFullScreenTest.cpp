@@ -80,6 +80,27 @@ TEST(DeskLayoutTest, TheSideWindowsHandlesStandAtTheScreensBottomAndThePanelsLef
     }
 }
 
+// A column in a margin of the board: centred clear of the side windows' tabs where the margin holds it so,
+// else centred up to the board's edge (a view the side windows narrowed has no tabs in it), else against the
+// page; never over it.
+TEST(DeskLayoutTest, AColumnStandsInItsMarginAndNeverOnThePage)
+{
+    const struct {
+        const char* what;
+        DeskLayout::FullMargins margins;
+        double tools, strip;
+    } cases[] = {
+        {"room clear of the tabs", {0, 25, 185, 985, 1125, 1150}, 45, 995},
+        {"room up to the board's edge only", {0, 25, 130, 781, 887, 912}, 5, 786.5},
+        {"too narrow for the column", {10, 25, 120, 800, 900, 910}, 0, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(DeskLayout::leftColumnX(c.margins, 120), c.tools);
+        EXPECT_DOUBLE_EQ(DeskLayout::rightColumnX(c.margins, 120), c.strip);
+    }
+}
+
 TEST(DeskLayoutTest, ARestoredWindowIsKeptOnTheScreenWithItsFrame)
 {
     const QRect screen(0, 0, 1600, 1000);

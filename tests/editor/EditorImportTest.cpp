@@ -129,6 +129,7 @@ TEST_F(EditorImportTest, PicturesBecomePagesAfterTheRunAndTheEditorFollowsItsPag
         SCOPED_TRACE(c.name);
         model.createProject(projectName + QLatin1String(c.name), std::nullopt);
         project = model.currentProjectDataModel();
+        ASSERT_NE(project, nullptr);
         growTo(5);
         project->setKeyFrameDupCount(c.runLength, 5);
         bind();

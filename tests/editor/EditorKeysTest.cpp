@@ -78,6 +78,7 @@ class EditorKeysTest : public EditorFixture {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(EditorFixture::SetUp());
         growTo(6);
         bind();
         editor->gotoPage(3);

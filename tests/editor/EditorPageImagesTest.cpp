@@ -101,7 +101,9 @@ TEST_F(EditorPageImagesTest, TheEyeReturnsAtOnceAndItsImagesFollowTheStrokeBefor
         return onDisk && !onDisk->isOpenWithPage(3, LayPositionForeground)
             && onDisk->pageInfoWithPage(3)->iconName == project->pageInfoWithPage(3)->iconName;
     }));
-    EXPECT_EQ(reread()->pageInfoWithPage(3)->layOpenMark, 1);
+    const auto onDisk = reread();
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->pageInfoWithPage(3)->layOpenMark, 1);
 
     // Undone, the page shows both layers again.
     o.undoBtn->click();
@@ -224,7 +226,7 @@ TEST_F(EditorPageImagesTest, ANewPageRightAfterAStrokeLandsAfterItInTheHistoryAn
     EXPECT_EQ(pixel(read(layPath(2, 2)), 1050, 150), kGreen) << "the stroke is on its own page";
     EXPECT_FALSE(QFileInfo::exists(project->snapshotFullPathAtPage(3, false))) << "a new page has no images";
     editor->waitForStores();
-    ASSERT_TRUE(waitUntil([&] { return reread()->imageCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { const auto saved = reread(); return saved && saved->imageCount() == 3; }));
 }
 
 TEST_F(EditorPageImagesTest, BindingAProjectDrawsWhatACrashLeftStale)

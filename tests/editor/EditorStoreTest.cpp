@@ -144,6 +144,7 @@ TEST_F(EditorStoreTest, AStrokeStaysWithItsProjectWhenAnotherBecomesCurrent)
     model.createProject(QStringLiteral("Other%1").arg(projectName), std::nullopt);
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     const std::shared_ptr<ProjectDataModel> other = model.currentProjectDataModel();
+    ASSERT_NE(other, nullptr);
     ASSERT_NE(other, project);
     EXPECT_EQ(editor->prjModel(), other);
     EXPECT_FALSE(editor->outlets().undoBtn->isEnabled()) << "the fresh history is on its way";
@@ -247,11 +248,10 @@ TEST_F(EditorStoreTest, AModeSwitchAfterAStrokeLosesNoFileAndUndoRestoresTheRigh
     const QImage page = read(layPath(1, 2));
     EXPECT_EQ(pixel(page, 150, 150), kRed);
     EXPECT_EQ(pixel(page, 925, 925), 0u);
-    EXPECT_EQ(pixel(read(model.backgroundLibrary().backgroundFullPathWithBackgroundName(model.currentProjectDataModel()
-                                                                         ->curBackgroundName()
-                                                                         .value_or(QString()))),
-                    25, 25),
-              kBlue);
+    const std::shared_ptr<ProjectDataModel> current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    const QString used = current->curBackgroundName().value_or(QString());
+    EXPECT_EQ(pixel(read(model.backgroundLibrary().backgroundFullPathWithBackgroundName(used)), 25, 25), kBlue);
 }
 
 TEST_F(EditorStoreTest, QuitWithAStoreInFlightLeavesTheLayOnDisk)

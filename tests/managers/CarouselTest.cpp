@@ -119,8 +119,10 @@ TEST_F(CarouselTest, ReleaseGlidesToAWholeItemAndClickChooses)
 TEST_F(CarouselTest, ClickTapsTheCentredCardButADragDoesNot)
 {
     listProjects({QStringLiteral("Walk"), QStringLiteral("Run")}, 0);
-    project(0)->createImageAtPage(2);
-    project(0)->setAnimationSpeed(0.5f);
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
+    walkProject->createImageAtPage(2);
+    walkProject->setAnimationSpeed(0.5f);
     items.count = 2;
     items.model = &model();
     carousel.setDataSource(&items);

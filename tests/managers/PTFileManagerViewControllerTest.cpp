@@ -159,8 +159,12 @@ TEST_F(PTFileManagerViewControllerTest, OpeningACardOrACarouselItemMakesItCurren
 TEST_F(PTFileManagerViewControllerTest, PagesAddedInTheEditorShowInTheEditedProjectsCounts)
 {
     controller->typeChangeButton()->click();
-    project(1)->createImageAtPage(2);
-    project(0)->createImageAtPage(2);
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    runProject->createImageAtPage(2);
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
+    walkProject->createImageAtPage(2);
     NotificationCenter::defaultCenter().postNotification(
         kProjectDataModelDidChangeNotification, nullptr,
         {{QStringLiteral("ProjectName"), QStringLiteral("Run")}, {QStringLiteral("Page"), 2},
@@ -187,7 +191,9 @@ TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
     };
     for (const Step& step : {Step{o.undoBtn, 3}, Step{o.redoBtn, 2}, Step{o.undoBtn, 3}}) {
         editor->buttonPressed(step.button);
-        ASSERT_EQ(project(1)->imageCount(), step.pages);
+        const auto runProject = project(1);
+        ASSERT_NE(runProject, nullptr);
+        ASSERT_EQ(runProject->imageCount(), step.pages);
         const QString count = QStringLiteral("%1 Frames").arg(step.pages);
         EXPECT_EQ(card->framesCountTF()->text(), count);
         EXPECT_EQ(controller->projectFramesTF()->text(), count);
@@ -219,7 +225,9 @@ TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsC
 
 TEST_F(PTFileManagerViewControllerTest, SwitchingLayoutsKeepsTheOpenedProjectAndItsTitle)
 {
-    project(1)->createImageAtPage(2);
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    runProject->createImageAtPage(2);
     controller->reloadData();
     controller->typeChangeButton()->click();
     EXPECT_EQ(controller->pvType(), 1);
@@ -361,8 +369,12 @@ TEST_F(PTFileManagerViewControllerTest, TheLastCardMayDeleteItsOwnProject)
 
 TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProjectsCards)
 {
-    paintFirstIcon(*project(0), Qt::red);
-    paintFirstIcon(*project(1), Qt::red);
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
+    paintFirstIcon(*walkProject, Qt::red);
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    paintFirstIcon(*runProject, Qt::red);
     controller->reloadData();
     const auto shownColour = [](PTProjectView* card) {
         card->playView()->waitForImages();
@@ -385,8 +397,8 @@ TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProje
     // Every first load must be over before the icons change under them.
     for (PTProjectView* card : {walk, run, carouselCard(0), carouselCard(1)})
         ASSERT_TRUE(waitUntil([&] { return shownColour(card) == QColor(Qt::red); }));
-    paintFirstIcon(*project(0), Qt::blue);
-    paintFirstIcon(*project(1), Qt::blue);
+    paintFirstIcon(*walkProject, Qt::blue);
+    paintFirstIcon(*runProject, Qt::blue);
 
     post(2, QString());
     QCoreApplication::processEvents();
@@ -465,7 +477,9 @@ TEST_F(PTFileManagerViewControllerTest, CombineModeChoosesUpToFourProjectsAndJoi
     ASSERT_TRUE(model().createProject(QStringLiteral("Hop"), std::nullopt));
     ASSERT_TRUE(model().createProject(QStringLiteral("Skip"), std::nullopt));
     model().setDocumentCurrentIndex(3);
-    project(3)->createImageAtPage(2);
+    const auto skipProject = project(3);
+    ASSERT_NE(skipProject, nullptr);
+    skipProject->createImageAtPage(2);
     bindEditor();
     controller->reloadData();
     ASSERT_EQ(controller->openedProject(), QStringLiteral("Hop"));
@@ -504,6 +518,7 @@ TEST_F(PTFileManagerViewControllerTest, CombineModeChoosesUpToFourProjectsAndJoi
 
     // The editor shows Hop, which is joined into Run: Run becomes current and the editor follows.
     const std::shared_ptr<ProjectDataModel> run = project(1);
+    ASSERT_NE(run, nullptr);
     controller->cobFileBtn()->click();
     ASSERT_TRUE(waitUntil([&] { return !controller->cobState(); }));
     EXPECT_EQ(model().projectsNameArray(),

@@ -984,4 +984,40 @@ TEST_F(FrameManagerManyPagesTest, ADraggedTileScrollsTheStripNearItsLowerEdge)
     EXPECT_EQ(order(), before);
 }
 
+// A tile pressed and held while the strip scrolls it out of sight keeps its view, and the view its page: the
+// drop that follows moves the page that was pressed, not one whose tile came into sight meanwhile.
+TEST_F(FrameManagerManyPagesTest, APressedTileKeepsItsViewThroughAScrollAndItsDropMovesItsPage)
+{
+    const QStringList before = order();
+    const auto icons = iconsOfTiles();
+    const PaperTileRef pressed = tile(2);
+    PTPaperView* held = view(2);
+    ASSERT_NE(held, nullptr);
+    const QPointF start = held->mapTo(controller->view(), QRectF(held->rect()).center());
+    send(QEvent::MouseButtonPress, start);
+
+    // Forty notches of the wheel with the button held: the strip scrolls some three rows down.
+    const QWidget* clip = controller->scrollVC()->boundsView();
+    const QPointF middle = clip->mapTo(controller->view(), QPoint(clip->width() / 2, clip->height() / 2));
+    QWheelEvent wheel(middle, controller->view()->mapToGlobal(middle), QPoint(), QPoint(0, -120 * 40), Qt::LeftButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(controller->view()->windowHandle(), &wheel);
+    ASSERT_TRUE(waitUntil([&] { return !tile(1)->view(); })) << "the first row left sight";
+    EXPECT_EQ(held->tile(), pressed);
+    EXPECT_EQ(pressed->view(), held);
+
+    // Dragged down on to the set-aside row: the tile, out of sight when the drag began, comes in at the window's
+    // edge and follows the pointer from there, so the pointer goes on past the row until the tile is over it.
+    send(QEvent::MouseMove, start + QPointF(12, 12));
+    send(QEvent::MouseMove, setAsideRow());
+    send(QEvent::MouseButtonRelease, setAsideRow() + QPointF(0, held->height()));
+    EXPECT_TRUE(pressed->isTemporary());
+    QStringList expected = before;
+    expected.move(1, expected.size() - 1);
+    EXPECT_EQ(order(), expected);
+    expectTilesFollowTheirPages(icons);
+    expectViewsShowTheirTiles();
+}
+
 }  // namespace

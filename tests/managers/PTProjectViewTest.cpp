@@ -83,6 +83,7 @@ protected:
 TEST_F(PTProjectViewTest, ShowsNamePageCountDescriptionAndBackgroundMark)
 {
     const std::shared_ptr<ProjectDataModel> run = project(1);
+    ASSERT_NE(run, nullptr);
     run->createImageAtPage(2);
     run->createImageAtPage(3);
     run->setDescription(QStringLiteral("a short run cycle"));
@@ -124,15 +125,17 @@ TEST_F(PTProjectViewTest, NamesFitTheOpenedCard)
     const std::unique_ptr<PTProjectView> view = card(0);
     view->setOpened(true);
     const ElidedLabel* name = view->projectNameField();
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
     for (const QString& text : {QStringLiteral("untitled copy1"), QStringLiteral("Walk cycle"), QStringLiteral("Run")}) {
-        project(0)->changeNameToString(text);
-        view->setModel(project(0));
+        walkProject->changeNameToString(text);
+        view->setModel(walkProject);
         EXPECT_EQ(name->shownText(), text);
     }
     EXPECT_EQ(name->shownFont().pixelSize(), 16) << "a short name keeps the card's size";
     const QString tooLong = QStringLiteral("a name far too long for any card of the strip");
-    project(0)->changeNameToString(tooLong);
-    view->setModel(project(0));
+    walkProject->changeNameToString(tooLong);
+    view->setModel(walkProject);
     EXPECT_LT(name->shownText().size(), tooLong.size());
     EXPECT_TRUE(name->shownText().contains(QChar(0x2026)));
 }
@@ -153,7 +156,9 @@ TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
     QWidget list;
     list.resize(300, 200);
     list.installEventFilter(&listWheels);
-    project(1)->setDescription(QStringLiteral("a walk cycle of eight drawings for the opening scene, in two layers, "
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    runProject->setDescription(QStringLiteral("a walk cycle of eight drawings for the opening scene, in two layers, "
                                               "with the arms drawn apart so that they can be timed again later"));
     const std::unique_ptr<PTProjectView> view = card(1);
     view->setParent(&list);
@@ -189,8 +194,8 @@ TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
     EXPECT_GT(listWheels.count, 1);
 
     // A new description starts from its first line.
-    project(1)->setDescription(QStringLiteral("short"));
-    view->setModel(project(1));
+    runProject->setDescription(QStringLiteral("short"));
+    view->setModel(runProject);
     EXPECT_EQ(text->y(), 0);
 
     const QPoint onText = box->mapTo(view.get(), QPoint(5, 5));
@@ -234,7 +239,9 @@ TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
 
 TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThread)
 {
-    paintFirstIcon(*project(1), Qt::red);
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    paintFirstIcon(*runProject, Qt::red);
     const std::unique_ptr<PTProjectView> view = card(1);
     // Nothing is read while the card is made; the picture arrives through the event loop.
     EXPECT_TRUE(view->playView()->shownPageImage().isNull());
@@ -383,7 +390,9 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
     ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
     EXPECT_EQ(model().projectNameWithIndex(1), QStringLiteral("Dash"));
     EXPECT_EQ(view->projectNameField()->text(), QStringLiteral("Dash"));
-    EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
+    const auto dashProject = project(1);
+    ASSERT_NE(dashProject, nullptr);
+    EXPECT_EQ(dashProject->description(), QStringLiteral("faster"));
 
     // Cancel, or the card going over to another project while its editor is open, changes nothing.
     for (const bool cancel : {true, false}) {
@@ -400,15 +409,19 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
         ASSERT_TRUE(waitUntil([&] { return gone(editor); }));
         EXPECT_EQ(model().projectsNameArray(),
                   (QStringList{QStringLiteral("Walk"), QStringLiteral("Dash"), QStringLiteral("Jump")}));
-        EXPECT_EQ(project(1)->description(), QStringLiteral("faster"));
-        EXPECT_EQ(project(2)->description(), std::nullopt);
+        EXPECT_EQ(dashProject->description(), QStringLiteral("faster"));
+        const auto jumpProject = project(2);
+        ASSERT_NE(jumpProject, nullptr);
+        EXPECT_EQ(jumpProject->description(), std::nullopt);
     }
 }
 
 TEST_F(PTProjectViewTest, TapHitsTheButtonPlacesEvenOnACarouselCard)
 {
-    project(0)->createImageAtPage(2);
-    project(0)->setAnimationSpeed(0.5f);
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
+    walkProject->createImageAtPage(2);
+    walkProject->setAnimationSpeed(0.5f);
     const std::unique_ptr<PTProjectView> view = card(0, 1);
     view->tapAction(QPointF(10, 10));
     EXPECT_FALSE(view->isPlaying());

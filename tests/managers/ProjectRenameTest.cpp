@@ -27,7 +27,9 @@ TEST_F(ProjectRenameTest, TheEditorsPendingStrokeAndHistorySurviveARenameOfItsPr
     editor.layOutDesk(QRect(100, 100, 800, 600));
     editor.currentDataModelUpdataNotification();
     editor.outlets().frameNewBtn->click();
-    ASSERT_EQ(project(0)->imageCount(), 2);
+    const auto walkProject = project(0);
+    ASSERT_NE(walkProject, nullptr);
+    ASSERT_EQ(walkProject->imageCount(), 2);
     // A stroke the canvas has not handed over yet.
     QImage stroke(editor.outlets().drawView->canvas().layer().size(), QImage::Format_ARGB32_Premultiplied);
     stroke.fill(Qt::transparent);
@@ -39,7 +41,7 @@ TEST_F(ProjectRenameTest, TheEditorsPendingStrokeAndHistorySurviveARenameOfItsPr
     EXPECT_EQ(editor.outlets().jobNameTF->text(), QStringLiteral("Sprint"));
     EXPECT_EQ(undo.currentJobName(), QStringLiteral("Sprint"));
     const QImage stored = ImageData::imageWithContentsOfFile(
-        project(0)->layFullPathAtPage(editor.cuPage(), false, model().layPosition()));
+        walkProject->layFullPathAtPage(editor.cuPage(), false, model().layPosition()));
     ASSERT_FALSE(stored.isNull());
     EXPECT_EQ(stored.pixelColor(20, 20), QColor(Qt::red));
 
@@ -51,7 +53,7 @@ TEST_F(ProjectRenameTest, TheEditorsPendingStrokeAndHistorySurviveARenameOfItsPr
         editor.outlets().undoBtn->click();
     }
     editor.waitForStores();
-    EXPECT_EQ(project(0)->imageCount(), 1);
+    EXPECT_EQ(walkProject->imageCount(), 1);
 }
 
 }  // namespace

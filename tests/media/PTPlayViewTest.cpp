@@ -65,6 +65,8 @@ protected:
         view.setClock([this] { return now; });
     }
 
+    void SetUp() override { ASSERT_NE(fixture.shared(), nullptr); }
+
     void pages(int count)
     {
         QList<QColor> colors;

@@ -18,6 +18,7 @@ QColor shown(const QLabel* label)
 TEST(PTPreViewTest, ClampsThePicturesButLabelsThePageGiven)
 {
     MediaTestProject fixture;
+    ASSERT_NE(fixture.shared(), nullptr);
     const QList<QColor> pages = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200)};
     fixture.setPages(pages);
     ASSERT_TRUE(fixture.project().setCurBackgroundColor(QColor(90, 90, 20)));

@@ -105,6 +105,8 @@ QStringList entries(const QString& dir)
 
 class ffmpegEncodeTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_NE(fixture.shared(), nullptr); }
+
     QString path(const QString& name) const { return QDir(fixture.outputDir()).filePath(name); }
 
     bool exportTo(const QString& name, QSizeF size = ExportFrameSize, bool needAudio = true)

@@ -229,6 +229,8 @@ TEST_F(ExtenDataModelTest, PointsThatDoNotShowTheirColourMoveToWhereTheWheelShow
          After::GivesItBack},
         {"grey away from the centre", record(128, 128, 128, 0.5, {10, 20}), After::GivesItBack},
         {"black at half brightness", record(0, 0, 0, 0.5, {200, 200}), After::GivesItBack},
+        {"black off the centre, where the knob would lift it into a tint", record(0, 0, 0, 0.0, {149, 120}),
+         After::GivesItBack},
         {"an orange more saturated than the rim", record(251, 140, 0, 0.984314, {275.132, 232.717}),
          After::SameHueAtTheRim},
         {"a teal more saturated than the rim, beyond the pick radius", record(0, 172, 193, 0.756863, {0.973, 132.945}),

@@ -121,6 +121,10 @@ std::shared_ptr<ProjectDataModel> PTDataModelFixture::addProjectWithPages(const 
 {
     EXPECT_TRUE(m_model->createProject(name, std::nullopt));
     std::shared_ptr<ProjectDataModel> project = m_model->currentProjectDataModel();
+    if (!project) {
+        ADD_FAILURE() << "no current project after creating " << name.toStdString();
+        return project;
+    }
     EXPECT_EQ(project->curProjectName(), name);
     for (int page = 2; page <= pages; ++page)
         project->createImageAtPage(page);

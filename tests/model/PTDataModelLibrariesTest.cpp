@@ -69,6 +69,7 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const QString copy = projectFolder("test") + "/background.png";
 
     model().setBackground("SSBackground001", {project});
@@ -77,8 +78,9 @@ TEST_F(PTDataModelLibrariesTest, ProjectsGetTheirOwnCopiesOfStaticBackgrounds)
     EXPECT_EQ(TestFiles::read(copy), TestFiles::read(library.backgroundFullPathWithBackgroundName("SSBackground001")));
     EXPECT_EQ(TestFiles::read(projectFolder("test") + "/backgroundIcon.png"),
               TestFiles::read(library.backgroundIconFullPathWithBackgroundName("SSBackground001")));
-    EXPECT_EQ(ProjectDataModel::initWithProjectName("test")->curBackgroundName(),
-              std::optional<QString>("SSBackground001"));
+    const auto reread = ProjectDataModel::initWithProjectName("test");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->curBackgroundName(), std::optional<QString>("SSBackground001"));
 
     // An animated background is read from the library page by page: nothing is copied.
     const auto files = QDir(projectFolder("test")).entryList(QDir::Files);
@@ -158,6 +160,7 @@ TEST_F(PTDataModelLibrariesTest, AKillNeverLeavesAProjectWithoutAWholeBackground
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
     const BackgroundLibrary& library = model().backgroundLibrary();
     const QString copy = project->backgroundFullPath();
@@ -195,6 +198,7 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
 {
     start();
     const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
     const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
     const QString copy = project->backgroundFullPath();
     ASSERT_EQ(TestFiles::read(copy), two.firstPicture);
@@ -298,4 +302,33 @@ TEST_F(PTDataModelLibrariesTest, AStartMakesAgainTheBackgroundIconsThatAreBehind
     StoreQueue::shared().waitForIdle();
     EXPECT_TRUE(waitPastTimers(0));
     EXPECT_TRUE(again.notices.isEmpty());
+}
+
+// A background's picture and icon are replaced together or not at all: when the icon's copy cannot be written
+// after the picture's was, the project keeps its earlier picture, icon and background, byte for byte.
+TEST_F(PTDataModelLibrariesTest, APictureIsNeverReplacedWithoutItsIcon)
+{
+    start();
+    const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
+    BackgroundLibrary& library = model().backgroundLibrary();
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString first = library.createBackgroundWithImage(picture, false);
+    picture.fill(Qt::blue);
+    const QString second = library.createBackgroundWithImage(picture, false);
+    // The second's picture fits under the limit below; its icon does not.
+    TestFiles::write(library.backgroundIconFullPathWithBackgroundName(second), TestFiles::randomBytes(64 << 10, 3));
+    model().setBackground(first, {project});
+    const QByteArray copyBefore = TestFiles::read(project->backgroundFullPath());
+    const QByteArray iconBefore = TestFiles::read(project->backgroundIconFullPath());
+    ASSERT_FALSE(copyBefore.isEmpty());
+    ASSERT_NE(copyBefore, TestFiles::read(library.backgroundFullPathWithBackgroundName(second)));
+    {
+        const FileSizeLimit full(16 << 10);
+        model().setBackground(second, {project});
+    }
+    EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(first));
+    EXPECT_EQ(TestFiles::read(project->backgroundFullPath()), copyBefore);
+    EXPECT_EQ(TestFiles::read(project->backgroundIconFullPath()), iconBefore);
 }

@@ -105,7 +105,9 @@ TEST_F(PTDataModelProjectsTest, CreatedProjectIsListedLastCurrentAndSaved)
     EXPECT_EQ(names(), QStringList({"test", "testcopy1"}));
     EXPECT_EQ(model().documentCurrentIndex(), 1);
     EXPECT_EQ(model().cuttentPTFilePath(), "");
-    EXPECT_EQ(model().currentProjectDataModel()->description(), std::optional<QString>("about"));
+    const auto current = model().currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->description(), std::optional<QString>("about"));
     EXPECT_TRUE(QFileInfo::exists(projectFolder("testcopy1") + "/Project.plist"));
     EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), names());
 }
@@ -182,7 +184,9 @@ TEST_F(PTDataModelProjectsTest, MoveClampsAndTheCurrentProjectStaysCurrent)
         EXPECT_EQ(names(), c.expected);
         EXPECT_EQ(model().documentCurrentIndex(), c.expectedCurrent);
         EXPECT_EQ(model().currentProjectName(), c.list[c.current]);
-        EXPECT_EQ(model().currentProjectDataModel()->curProjectName(), c.list[c.current]);
+        const auto current = model().currentProjectDataModel();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->curProjectName(), c.list[c.current]);
         EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), c.expected);
         stop();
     }
@@ -205,6 +209,7 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
 {
     startWithProjects({"Walkcopy1"});
     const auto walk = addProjectWithPages("Walk", 2, Qt::green);
+    ASSERT_NE(walk, nullptr);
     ASSERT_TRUE(model().duplicateProject("Walk"));
     EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2"}));
     EXPECT_EQ(model().documentCurrentIndex(), 1);
@@ -262,6 +267,7 @@ TEST_F(PTDataModelProjectsTest, RenameMovesTheFolderOrChangesNothing)
 {
     startWithProjects({"A", "B"});
     const auto a = model().projectDataModelWithProjectName("A");
+    ASSERT_NE(a, nullptr);
 
     EXPECT_FALSE(model().changeProjectName("B", "A"));
     EXPECT_TRUE(model().changeProjectName("Z", "Nope"));
@@ -294,7 +300,9 @@ TEST_F(PTDataModelProjectsTest, RemovalAndRenameWithAWriteWaiting)
 {
     startWithProjects({"A", "B", "C"});
     const auto a = model().projectDataModelWithProjectName("A");
+    ASSERT_NE(a, nullptr);
     const auto b = model().projectDataModelWithProjectName("B");
+    ASSERT_NE(b, nullptr);
     const NoticeSpy failures(kFileWriteFailedNotification);
     {
         QueueGate gate(StoreQueue::shared());
@@ -303,11 +311,15 @@ TEST_F(PTDataModelProjectsTest, RemovalAndRenameWithAWriteWaiting)
         ASSERT_TRUE(model().removeProject("A"));
         ASSERT_TRUE(model().changeProjectName("D", "B"));
         EXPECT_FALSE(QFileInfo::exists(projectFolder("A")));
-        EXPECT_EQ(ProjectDataModel::initWithProjectName("D")->imagesArray(), b->imagesArray());
+        const auto renamed = ProjectDataModel::initWithProjectName("D");
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(renamed->imagesArray(), b->imagesArray());
     }
     EXPECT_FALSE(QFileInfo::exists(projectFolder("A")));
     EXPECT_FALSE(QFileInfo::exists(projectFolder("B")));
-    EXPECT_EQ(ProjectDataModel::initWithProjectName("D")->imagesArray(), b->imagesArray());
+    const auto renamed = ProjectDataModel::initWithProjectName("D");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->imagesArray(), b->imagesArray());
     // A failure on the worker reaches this thread queued.
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(failures.notices.isEmpty());
@@ -326,7 +338,9 @@ TEST_F(PTDataModelProjectsTest, RenameAnswersNoWhenTheMoveFails)
     const QString newName(250, QChar('n'));
     ASSERT_FALSE(model().changeProjectName(newName, "O"));
     EXPECT_EQ(names(), QStringList{"O"});
-    EXPECT_EQ(model().projectDataModelWithIndex(0)->curProjectName(), "O");
+    const auto kept = model().projectDataModelWithIndex(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->curProjectName(), "O");
     EXPECT_TRUE(QFileInfo::exists(AppPaths::projectsDir() + "/O/Project.plist"));
     stop();
     AppPaths::setLibraryDir(library());
@@ -338,6 +352,7 @@ TEST_F(PTDataModelProjectsTest, CombineOfTwoProjects)
 {
     startWithProjects({"X"});
     const auto a = addProjectWithPages("A", 3, Qt::green);
+    ASSERT_NE(a, nullptr);
     addProjectWithPages("B", 2, Qt::red);
     ASSERT_EQ(model().documentCurrentIndex(), 2);
 
@@ -350,7 +365,9 @@ TEST_F(PTDataModelProjectsTest, CombineOfTwoProjects)
     stop();
     start();
     EXPECT_EQ(names(), QStringList({"X", "A"}));
-    EXPECT_EQ(pageColors(*model().projectDataModelWithProjectName("A")).size(), 5);
+    const auto reread = model().projectDataModelWithProjectName("A");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(pageColors(*reread).size(), 5);
 }
 
 // A file of an absorbed project that cannot be moved keeps that project's folder on disk, so the pages
@@ -374,6 +391,7 @@ TEST_F(PTDataModelProjectsTest, CombineOfThreeAdjacentProjects)
 {
     startWithProjects({"X"});
     const auto a = addProjectWithPages("A", 2, Qt::green);
+    ASSERT_NE(a, nullptr);
     addProjectWithPages("B", 1, Qt::red);
     addProjectWithPages("C", 2, Qt::blue);
     ASSERT_TRUE(model().createProject("D", std::nullopt));
@@ -402,7 +420,9 @@ TEST_F(PTDataModelProjectsTest, CombineChecksEveryNameBeforeTouchingAFile)
         EXPECT_EQ(allEntries(), before);
     }
     EXPECT_EQ(names(), QStringList({"X", "A", "B"}));
-    EXPECT_EQ(model().projectDataModelWithProjectName("A")->imageCount(), 2);
+    const auto kept = model().projectDataModelWithProjectName("A");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->imageCount(), 2);
 }
 
 // Names that are not one plain folder name, from rename text or from a project file's name ("..pt" opens
@@ -445,10 +465,14 @@ TEST_F(PTDataModelProjectsTest, LookupsAnswerNullOutsideTheList)
     EXPECT_EQ(model().projectDataModelWithIndex(-1), nullptr);
 
     // An index past the end, or negative, designates the last project.
-    EXPECT_EQ(model().currentProjectDataModel()->curProjectName(), "C");
+    const auto current = model().currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->curProjectName(), "C");
     EXPECT_EQ(model().documentCurrentIndex(), 2);
     model().setDocumentCurrentIndex(-1);
-    EXPECT_EQ(model().projectDataModelWithIndex(1)->curProjectName(), "B");
+    const auto second = model().projectDataModelWithIndex(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->curProjectName(), "B");
     EXPECT_EQ(model().documentCurrentIndex(), 2);
     EXPECT_EQ(model().indexWithProjectModel(model().projectDataModelWithProjectName("B")), 1);
 }

@@ -76,7 +76,12 @@ StartState stateOf(PTDataModel& model)
 {
     StartState state{model.projectsNameArray(), model.documentsPathArray(), model.documentCurrentIndex(), {},
                      model.backgroundLibrary().backgroundsNameArray(), model.stampLibrary().stamps()};
-    for (const PageInfo& page : model.currentProjectDataModel()->imagesArray())
+    const std::shared_ptr<ProjectDataModel> current = model.currentProjectDataModel();
+    if (!current) {
+        ADD_FAILURE() << "no current project";
+        return state;
+    }
+    for (const PageInfo& page : current->imagesArray())
         state.pageIcons.append(page.iconName);
     return state;
 }
@@ -105,7 +110,9 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
     EXPECT_EQ(first.projectsNameArray(), QStringList{"test"});
     EXPECT_EQ(first.documentsPathArray(), QStringList{""});
     EXPECT_EQ(first.documentCurrentIndex(), 0);
-    EXPECT_EQ(first.currentProjectDataModel()->curProjectName(), "test");
+    const auto current = first.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->curProjectName(), "test");
     EXPECT_TRUE(QFileInfo::exists(projectFolder("test") + "/Project.plist"));
 
     EXPECT_EQ(first.backgroundLibrary().backgroundsNameArray(), builtInNames());
@@ -247,7 +254,9 @@ TEST_F(PTDataModelStartTest, ATruncatedDefaultsFileIsRebuiltFromTheFolders)
     PTDataModel& again = start();
     EXPECT_EQ(again.projectsNameArray(), QStringList({"Run", "Walk", "test"}));
     EXPECT_FALSE(QFileInfo::exists(projectFolder("testcopy1")));
-    EXPECT_EQ(again.projectDataModelWithProjectName("Walk")->imageCount(), 2);
+    const auto walk = again.projectDataModelWithProjectName("Walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->imageCount(), 2);
     EXPECT_EQ(again.backgroundLibrary().backgroundsNameArray(), backgrounds);
     EXPECT_EQ(again.stampLibrary().stamps(), stamps);
     EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/keep.txt"))) << "no migration ran";
@@ -299,6 +308,7 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
         const QString name = QString::fromLatin1(c.label).replace(' ', '_');
         start();
         const auto original = addProjectWithPages(name, 3, Qt::red);
+        ASSERT_NE(original, nullptr);
         const QList<PageInfo> pages = original->imagesArray();
         const QString plistPath = original->plistFilePath();
         stop();
@@ -332,7 +342,9 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
         stop();
         // The rebuilt list is what the next start reads, whole.
         PTDataModel& third = start();
-        EXPECT_EQ(third.projectDataModelWithProjectName(name)->imageCount(), c.pages);
+        const auto reread = third.projectDataModelWithProjectName(name);
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->imageCount(), c.pages);
         EXPECT_TRUE(third.takeStartReport().isEmpty());
         stop();
     }

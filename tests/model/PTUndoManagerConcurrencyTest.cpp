@@ -35,6 +35,7 @@ TEST(UndoConcurrency, RecordingsFromWorkersMeetUndoAndRedo)
     constexpr int kWorkers = 3;
     constexpr int kStrokes = 40;
     auto model = ProjectTestSupport::projectWithPages(kWorkers);
+    ASSERT_NE(model, nullptr);
     PTUndoManager manager;
     manager.resetWithJobName(model->curProjectName(), model);
     const QString name = model->curProjectName();

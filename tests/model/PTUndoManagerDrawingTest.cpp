@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         model = ProjectTestSupport::projectWithPages(3);
+        ASSERT_NE(model, nullptr);
         manager.resetWithJobName(model->curProjectName(), model);
     }
 

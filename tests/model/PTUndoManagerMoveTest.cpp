@@ -98,6 +98,7 @@ TEST(UndoMoves, RandomBlockMovesAreUndoneAndRedoneExactly)
         SCOPED_TRACE(seed);
         QSet<QString> written;
         auto model = ProjectTestSupport::projectWithPages(3 + static_cast<int>(seed % 8), &written);
+        ASSERT_NE(model, nullptr);
         PTUndoManager manager;
         manager.resetWithJobName(model->curProjectName(), model);
         RandomMover mover(*model, manager, seed);
@@ -121,7 +122,9 @@ TEST(UndoMoves, RandomBlockMovesAreUndoneAndRedoneExactly)
         }
         // What undo and redo left is on disk too.
         ProjectTestSupport::waitForWrites();
-        EXPECT_EQ(order(*ProjectDataModel::initWithProjectName(model->curProjectName())), states.last());
+        const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(order(*reread), states.last());
     }
 }
 

@@ -22,6 +22,7 @@ protected:
     void bind(int pages)
     {
         model = ProjectTestSupport::projectWithPages(pages, &written);
+        ASSERT_NE(model, nullptr);
         UndoTestSupport::paintDistinctLays(*model, &written);
         manager.resetWithJobName(model->curProjectName(), model);
     }

@@ -21,7 +21,12 @@ QString state(ProjectDataModel& model)
 QString stateOnDisk(const ProjectDataModel& model)
 {
     ProjectTestSupport::waitForWrites();
-    return state(*ProjectDataModel::initWithProjectName(model.curProjectName()));
+    const auto reread = ProjectDataModel::initWithProjectName(model.curProjectName());
+    if (!reread) {
+        ADD_FAILURE() << "the project cannot be read again";
+        return {};
+    }
+    return state(*reread);
 }
 
 // Each change is recorded first and then made, as its caller does; undo brings back the state before it and
@@ -63,6 +68,7 @@ TEST(UndoSettings, UndoAndRedoEachKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto model = ProjectTestSupport::projectWithPages(4);
+        ASSERT_NE(model, nullptr);
         PTUndoManager manager;
         manager.resetWithJobName(model->curProjectName(), model);
         manager.setCuPage(c.pageBefore);
@@ -77,7 +83,9 @@ TEST(UndoSettings, UndoAndRedoEachKind)
         ASSERT_TRUE(manager.undo());
         EXPECT_EQ(state(*model), before);
         EXPECT_EQ(stateOnDisk(*model), before);
-        EXPECT_EQ(ProjectDataModel::initWithProjectName(model->curProjectName())->animationSpeed(), 0.5f);
+        const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->animationSpeed(), 0.5f);
         EXPECT_EQ(manager.cuPage(), c.pageAfterUndo);
 
         ASSERT_TRUE(manager.redo());

@@ -46,6 +46,7 @@ QStringList filesOf(const ProjectDataModel& model, const PageInfo& page)
 TEST(ProjectBackgroundSave, OperationsWriteNothingThemselvesAndTheWorkerWritesTheNewestStateOnce)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     const QByteArray before = TestFiles::read(model->plistFilePath());
     SerialQueue& store = StoreQueue::shared();
     QueueGate gate(store);
@@ -67,6 +68,7 @@ TEST(ProjectBackgroundSave, OperationsWriteNothingThemselvesAndTheWorkerWritesTh
 TEST(ProjectBackgroundSave, AWriteNowTakesTheNewestStateWhileOthersRunOnAnyThread)
 {
     const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
     {
         QueueGate gate(StoreQueue::shared());
         ASSERT_TRUE(model->createImageAtPage(3));
@@ -101,6 +103,7 @@ TEST(ProjectBackgroundSave, AWriteNowTakesTheNewestStateWhileOthersRunOnAnyThrea
 TEST(ProjectBackgroundSave, FilesOfADeletedPageGoOnlyOnceTheListWithoutThemIsOnDisk)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     const PageInfo second = *model->pageInfoWithPage(2);
     const PageInfo third = *model->pageInfoWithPage(3);
     {
@@ -125,6 +128,7 @@ TEST(ProjectBackgroundSave, FilesOfADeletedPageGoOnlyOnceTheListWithoutThemIsOnD
 TEST(ProjectBackgroundSave, FilesOfADeletedPageStayWhileTheListWithoutThemCouldNotBeWritten)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     const PageInfo third = *model->pageInfoWithPage(3);
     {
         const FileSizeLimit full(0);
@@ -145,6 +149,7 @@ TEST(ProjectBackgroundSave, AProjectFileHoldsTheChangeTheWorkerHasNotWrittenYet)
     ASSERT_TRUE(scratch.isValid());
     const QString file = scratch.filePath(QStringLiteral("Walk.pt"));
     const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
     {
         QueueGate gate(StoreQueue::shared());
         ASSERT_TRUE(model->createImageAtPage(3));
@@ -164,6 +169,7 @@ TEST(ProjectBackgroundSave, APageDeletedWhileAProjectFileIsPackedLeavesTheArchiv
     ASSERT_TRUE(scratch.isValid());
     const QString file = scratch.filePath(QStringLiteral("Walk.pt"));
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     const QList<PageInfo> packed = model->imagesArray();
     const PageInfo third = *model->pageInfoWithPage(3);
     const QByteArray listBefore = TestFiles::read(model->plistFilePath());
@@ -206,6 +212,7 @@ TEST(ProjectBackgroundSave, AProjectFileAfterAFailedWriteHoldsTheNewestList)
     ASSERT_TRUE(scratch.isValid());
     const QString file = scratch.filePath(QStringLiteral("Walk.pt"));
     const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
     const QByteArray before = TestFiles::read(model->plistFilePath());
     {
         const FileSizeLimit full(0);

@@ -22,6 +22,7 @@ TEST(ProjectConcurrency, ReadersOnAWorkerWhileTheMainThreadEdits)
     const QString picture = pictures.filePath(QStringLiteral("p.png"));
     ASSERT_TRUE(ProjectTestSupport::writePng(picture, ProjectTestSupport::filledImage(QSize(8, 6), Qt::magenta)));
     const auto model = ProjectTestSupport::projectWithPages(6);
+    ASSERT_NE(model, nullptr);
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0};
     std::thread reader([&] {

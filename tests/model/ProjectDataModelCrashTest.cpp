@@ -59,6 +59,7 @@ TEST(ProjectCrashChild, PageOperationLoop)
 
     ProjectDataModel::LoadResult result{};
     const auto model = ProjectDataModel::initWithProjectName(qEnvironmentVariable(kProjectVariable), &result);
+    ASSERT_NE(model, nullptr);
     ASSERT_EQ(result, ProjectDataModel::LoadResult::Read);
     QFile log(qEnvironmentVariable(kLogVariable));
     ASSERT_TRUE(log.open(QIODevice::Append));
@@ -88,6 +89,7 @@ TEST(ProjectCrashSafety, KilledDuringPageOperationsTheProjectReopensWhole)
     QString name;
     {
         const auto model = ProjectTestSupport::projectWithPages(6, &written);
+        ASSERT_NE(model, nullptr);
         name = model->curProjectName();
         QFile file(log);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -124,6 +126,7 @@ TEST(ProjectCrashSafety, KilledDuringPageOperationsTheProjectReopensWhole)
 
         ProjectDataModel::LoadResult result{};
         const auto reopened = ProjectDataModel::initWithProjectName(name, &result);
+        ASSERT_NE(reopened, nullptr);
         ASSERT_EQ(result, ProjectDataModel::LoadResult::Read) << "round " << round;
         EXPECT_FALSE(QFileInfo::exists(reopened->plistFilePath() + QStringLiteral(".damaged")));
         const QStringList problems = ProjectInvariants::violations(*reopened, loggedNames(log));

@@ -55,6 +55,7 @@ const QRgb kBlended = qRgba(127, 0, 128, 255);
 TEST(ProjectImages, ANewPageGetsItsSnapshotAndIcon)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     paintLays(*model, 1);
     const QStringList lays = *model->laysAtPage(1, false);
     ASSERT_TRUE(model->createImageWithLays(lays, 50));
@@ -75,6 +76,7 @@ TEST(ProjectImages, ANewPageGetsItsSnapshotAndIcon)
 TEST(ProjectImages, MissingLayFilesGiveATransparentSnapshot)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     const QSet<QString> before = ProjectTestSupport::folderFiles(*model);
     ASSERT_TRUE(model->createImageWithLays({QStringLiteral("absent1"), QStringLiteral("absent2")}, 1));
     EXPECT_EQ(model->imageCount(), 2);
@@ -88,6 +90,7 @@ TEST(ProjectImages, MissingLayFilesGiveATransparentSnapshot)
 TEST(ProjectImages, VisibilityRefreshRedrawsOnlyWhenVisibilityChanged)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     paintLays(*model, 1);
     EXPECT_FALSE(model->needUpdateWithPageInfo(model->pageInfoWithPage(1)));
     EXPECT_FALSE(model->needUpdateWithPageInfo(std::nullopt));
@@ -142,6 +145,7 @@ TEST(ProjectImages, StaleImagesAreRedrawnUnderAFreshNameSharedByTheDuplicates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto model = ProjectTestSupport::newProject();
+        ASSERT_NE(model, nullptr);
         paintLays(*model, 1);
         // Page 1 repeated: its duplicate shares its lays and images.
         model->setKeyFrameDupCount(2, 1);
@@ -176,7 +180,9 @@ TEST(ProjectImages, StaleImagesAreRedrawnUnderAFreshNameSharedByTheDuplicates)
         gate.drain();
         EXPECT_FALSE(QFileInfo::exists(oldIcon));
         EXPECT_FALSE(QFileInfo::exists(oldSnapshot));
-        EXPECT_EQ(ProjectDataModel::initWithProjectName(model->curProjectName())->pageInfoWithPage(1)->iconName,
+        const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->pageInfoWithPage(1)->iconName,
                   after.iconName);
         const QStringList problems = ProjectInvariants::violations(*model, {});
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
@@ -186,6 +192,7 @@ TEST(ProjectImages, StaleImagesAreRedrawnUnderAFreshNameSharedByTheDuplicates)
 TEST(ProjectImages, ACopyCanLeaveItsImagesToBeDrawnAndTheRedrawOfStalePagesDrawsThem)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     paintLays(*model, 1);
     ASSERT_TRUE(model->setPage(1, 2, false));
     // Its images leave a lay out: the copy, which shows every lay, cannot take them over.
@@ -236,6 +243,7 @@ protected:
 TEST_F(ProjectImport, PicturesBecomePagesAfterTheGivenPageWithProgress)
 {
     const auto model = ProjectTestSupport::projectWithPages(5);
+    ASSERT_NE(model, nullptr);
     const QStringList before = ProjectTestSupport::iconOrder(*model);
     QStringList states;
     QList<QThread*> threads;
@@ -270,6 +278,7 @@ TEST_F(ProjectImport, PicturesBecomePagesAfterTheGivenPageWithProgress)
 TEST_F(ProjectImport, IntoTheForegroundLeavesTheMiddleGroundEmpty)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->createImageAtPage(2, m_png, 2));
     EXPECT_FALSE(QFileInfo::exists(model->layFullPathAtPage(2, false, 1)));
     EXPECT_EQ(contents(model->layFullPathAtPage(2, false, 2)), contents(m_png));
@@ -278,6 +287,7 @@ TEST_F(ProjectImport, IntoTheForegroundLeavesTheMiddleGroundEmpty)
 TEST_F(ProjectImport, RefusesABadPositionPageOrListAndLeavesNothingBehind)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     const QMap<QString, LayInfo> lays = model->laysDictionary();
     EXPECT_FALSE(model->createImageAtPage(1, m_png, 0));
     EXPECT_FALSE(model->createImageAtPage(1, m_png, 3));
@@ -317,6 +327,7 @@ TEST_F(ProjectImport, FilesThatAreNoWholePictureAreNamedAndMakeNoPage)
     for (const auto& file : bad)
         paths.append(file.path);
     const auto model = ProjectTestSupport::projectWithPages(1);
+    ASSERT_NE(model, nullptr);
     QStringList skipped;
     ASSERT_TRUE(model->createImageBeginPage(1, paths, 1, &skipped));
     EXPECT_FALSE(fifo.releasedAReader()) << "the import waited for a writer of the FIFO";
@@ -337,6 +348,7 @@ TEST_F(ProjectImport, FilesThatAreNoWholePictureAreNamedAndMakeNoPage)
 TEST_F(ProjectImport, RunsOnAWorkerWhileTheMainThreadRefreshes)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     paintLays(*model, 1);
     QList<Qt::HANDLE> postedOn;
     Qt::HANDLE importThread = nullptr;

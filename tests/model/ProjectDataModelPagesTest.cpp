@@ -65,6 +65,7 @@ TEST_F(ProjectPages, CreateImageAtPageRefusesBelowOneAndAppendsBeyondTheEnd)
     } cases[] = {{0, false, 0}, {-3, false, 0}, {99, true, 4}, {4, true, 4}, {1, true, 1}, {2, true, 2}};
     for (const auto& c : cases) {
         const auto model = project(3);
+        ASSERT_NE(model, nullptr);
         const QStringList before = ProjectTestSupport::iconOrder(*model);
         EXPECT_EQ(model->createImageAtPage(c.page), c.created) << c.page;
         QStringList after = ProjectTestSupport::iconOrder(*model);
@@ -81,6 +82,7 @@ TEST_F(ProjectPages, CreateImageAtPageRefusesBelowOneAndAppendsBeyondTheEnd)
 TEST_F(ProjectPages, DeletingTheOnlyPageLeavesAFreshPageAndRemovesTheOldFiles)
 {
     const auto model = project(1);
+    ASSERT_NE(model, nullptr);
     const PageInfo old = *model->pageInfoWithPage(1);
     EXPECT_TRUE(model->deleteImageAtPage(1, false));
     ASSERT_EQ(model->imageCount(), 1);
@@ -99,6 +101,7 @@ TEST_F(ProjectPages, DeletingTheOnlyPageLeavesAFreshPageAndRemovesTheOldFiles)
 TEST_F(ProjectPages, RepeatCountAddsAndRemovesDuplicatesWithTheirMarks)
 {
     const auto model = project(4);
+    ASSERT_NE(model, nullptr);
     const QList<PageInfo> original = model->imagesArray();
     model->setKeyFrameDupCount(3, 2);
     ASSERT_EQ(model->imageCount(), 6);
@@ -127,6 +130,7 @@ TEST_F(ProjectPages, RepeatCountAddsAndRemovesDuplicatesWithTheirMarks)
 TEST_F(ProjectPages, RepeatCountChangesNothingOnADuplicateOrForZero)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(2, 1);
     const QList<PageInfo> before = model->imagesArray();
     model->setKeyFrameDupCount(4, 2);  // a duplicate
@@ -139,6 +143,7 @@ TEST_F(ProjectPages, RepeatCountChangesNothingOnADuplicateOrForZero)
 TEST_F(ProjectPages, DeletingAKeyFrameTakesItsGroupAndTheMarksBehindFall)
 {
     const auto model = project(4);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(3, 2);
     const PageInfo last = *model->pageInfoWithPage(6);
     EXPECT_TRUE(model->deleteImageAtPage(2, false));
@@ -152,6 +157,7 @@ TEST_F(ProjectPages, DeletingAKeyFrameTakesItsGroupAndTheMarksBehindFall)
 TEST_F(ProjectPages, AStaleRepeatCountNeverRemovesTheNextKeyFrame)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(3, 1);
     ASSERT_TRUE(model->moveImageFrom(3, 5));
     const QString second = model->pageInfoWithPage(3)->iconName;
@@ -172,6 +178,7 @@ TEST_F(ProjectPages, AStaleRepeatCountNeverRemovesTheNextKeyFrame)
 TEST_F(ProjectPages, TheSetAsideListHoldsTwelvePagesAtMost)
 {
     const auto model = project(14);
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->moveImagesToTemporaryWithPages({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     ASSERT_EQ(model->temporaryCount(), 10);
     const QList<PageInfo> pages = model->imagesArray();
@@ -187,6 +194,7 @@ TEST_F(ProjectPages, TheSetAsideListHoldsTwelvePagesAtMost)
 TEST_F(ProjectPages, SetAsidePagesKeepTheirFilesUntilDeleted)
 {
     const auto model = project(4);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(2, 2);
     const PageInfo group = *model->pageInfoWithPage(2);
     ASSERT_TRUE(model->moveImagesToTemporaryWithPages({2, 3}));
@@ -212,6 +220,7 @@ TEST_F(ProjectPages, SetAsidePagesKeepTheirFilesUntilDeleted)
 TEST_F(ProjectPages, ASetAsidePageGoesWithoutTheLaysAnotherOneStillNames)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(2, 2);
     const PageInfo group = *model->pageInfoWithPage(2);
     ASSERT_TRUE(model->moveImageToTemporaryWithPage(2));
@@ -244,6 +253,7 @@ TEST_F(ProjectPages, MovingOnePageCarriesItsMarks)
                  {3, -1, true, 1}, {0, 4, false, 0}, {11, 4, false, 0}};
     for (const auto& c : cases) {
         const auto model = project(10);
+        ASSERT_NE(model, nullptr);
         QStringList expected = ProjectTestSupport::iconOrder(*model);
         EXPECT_EQ(model->moveImageFrom(c.from, c.to), c.moved) << c.from << "->" << c.to;
         if (c.moved)
@@ -262,6 +272,7 @@ TEST_F(ProjectPages, MovingPagesAsABlock)
     } cases[] = {{{2, 5}, 8, {1, 3, 4, 6, 7, 8, 9, 2, 5, 10}}, {{5, 7}, 2, {1, 5, 7, 2, 3, 4, 6, 8, 9, 10}}};
     for (const auto& c : cases) {
         const auto model = project(10);
+        ASSERT_NE(model, nullptr);
         const QStringList before = ProjectTestSupport::iconOrder(*model);
         EXPECT_EQ(model->moveImagesFrom(c.pages, c.target), c.pages);
         QStringList expected;
@@ -275,6 +286,7 @@ TEST_F(ProjectPages, MovingPagesAsABlock)
 TEST_F(ProjectPages, SetAsidePagesComeBackInOrderAtTheTarget)
 {
     const auto model = project(6);
+    ASSERT_NE(model, nullptr);
     const QStringList before = ProjectTestSupport::iconOrder(*model);
     ASSERT_TRUE(model->moveImagesToTemporaryWithPages({4, 5, 6}));
     EXPECT_EQ(model->moveTemporaryAtpages({3, 1}, 2), (QList<qint64>{1, 3}));
@@ -289,6 +301,7 @@ TEST_F(ProjectPages, SetAsidePagesComeBackInOrderAtTheTarget)
 TEST_F(ProjectPages, NoLayKeepsMarksOfPagesThatAreGone)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(3, 1);
     ASSERT_TRUE(model->moveImagesToTemporaryWithPages({1, 2, 3}));
     expectWhole(*model);
@@ -304,6 +317,7 @@ TEST_F(ProjectPages, NoLayKeepsMarksOfPagesThatAreGone)
 TEST_F(ProjectPages, TheListWritesALaysMarksInTheOrderTheyCame)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     const PageInfo first = *model->pageInfoWithPage(1);
     const QString lay = first.laysArray[0];
     const auto written = [&] {
@@ -337,6 +351,7 @@ TEST_F(ProjectPages, TheListWritesALaysMarksInTheOrderTheyCame)
 TEST_F(ProjectPages, KeyFrameLookupsWriteTheirDefaultsOnThePageList)
 {
     const auto model = project(3);
+    ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->pageInfoWithPage(2)->repeatNumber);
     EXPECT_EQ(model->keyFrameDupCountWithPage(2), 1);
     EXPECT_EQ(model->pageInfoWithPage(2)->repeatNumber, 1);
@@ -356,6 +371,7 @@ TEST_F(ProjectPages, KeyFrameLookupsWriteTheirDefaultsOnThePageList)
 TEST_F(ProjectPages, LookupsOutsideTheListsAnswerNothing)
 {
     const auto model = project(2);
+    ASSERT_NE(model, nullptr);
     model->moveImageToTemporaryWithPage(2);
     for (qint64 page : {qint64(0), qint64(-1), qint64(2), qint64(1) << 40}) {
         for (bool mark : {false, true}) {
@@ -382,6 +398,7 @@ TEST_F(ProjectPages, LookupsOutsideTheListsAnswerNothing)
 TEST_F(ProjectPages, VisibilityOfLays)
 {
     const auto model = project(2);
+    ASSERT_NE(model, nullptr);
     const QString lay = model->laysAtPage(1, false)->at(1);
     EXPECT_TRUE(model->isOpenWithPage(1, 2));
     EXPECT_TRUE(model->isOpenWithLayName(QStringLiteral("no such lay")));
@@ -395,6 +412,7 @@ TEST_F(ProjectPages, VisibilityOfLays)
 TEST_F(ProjectPages, CreateLayAnswersTheNameItStored)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->createLay(QStringLiteral("A"), 1), QStringLiteral("A"));
     EXPECT_EQ(model->createLay(QStringLiteral("A"), 2), QStringLiteral("Acopy1"));
     EXPECT_EQ(model->createLay(QStringLiteral("A"), 2), QStringLiteral("Acopy2"));
@@ -413,6 +431,7 @@ TEST_F(ProjectPages, CreateLayAnswersTheNameItStored)
 TEST_F(ProjectPages, FreshNamesComeFromTheProcessWideIssuer)
 {
     const auto model = project(1);
+    ASSERT_NE(model, nullptr);
     const QString before = UniqueName::next();
     ASSERT_TRUE(model->createImageAtPage(2));
     const QString between = ProjectDataModel::dateString();
@@ -433,6 +452,7 @@ TEST_F(ProjectPages, FreshNamesComeFromTheProcessWideIssuer)
 TEST_F(ProjectPages, CopyingAPageMakesANewKeyFrameWithCopiedFiles)
 {
     const auto model = project(2);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(2, 2);
     model->setPage(2, 1, false);
     // The editor copies the last page of a group, so the copy follows the whole group.
@@ -479,6 +499,7 @@ TEST_F(ProjectPages, ACopyTakesItsPagesImagesOnlyWhenTheyShowEveryLay)
     for (const auto& c : cases) {
         // Page 3 is page 2's duplicate and shares its images.
         const auto model = project(2);
+        ASSERT_NE(model, nullptr);
         model->setKeyFrameDupCount(2, 2);
         c.prepare(*model);
         const auto sourceSnapshot = UndoTestSupport::fileBytes(model->snapshotFullPathAtPage(3, false));
@@ -504,6 +525,7 @@ TEST_F(ProjectPages, ACopyTakesItsPagesImagesOnlyWhenTheyShowEveryLay)
 TEST_F(ProjectPages, ReplacingALayMovesTheMark)
 {
     const auto model = project(2);
+    ASSERT_NE(model, nullptr);
     const QString old = model->laysAtPage(1, false)->at(0);
     EXPECT_TRUE(model->replaceLay(old, QStringLiteral("replacement"), 1));
     EXPECT_EQ(model->laysAtPage(1, false)->at(0), QStringLiteral("replacement"));
@@ -522,6 +544,7 @@ TEST_F(ProjectPages, ReplacingALayMovesTheMark)
 TEST_F(ProjectPages, RenamingForAMergeGivesFreshNamesAndRaisesMarks)
 {
     const auto model = project(2);
+    ASSERT_NE(model, nullptr);
     const QList<PageInfo> before = model->imagesArray();
     model->renameAllWithPageStart(5);
     const QList<PageInfo> after = model->imagesArray();

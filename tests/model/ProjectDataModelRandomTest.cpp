@@ -18,6 +18,7 @@ TEST(ProjectRandomSequence, EveryStepKeepsTheProjectWhole)
     for (unsigned seed : {1u, 2u, 3u}) {
         QSet<QString> written;
         auto model = ProjectTestSupport::projectWithPages(4, &written);
+        ASSERT_NE(model, nullptr);
         RandomPageEditor editor(model, seed, picture);
         for (int i = 0; i < 150; ++i) {
             const QString what = editor.step();
@@ -29,6 +30,7 @@ TEST(ProjectRandomSequence, EveryStepKeepsTheProjectWhole)
         // What is on disk is what was in memory.
         ASSERT_TRUE(model->saveData());
         const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        ASSERT_NE(reread, nullptr);
         EXPECT_EQ(reread->imagesArray(), model->imagesArray()) << "seed " << seed;
         EXPECT_EQ(reread->temporarysArray(), model->temporarysArray()) << "seed " << seed;
         const QStringList problems = ProjectInvariants::violations(*reread, written);

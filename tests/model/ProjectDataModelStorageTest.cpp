@@ -272,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ProjectPlistFormats,
 TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     model->setKeyFrameDupCount(2, 2);
     model->setAnimationSpeed(1.75f);
     model->setAudioName(QStringLiteral("tune"));
@@ -290,9 +291,12 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
     EXPECT_EQ(saved.value(QStringLiteral("BackgroundColor")), QVariant(QVariantList{0.0, 0.0, 0.0, 0.0}));
     expectWholeForm(*model);
     // No temporary pages: an empty list, written whole.
-    expectWholeForm(*ProjectTestSupport::projectWithPages(2));
+    const auto twoPages = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(twoPages, nullptr);
+    expectWholeForm(*twoPages);
 
     const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+    ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->imagesArray(), model->imagesArray());
     EXPECT_EQ(reread->temporarysArray(), model->temporarysArray());
     EXPECT_EQ(reread->laysDictionary(), model->laysDictionary());
@@ -308,6 +312,7 @@ TEST(ProjectStorage, WritesEveryKeyAndReadsItBack)
 TEST(ProjectStorage, ReadingAProjectRewritesItsColourFileOnlyWhenItDoesNotShowTheColour)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->setCurBackgroundColor(QColor(Qt::red)));
     ASSERT_TRUE(model->saveData());
     const QString file = colorFile(*model);
@@ -334,6 +339,7 @@ TEST(ProjectStorage, ReadingAProjectRewritesItsColourFileOnlyWhenItDoesNotShowTh
         ASSERT_TRUE(onDisk.setFileTime(longAgo, QFileDevice::FileModificationTime));
         onDisk.close();
         const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+        ASSERT_NE(reread, nullptr);
         EXPECT_EQ(reread->curBackgroundColor(), QColor(Qt::red));
         EXPECT_EQ(QFileInfo(file).lastModified() != longAgo, c.rewritten);
         EXPECT_EQ(TestFiles::read(file), written);
@@ -345,6 +351,7 @@ TEST(ProjectStorage, AFolderWithoutPlistGivesANewProjectAndNoFileUntilSaved)
     const QString name = ProjectTestSupport::uniqueProjectName();
     ProjectDataModel::LoadResult result{};
     const auto model = ProjectDataModel::initWithProjectName(name, &result);
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(result, ProjectDataModel::LoadResult::Created);
     EXPECT_EQ(model->imageCount(), 1);
     EXPECT_TRUE(QFileInfo(folderOf(name)).isDir());
@@ -366,6 +373,7 @@ TEST(ProjectStorage, ADamagedPlistIsMovedAsideAndNeverWrittenOver)
         file.close();
         ProjectDataModel::LoadResult result{};
         const auto model = ProjectDataModel::initWithProjectName(name, &result);
+        ASSERT_NE(model, nullptr);
         EXPECT_EQ(result, ProjectDataModel::LoadResult::Damaged);
         EXPECT_EQ(model->imageCount(), 1);
         EXPECT_TRUE(model->saveData());
@@ -373,7 +381,9 @@ TEST(ProjectStorage, ADamagedPlistIsMovedAsideAndNeverWrittenOver)
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
         EXPECT_EQ(kept.readAll(), garbage + aside.toUtf8());
     }
-    EXPECT_EQ(ProjectDataModel::initWithProjectName(name)->readData(), ProjectDataModel::ReadResult::Read);
+    const auto reread = ProjectDataModel::initWithProjectName(name);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->readData(), ProjectDataModel::ReadResult::Read);
 }
 
 // A folder that lost its "Project.plist" but holds its lay pictures gets its pages back from them, one
@@ -382,6 +392,7 @@ TEST(ProjectStorage, AFolderWithoutItsListGetsItsPagesBackFromThePictures)
 {
     QSet<QString> written;
     const auto model = ProjectTestSupport::projectWithPages(2, &written);
+    ASSERT_NE(model, nullptr);
     ProjectTestSupport::drawMissingFiles(*model, &written);
     ProjectTestSupport::waitForWrites();
     QStringList lays;
@@ -391,6 +402,7 @@ TEST(ProjectStorage, AFolderWithoutItsListGetsItsPagesBackFromThePictures)
 
     ProjectDataModel::LoadResult result{};
     const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName(), &result);
+    ASSERT_NE(reread, nullptr);
     EXPECT_EQ(result, ProjectDataModel::LoadResult::Rebuilt);
     ASSERT_EQ(reread->imageCount(), lays.size());
     QStringList found;
@@ -410,6 +422,7 @@ TEST(ProjectStorage, AFolderWithoutItsListGetsItsPagesBackFromThePictures)
 TEST(ProjectStorage, SaveDataAnswersAFailedWrite)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     const QString plist = model->plistFilePath();
     ASSERT_TRUE(QFile::remove(plist));
     ASSERT_TRUE(QDir().mkpath(QDir(plist).filePath(QStringLiteral("in-the-way"))));
@@ -425,6 +438,7 @@ TEST(ProjectStorage, SaveDataAnswersAFailedWrite)
 TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
 {
     const auto model = ProjectTestSupport::projectWithPages(400);
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->saveData());
     const QByteArray listBefore = TestFiles::read(model->plistFilePath());
     ASSERT_GT(listBefore.size(), 3 * 64 * 1024) << "the list must span several pieces";
@@ -437,7 +451,42 @@ TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
     EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
     EXPECT_EQ(ProjectTestSupport::folderFiles(*model), filesBefore);
     ASSERT_TRUE(model->saveData());
-    EXPECT_EQ(ProjectDataModel::initWithProjectName(model->curProjectName())->description(), QStringLiteral("changed"));
+    const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->description(), QStringLiteral("changed"));
+}
+
+// A value the writer cannot write, met part way through a long list (a date past the year 9999, which a binary
+// list from an older file can hold), fails the save as a failed write does: the list on disk stays as it was,
+// and nothing is left beside it.
+TEST(ProjectStorage, AListTheWriterRefusesPartWayLeavesTheEarlierOne)
+{
+    QString name;
+    QString path;
+    {
+        const auto written = ProjectTestSupport::projectWithPages(400);
+        ASSERT_NE(written, nullptr);
+        name = written->curProjectName();
+        path = written->plistFilePath();
+    }
+    QVariantMap plist = PropertyList::read(path).value_or(QVariant()).toMap();
+    QVariantList pages = plist.value(QStringLiteral("ImagesArray")).toList();
+    ASSERT_EQ(pages.size(), 400);
+    QVariantMap last = pages.last().toMap();
+    last.insert(QStringLiteral("ModifiedDate"), QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC));
+    pages.last() = last;
+    plist.insert(QStringLiteral("ImagesArray"), pages);
+    ASSERT_TRUE(PropertyList::write(path, plist, PropertyList::Format::Binary));
+    const QByteArray listBefore = TestFiles::read(path);
+
+    const auto model = ProjectDataModel::initWithProjectName(name);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->imageCount(), 400);
+    const QSet<QString> filesBefore = ProjectTestSupport::folderFiles(*model);
+    model->setDescription(QStringLiteral("changed"));
+    EXPECT_FALSE(model->saveData());
+    EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
+    EXPECT_EQ(ProjectTestSupport::folderFiles(*model), filesBefore);
 }
 
 // The files of a deleted page go only once the list that no longer names them is on disk: a save that
@@ -445,6 +494,7 @@ TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
 TEST(ProjectStorage, FilesOfADeletedPageStayUntilTheListWithoutThemIsWritten)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     const QString folder = model->projectDicPath();
     const QString icon = model->iconFullPathAtPage(2, false);
     const QString snapshot = model->snapshotFullPathAtPage(2, false);
@@ -477,6 +527,7 @@ TEST(ProjectStorage, NamesThatCannotBeFolderNamesAreRefused)
         EXPECT_EQ(result, ProjectDataModel::LoadResult::Refused);
     }
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->changeNameToString(QStringLiteral("..")));
     EXPECT_TRUE(model->changeNameToString(QStringLiteral("renamed")));
     EXPECT_EQ(model->curProjectName(), QStringLiteral("renamed"));
@@ -549,6 +600,7 @@ TEST(ProjectStorage, CraftedNamesNeverReachOutsideTheWorkingFolder)
 TEST(ProjectStorage, AudioIsTheFirstOfTheKnownNames)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     const QDir folder(model->projectDicPath());
     EXPECT_TRUE(model->audioPath().isEmpty());
     auto touch = [&folder](const char* name) { QFile(folder.filePath(QLatin1String(name))).open(QIODevice::WriteOnly); };
@@ -562,6 +614,7 @@ TEST(ProjectStorage, AudioIsTheFirstOfTheKnownNames)
 TEST(ProjectStorage, BackgroundChoiceAndPaths)
 {
     const auto model = ProjectTestSupport::newProject();
+    ASSERT_NE(model, nullptr);
     const QDir folder(model->projectDicPath());
     const struct {
         std::optional<QString> name;

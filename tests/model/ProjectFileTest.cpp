@@ -69,6 +69,8 @@ protected:
     std::shared_ptr<ProjectDataModel> richProject()
     {
         auto model = ProjectTestSupport::projectWithPages(3);
+        if (!model)
+            return model;
         EXPECT_TRUE(model->setPage(2, 2, false));
         EXPECT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
         model->setAnimationSpeed(0.5f);
@@ -93,6 +95,7 @@ protected:
 TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeBack)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString name = ProjectTestSupport::uniqueProjectName();
     const QString file = path(name + QStringLiteral(".pt"));
     QString error;
@@ -115,11 +118,31 @@ TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeB
     EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), carried(*model));
 }
 
+// A sound of several minutes, larger than any picture may be, is no bomb: it comes back whole.
+TEST_F(ProjectFileTest, ALongSoundOpensWithItsProject)
+{
+    const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_TRUE(model->saveData());
+    const QByteArray sound = TestFiles::wavTone(180, 44100, 2);
+    ASSERT_GT(sound.size(), qint64(24) << 20);
+    TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("audio.wav")), sound);
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    const QString file = path(name + QStringLiteral(".pt"));
+    QString error;
+    ASSERT_TRUE(model->saveToFile(file, &error)) << error.toStdString();
+
+    const auto opened = ProjectDataModel::initWithPTFilePath(file, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(QFileInfo(opened->audioPath()).fileName(), QStringLiteral("audio.wav"));
+    EXPECT_TRUE(TestFiles::read(opened->audioPath()) == sound);
+}
+
 TEST_F(ProjectFileTest, InfoZipOpensOurProjectFileWithThePasswordOnly)
 {
     if (!TestFiles::haveInfoZip())
         GTEST_SKIP() << "Info-ZIP is not installed";
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString file = path(QStringLiteral("Walk.pt"));
     ASSERT_TRUE(model->saveToFile(file));
 
@@ -141,6 +164,7 @@ TEST_F(ProjectFileTest, AFolderZippedByInfoZipOpensOverAnExistingFolderOfItsName
     if (!TestFiles::haveInfoZip())
         GTEST_SKIP() << "Info-ZIP is not installed";
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString name = ProjectTestSupport::uniqueProjectName();
     const QString file = path(name + QStringLiteral(".PT2"));
     ASSERT_EQ(TestFiles::runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-P"),
@@ -196,6 +220,7 @@ TEST_F(ProjectFileTest, ProjectFilesOfTheEarlierAndOfTodaysWriterOpen)
 TEST_F(ProjectFileTest, OnlyWhatAProjectFileCarriesIsUnpacked)
 {
     const auto source = richProject();
+    ASSERT_NE(source, nullptr);
     Contents files = carried(*source);
     const Contents expected = files;
     files.insert(QStringLiteral("notes.txt"), "no part of a project");
@@ -221,6 +246,7 @@ TEST_F(ProjectFileTest, AFifoNamedAsAProjectFileIsRefusedAtOnce)
 TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 {
     const auto source = richProject();
+    ASSERT_NE(source, nullptr);
     const QString good = path(QStringLiteral("good.pt"));
     ASSERT_TRUE(source->saveToFile(good));
     const QByteArray goodBytes = TestFiles::read(good);
@@ -229,6 +255,7 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 
     // The user already has a project of the name the bad files carry.
     const auto existing = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(existing, nullptr);
     const QString name = existing->curProjectName();
     const Contents before = TestFiles::contentsOf(existing->projectDicPath());
     const QStringList projectsBefore = TestFiles::entriesOf(AppPaths::projectsDir());
@@ -245,9 +272,20 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
     noPlist.remove(kPlist);
     Contents badPlist = project;
     badPlist.insert(kPlist, "this is no property list");
+    // The project with one entry that truthfully inflates to `size` zero bytes, a small file all the same.
+    const auto withBomb = [&project](const QString& file, const QString& entry, qint64 size) {
+        QList<ZipTestArchive::Entry> entries;
+        for (auto it = project.cbegin(); it != project.cend(); ++it) {
+            if (it.key() != entry)
+                entries.append(ZipTestArchive::file(it.key().toUtf8(), it.value()));
+        }
+        entries.append(ZipTestArchive::zeros(entry.toUtf8(), size));
+        return ZipTestArchive::write(file, entries);
+    };
     const struct {
         const char* label;
         std::function<bool(const QString& file)> make;
+        const char* told = nullptr;  // what the message must name, when it must
     } cases[] = {
         {"another password", [&](const QString& f) { return writeArchive(f, project, "another password"); }},
         {"truncated", [&](const QString& f) { TestFiles::write(f, goodBytes.left(goodBytes.size() / 2)); return true; }},
@@ -257,6 +295,10 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
         {"no Project.plist", [&](const QString& f) { return writeArchive(f, noPlist, password()); }},
         {"unreadable Project.plist", [&](const QString& f) { return writeArchive(f, badPlist, password()); }},
         {"missing file", [&](const QString&) { return true; }},
+        {"a sound of 2 GiB", [&](const QString& f) { return withBomb(f, QStringLiteral("audio.wav"), qint64(2) << 30); },
+         "\"audio.wav\""},
+        {"a property list of 1 GiB", [&](const QString& f) { return withBomb(f, kPlist, qint64(1) << 30); },
+         "\"Project.plist\""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -267,6 +309,9 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
         QString error;
         EXPECT_FALSE(ProjectDataModel::initWithPTFilePath(file, &error));
         EXPECT_FALSE(error.isEmpty());
+        if (c.told) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.told))) << error.toStdString();
+        }
         EXPECT_EQ(TestFiles::contentsOf(folderOf(name)), before);
         EXPECT_EQ(TestFiles::entriesOf(AppPaths::projectsDir()), projectsBefore);
     }
@@ -282,6 +327,7 @@ TEST_F(ProjectFileTest, ABadProjectFileIsReportedAndChangesNoFolder)
 TEST_F(ProjectFileTest, TheOpeningPageIsHandedOverAsSoonAsItIsUnpacked)
 {
     const auto model = ProjectTestSupport::projectWithPages(3);
+    ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->setCurBackgroundColor(QColor(255, 0, 0)));
     model->setBackgroundOpen(true);
     const QStringList lays = model->imagesArray().last().laysArray;
@@ -337,6 +383,7 @@ TEST(ProjectFileChild, SaveUnderAFileSizeLimit)
     AppPaths::setLibraryDir(qEnvironmentVariable(qPrintable(kChildLibrary)));
     ProjectDataModel::LoadResult result{};
     const auto model = ProjectDataModel::initWithProjectName(qEnvironmentVariable(qPrintable(kChildProject)), &result);
+    ASSERT_NE(model, nullptr);
     ASSERT_EQ(result, ProjectDataModel::LoadResult::Read);
     const rlimit small{256 * 1024, 256 * 1024};
     setrlimit(RLIMIT_FSIZE, &small);
@@ -348,6 +395,7 @@ TEST(ProjectFileChild, SaveUnderAFileSizeLimit)
 TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     TestFiles::write(QDir(model->projectDicPath()).filePath(QStringLiteral("big.png")), TestFiles::randomBytes(1024 * 1024, 5));
     const QString file = path(QStringLiteral("out/Walk.pt"));
     QDir().mkpath(path(QStringLiteral("out")));
@@ -383,6 +431,7 @@ TEST_F(ProjectFileTest, AnInterruptedSaveLeavesTheEarlierFileWhole)
 TEST_F(ProjectFileTest, ASaveWhoseArchiveIsLostAtTheSyncFailsAndKeepsTheEarlierFile)
 {
     const auto model = richProject();
+    ASSERT_NE(model, nullptr);
     const QString file = path(QStringLiteral("Walk.pt"));
     ASSERT_TRUE(model->saveToFile(file));
     const QByteArray earlier = TestFiles::read(file);
@@ -401,6 +450,7 @@ TEST_F(ProjectFileTest, ASaveWhoseArchiveIsLostAtTheSyncFailsAndKeepsTheEarlierF
 TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)
 {
     const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
     const QString folder = model->projectDicPath();
     const Contents contents = TestFiles::contentsOf(folder);
     const QString name = ProjectTestSupport::uniqueProjectName();
@@ -418,6 +468,7 @@ TEST_F(ProjectFileTest, SaveWithRemoveDeletesTheFolderOnlyAfterTheFileIsWritten)
 TEST_F(ProjectFileTest, TheProjectNameIsTheFileNameWithoutItsLastExtensionAndMustBeSafe)
 {
     const auto model = ProjectTestSupport::projectWithPages(1);
+    ASSERT_NE(model, nullptr);
     const QString good = path(QStringLiteral("good.pt"));
     ASSERT_TRUE(model->saveToFile(good));
     const QString prefix = ProjectTestSupport::uniqueProjectName();
@@ -466,6 +517,7 @@ TEST_F(ProjectFileTest, FilesOfOneNameOpenedTogetherEachReadTheirOwnProject)
     constexpr int kFiles = 4;
     for (int i = 1; i <= kFiles; ++i) {
         const auto model = ProjectTestSupport::projectWithPages(i);
+        ASSERT_NE(model, nullptr);
         ASSERT_TRUE(QDir().mkpath(path(QString::number(i))));
         ASSERT_TRUE(model->saveToFile(path(QStringLiteral("%1/%2.pt").arg(i).arg(name))));
     }

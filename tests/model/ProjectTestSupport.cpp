@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 
 QString ProjectTestSupport::uniqueProjectName()
@@ -26,6 +28,10 @@ std::shared_ptr<ProjectDataModel> ProjectTestSupport::newProject()
 std::shared_ptr<ProjectDataModel> ProjectTestSupport::projectWithPages(int pages, QSet<QString>* written)
 {
     auto model = newProject();
+    if (!model) {
+        ADD_FAILURE() << "no project";
+        return model;
+    }
     for (int page = 2; page <= pages; ++page)
         model->createImageAtPage(page);
     QSet<QString> files;

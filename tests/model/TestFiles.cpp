@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,37 @@ QByteArray TestFiles::randomBytes(qsizetype size, quint32 seed)
     for (char& byte : bytes)
         byte = static_cast<char>(random.bounded(256));
     return bytes;
+}
+
+QByteArray TestFiles::wavTone(int seconds, int sampleRate, int channels)
+{
+    const auto dataBytes = static_cast<quint32>(qint64(seconds) * sampleRate * channels * 2);
+    QByteArray wav;
+    const auto put = [&wav](auto value) {
+        char bytes[sizeof(value)];
+        qToLittleEndian(value, bytes);
+        wav.append(bytes, sizeof(value));
+    };
+    wav.append("RIFF");
+    put(quint32(36 + dataBytes));
+    wav.append("WAVEfmt ");
+    put(quint32(16));
+    put(quint16(1));  // PCM
+    put(quint16(channels));
+    put(quint32(sampleRate));
+    put(quint32(sampleRate * channels * 2));
+    put(quint16(channels * 2));
+    put(quint16(16));
+    wav.append("data");
+    put(dataBytes);
+    // A whole number of periods a second: every second is the same.
+    const qsizetype header = wav.size();
+    for (int frame = 0; frame < sampleRate; ++frame) {
+        const auto sample = static_cast<qint16>(12000 * std::sin(2 * M_PI * 440 * double(frame) / sampleRate));
+        for (int channel = 0; channel < channels; ++channel)
+            put(sample);
+    }
+    return wav + wav.mid(header).repeated(seconds - 1);
 }
 
 bool TestFiles::haveInfoZip()

@@ -23,6 +23,8 @@ public:
 
     // The same bytes for the same seed: data that does not compress.
     static QByteArray randomBytes(qsizetype size, quint32 seed);
+    // A WAV file of 16-bit samples: a 440 Hz tone of that many seconds.
+    static QByteArray wavTone(int seconds, int sampleRate, int channels);
 
     static bool haveInfoZip();
     // Exit code of a tool, or -1 when it could not be run.

@@ -3,6 +3,7 @@
 
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
+#include "platform/SafePath.h"
 #include "platform/Settings.h"
 #include "support/ChildProcess.h"
 
@@ -402,6 +403,115 @@ TEST_F(ZipArchiveTest, AnImageEntryLargerThanAnyPictureIsRefusedUnread)
     EXPECT_TRUE(extractor.extract(path(QStringLiteral("fits.zip")), path(QStringLiteral("out2"))));
     Settings::reload();
     EXPECT_EQ(SafeZipExtractor().limits().maxImageEntryBytes, qint64(16) << 20);
+}
+
+// Every entry is held to what its kind can be, known by its extension in any case; a kind the program does
+// not read has a bound too. Refused, the message names the entry and its kind, and nothing is unpacked.
+TEST_F(ZipArchiveTest, EveryKindOfEntryIsHeldToWhatItCanBe)
+{
+    SafeZipExtractor::Limits limits;
+    limits.maxImageEntryBytes = 100;
+    limits.maxSoundEntryBytes = 200;
+    limits.maxPropertyListEntryBytes = 300;
+    limits.maxOtherEntryBytes = 50;
+    const struct {
+        const char* name;
+        qsizetype size;
+        const char* kind;  // the kind a refusal names; null: unpacked
+    } cases[] = {
+        {"page.png", 100, nullptr},          {"page.PNG", 101, "picture"},       {"photo.jpeg", 101, "picture"},
+        {"audio.wav", 200, nullptr},         {"audio.WAV", 201, "sound"},        {"audio.caf", 201, "sound"},
+        {"audio.aif", 201, "sound"},         {"audio.aiff", 201, "sound"},       {"tone.m4r", 201, "sound"},
+        {"Project.plist", 300, nullptr},     {"Project.plist", 301, "property list"},
+        {"notes.txt", 50, nullptr},          {"notes.txt", 51, "file"},          {"README", 51, "file"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size));
+        const QString archive = path(QStringLiteral("kinds%1.zip").arg(++n));
+        ASSERT_TRUE(ZipTestArchive::write(archive, {ZipTestArchive::file(c.name, QByteArray(c.size, 'k'))}));
+        const QString destination = path(QStringLiteral("kinds%1").arg(n));
+        SafeZipExtractor extractor;
+        extractor.setLimits(limits);
+        EXPECT_EQ(extractor.extract(archive, destination), c.kind == nullptr);
+        if (!c.kind) {
+            EXPECT_EQ(QFileInfo(QDir(destination).filePath(QString::fromLatin1(c.name))).size(), c.size);
+            continue;
+        }
+        const QString told = extractor.errorString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.name)))) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("any %1 can be").arg(QString::fromLatin1(c.kind)))) << qPrintable(told);
+        EXPECT_FALSE(QFileInfo::exists(destination));
+    }
+}
+
+// Deflate bombs: small files whose entries truthfully inflate to far more than anything of their kind, with
+// the program's own bounds. Each is refused unread, the folder it was to go into stays as it was, and no
+// unpacking folder is left beside it; the same kind of entry within its bound comes out whole.
+TEST_F(ZipArchiveTest, ATruthfulBombIsRefusedUnreadAndLeavesNothingBehind)
+{
+    const QString destination = path(QStringLiteral("Projects/Walk"));
+    TestFiles::write(QDir(destination).filePath(QStringLiteral("audio.wav")), "the user's sound");
+    const Contents before = TestFiles::contentsOf(destination);
+    const SafeZipExtractor::Limits limits;
+    const struct {
+        const char* name;
+        qint64 size;
+    } bombs[] = {
+        {"audio.wav", qint64(2) << 30},
+        {"audio.caf", limits.maxSoundEntryBytes + 1},
+        {"Project.plist", limits.maxPropertyListEntryBytes + 1},
+        {"page.png", limits.maxImageEntryBytes + 1},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        const QString archive = path(QString::fromLatin1(bomb.name) + QStringLiteral(".zip"));
+        ASSERT_TRUE(ZipTestArchive::write(archive, {ZipTestArchive::zeros(bomb.name, bomb.size)}));
+        EXPECT_LT(QFileInfo(archive).size(), bomb.size / 500) << "a bomb is small on disk";
+        SafeZipExtractor extractor;
+        EXPECT_FALSE(extractor.extract(archive, destination));
+        EXPECT_TRUE(extractor.errorString().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(bomb.name))))
+            << qPrintable(extractor.errorString());
+        EXPECT_EQ(TestFiles::contentsOf(destination), before);
+        EXPECT_EQ(QDir(path(QStringLiteral("Projects"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Walk")});
+    }
+    const qint64 fits = (qint64(3) << 20) + 5;
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("fits.zip")), {ZipTestArchive::zeros("audio.wav", fits)}));
+    ASSERT_TRUE(SafeZipExtractor().extract(path(QStringLiteral("fits.zip")), destination));
+    EXPECT_EQ(TestFiles::read(QDir(destination).filePath(QStringLiteral("audio.wav"))), QByteArray(fits, '\0'));
+}
+
+// The entries must fit in the room left on the disk, each file in whole blocks, or nothing is unpacked.
+TEST_F(ZipArchiveTest, AnArchiveLargerThanTheRoomLeftOnItsDiskIsRefusedWhole)
+{
+    ASSERT_TRUE(ZipTestArchive::write(path(QStringLiteral("a.zip")),
+                                      {ZipTestArchive::file("Project.plist", QByteArray(1000, 'p')),
+                                       ZipTestArchive::file("page.png", QByteArray(5000, 'x')),
+                                       ZipTestArchive::file("empty.png", QByteArray()),
+                                       ZipTestArchive::file("skipped.txt", QByteArray(100000, 's'))}));
+    // One block for the list, two for the picture, none for the empty file; the filter's leavings take none.
+    constexpr qint64 kBlock = 4096;
+    const qint64 needed = 3 * kBlock;
+    for (const qint64 free : {needed - 1, needed}) {
+        SCOPED_TRACE(free);
+        QStringList asked;
+        SafeZipExtractor extractor;
+        extractor.setEntryFilter([](const QString& relative) { return !relative.endsWith(QLatin1String(".txt")); });
+        extractor.setRoomOf([&](const QString& folder) {
+            asked.append(folder);
+            return SafeZipExtractor::DiskRoom{free, kBlock};
+        });
+        const QString destination = path(QStringLiteral("out%1").arg(free));
+        const bool fits = free >= needed;
+        EXPECT_EQ(extractor.extract(path(QStringLiteral("a.zip")), destination), fits);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(SafePath::isInside(root.path(), asked.first())) << "the disk of the destination";
+        EXPECT_EQ(QFileInfo::exists(destination), fits);
+        if (!fits) {
+            EXPECT_TRUE(extractor.errorString().contains(QLatin1String("not enough room"))) << qPrintable(extractor.errorString());
+        }
+    }
 }
 
 TEST_F(ZipArchiveTest, EntriesTheFilterDoesNotTakeAreNotUnpacked)

@@ -52,6 +52,8 @@ protected:
     }
     ~BackgroundManagerTest() override { NotificationCenter::defaultCenter().removeObserver(&observer); }
 
+    void SetUp() override { ASSERT_NE(project(), nullptr); }
+
     std::shared_ptr<ProjectDataModel> project() { return model.currentProjectDataModel(); }
     QString userBackground() { return model.backgroundLibrary().createEmptyBackground(false); }
 
@@ -225,6 +227,7 @@ TEST_F(BackgroundManagerTest, AColourIsPreviewedThenStoredOnlyWhenPickedInThisSh
     model.createProject(QStringLiteral("Other"), std::nullopt);
     NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
     NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
+    ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->curProjectName(), QStringLiteral("Other"));
     EXPECT_EQ(project()->curBackgroundColor(), std::nullopt);
 }

@@ -241,10 +241,12 @@ TEST_F(ColorPanelTest, TheTimerOnAClosedPanelClearsTheDelegate)
     EXPECT_EQ(panel.delegate(), nullptr);
 }
 
-// The table of every built-in swatch colour and every colour of the application's palettes, read from the
-// files as they ship, against the panel's own picture of the wheel: at its saved point (within the pick
-// radius) and saved brightness the panel gives the colour back within the wheel's tolerance, and with the
-// brightness moved (the knob dragged) it gives the same colour darker or lighter, so the hue stays.
+// The table of every built-in swatch colour, every colour of the application's palettes, read from the
+// files as they ship, and a row of greys as the panel keeps one picked at the wheel's centre, against the
+// panel's own picture of the wheel: at its saved point (within the pick radius) and saved brightness the panel
+// gives the colour back within the wheel's tolerance, and with the brightness moved (the knob dragged) it gives
+// the same colour darker or lighter, so the hue stays; a grey stays grey, its channels equal, at every
+// brightness.
 TEST(ColorWheelTableTest, EveryBuiltInAndShippedColourLiesAtItsSavedPoint)
 {
     struct Row {
@@ -254,6 +256,13 @@ TEST(ColorWheelTableTest, EveryBuiltInAndShippedColourLiesAtItsSavedPoint)
     QList<Row> rows;
     for (int tag = 0; tag < 10; ++tag)
         rows.append({QStringLiteral("swatch %1").arg(tag), ColorInfo::defaultForTag(tag)});
+    for (const int level : {0x00, 0x0E, 0x33, 0x54, 0x66, 0x80, 0xB3, 0xEB, 0xFF}) {
+        ColorInfo grey;
+        grey.setColor(QColor(level, level, level));
+        grey.panelSlideValue = level / 255.0;
+        grey.panelColorPosition = ColorWheel::kCentre;
+        rows.append({QStringLiteral("grey %1").arg(level), grey});
+    }
     const QVariantList palettes =
         PropertyList::read(Resources::path(QStringLiteral("SystemColorTickets.plist"))).value_or(QVariant()).toList();
     ASSERT_FALSE(palettes.isEmpty());
@@ -276,6 +285,14 @@ TEST(ColorWheelTableTest, EveryBuiltInAndShippedColourLiesAtItsSavedPoint)
         const auto want = channels(wanted);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(got[i], want[i], ColorWheel::kTolerance) << "channel " << i << " reads " << panel.color().name().toStdString();
+        if (wanted.red() == wanted.green() && wanted.green() == wanted.blue()) {
+            for (const float brightness : {0.0F, 0.05F, 0.33F, 0.4F, 0.92F, 0.996F, 1.0F}) {
+                panel.setBrightnessValue(brightness);
+                const QRgba64 moved = panel.color().rgba64();
+                EXPECT_TRUE(moved.red() == moved.green() && moved.green() == moved.blue())
+                    << "at brightness " << brightness << " it reads " << panel.color().name().toStdString();
+            }
+        }
         // The knob moved: the same colour, darker or lighter, in the same hue and saturation.
         if (row.info.panelSlideValue >= 0.2) {
             for (const float brightness : {0.35F, 1.0F}) {

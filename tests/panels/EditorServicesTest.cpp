@@ -169,7 +169,9 @@ TEST_F(PanelsWithModel, TheBackgroundManagerStartsBackgroundEditing)
     manager.createEmptyBackgroundForUsed(true);
     const QString name = model.editBackgroundName();
     EXPECT_TRUE(name.startsWith(QStringLiteral("US")));
-    EXPECT_EQ(model.currentProjectDataModel()->curBackgroundName(), name) << "used by the current project";
+    const auto current = model.currentProjectDataModel();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->curBackgroundName(), name) << "used by the current project";
     EXPECT_EQ(manager.backgroundType(), 2);
     EXPECT_EQ(notices, 1);
 

@@ -35,6 +35,8 @@ protected:
         bar.resize(250, 30);
     }
 
+    void SetUp() override { ASSERT_NE(model.currentProjectDataModel(), nullptr); }
+
     float speed() { return model.currentProjectDataModel()->animationSpeed(); }
     QString shown() const { return bar.fpsTF()->text(); }
 

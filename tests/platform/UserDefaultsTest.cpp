@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -154,6 +156,32 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptBeforeItIsReplaced)
     EXPECT_EQ(again.unreadableCopy(), path() + QStringLiteral(".unreadable1"));
     EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable1")), garbage + "again");
     EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable")), garbage);
+}
+
+// A file that could not be read is written over only once its copy is kept: while no copy can be made (a full
+// disk), a save fails and leaves the file as it was, and the first save that can make one makes it first.
+TEST_F(UserDefaultsTest, AnUnreadableFileIsNotReplacedWhileNoCopyOfItCanBeMade)
+{
+    const QByteArray garbage = "<plist><dict><key>" + QByteArray(4096, 'x');
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+    std::optional<FileSizeLimit> full;
+    full.emplace(1024);
+    UserDefaults defaults(path());
+    ASSERT_TRUE(defaults.wasUnreadable());
+    EXPECT_TRUE(defaults.unreadableCopy().isEmpty());
+    defaults.setBool(QStringLiteral("flag"), true);
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(contentsOf(path()), garbage);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Defaults.plist")});
+
+    full.reset();
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable")), garbage);
+    EXPECT_TRUE(UserDefaults(path()).boolForKey(QStringLiteral("flag")));
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
