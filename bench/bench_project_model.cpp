@@ -5,7 +5,8 @@
 // writes are coalesced and overlap the next operation. The 800 x 600 snapshot plus 133 x 93 icon of one page
 // (goal: under 15 ms). The pages that operations render or copy have two drawn 1280 x 960 lays, a snapshot
 // and an icon. A copy takes its page's snapshot and icon (goal: under 8 ms at 1,000 pages); beside it, a
-// copy that must draw them, as every copy did before.
+// copy that must draw them, as every copy did before. Last, the look a bind of the project takes on the store
+// worker for images that a store cut short left behind their layers, with every page drawn and none behind.
 
 #include "BenchPictures.h"
 
@@ -237,8 +238,37 @@ void snapshotAndIcon(benchmark::State& state)
     }
 }
 
+// Every page of a project drawn (its files small: the look reads their times, not their pixels), none of
+// them behind its layers; the redraw of stale images a bind queues then draws nothing.
+void staleImagesLook(benchmark::State& state)
+{
+    useTemporaryLibrary();
+    const qint64 pageCount = state.range(0);
+    const auto model = ProjectDataModel::initWithProjectName(QStringLiteral("Drawn%1").arg(pageCount));
+    QList<PageInfo> pages;
+    for (qint64 i = 0; i < pageCount; ++i) {
+        PageInfo page;
+        page.laysArray = {UniqueName::next(), UniqueName::next()};
+        page.iconName = UniqueName::next();
+        pages.append(page);
+    }
+    model->setImagesArray(pages);
+    QImage tiny(2, 2, QImage::Format_ARGB32_Premultiplied);
+    tiny.fill(Qt::red);
+    for (qint64 page = 1; page <= pageCount; ++page) {
+        for (qint64 position = 1; position <= 2; ++position)
+            tiny.save(model->layFullPathAtPage(page, false, position), "PNG");
+        tiny.save(model->snapshotFullPathAtPage(page, false), "PNG");
+        tiny.save(model->iconFullPathAtPage(page, false), "PNG");
+    }
+    waitForWorker();
+    for (auto _ : state)
+        model->redrawStalePageImages();
+}
+
 }  // namespace
 
+BENCHMARK(staleImagesLook)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveData)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(createImageAtPage)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(deleteImageAtPage)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

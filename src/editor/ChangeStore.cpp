@@ -6,6 +6,7 @@
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/AtomicFile.h"
+#include "platform/RenameHook.h"
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,6 +41,7 @@ std::optional<QList<ChangeStore::File>> renderBackground(const StoreTarget& targ
     const QByteArray iconData = ImageData::dataOfPNGFile(ChangeStore::iconOf(image));
     if (imageData.result().isEmpty() || iconData.isEmpty())
         return std::nullopt;
+    // The picture first: the icon is made from it (writeAll).
     return QList<ChangeStore::File>{{target.backgroundPath, imageData.result()}, {target.backgroundIconPath, iconData}};
 }
 
@@ -60,6 +62,7 @@ std::optional<QList<ChangeStore::File>> renderPage(LayImageCache& lays, const St
     const QByteArray iconData = ImageData::dataOfPNGFile(ChangeStore::iconOf(snapshot));
     if (layData.result().isEmpty() || snapshotData.isEmpty() || iconData.isEmpty())
         return std::nullopt;
+    // The layer first: the snapshot and the icon are made from it (writeAll).
     return QList<ChangeStore::File>{{layPath, layData.result()}, {snapshotPath, snapshotData}, {iconPath, iconData}};
 }
 
@@ -217,7 +220,9 @@ QImage ChangeStore::iconOf(const QImage& picture)
 
 bool ChangeStore::writeAll(const QList<File>& files)
 {
-    // Every file is written whole before any replaces its earlier version, so a full disk changes none.
+    // Every file is written whole before any replaces its earlier version, so a full disk changes none. They
+    // are written and renamed in the order given, pictures before what is made from them: cut short between
+    // two renames, the store leaves a made file older than its picture, which is made again (DerivedFiles).
     std::vector<std::unique_ptr<AtomicFile>> staged;
     for (const File& file : files) {
         auto atomicFile = std::make_unique<AtomicFile>(file.path);
@@ -226,7 +231,11 @@ bool ChangeStore::writeAll(const QList<File>& files)
         staged.push_back(std::move(atomicFile));
     }
     bool committed = true;
-    for (const std::unique_ptr<AtomicFile>& atomicFile : staged)
-        committed = atomicFile->commit() && committed;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool renamed = staged[i]->commit();
+        if (renamed)
+            RenameHook::renamed(files[i].path);
+        committed = renamed && committed;
+    }
     return committed;
 }

@@ -76,7 +76,8 @@ public:
                              const QImage& image);
     // A picture drawn scaled into a cleared 133 x 93 bitmap.
     static QImage iconOf(const QImage& picture);
-    // All the files or none: nothing is renamed into place until every file is whole beside its target.
+    // All the files or none: nothing is renamed into place until every file is whole beside its target. They
+    // are written and renamed in the order given, so a file made from others comes after them.
     static bool writeAll(const QList<File>& files);
 
 private:

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The speed bar's numbers. A project keeps its speed as frames per second over 12; the bar offers whole
-// frames per second from 1 to 24, and what its label reads is the speed that is kept, played and exported.
+// frames per second from 1 to 24, and its label reads the speed that is kept. Playback and export show a page
+// for 2 / (speed x 25) seconds, so they run at 25/24 of what the label reads (25 pages a second at 24 FPS).
 // Files from earlier versions may keep a speed between two whole numbers: it plays as it always did, and
 // the label says so to a tenth until the bar sets a whole number.
 namespace PlaybackSpeed {

@@ -340,11 +340,6 @@ void PTFileManagerViewController::setPvType(int type)
 
 // --- Queries ---
 
-PTProjectView* PTFileManagerViewController::carouselCard(qsizetype index) const
-{
-    return index < 0 ? nullptr : qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index)));
-}
-
 PTProjectView* PTFileManagerViewController::curProjectView() const
 {
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
@@ -507,25 +502,26 @@ void PTFileManagerViewController::combineProjects()
             storeEditorChanges();
             m_dataModel.combineProjects(names);
         }
+        // The marks go before the reload: the list cards it reuses show other projects from now on, and the
+        // cover flow's cards take their marks from them.
+        updateCombineState(false);
         postCurrentDataModelUpdateNotification();
         reloadData();
         for (ItemView* tile : std::as_const(m_cobProjectsArray))
             delete tile;
         m_cobProjectsArray.clear();
         ActivityView::stopAnimation();
-        updateCombineState(false);
     });
 }
 
 void PTFileManagerViewController::enterCombineMode()
 {
     updateCombineState(true);
-    // The opened project is the first candidate.
+    // The opened project is the first candidate, in the cover flow too, wherever it has been scrolled.
     if (PTProjectView* opened = opendProjectView())
         opened->setSelected(true);
-    if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->currentItemView()))
-        card->setSelected(true);
     reloadCombineViews();
+    updatePreViews();
 }
 
 void PTFileManagerViewController::leaveCombineMode()
@@ -580,6 +576,11 @@ void PTFileManagerViewController::updatePreViews()
     }
 }
 
+bool PTFileManagerViewController::isChosen(const std::shared_ptr<ProjectDataModel>& model) const
+{
+    return model && selectedProjectDataModels().contains(model);
+}
+
 // --- Cards ---
 
 bool PTFileManagerViewController::projectViewShouldOpen(PTProjectView*)
@@ -610,18 +611,16 @@ bool PTFileManagerViewController::projectViewShouldDiselect(PTProjectView*)
     return true;
 }
 
-void PTFileManagerViewController::projectViewDidSelect(PTProjectView* view)
+void PTFileManagerViewController::projectViewDidSelect(PTProjectView*)
 {
     reloadCombineViews();
-    if (PTProjectView* card = carouselCard(m_projectArray.indexOf(view)))
-        card->setSelected(true);
+    updatePreViews();
 }
 
-void PTFileManagerViewController::projectViewDidDiselect(PTProjectView* view)
+void PTFileManagerViewController::projectViewDidDiselect(PTProjectView*)
 {
     reloadCombineViews();
-    if (PTProjectView* card = carouselCard(m_projectArray.indexOf(view)))
-        card->setSelected(false);
+    updatePreViews();
 }
 
 void PTFileManagerViewController::projectViewReceivedDeleteAction(PTProjectView* view)
@@ -702,8 +701,10 @@ QWidget* PTFileManagerViewController::carouselViewForItemAtIndex(Carousel*, int 
         card->setModel(model);
     else
         card = makeCard(model, 1);
-    // A reused card may come from the opened project's place, and the opened project's card may be new.
+    // A reused card comes with the marks of the project it showed; a new one has none: both take this
+    // project's.
     card->setOpened(model && model == m_dataModel.currentProjectDataModel());
+    card->setSelected(isChosen(model));
     return card;
 }
 
@@ -711,13 +712,16 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
 {
     auto* chosen = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(index));
     if (m_cobState) {
-        // The carousel card and the list card of one project are chosen together.
-        if (!chosen || (m_cobProjectsArray.size() >= kMaxCombined && !chosen->selected()))
+        // The list card holds whether its project is chosen; the tiles and the cover flow show it.
+        if (index < 0 || index >= m_projectArray.size())
             return;
-        chosen->setSelected(!chosen->selected());
-        if (index >= 0 && index < m_projectArray.size())
-            m_projectArray[index]->setSelected(!m_projectArray[index]->selected());
+        PTProjectView* listed = m_projectArray[index];
+        const bool choose = !listed->selected();
+        if (choose && m_cobProjectsArray.size() >= kMaxCombined)
+            return;
+        listed->setSelected(choose);
         reloadCombineViews();
+        updatePreViews();
         return;
     }
     if (chosen) {

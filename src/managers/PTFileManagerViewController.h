@@ -135,8 +135,8 @@ private:
     void updateCombineViews();
     // The carousel cards are marked exactly when their project has a tile.
     void updatePreViews();
-    // The carousel's card at a list index, when it has one on screen.
-    PTProjectView* carouselCard(qsizetype index) const;
+    // Whether the project is chosen for the combine: its list card is marked, and it has a tile.
+    bool isChosen(const std::shared_ptr<ProjectDataModel>& model) const;
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
     void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
     void updateScrollViewContentSizeWithCount(qsizetype count);

@@ -1,6 +1,7 @@
 #include "model/BackgroundLibrary.h"
 
 #include "platform/AtomicFile.h"
+#include "model/DerivedFiles.h"
 #include "model/ImageData.h"
 #include "model/LibraryOwner.h"
 #include "model/MyTools.h"
@@ -86,6 +87,8 @@ bool replaceFiles(const QList<std::pair<QString, QString>>& sourcesAndDestinatio
             return false;
         copies.push_back(std::move(copy));
     }
+    // The picture comes first (replaceProjectCopies): its icon is made from it, and a rename cut short leaves
+    // the icon behind it, to be made again (DerivedFiles).
     for (const std::unique_ptr<AtomicFile>& copy : copies) {
         if (!copy->commit())
             return false;
@@ -100,6 +103,18 @@ bool replaceFiles(const QList<std::pair<QString, QString>>& sourcesAndDestinatio
 void assertMainThread()
 {
     Q_ASSERT_X(MainThread::isMainThread(), "BackgroundLibrary", "the library changes on the main thread only");
+}
+
+// The picture stretched over a cleared context of the size; null when the context cannot be made.
+QImage stretched(const QImage& source, QSize size)
+{
+    QImage context = MyTools::createContext(QSizeF(size));
+    if (!context.isNull()) {
+        QPainter painter(&context);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source);
+    }
+    return context;
 }
 
 }  // namespace
@@ -425,15 +440,6 @@ QString BackgroundLibrary::createBackgroundWithImage(const QImage& picture, bool
     const QString name = createEmptyBackground(edit);
     if (name.isEmpty())
         return {};
-    const auto stretched = [](const QImage& source, QSize size) {
-        QImage context = MyTools::createContext(QSizeF(size));
-        if (!context.isNull()) {
-            QPainter painter(&context);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source);
-        }
-        return context;
-    };
     const QImage image = stretched(picture, gDrawingSize);
     if (!image.isNull())
         AtomicFile::write(backgroundFullPathWithBackgroundName(name), ImageData::dataOfPNGFile(image));
@@ -483,6 +489,29 @@ bool BackgroundLibrary::replaceProjectCopies(const QString& name, const QString&
     const bool isStatic = backgroundTypeWithBackgroundName(name) < kSystemLooping;
     return replaceFiles({{isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath},
                          {isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath}});
+}
+
+bool BackgroundLibrary::remakeStaleIcon(const QString& picturePath, const QString& iconPath)
+{
+    if (picturePath.isEmpty() || iconPath.isEmpty() || picturePath == iconPath
+        || !DerivedFiles::stale(QStringList{picturePath}, QStringList{iconPath}))
+        return false;
+    // A picture that does not read is left as it is, and so is its icon.
+    const QImage picture = ImageData::imageWithContentsOfFile(picturePath);
+    const QImage icon = picture.isNull() ? QImage() : stretched(picture, kPageIconSize);
+    const QByteArray data = icon.isNull() ? QByteArray() : ImageData::dataOfPNGFile(icon);
+    return !data.isEmpty() && AtomicFile::write(iconPath, data);
+}
+
+QStringList BackgroundLibrary::remakeStaleIcons() const
+{
+    QStringList remade;
+    // Only the user's own backgrounds are drawn; the others come whole from their bundle or pack.
+    for (const QString& name : backgroundsWithType(kUserStatic)) {
+        if (remakeStaleIcon(backgroundFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(name)))
+            remade.append(name);
+    }
+    return remade;
 }
 
 QList<LibraryInstaller::Folder> BackgroundLibrary::builtInFolders() const

@@ -114,6 +114,13 @@ public:
     // `updateProjectsWithBGName:` with the project's `backgroundFullPath` and `backgroundIconFullPath`.
     bool replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
 
+    // An icon that a change cut short between its two renames left missing or older than its picture
+    // (DerivedFiles) is made from the picture again, as the change would have made it. True when one was
+    // written; a picture that does not read leaves its icon as it is. Any thread.
+    static bool remakeStaleIcon(const QString& picturePath, const QString& iconPath);
+    // That for every user background listed; answers the names whose icons were made again. Any thread.
+    QStringList remakeStaleIcons() const;
+
     // First-run installation: a folder in the caches root for each built-in background, holding every frame
     // and icon found in the bundle (a missing bundle file is skipped) and its record, which keeps the full
     // count. The owner installs them, lists the names and then loads the records. Runs on any thread: looking

@@ -7,13 +7,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A copy keeps its source's modification time: what is made from pictures is told from them by the files'
+// times (DerivedFiles), and copies made in a folder's order would otherwise take the order of the copying.
+bool copyFile(const QString& source, const QString& destination)
+{
+    if (!QFile::copy(source, destination))
+        return false;
+    struct stat info {};
+    if (::stat(QFile::encodeName(source).constData(), &info) == 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        ::utimensat(AT_FDCWD, QFile::encodeName(destination).constData(), times, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FileTree::copy(const QString& source, const QString& destination)
 {
     const QFileInfo info(source);
     if (info.isSymLink() || QFileInfo::exists(destination))
         return false;
     if (info.isFile())
-        return QFile::copy(source, destination);
+        return copyFile(source, destination);
     if (!info.isDir() || !QDir().mkpath(destination))
         return false;
     bool ok = true;
@@ -29,7 +50,7 @@ bool FileTree::copy(const QString& source, const QString& destination)
         if (entry.isDir())
             ok = QDir().mkpath(target) && ok;
         else
-            ok = QFile::copy(entry.filePath(), target) && ok;
+            ok = copyFile(entry.filePath(), target) && ok;
     }
     return ok;
 }

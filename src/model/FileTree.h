@@ -9,8 +9,9 @@ class FileTree {
 public:
     FileTree() = delete;
 
-    // Copies a file, or a folder with everything inside it, to `destination`, which must not exist yet.
-    // Symbolic links met inside are skipped, never followed. False when anything could not be copied.
+    // Copies a file, or a folder with everything inside it, to `destination`, which must not exist yet; each
+    // copy keeps its file's modification time. Symbolic links met inside are skipped, never followed. False
+    // when anything could not be copied.
     static bool copy(const QString& source, const QString& destination);
     // Renames `source` to `destination` (which must not exist yet); where a rename is impossible (another
     // file system) copies it and then removes the source, but only when the source lies inside

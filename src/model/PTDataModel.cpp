@@ -123,10 +123,12 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     updateFromVersion(m_version);
     m_backgrounds.loadBackgrounds();
     startLibraryInstall(m_stamps.loadStampsDeferringShapes());
+    m_iconRepair = StoreQueue::shared().async([this] { remakeStaleIcons(); });
 }
 
 PTDataModel::~PTDataModel()
 {
+    StoreQueue::shared().waitFor(m_iconRepair);
     waitForLibraries();
     saveData();
     // The worker's write uses the defaults, which may go with this model.

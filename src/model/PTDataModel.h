@@ -285,11 +285,16 @@ private:
     qint64 versionOfLibrary();
     // Starts the worker that installs the due libraries, `shapes` among them when given.
     void startLibraryInstall(const std::optional<LibraryInstaller::Folder>& shapes);
+    // The background icons, of the library and of the projects' copies, that a change cut short left missing
+    // or older than their pictures are made again; the backgrounds concerned are announced as edited. On the
+    // store worker, at each start.
+    void remakeStaleIcons();
 
     UserDefaults& m_defaults;
     std::mutex m_saveMutex;  // orders whole saves
     std::atomic<bool> m_defaultsWriteQueued = false;
     std::atomic<quint64> m_defaultsWrite = 0;  // the store worker's ticket of the last one queued
+    quint64 m_iconRepair = 0;  // the store worker's ticket of remakeStaleIcons
 
     mutable QMutex m_mutex;  // guards the project list and the background-editing pair
     Projects m_projects;

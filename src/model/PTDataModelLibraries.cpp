@@ -1,8 +1,10 @@
-// PTDataModel: the two background operations that touch the listed projects.
+// PTDataModel: the background operations that touch the listed projects.
 
 #include "model/PTDataModel.h"
 
 #include "model/ProjectDataModel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QFileInfo>
 
@@ -36,4 +38,20 @@ void PTDataModel::setBackground(const QString& name, const QList<std::shared_ptr
             project->restoreBackgroundChoice(before);
     }
     saveData();
+}
+
+void PTDataModel::remakeStaleIcons()
+{
+    QStringList remade = m_backgrounds.remakeStaleIcons();
+    for (const std::shared_ptr<ProjectDataModel>& project : projectModelArray()) {
+        const std::optional<QString> name = project->curBackgroundName();
+        if (BackgroundLibrary::remakeStaleIcon(project->backgroundFullPath(), project->backgroundIconFullPath())
+            && name && !remade.contains(*name))
+            remade.append(*name);
+    }
+    // Whatever shows them may have read the icons before they were made again.
+    for (const QString& name : std::as_const(remade)) {
+        NotificationCenter::defaultCenter().postNotification(kBackgroundFinishEditNotification, nullptr,
+                                                             {{QStringLiteral("BackgroundName"), name}});
+    }
 }

@@ -4,7 +4,9 @@
 
 #include "model/PTUndoManager.h"
 
+#include "model/DerivedFiles.h"
 #include "model/ProjectDataModel.h"
+#include "platform/RenameHook.h"
 
 #include <algorithm>
 
@@ -61,7 +63,15 @@ bool PTUndoManager::swapDrawingLocked(const UndoEntry& entry, Folder keepIn, Fol
         return false;
     if (!keepFilesLocked(files, keepIn))
         return false;
-    for (const KeptFile& file : files)
-        UndoFolders::bringBack(m_folders.path(takeFrom, file.name), file.path);
+    // The first file is the picture, the others are made from it: cut short, the swap leaves them behind the
+    // picture in place, to be made again.
+    QList<KeptFile> order = files;
+    if (!DerivedFiles::pictureFirst(DerivedFiles::modified(m_folders.path(takeFrom, files.first().name)),
+                                    DerivedFiles::modified(files.first().path)))
+        order.append(order.takeFirst());
+    for (const KeptFile& file : std::as_const(order)) {
+        if (UndoFolders::bringBack(m_folders.path(takeFrom, file.name), file.path))
+            RenameHook::renamed(file.path);
+    }
     return true;
 }

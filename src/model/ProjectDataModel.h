@@ -255,8 +255,8 @@ public:
     // (redrawPageImages), off its own thread.
     bool setLayOpenAtPage(qint64 page, qint64 layPosition, bool open);
     // A page-list page's snapshot and icon no longer show its lays: the visibility changed since they were
-    // drawn, or its snapshot is missing while a lay of the page is drawn (a copy whose images are still to
-    // be drawn, or a change a crash cut short).
+    // drawn, or, while a lay of the page is drawn, one of them is missing (a copy whose images are still to
+    // be drawn) or older than a lay (a change a crash cut short between its renames, DerivedFiles).
     bool pageImagesStale(qint64 page) const;
     // Draws a page-list page's snapshot and icon from its visible lays: 1280 x 960 when the visibility
     // changed since the last drawing (the mask is then recorded), else 800 x 600. `onlyWhenStale` skips a
@@ -266,6 +266,8 @@ public:
     // ends. True when it drew; saves then.
     bool redrawPageImages(qint64 page, bool onlyWhenStale);
     // redrawPageImages(page, true) for every page of the page list: what a crash left stale is drawn anew.
+    // A page whose images were behind its lays is announced as edited (kProjectDataModelDidChangeNotification);
+    // a visibility switch is announced by whoever made it.
     void redrawStalePageImages();
     // One picture as a new page, in the lay of `layPosition`. The file is read and checked whole first
     // (ImageData::pictureWithContentsOfFile); one that is not a whole picture makes no page and answers
@@ -368,6 +370,9 @@ private:
     const QList<PageInfo>& listLocked(bool mark) const;
     PageInfo* pageLocked(qint64 page, bool mark);
     const PageInfo* pageLocked(qint64 page, bool mark) const;
+    // A page-list page's snapshot or icon is missing or older than one of its lays (DerivedFiles); `folder` is
+    // the project's working folder.
+    bool pageImagesBehindLays(qint64 page, const QString& folder) const;
     QString fileInFolderLocked(const QString& name) const;
     QString freshLayNameLocked() const;
     QString freshIconNameLocked() const;

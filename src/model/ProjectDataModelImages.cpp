@@ -6,12 +6,14 @@
 // (an array form), which keeps the lock from its first step to its last.
 
 #include "platform/AtomicFile.h"
+#include "model/DerivedFiles.h"
 #include "model/ImageData.h"
 #include "model/MyTools.h"
 #include "model/ProjectDataModel.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/SafePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,19 +163,39 @@ void ProjectDataModel::updateThumImageWithPage(qint64 page)
 
 bool ProjectDataModel::pageImagesStale(qint64 page) const
 {
-    const Lock lock(m_mutex);
-    const PageInfo* info = pageLocked(page, false);
-    if (!info)
-        return false;
-    if (needUpdateWithPageInfo(*info))
-        return true;
-    const auto exists = [this](const QString& name) { return QFileInfo::exists(fileInFolderLocked(name)); };
-    // Both images come under their name at once (redrawPageImages), so the snapshot tells for the icon too.
-    if (exists(info->iconName + QStringLiteral("Snapshot.png")))
-        return false;
-    // A page never drawn has no images, as it was made.
-    return std::any_of(info->laysArray.cbegin(), info->laysArray.cend(),
-                       [&exists](const QString& lay) { return exists(lay + QStringLiteral(".png")); });
+    {
+        const Lock lock(m_mutex);
+        const PageInfo* info = pageLocked(page, false);
+        if (!info)
+            return false;
+        if (needUpdateWithPageInfo(*info))
+            return true;
+    }
+    return pageImagesBehindLays(page, projectDicPath());
+}
+
+bool ProjectDataModel::pageImagesBehindLays(qint64 page, const QString& folder) const
+{
+    // Only the files' times are read, so the names from "Project.plist" (made safe as it was read) are put
+    // beside the folder as they are: a look over every page of a long project takes four reads a page.
+    const auto inFolder = [&folder](const QString& name) {
+        return folder.isEmpty() || !SafePath::isSafeComponent(name) ? QString() : folder + u'/' + name;
+    };
+    QStringList lays;
+    QStringList images;
+    {
+        const Lock lock(m_mutex);
+        const PageInfo* info = pageLocked(page, false);
+        if (!info)
+            return false;
+        for (const QString& lay : info->laysArray)
+            lays.append(inFolder(lay + QStringLiteral(".png")));
+        images = {inFolder(info->iconName + QStringLiteral("Snapshot.png")),
+                  inFolder(info->iconName + QStringLiteral("Icon.png"))};
+    }
+    // A page never drawn has no images, as it was made. A store renames the layer first and the images after
+    // it: cut short, it leaves them missing or older than the layer.
+    return DerivedFiles::stale(lays, images);
 }
 
 bool ProjectDataModel::redrawPageImages(qint64 page, bool onlyWhenStale)
@@ -228,13 +250,29 @@ bool ProjectDataModel::redrawPageImages(qint64 page, bool onlyWhenStale)
 void ProjectDataModel::redrawStalePageImages()
 {
     QStringList done;
+    QList<qint64> behind;
+    const QString folder = projectDicPath();
     for (qint64 page = 1; page <= imageCount(); ++page) {
         // Duplicates share their key frame's images.
         const std::optional<PageInfo> info = pageInfoWithPage(page);
         if (!info || done.contains(info->iconName))
             continue;
-        if (redrawPageImages(page, true))
-            done.append(pageInfoWithPage(page)->iconName);
+        const bool wasBehind = pageImagesBehindLays(page, folder);
+        if ((!wasBehind && !needUpdateWithPageInfo(info)) || !redrawPageImages(page, false))
+            continue;
+        if (wasBehind)
+            behind.append(page);
+        if (const std::optional<PageInfo> redrawn = pageInfoWithPage(page))
+            done.append(redrawn->iconName);
+    }
+    // Whatever shows these pages (the frame manager, the navigator, the project's card) may have read the
+    // images a cut-short store left before they were drawn again.
+    const QString name = curProjectName();
+    for (const qint64 page : std::as_const(behind)) {
+        NotificationCenter::defaultCenter().postNotification(
+            kProjectDataModelDidChangeNotification, nullptr,
+            {{QStringLiteral("ProjectName"), name}, {QStringLiteral("Page"), static_cast<qint32>(page)},
+             {QStringLiteral("Type"), QStringLiteral("PageEdit")}});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "PTDataModelFixture.h"
 
 #include "model/ProjectDataModel.h"
+#include "model/StoreQueue.h"
+#include "platform/SerialQueue.h"
 #include "platform/NotificationNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/NoticeSpy.h"
@@ -8,6 +10,7 @@
 #include "support/WaitUntil.h"
 #include "TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,6 +223,85 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
     EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(two.first));
     model().updateProjectsWithBGName(two.first);
     EXPECT_EQ(TestFiles::read(copy), two.secondPicture);
+}
+
+namespace {
+
+void backdate(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+QImage filled(const QColor& color)
+{
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QRgb middle(const QString& path)
+{
+    const QImage image(path);
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+}  // namespace
+
+// A change cut short between the renames of a background's picture and icon (a drawn background, a project's
+// copy of it) leaves the icon missing or older than the picture: the next start makes it again from the
+// picture, and tells the views of that background.
+TEST_F(PTDataModelLibrariesTest, AStartMakesAgainTheBackgroundIconsThatAreBehindTheirPictures)
+{
+    start();
+    BackgroundLibrary& library = model().backgroundLibrary();
+    const QString drawn = library.createBackgroundWithImage(filled(Qt::red), false);
+    const QString unread = library.createBackgroundWithImage(filled(Qt::red), false);
+    const QString whole = library.createBackgroundWithImage(filled(Qt::red), false);
+    const auto project = model().currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
+    model().setBackground(drawn, {project});
+    const QString copy = project->backgroundFullPath();
+    const QString copyIcon = project->backgroundIconFullPath();
+    const QString drawnIcon = library.backgroundIconFullPathWithBackgroundName(drawn);
+    const QString unreadIcon = library.backgroundIconFullPathWithBackgroundName(unread);
+    const QString wholeIcon = library.backgroundIconFullPathWithBackgroundName(whole);
+    // The pictures renamed into place, the icons not: one icon old, one never written.
+    for (const QString& icon : {drawnIcon, copyIcon, unreadIcon})
+        backdate(icon);
+    ASSERT_TRUE(filled(Qt::blue).save(library.backgroundFullPathWithBackgroundName(drawn)));
+    ASSERT_TRUE(filled(Qt::blue).save(copy));
+    ASSERT_TRUE(QFile::remove(wholeIcon));
+    // A picture that does not read leaves its icon as it is.
+    TestFiles::write(library.backgroundFullPathWithBackgroundName(unread), "not a picture");
+    const QByteArray unreadBefore = TestFiles::read(unreadIcon);
+    stop();
+
+    NoticeSpy edits(kBackgroundFinishEditNotification);
+    start();
+    StoreQueue::shared().waitForIdle();
+    EXPECT_EQ(middle(drawnIcon), qRgb(0, 0, 255));
+    EXPECT_EQ(middle(copyIcon), qRgb(0, 0, 255));
+    EXPECT_EQ(middle(wholeIcon), qRgb(255, 0, 0));
+    EXPECT_EQ(QImage(wholeIcon).size(), kPageIconSize);
+    EXPECT_EQ(TestFiles::read(unreadIcon), unreadBefore);
+    ASSERT_TRUE(waitUntil([&] { return edits.notices.size() == 2; }));
+    QStringList told;
+    for (const QVariantMap& notice : std::as_const(edits.notices))
+        told.append(notice.value("BackgroundName").toString());
+    told.sort();
+    QStringList remade{drawn, whole};
+    remade.sort();
+    EXPECT_EQ(told, remade);
+
+    // Made once: the next start finds nothing behind its picture.
+    stop();
+    NoticeSpy again(kBackgroundFinishEditNotification);
+    start();
+    StoreQueue::shared().waitForIdle();
+    EXPECT_TRUE(waitPastTimers(0));
+    EXPECT_TRUE(again.notices.isEmpty());
 }
 
 // A background's picture and icon are replaced together or not at all: when the icon's copy cannot be written

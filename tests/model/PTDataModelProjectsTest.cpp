@@ -1,5 +1,6 @@
 #include "PTDataModelFixture.h"
 
+#include "model/DerivedFiles.h"
 #include "model/FileTree.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
@@ -216,8 +217,15 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     // Every file of the original, byte for byte (the copy's model may add files of its own as it loads).
     const auto original = folderContents(projectFolder("Walk"));
     const auto copied = folderContents(projectFolder("Walkcopy2"));
-    for (auto it = original.constBegin(); it != original.constEnd(); ++it)
+    for (auto it = original.constBegin(); it != original.constEnd(); ++it) {
         EXPECT_TRUE(copied.value(it.key()) == it.value()) << qPrintable(it.key());
+        // A picture keeps its time too: a page's images are told from its layers by their times.
+        if (it.key().endsWith(".png")) {
+            EXPECT_EQ(DerivedFiles::modified(projectFolder("Walkcopy2") + "/" + it.key()),
+                      DerivedFiles::modified(projectFolder("Walk") + "/" + it.key()))
+                << qPrintable(it.key());
+        }
+    }
     const auto copy = model().projectDataModelWithIndex(2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->curProjectName(), "Walkcopy2");

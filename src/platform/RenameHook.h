@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// For tests that end the process between two renames of one change: the writers that rename a change's files
+// into place one after another (a store, the undo or redo of a drawing) call renamed() after each of them. Set
+// only while no such writer runs.
+class RenameHook {
+public:
+    RenameHook() = delete;
+
+    using Hook = std::function<void(const QString& path)>;
+    // Empty for none.
+    static void set(Hook hook);
+    // Runs the hook, when one is set, with the path a file was just renamed to.
+    static void renamed(const QString& path);
+};
