@@ -67,6 +67,21 @@ void useTemporaryLibrary()
     (void)ready;
 }
 
+// Pages with distinct lays and icons, none of their files written.
+std::shared_ptr<ProjectDataModel> projectOfBlankPages(const QString& name, qint64 pageCount)
+{
+    auto model = ProjectDataModel::initWithProjectName(name);
+    QList<PageInfo> pages;
+    for (qint64 i = 0; i < pageCount; ++i) {
+        PageInfo page;
+        page.laysArray = {UniqueName::next(), UniqueName::next()};
+        page.iconName = UniqueName::next();
+        pages.append(page);
+    }
+    model->setImagesArray(pages);
+    return model;
+}
+
 // One project per page count for the whole run: pages with distinct lays and icons, two of them drawn.
 ProjectDataModel& largeProject(qint64 pageCount)
 {
@@ -74,15 +89,7 @@ ProjectDataModel& largeProject(qint64 pageCount)
     std::shared_ptr<ProjectDataModel>& model = models[pageCount];
     if (!model) {
         useTemporaryLibrary();
-        model = ProjectDataModel::initWithProjectName(QStringLiteral("Large%1").arg(pageCount));
-        QList<PageInfo> pages;
-        for (qint64 i = 0; i < pageCount; ++i) {
-            PageInfo page;
-            page.laysArray = {UniqueName::next(), UniqueName::next()};
-            page.iconName = UniqueName::next();
-            pages.append(page);
-        }
-        model->setImagesArray(pages);
+        model = projectOfBlankPages(QStringLiteral("Large%1").arg(pageCount), pageCount);
         drawLaysOfPage(*model, middleOf(pageCount));
         drawLaysOfPage(*model, hiddenOf(pageCount));
         model->setLay(model->laysAtPage(hiddenOf(pageCount), false)->at(1), false);
@@ -244,15 +251,7 @@ void staleImagesLook(benchmark::State& state)
 {
     useTemporaryLibrary();
     const qint64 pageCount = state.range(0);
-    const auto model = ProjectDataModel::initWithProjectName(QStringLiteral("Drawn%1").arg(pageCount));
-    QList<PageInfo> pages;
-    for (qint64 i = 0; i < pageCount; ++i) {
-        PageInfo page;
-        page.laysArray = {UniqueName::next(), UniqueName::next()};
-        page.iconName = UniqueName::next();
-        pages.append(page);
-    }
-    model->setImagesArray(pages);
+    const auto model = projectOfBlankPages(QStringLiteral("Drawn%1").arg(pageCount), pageCount);
     QImage tiny(2, 2, QImage::Format_ARGB32_Premultiplied);
     tiny.fill(Qt::red);
     for (qint64 page = 1; page <= pageCount; ++page) {
