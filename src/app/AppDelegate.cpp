@@ -40,9 +40,13 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_picViewController(
           new PTPicManagerViewcontroller(model, undoManager, m_mainWindow->editor()->session(), m_picWindow))
     , m_projectSaver(new ProjectSaver(model, this))
-    , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
     , m_quitWaitLimit(WriteFailureReporter::kQuitWaitLimit)
 {
+    // The main window is the registry's from the start: an alert raised while the program starts belongs to it
+    // and shows with it, among them the failures of writes made before this (while the model was built), which
+    // the reporter hears as it is made.
+    WindowManager::sharedWindowManager().setWindow(m_mainWindow.get(), WindowIndexMain);
+    m_writeFailures = std::make_unique<WriteFailureReporter>(m_mainWindow.get());
     // Before the archive is made, the editor's pending change reaches the project's folder.
     m_projectSaver->setFlush([this](const std::shared_ptr<ProjectDataModel>& project) {
         return deskViewController()->saveDataForProjectFile(project);
@@ -61,9 +65,6 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
             LXNotificationNames::post(LXNotificationNames::kCloseApp, this);
     });
     m_mainWindow->installEventFilter(this);
-    // The main window is the registry's from the start: an alert raised while the program starts belongs to it
-    // and shows with it.
-    WindowManager::sharedWindowManager().setWindow(m_mainWindow.get(), WindowIndexMain);
 }
 
 AppDelegate::~AppDelegate() = default;
