@@ -48,8 +48,7 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     });
     connectMenu();
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
-        for (const ProjectFileOpener::Result& result : results)
-            alertRefusal(result);
+        refusals().add(results);
         postFileManagerNeedUpdataNotificaton();
     });
 }
