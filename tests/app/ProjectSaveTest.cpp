@@ -334,8 +334,13 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTo
     EXPECT_EQ(reread->imageCount(), 2) << "what is stored: both pages";
     EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
         << "the stroke that was not stored is not in the file";
-    // What the file lacks, in the save's own alert (the failed store has its own).
-    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));
+    // What the file lacks, in the save's own alert (the failed store has its own, told one after the other).
+    ASSERT_TRUE(waitUntil([&] {
+        if (alertButtonNaming(QStringLiteral("Not in it: the newest drawing")))
+            return true;
+        closeAlertNaming(project->curProjectName());
+        return false;
+    }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Not in it: the newest drawing")));
     closeAlertNaming(project->curProjectName());
 
