@@ -18,6 +18,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,7 +60,11 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     m_picWindow->setViewcontroller(m_picViewController);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // A quit that did not come through quitApplication (the last window closed) takes the way out here.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_left)
+            applicationWillTerminate();
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_servicesStarted)
@@ -165,8 +171,26 @@ void AppDelegate::setIsPicManagerShown(bool shown)
     deskViewController()->saveData();
 }
 
+void AppDelegate::quitApplication()
+{
+    if (m_leaving && !m_left) {
+        // Asked again while the way out runs: its wait ends now, and the first request quits.
+        m_writeFailures->cutWait();
+        return;
+    }
+    if (!m_leaving) {
+        m_leaving = true;
+        applicationWillTerminate();
+        m_left = true;
+    }
+    QCoreApplication::quit();
+}
+
 void AppDelegate::applicationWillTerminate()
 {
+    // The whole way out is held to the limit, however long the saving before the report took, with a reserve
+    // for what the program does once the report is over.
+    const QDeadlineTimer deadline(m_quitWaitLimit - WriteFailureReporter::kQuitEndReserve);
     m_projectSaver->runPendingSave();
     m_projectSaver->waitForSaves();
     DesktopViewController* editor = deskViewController();
@@ -174,5 +198,5 @@ void AppDelegate::applicationWillTerminate()
     editor->waitForStores();
     m_model.waitForLibraries();
     m_model.saveData();
-    m_writeFailures->reportBeforeQuit(m_quitWaitLimit);
+    m_writeFailures->reportBeforeQuit(deadline);
 }

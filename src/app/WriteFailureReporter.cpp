@@ -137,6 +137,7 @@ void WriteFailureReporter::reportBeforeQuit(QDeadlineTimer deadline)
     limitTimer.setSingleShot(true);
     connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &WriteFailureReporter::allTold, &loop, &QEventLoop::quit);
+    connect(this, &WriteFailureReporter::waitCut, &loop, &QEventLoop::quit);
     limitTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
     if (!deadline.hasExpired())
         loop.exec();

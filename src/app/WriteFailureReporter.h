@@ -48,6 +48,8 @@ public:
     // returns once the user has closed the alerts, or at `deadline` (at once when nothing failed). A failure
     // the user had not closed by then is written to the standard error.
     void reportBeforeQuit(QDeadlineTimer deadline = QDeadlineTimer(kQuitWaitLimit - kQuitEndReserve));
+    // Ends the wait of reportBeforeQuit at once, as its deadline would.
+    void cutWait() { Q_EMIT waitCut(); }
     // Alerts of this reporter are on screen or waiting for their turn.
     bool isTelling() const { return !m_told.isEmpty(); }
 
@@ -59,6 +61,7 @@ public:
 Q_SIGNALS:
     // The last alert was closed and none waits.
     void allTold();
+    void waitCut();
 
 private:
     struct Told {
