@@ -133,6 +133,12 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized() &&
         m_servicesStarted)
         LXNotificationNames::post(LXNotificationNames::kApplicationDidHide, this);
+    // Closing the editor's window ends the program: it takes the way out of Quit, with the window still up.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close && !m_leaving) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, &AppDelegate::quitApplication, Qt::QueuedConnection);
+        return true;
+    }
     return RemoteAppDelegate::eventFilter(watched, event);
 }
 

@@ -44,7 +44,7 @@ public:
     // saves. Project files are not otherwise written. A write that failed on the way is told before the
     // application goes.
     virtual void applicationWillTerminate();
-    // The Quit command and a termination signal: the way out runs while the windows still show, so that the
+    // The Quit command, a termination signal and a close of the editor's window: the way out runs while the windows still show, so that the
     // alert of what could not be saved is seen over the window it speaks for, and then the application quits
     // (a quit closes every window first). Asked again while the way out waits for the person to read that
     // alert, the application ends at once, what was not read going to the standard error.

@@ -292,8 +292,8 @@ TEST_F(WriteFailureTest, AQuitThatCannotSaveEndsAfterItsWaitOnceTheAlertHasToldI
     EXPECT_EQ(alertButtonNaming(QStringLiteral("could not be saved")), nullptr) << "it ended with the wait";
 }
 
-// A termination signal on a disk that stays full, as the program wires it: the way out runs with the window
-// still on screen, so the alert of what it could not save shows over the window and a person can answer it,
+// A termination signal on a disk that stays full, as the program wires it, or a close of the window: the way
+// out runs with the window still on screen, so the alert of what it could not save shows over the window and a person can answer it,
 // and then the program ends. Left open past the wait (no time at all here), the alerts are cancelled and
 // what they said goes to the standard error, the failed store of the stroke whose alert nobody answered with
 // the rest.
@@ -301,8 +301,13 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
 {
     const struct {
         const char* label;
+        std::function<void(QWidget* window)> end;
         bool answered;
-    } cases[] = {{"the person answers", true}, {"nobody answers", false}};
+    } cases[] = {
+        {"a signal, the person answers", [](QWidget*) { std::raise(SIGTERM); }, true},
+        {"a signal, nobody answers", [](QWidget*) { std::raise(SIGTERM); }, false},
+        {"the window manager closes the window", [](QWidget* window) { window->windowHandle()->close(); }, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         launch();
@@ -338,7 +343,7 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
                 ASSERT_TRUE(closeAlertNaming(project));
                 person.start(10);
             }
-            QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+            QTimer::singleShot(0, [&] { c.end(delegate->mainWindow()); });
             EXPECT_EQ(QApplication::exec(), 0);
         }
         const QString said = errors.take();
