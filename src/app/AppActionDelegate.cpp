@@ -48,8 +48,7 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     });
     connectMenu();
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
-        for (const ProjectFileOpener::Result& result : results)
-            alertRefusal(result);
+        refusals().add(results);
         postFileManagerNeedUpdataNotificaton();
     });
 }
@@ -65,7 +64,7 @@ void AppActionDelegate::applicationDidFinishLaunching()
 void AppActionDelegate::connectMenu()
 {
     onTriggered(PTMenuUpdate::menuItemWithTag(MenuTagApp, 0), this,
-                [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+                [this] { QMetaObject::invokeMethod(this, &AppDelegate::quitApplication, Qt::QueuedConnection); });
     onTriggered(PTMenuUpdate::projectMenuItemWithTag(1), this, [this] { openDocument(); });
     onTriggered(PTMenuUpdate::projectMenuItemWithTag(2), this, [this] { newDocument(); });
     onTriggered(PTMenuUpdate::projectMenuItemWithTag(3), this, [this] { saveDocument(); });

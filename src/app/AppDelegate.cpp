@@ -18,6 +18,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,9 +42,13 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     , m_picViewController(
           new PTPicManagerViewcontroller(model, undoManager, m_mainWindow->editor()->session(), m_picWindow))
     , m_projectSaver(new ProjectSaver(model, this))
-    , m_writeFailures(std::make_unique<WriteFailureReporter>(m_mainWindow.get()))
     , m_quitWaitLimit(WriteFailureReporter::kQuitWaitLimit)
 {
+    // The main window is the registry's from the start: an alert raised while the program starts belongs to it
+    // and shows with it, among them the failures of writes made before this (while the model was built), which
+    // the reporter hears as it is made.
+    WindowManager::sharedWindowManager().setWindow(m_mainWindow.get(), WindowIndexMain);
+    m_writeFailures = std::make_unique<WriteFailureReporter>(m_mainWindow.get());
     // Before the archive is made, the editor's pending change reaches the project's folder.
     m_projectSaver->setFlush([this](const std::shared_ptr<ProjectDataModel>& project) {
         return deskViewController()->saveDataForProjectFile(project);
@@ -54,12 +60,13 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     m_picWindow->setViewcontroller(m_picViewController);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // A quit that did not come through quitApplication (the last window closed) takes the way out here.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_left)
+            applicationWillTerminate();
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
     m_mainWindow->installEventFilter(this);
-    // The main window is the registry's from the start: an alert raised while the program starts belongs to it
-    // and shows with it.
-    WindowManager::sharedWindowManager().setWindow(m_mainWindow.get(), WindowIndexMain);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -123,6 +130,12 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_mainWindow.get() && event->type() == QEvent::WindowStateChange && m_mainWindow->isMinimized() &&
         m_servicesStarted)
         LXNotificationNames::post(LXNotificationNames::kApplicationDidHide, this);
+    // Closing the editor's window ends the program: it takes the way out of Quit, with the window still up.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close && !m_leaving) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, &AppDelegate::quitApplication, Qt::QueuedConnection);
+        return true;
+    }
     return RemoteAppDelegate::eventFilter(watched, event);
 }
 
@@ -161,8 +174,26 @@ void AppDelegate::setIsPicManagerShown(bool shown)
     deskViewController()->saveData();
 }
 
+void AppDelegate::quitApplication()
+{
+    if (m_leaving && !m_left) {
+        // Asked again while the way out runs: its wait ends now, and the first request quits.
+        m_writeFailures->cutWait();
+        return;
+    }
+    if (!m_leaving) {
+        m_leaving = true;
+        applicationWillTerminate();
+        m_left = true;
+    }
+    QCoreApplication::quit();
+}
+
 void AppDelegate::applicationWillTerminate()
 {
+    // The whole way out is held to the limit, however long the saving before the report took, with a reserve
+    // for what the program does once the report is over.
+    const QDeadlineTimer deadline(m_quitWaitLimit - WriteFailureReporter::kQuitEndReserve);
     m_projectSaver->runPendingSave();
     m_projectSaver->waitForSaves();
     DesktopViewController* editor = deskViewController();
@@ -170,5 +201,5 @@ void AppDelegate::applicationWillTerminate()
     editor->waitForStores();
     m_model.waitForLibraries();
     m_model.saveData();
-    m_writeFailures->reportBeforeQuit(m_quitWaitLimit);
+    m_writeFailures->reportBeforeQuit(deadline);
 }

@@ -44,8 +44,13 @@ public:
     // saves. Project files are not otherwise written. A write that failed on the way is told before the
     // application goes.
     virtual void applicationWillTerminate();
-    // How long the way out waits for the person to close an alert that tells what could not be saved, before
-    // the program ends anyway (ten seconds).
+    // The Quit command, a termination signal and a close of the editor's window: the way out runs while the windows still show, so that the
+    // alert of what could not be saved is seen over the window it speaks for, and then the application quits
+    // (a quit closes every window first). Asked again while the way out waits for the person to read that
+    // alert, the application ends at once, what was not read going to the standard error.
+    void quitApplication();
+    // How long the way out may take, from its start, before the program ends without the person having closed
+    // the alert that tells what could not be saved (ten seconds).
     void setQuitWaitLimit(std::chrono::milliseconds limit) { m_quitWaitLimit = limit; }
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
@@ -82,4 +87,7 @@ private:
     std::unique_ptr<WriteFailureReporter> m_writeFailures;
     std::chrono::milliseconds m_quitWaitLimit;
     bool m_servicesStarted = false;
+    // quitApplication has begun the way out, and has ended it.
+    bool m_leaving = false;
+    bool m_left = false;
 };

@@ -15,6 +15,7 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     : AppDelegate(model, undoManager, parent)
     , m_router(router)
     , m_opener(model)
+    , m_refusals(mainWindow(), [this] { return !m_opener.isIdle() || (m_router && !m_router->pendingPaths().isEmpty()); })
 {
     connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
     connect(&m_opener, &ProjectFileOpener::openingPageRead, this, [this](const QImage& page, const QString& name) {
@@ -64,7 +65,7 @@ void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result
         // The project that was current before is shown again, as it was.
         if (desk)
             desk->endOpeningPage();
-        alertRefusal(result);
+        m_refusals.add({result});
         return;
     }
     // The canvas comes back, and the editor stores its pending change and binds the project that is now
@@ -75,6 +76,8 @@ void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result
     postFileManagerNeedUpdataNotificaton();
     if (result.outcome == ProjectFileOpener::Outcome::OpenedRenamed)
         alert(result.message, QStringLiteral("ProjectOpenedAsTitle"));
+    // The files refused before this one are told once the last file on its way is handled.
+    m_refusals.tellWhenQuiet();
 }
 
 void AppNotificationDelegate::postFileManagerNeedUpdataNotificaton()
@@ -131,14 +134,6 @@ void AppNotificationDelegate::changePicManager()
 void AppNotificationDelegate::windowDidZoom()
 {
     deskViewController()->needUpdateDrawView();
-}
-
-void AppNotificationDelegate::alertRefusal(const ProjectFileOpener::Result& result)
-{
-    if (result.outcome == ProjectFileOpener::Outcome::RefusedName)
-        alert(result.message, QStringLiteral("Error"));
-    else if (result.outcome == ProjectFileOpener::Outcome::Failed)
-        alert(result.message);
 }
 
 void AppNotificationDelegate::alert(const QString& message, const QString& titleKey)

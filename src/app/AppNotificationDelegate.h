@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ProjectFileOpener.h"
+#include "app/RefusalReport.h"
 #include "sharing/YoutubeWindow.h"
 
 #include <QPointer>
@@ -27,7 +28,8 @@ public:
     void applicationDidFinishLaunching() override;
 
     // "DocumentOpenNotification": makes the file's project current, opening it first (on a worker) when the
-    // list lacks it; a refused name or a file that does not open is told in an alert.
+    // list lacks it; a refused name or a file that does not open is told in an alert, together with the other
+    // files refused while more were on their way.
     void addURL(const Notification& notice);
     // Asks the project manager to reload its cards (from any thread).
     static void postFileManagerNeedUpdataNotificaton();
@@ -50,8 +52,8 @@ public:
 protected:
     // Tells the user in the application's alert, over the editor's window.
     void alert(const QString& message, const QString& titleKey = QStringLiteral("Warning"));
-    // Tells a refusal, under the title the project strip gives a refused name; nothing for other outcomes.
-    void alertRefusal(const ProjectFileOpener::Result& result);
+    // Where the files that were not opened are told.
+    RefusalReport& refusals() { return m_refusals; }
 
 private:
     // A file from outside is handled: the editor binds the project now current, the strip reloads.
@@ -60,4 +62,5 @@ private:
     QPointer<DocumentOpenRouter> m_router;
     QPointer<YoutubeWindow> m_youtubeWindow;  // a tool window of the main window, which owns it
     ProjectFileOpener m_opener;
+    RefusalReport m_refusals;
 };

@@ -73,7 +73,7 @@ void ProjectFileOpener::append(const QStringList& paths)
     // new name both come in, the second under a name of its own.
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (listedIndex(QString(), nameOfFile(paths.at(i))) >= 0) {
-            batch->results[i] = {Outcome::Skipped, {}};
+            batch->results[i] = {Outcome::Skipped, {}, {}};
             continue;
         }
         ++batch->remaining;
@@ -93,7 +93,7 @@ void ProjectFileOpener::next()
         m_jobs.pop_front();
         if (job.makeCurrent && job.path.isEmpty()) {
             m_model.createProject(PTDataModel::kDefaultProjectName, std::nullopt);
-            report(job, {Outcome::Created, {}});
+            report(job, {Outcome::Created, {}, {}});
             continue;
         }
         const QString base = nameOfFile(job.path);
@@ -102,14 +102,14 @@ void ProjectFileOpener::next()
             // row is read once. A listed project that only shares the file's name is another project.
             if (const qint64 index = listedIndex(job.path, base, false); index >= 0) {
                 m_model.setDocumentCurrentIndex(index);
-                report(job, {Outcome::Listed, {}});
+                report(job, {Outcome::Listed, {}, {}});
                 continue;
             }
         }
         if (job.path.isEmpty() || !SafePath::isSafeComponent(base)) {
             QString message = LocalizedString(QStringLiteral("ProjectNameInvalidAlertFormat"));
             message.replace(QStringLiteral("%@"), QFileInfo(job.path).fileName());
-            report(job, {Outcome::RefusedName, message});
+            report(job, {Outcome::RefusedName, message, {}});
             continue;
         }
         // A name no listed project and no folder has, so nothing is unpacked over another project's files.
@@ -143,17 +143,17 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
 {
     m_busy = false;
     const QString file = QFileInfo(job.path).fileName();
-    Result result{Outcome::Opened, {}};
+    Result result{Outcome::Opened, {}, {}};
     if (!project) {
-        result = {Outcome::Failed, QStringLiteral("\"%1\" cannot be opened. %2").arg(file, error)};
+        result = {Outcome::Failed, QStringLiteral("\"%1\" cannot be opened. %2").arg(file, error), {}};
     } else if (!m_model.appendProject(project, job.path)) {
-        result = {Outcome::Failed, QStringLiteral("The project \"%1\" cannot be added to the list.").arg(name)};
+        result = {Outcome::Failed, QStringLiteral("The project \"%1\" cannot be added to the list.").arg(name), {}};
     } else {
         if (job.makeCurrent)
             m_model.setDocumentCurrentIndex(m_model.indexWithProjectModel(project));
         if (job.makeCurrent && name != nameOfFile(job.path)) {
             result = {Outcome::OpenedRenamed, LocalizedString(QStringLiteral("ProjectOpenedAsFormat"))
-                                                  .arg(file, name, nameOfFile(job.path))};
+                                                  .arg(file, name, nameOfFile(job.path)), {}};
         }
         // Everything is written again as after any change of the list, on the worker: that is a property
         // list per listed project, each waiting for the disk (and for a project file being saved from its
@@ -166,8 +166,9 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
         ActivityView::stopAnimation();
 }
 
-void ProjectFileOpener::report(const Job& job, const Result& result)
+void ProjectFileOpener::report(const Job& job, Result result)
 {
+    result.file = job.path;
     if (!job.batch) {
         Q_EMIT opened(result);
         return;

@@ -46,6 +46,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString message;  // why, for the refusals; the name taken, for a file opened under a name of its own
+        QString file;     // the path asked for (empty for a new empty project)
     };
 
     // What unpacks and reads a file on the worker: ProjectDataModel::initWithPTFilePath unless a test
@@ -93,7 +94,7 @@ private:
     qint64 listedIndex(const QString& path, const QString& name, bool byName = true) const;
     void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
                 const QString& error);
-    void report(const Job& job, const Result& result);
+    void report(const Job& job, Result result);
 
     PTDataModel& m_model;
     Reader m_reader;

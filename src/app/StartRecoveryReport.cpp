@@ -28,12 +28,26 @@ QString StartRecoveryReport::message(const PTDataModel::StartReport& report)
     return text;
 }
 
+QString StartRecoveryReport::missingFilesMessage(const PTDataModel::StartReport& report)
+{
+    return report.missingFiles.join(QStringLiteral("\n\n"));
+}
+
 void StartRecoveryReport::tell(PTDataModel& model, QWidget* window)
 {
     const PTDataModel::StartReport report = model.takeStartReport();
-    if (report.isEmpty())
-        return;
-    AlertView::alertViewWithTitle(LocalizedString(QStringLiteral("RecoveredTitle")), message(report),
-                                  LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
-        ->showOverWindow(window);
+    const struct {
+        const char* titleKey;
+        QString message;
+    } alerts[] = {
+        {"RecoveredTitle", message(report)},
+        {"MissingProjectFileTitle", missingFilesMessage(report)},
+    };
+    for (const auto& alert : alerts) {
+        if (alert.message.isEmpty())
+            continue;
+        AlertView::alertViewWithTitle(LocalizedString(QString::fromLatin1(alert.titleKey)), alert.message,
+                                      LocalizedString(QStringLiteral("OK")), QString(), nullptr, {})
+            ->showOverWindow(window);
+    }
 }

@@ -7,13 +7,16 @@
 class QWidget;
 
 // Tells the person at the desk, once, what the start had to rebuild from the folders on disk and what it kept
-// aside, in one alert over the window it speaks for. Main thread.
+// aside, in one alert over the window it speaks for; and, in an alert of its own, the listed projects whose
+// project file is not where it was, which is no damage. Main thread.
 class StartRecoveryReport {
 public:
     StartRecoveryReport() = delete;
 
     // The alert's message: what was rebuilt, then what was set aside, one line each.
     static QString message(const PTDataModel::StartReport& report);
+    // The message of the alert of project files not found.
+    static QString missingFilesMessage(const PTDataModel::StartReport& report);
     // Takes the model's report and shows it; nothing when there is nothing to tell.
     static void tell(PTDataModel& model, QWidget* window);
 };

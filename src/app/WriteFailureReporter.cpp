@@ -1,5 +1,6 @@
 #include "app/WriteFailureReporter.h"
 
+#include "panels/AlertQueue.h"
 #include "panels/AlertView.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
@@ -40,27 +41,38 @@ QString subjectOf(const QString& path)
 
 WriteFailureReporter::WriteFailureReporter(QWidget* window, QObject* parent) : QObject(parent), m_window(window)
 {
+    // Failures of writes made before this (while the model was built) were kept for the first observer.
     NotificationCenter::defaultCenter().addObserver(kFileWriteFailedNotification, this,
                                                     [this](const Notification& notice) { fileWriteFailed(notice); });
 }
 
 WriteFailureReporter::~WriteFailureReporter()
 {
-    if (m_shown)
-        disconnect(m_shown.get(), nullptr, this, nullptr);
+    for (const Told& told : std::as_const(m_told))
+        disconnect(told.alert.get(), nullptr, this, nullptr);
 }
 
 QString WriteFailureReporter::messageFor(const QString& path, AtomicFile::Failure failure, const QString& reason)
 {
-    const QString subject = subjectOf(path);
+    return messageFor(QStringList{subjectOf(path)}, failure, reason);
+}
+
+QString WriteFailureReporter::messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason)
+{
+    const QString subject = subjects.size() == 1 ? subjects.constFirst() : LocalizedString(QStringLiteral("WriteFailedSeveral"));
+    QString message;
     switch (failure) {
-    case AtomicFile::Failure::NoSpace: return formatted("WriteFailedNoSpaceFormat", subject);
-    case AtomicFile::Failure::NoPermission: return formatted("WriteFailedNoPermissionFormat", subject);
-    case AtomicFile::Failure::ReadOnly: return formatted("WriteFailedReadOnlyFormat", subject);
+    case AtomicFile::Failure::NoSpace: message = formatted("WriteFailedNoSpaceFormat", subject); break;
+    case AtomicFile::Failure::NoPermission: message = formatted("WriteFailedNoPermissionFormat", subject); break;
+    case AtomicFile::Failure::ReadOnly: message = formatted("WriteFailedReadOnlyFormat", subject); break;
     case AtomicFile::Failure::None:
-    case AtomicFile::Failure::Other: break;
+    case AtomicFile::Failure::Other: message = formatted("WriteFailedOtherFormat", subject) + QLatin1Char(' ') + reason; break;
     }
-    return formatted("WriteFailedOtherFormat", subject) + QLatin1Char(' ') + reason;
+    if (subjects.size() > 1) {
+        for (const QString& each : subjects)
+            message += QStringLiteral("\n\u2022 ") + each;
+    }
+    return message;
 }
 
 QString WriteFailureReporter::keyOf(const QString& message, const QString& path)
@@ -69,42 +81,55 @@ QString WriteFailureReporter::keyOf(const QString& message, const QString& path)
                           : QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
 }
 
+bool WriteFailureReporter::isTold(const QString& key) const
+{
+    return std::any_of(m_told.cbegin(), m_told.cend(), [&key](const Told& told) { return told.keys.contains(key); });
+}
+
 void WriteFailureReporter::tell(const QString& title, const QString& message, const QString& path)
 {
     const QString key = keyOf(message, path);
-    const auto sameFile = [&key](const Failure& failure) { return failure.key == key; };
-    if ((m_shown && sameFile(m_shownFailure)) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), sameFile))
-        return;
-    m_waiting.append({title, message, key});
-    if (!m_shown)
-        showNext();
+    if (!isTold(key))
+        show(title, {nullptr, message, {key}, std::nullopt, QString(), {}});
 }
 
-void WriteFailureReporter::showNext()
+void WriteFailureReporter::show(const QString& title, Told told)
 {
-    if (m_waiting.isEmpty())
-        return;
-    m_shownFailure = m_waiting.takeFirst();
-    m_shown = AlertView::alertViewWithTitle(m_shownFailure.title, m_shownFailure.message,
-                                            LocalizedString(QStringLiteral("OK")), QString(), nullptr, {});
-    // The next failure shows once this one is closed; the alert is let go of only after its close is over.
-    connect(m_shown.get(), &AlertView::closed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            m_shown.reset();
-            showNext();
-            if (!m_shown)
-                Q_EMIT allTold();
-        });
-    });
-    m_shown->showOverWindow(m_window);
+    told.alert =
+        AlertView::alertViewWithTitle(title, told.message, LocalizedString(QStringLiteral("OK")), QString(), nullptr, {});
+    const std::shared_ptr<AlertView> alert = told.alert;
+    m_told.append(std::move(told));
+    connect(alert.get(), &AlertView::closed, this, [this, shown = alert.get()] { closed(shown); });
+    alert->showOverWindow(m_window);
 }
 
-void WriteFailureReporter::reportBeforeQuit(std::chrono::milliseconds limit)
+void WriteFailureReporter::closed(const AlertView* alert)
+{
+    m_told.removeIf([alert](const Told& told) { return told.alert.get() == alert; });
+    if (m_told.isEmpty())
+        Q_EMIT allTold();
+}
+
+QList<const QWidget*> WriteFailureReporter::alertWindows() const
+{
+    QList<const QWidget*> windows;
+    for (const Told& told : m_told)
+        windows.append(told.alert->window());
+    return windows;
+}
+
+void WriteFailureReporter::cancelOtherQuestions()
+{
+    AlertQueue::of(m_window).cancelAllBut(alertWindows());
+}
+
+void WriteFailureReporter::reportBeforeQuit(QDeadlineTimer deadline)
 {
     // Failures of the store worker arrive queued; the event loop that would deliver them is ending.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (!m_shown)
+    if (m_told.isEmpty())
         return;
+    cancelOtherQuestions();
     // The person closes the alerts one after the other, or the program ends without them: a session that
     // ends the program waits for it only so long.
     QEventLoop loop;
@@ -112,25 +137,42 @@ void WriteFailureReporter::reportBeforeQuit(std::chrono::milliseconds limit)
     limitTimer.setSingleShot(true);
     connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &WriteFailureReporter::allTold, &loop, &QEventLoop::quit);
-    limitTimer.start(limit);
-    loop.exec();
-    if (!m_shown)
+    connect(this, &WriteFailureReporter::waitCut, &loop, &QEventLoop::quit);
+    limitTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
+    if (!deadline.hasExpired())
+        loop.exec();
+    if (m_told.isEmpty())
         return;
-    std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(m_shownFailure.message));
-    for (const Failure& failure : std::as_const(m_waiting))
-        std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(failure.message));
-    m_waiting.clear();
-    disconnect(m_shown.get(), nullptr, this, nullptr);
-    const std::shared_ptr<AlertView> shown = std::exchange(m_shown, nullptr);
-    shown->cancel(shown->cancelBtn());
+    const QList<Told> untold = std::exchange(m_told, {});
+    for (const Told& told : untold) {
+        std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(told.message));
+        disconnect(told.alert.get(), nullptr, this, nullptr);
+        told.alert->cancel(told.alert->cancelBtn());
+    }
 }
 
 void WriteFailureReporter::fileWriteFailed(const Notification& notice)
 {
     const QVariantMap info = notice.userInfo;
     const QString path = info.value(QStringLiteral("Path")).toString();
-    tell(LocalizedString(QStringLiteral("WriteFailedTitle")),
-         messageFor(path, static_cast<AtomicFile::Failure>(info.value(QStringLiteral("Failure")).toInt()),
-                    info.value(QStringLiteral("Reason")).toString()),
-         path);
+    const auto failure = static_cast<AtomicFile::Failure>(info.value(QStringLiteral("Failure")).toInt());
+    const QString reason = info.value(QStringLiteral("Reason")).toString();
+    const QString named = info.value(QStringLiteral("Subject")).toString();
+    const QString subject = named.isEmpty() ? subjectOf(path) : named;
+    const QString key = keyOf(subject, path);
+    if (isTold(key))
+        return;
+    // Joins an alert of the same cause that has not shown yet, which then names both.
+    for (Told& told : m_told) {
+        const bool sameCause = told.failure == failure && (failure != AtomicFile::Failure::Other || told.reason == reason);
+        if (!sameCause || told.alert->view() || !told.alert->isPresented())
+            continue;
+        told.keys.append(key);
+        told.subjects.append(subject);
+        told.message = messageFor(told.subjects, failure, reason);
+        told.alert->setMessage(told.message);
+        return;
+    }
+    show(LocalizedString(QStringLiteral("WriteFailedTitle")),
+         {nullptr, messageFor(QStringList{subject}, failure, reason), {key}, failure, reason, {subject}});
 }

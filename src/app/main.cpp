@@ -150,14 +150,15 @@ int main(int argc, char** argv)
     if (alone)
         SafeZipExtractor::removeLeftovers(AppPaths::projectsDir());
 
-    // A termination signal ends the loop like Quit, so the delegate's saving runs.
+    // A termination signal takes the way out of the Quit command, so the delegate's saving runs.
     TerminationSignals terminations;
     if (!terminations.isInstalled())
         std::fputs("peltra: a termination signal will end the program without saving\n", stderr);
-    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
 
     // The application-wide model loads the project list, the libraries and the preferences first.
     AppActionDelegate delegate(PTDataModel::sharedModel(), PTUndoManager::sharedManager(), &router);
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &delegate,
+                     &AppDelegate::quitApplication);
     setWindowIcon();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

@@ -334,6 +334,8 @@ void ModelViewController::openDeleteChooser(DeleteAlertAction preferred)
     sheet->setGeometry(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()));
     sheet->setBackdrop(desk->grab(QRect(overlay->mapTo(desk, QPoint(0, 0)), overlay->size())).toImage());
     m_deleteSheet = sheet;
+    // It asks about the project shown: opening another one takes the question away.
+    sheet->setAbout(m_prjModel.get());
     // Closed by the window manager, the chooser is cancelled and can be opened again.
     connect(sheet, &SheetWindow::cancelRequested, this, &ModelViewController::closeDeleteChooser);
     m_deleteChooser =
@@ -384,6 +386,7 @@ void ModelViewController::deleteAlertViewDidSelectAction(DeleteAlertView*, Delet
                 if (canvas && editor && question.isAbout(editor->questionNow()))
                     canvas->clear();
             });
+        alert->setAbout(m_prjModel.get());
         alert->showOverWindow(desk);
         return;
     }
@@ -400,5 +403,6 @@ void ModelViewController::deleteAlertViewDidSelectAction(DeleteAlertView*, Delet
                     editor->deleteCurPaper();
             });
     }
+    m_deleteAlertView->setAbout(m_prjModel.get());
     m_deleteAlertView->showOverWindow(desk);
 }

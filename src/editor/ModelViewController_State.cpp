@@ -17,6 +17,7 @@
 #include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "panels/AlertQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/LayType.h"
@@ -69,6 +70,9 @@ QRectF frameOf(const QWidget* view)
 
 void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
 {
+    // A question about a page of the project left would act on nothing the user sees any more.
+    if (m_prjModel && m_prjModel != project && m_view)
+        AlertQueue::of(m_view->window()).cancelAbout(m_prjModel.get());
     m_prjModel = std::move(project);
     m_cuPage = -1;
     m_toPage = m_prjModel ? m_prjModel->imageCount() : 0;

@@ -684,6 +684,8 @@ void PTPicManagerViewcontroller::paperDelete()
             LocalizedString(QStringLiteral("Cancel")), LocalizedString(QStringLiteral("Delete")), this,
             [this](AlertView&) { deleteSelectPapers(); });
     }
+    // A question about the pages of the project shown, which goes when another one is opened.
+    m_alertView->setAbout(project().get());
     m_alertView->showOverWindow(m_view->window());
 }
 

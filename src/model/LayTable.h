@@ -30,6 +30,9 @@ public:
     void clear();
     QStringList keys() const;
 
+    // Shards shared between the two tables compare at once.
+    friend bool operator==(const LayTable&, const LayTable&) = default;
+
     template <typename Visit>  // Visit(const QString& name, const LayInfo& lay)
     void forEach(Visit visit) const
     {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,8 +38,10 @@ bool writeFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
 }
 
+// On false, errno is what the step that failed met.
 bool build(const QString& staged, const LibraryInstaller::Folder& folder)
 {
+    errno = 0;
     for (const LibraryInstaller::File& file : folder.files) {
         const QString target = QDir(staged).filePath(file.path);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -69,7 +73,7 @@ void removeLeftovers(const QString& parent, const QString& name)
 
 }  // namespace
 
-QStringList LibraryInstaller::install(const QList<Folder>& folders)
+QStringList LibraryInstaller::install(const QList<Folder>& folders, QHash<QString, int>* failures)
 {
     struct Staged {
         const Folder* folder;
@@ -81,13 +85,22 @@ QStringList LibraryInstaller::install(const QList<Folder>& folders)
     for (const Folder& folder : folders) {
         const QFileInfo destination(folder.destination);
         const QString parent = destination.absolutePath();
-        if (!QDir().mkpath(parent))
+        const auto failed = [&](int error) {
+            if (failures)
+                failures->insert(folder.destination, error);
+        };
+        errno = 0;
+        if (!QDir().mkpath(parent)) {
+            failed(errno);
             continue;
+        }
         removeLeftovers(parent, destination.fileName());
         const QString stagingName =
             QLatin1Char('.') + destination.fileName() + kStagingInfix + QStringLiteral("XXXXXX");
+        errno = 0;
         auto dir = std::make_unique<QTemporaryDir>(QDir(parent).filePath(stagingName));
         if (!dir->isValid() || !build(dir->path(), folder)) {
+            failed(errno);
             qWarning("LibraryInstaller: cannot build %s", qUtf8Printable(folder.destination));
             continue;
         }
@@ -98,7 +111,12 @@ QStringList LibraryInstaller::install(const QList<Folder>& folders)
     // looks whole and holds empty files. One syncfs per file system flushes the journal once.
     for (const QString& parent : parents) {
         if (!syncFolder(parent, ::syncfs)) {
+            const int error = errno;
             qWarning("LibraryInstaller: cannot sync %s", qUtf8Printable(parent));
+            for (const Staged& staged : built) {
+                if (failures)
+                    failures->insert(staged.folder->destination, error);
+            }
             return {};
         }
     }
@@ -107,7 +125,10 @@ QStringList LibraryInstaller::install(const QList<Folder>& folders)
     for (Staged& staged : built) {
         const QString& destination = staged.folder->destination;
         SafePath::removeRecursively(staged.parent, destination);
+        errno = 0;
         if (!QDir().rename(staged.dir->path(), destination)) {
+            if (failures)
+                failures->insert(destination, errno);
             qWarning("LibraryInstaller: cannot move %s into place", qUtf8Printable(destination));
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ public:
     LibraryInstaller() = delete;
 
     // Runs on any thread. Answers the destinations now in place; a folder that could not be built whole
-    // leaves its destination as it was and is not answered.
-    static QStringList install(const QList<Folder>& folders);
+    // leaves its destination as it was and is not answered. `failures`, when given, gets the error number each
+    // folder not built met (0 when the system named none), by destination.
+    static QStringList install(const QList<Folder>& folders, QHash<QString, int>* failures = nullptr);
 };

@@ -31,6 +31,8 @@ const QString kProjectsNameArrayKey = QStringLiteral("ProjectsNameArrayKey");
 const QString kAppVersionKey = QStringLiteral("AppVersion");
 // Ours: the built-in backgrounds' files are not all in place yet.
 const QString kBuiltInBackgroundsDueKey = QStringLiteral("BuiltInBackgroundsDue");
+// The listed project files found missing and told so (PTDataModel::StartReport).
+const QString kMissingFilesToldKey = QStringLiteral("MissingProjectFilesTold");
 
 struct SharedModel {
     QMutex mutex;
@@ -200,6 +202,7 @@ void PTDataModel::readDataFromPath(const QString& path)
     // folder names, and a name listed a second time (two models would write one folder), are dropped. The
     // index keeps designating the same project across the entries dropped before it.
     const qint64 storedCurrent = list.current;
+    const QStringList toldBefore = strings(m_defaults.arrayForKey(kMissingFilesToldKey));
     QSet<QString> seen;
     const auto listProject = [&](const QString& name, const QString& file) {
         ProjectDataModel::LoadResult result{};
@@ -222,12 +225,17 @@ void PTDataModel::readDataFromPath(const QString& path)
             if (fileThere || folderTaken(name)) {
                 listed = listProject(name, file);
                 // Its project file moved, was deleted or lies on a disk not mounted now: the project is what
-                // its working folder holds, and a Save writes the file again.
+                // its working folder holds, and a Save writes the file again. Nothing is damaged, and the user
+                // hears of it once, not at every start while the file stays away.
                 if (listed && !fileThere) {
-                    noteRecovered(QStringLiteral("\u201c%1\u201d stays in the list from its working folder: its "
-                                                 "project file \u201c%2\u201d is not there (moved, deleted, or on a "
-                                                 "disk not connected).")
-                                      .arg(name, file));
+                    if (!toldBefore.contains(file)) {
+                        noteMissingFile(QStringLiteral("\u201c%1\u201d stays in the list from its working folder: its "
+                                                       "project file \u201c%2\u201d is not there (moved, deleted, or "
+                                                       "on a disk not connected). Saving the project writes the file "
+                                                       "again.")
+                                            .arg(name, file));
+                    }
+                    m_missingFilesTold.append(file);
                 }
             } else {
                 noteSetAside(QStringLiteral("\u201c%1\u201d left the list: its project file \u201c%2\u201d is not "
@@ -268,6 +276,16 @@ void PTDataModel::saveDataToPath(const QString& path)
         m_defaults.setBool(kBuiltInBackgroundsDueKey, true);
     else
         m_defaults.removeObjectForKey(kBuiltInBackgroundsDueKey);
+    // A file saved again, or whose project left the list, is no longer one that was told missing.
+    QStringList told;
+    for (const QString& file : m_missingFilesTold) {
+        if (list.paths.contains(file) && !QFileInfo::exists(file))
+            told.append(file);
+    }
+    if (told.isEmpty())
+        m_defaults.removeObjectForKey(kMissingFilesToldKey);
+    else
+        m_defaults.setObject(kMissingFilesToldKey, variants(told));
 }
 
 bool PTDataModel::saveData()

@@ -8,6 +8,7 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -92,14 +93,16 @@ public:
     // not be installed is tried again at the next start.
     void waitForLibraries();
 
-    // What the start had to rebuild from the folders on disk (a damaged or lost list) and what it kept aside
-    // (copies of damaged files, projects whose file is gone), each a sentence for the user. Taking it empties
-    // it, so that it is told once.
+    // What the start had to rebuild from the folders on disk (a damaged or lost list), what it kept aside
+    // (copies of damaged files, projects whose file is gone) and the listed projects whose project file is
+    // not where it was, each a sentence for the user. Taking it empties it, so that it is told once. A
+    // project file found missing is told at the first start that finds it so, not again while it stays away.
     struct StartReport {
         QStringList recovered;
         QStringList setAside;
+        QStringList missingFiles;
 
-        bool isEmpty() const { return recovered.isEmpty() && setAside.isEmpty(); }
+        bool isEmpty() const { return recovered.isEmpty() && setAside.isEmpty() && missingFiles.isEmpty(); }
     };
     StartReport takeStartReport();
 
@@ -278,6 +281,7 @@ private:
     static QStringList projectFoldersOnDisk();
     void noteRecovered(const QString& sentence);
     void noteSetAside(const QString& sentence);
+    void noteMissingFile(const QString& sentence);
     // Tells what loading a project repaired or rebuilt.
     void reportProjectRecovery(const QString& name, const ProjectDataModel& project);
     // The version a start works from when the defaults do not say: the current one when the library already
@@ -314,10 +318,15 @@ private:
     QStringList m_backgroundDestinations;
     QString m_shapesDestination;
     QFuture<QStringList> m_install;
+    // The error number each folder the install could not build met, by destination.
+    std::shared_ptr<QHash<QString, int>> m_installFailures;
     std::unique_ptr<QFutureWatcher<QStringList>> m_installWatcher;
 
     QMutex m_reportMutex;
     StartReport m_startReport;
+    // The listed project files that were missing at a start and told so; saved with the defaults while they
+    // stay listed and away. Set while the model is made, read-only afterwards.
+    QStringList m_missingFilesTold;
 
     std::atomic<qint64> m_layPosition{0};
     std::atomic<qint64> m_version{0};

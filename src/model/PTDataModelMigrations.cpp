@@ -7,6 +7,8 @@
 #include "model/FileTree.h"
 
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/LocalizedString.h"
 #include "platform/SafePath.h"
 #include "platform/UserDefaults.h"
 
@@ -61,12 +63,14 @@ void PTDataModel::startLibraryInstall(const std::optional<LibraryInstaller::Fold
     if (m_backgroundDestinations.isEmpty() && !shapes)
         return;
     m_installing = true;
+    m_installFailures = std::make_shared<QHash<QString, int>>();
     // The library outlives the install: the model waits for it before it goes.
-    m_install = QtConcurrent::run([&library = std::as_const(m_backgrounds), backgrounds, shapes] {
+    m_install = QtConcurrent::run([&library = std::as_const(m_backgrounds), backgrounds, shapes,
+                                   failures = m_installFailures] {
         QList<LibraryInstaller::Folder> folders = backgrounds ? library.builtInFolders() : QList<LibraryInstaller::Folder>();
         if (shapes)
             folders.append(*shapes);
-        return LibraryInstaller::install(folders);
+        return LibraryInstaller::install(folders, failures.get());
     });
     m_installWatcher = std::make_unique<QFutureWatcher<QStringList>>();
     QObject::connect(m_installWatcher.get(), &QFutureWatcherBase::finished, [this] { waitForLibraries(); });
@@ -79,6 +83,17 @@ void PTDataModel::waitForLibraries()
         return;
     m_installing = false;
     const QStringList installed = m_install.result();
+    const QHash<QString, int> failures = *std::exchange(m_installFailures, nullptr);
+    // What is not installed is tried again at the next start; the user hears why it is missing now (a full
+    // disk), by the error the first folder not built met.
+    const auto tellFailed = [&failures](const QStringList& folders, const QString& subject) {
+        for (const QString& folder : folders) {
+            if (failures.contains(folder)) {
+                AtomicFile::tellFailure(folder, failures.value(folder), subject);
+                return;
+            }
+        }
+    };
     const QStringList backgrounds = std::exchange(m_backgroundDestinations, {});
     const auto isInstalled = [&installed](const QString& folder) { return installed.contains(folder); };
     const bool backgroundsInstalled =
@@ -86,10 +101,17 @@ void PTDataModel::waitForLibraries()
     if (backgroundsInstalled) {
         m_builtInBackgroundsDue = false;
         m_backgrounds.loadBackgrounds();
+    } else {
+        tellFailed(backgrounds, LocalizedString(QStringLiteral("WriteFailedBuiltInBackgrounds")));
     }
-    if (!m_shapesDestination.isEmpty() && installed.contains(std::exchange(m_shapesDestination, {})))
+    const QString shapes = std::exchange(m_shapesDestination, {});
+    if (!shapes.isEmpty() && installed.contains(shapes)) {
         m_stamps.shapesInstalled();  // which saves
-    else if (backgroundsInstalled)
+        return;
+    }
+    tellFailed({shapes}, LocalizedString(QStringLiteral("WriteFailedStampSetFormat"))
+                             .replace(QStringLiteral("%@"), QFileInfo(shapes).fileName()));
+    if (backgroundsInstalled)
         saveDefaults();
 }
 

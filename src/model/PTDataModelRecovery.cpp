@@ -33,6 +33,12 @@ void PTDataModel::noteSetAside(const QString& sentence)
     m_startReport.setAside.append(sentence);
 }
 
+void PTDataModel::noteMissingFile(const QString& sentence)
+{
+    const QMutexLocker lock(&m_reportMutex);
+    m_startReport.missingFiles.append(sentence);
+}
+
 QStringList PTDataModel::projectFoldersOnDisk()
 {
     const QString root = AppPaths::projectsDir();

@@ -99,8 +99,9 @@ public:
     ReadResult readData();
     // What the last load repaired or rebuilt; empty when the list read whole.
     std::optional<Recovery> recovery() const;
-    // Writes "Project.plist" atomically, now, and answers whether it was written. A write the worker is
-    // making is waited for; one still waiting for it is made by this one.
+    // Writes "Project.plist" atomically, now, and answers whether it holds the state: a list that holds it
+    // already (read, or written last) is not written again. A write the worker is making is waited for; one
+    // still waiting for it is made by this one.
     bool saveData();
     // Hands the write of "Project.plist" to the store worker and returns at once (page operations do so by
     // themselves). A model that no shared pointer owns writes at once.
@@ -401,11 +402,16 @@ private:
     void buildNewProjectLocked();
     void applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
+    // The state holds nothing that the list on disk lacks: what was read from it or last written to it.
+    bool isStateStoredLocked() const;
+    static bool sameState(const PlistState& a, const PlistState& b);
     // Writes the project list at `path` in its XML form, atomically: false, with the earlier file whole, when
     // it could not be written or a value has no such form.
     static bool writePlist(const QString& path, const PlistState& state);
     bool writeInTurn();
     bool writeWantedInTurn();
+    // writeInTurn, unless the list on disk holds the state already.
+    bool writeChangeInTurn();
     void writeWantedSave();
     void handBackWantedSave();
     void repairLocked();
@@ -453,6 +459,9 @@ private:
     QString m_greatestName;
     // What "Project.plist" holds; the store's worker writes a copy of it.
     PlistState m_plist;
+    // What the list on disk holds, as far as this model read or wrote it (the copy shares its containers);
+    // none until it read or wrote one.
+    std::optional<PlistState> m_storedPlist;
 };
 
 // Holds the model's lock for one change. Changes nest (a page operation calls others); the write of

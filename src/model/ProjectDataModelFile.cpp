@@ -196,6 +196,7 @@ bool ProjectDataModel::saveToFile(const QString& path, QString* error, const std
     // When the newest list cannot be stored, the one on disk still names only files that are there: the
     // files a change let go of leave only after a list without them is written.
     const WriteTurn turn(*this);
+    // A list the one on disk holds already is not written again, and leaves nothing out.
     if (!writeWantedInTurn()) {
         if (!listNotStored)
             return failed(error,

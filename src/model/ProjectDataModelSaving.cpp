@@ -2,7 +2,8 @@
 // Whole writes take the write turn; the state is copied under the model's lock in a moment and turned into
 // XML outside it. A write the worker finds no longer wanted (a whole save made it meanwhile) is skipped, and
 // one that finds the turn taken is handed back by the holder, so the worker never waits for a project file.
-// Until a write succeeds again after one failed, a project file writes the list itself before it is made.
+// Until a write succeeds again after one failed, a project file writes the list itself before it is made. No
+// write is made while the state is what the list on disk holds.
 
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
@@ -12,7 +13,7 @@
 bool ProjectDataModel::saveData()
 {
     const WriteTurn turn(*this);
-    return writeInTurn();
+    return writeChangeInTurn();
 }
 
 void ProjectDataModel::saveDataInBackground()
@@ -55,7 +56,7 @@ void ProjectDataModel::writeWantedSave()
     }
     const WriteTurn turn(*this, std::try_to_lock);
     if (turn.taken())
-        writeInTurn();
+        writeChangeInTurn();
 }
 
 void ProjectDataModel::handBackWantedSave()
@@ -75,6 +76,21 @@ bool ProjectDataModel::writeWantedInTurn()
         const Lock lock(m_mutex);
         if (!m_saveWanted && !m_lastWriteFailed)
             return true;
+    }
+    return writeChangeInTurn();
+}
+
+bool ProjectDataModel::writeChangeInTurn()
+{
+    {
+        // A state the list on disk holds already (nothing changed, or a change undone) is not written again:
+        // on a full disk that write would only fail, and tell of a change that is not there.
+        const Lock lock(m_mutex);
+        if (!m_saveBlocked && isStateStoredLocked()) {
+            m_saveWanted = false;
+            m_lastWriteFailed = false;
+            return true;
+        }
     }
     return writeInTurn();
 }
@@ -96,7 +112,9 @@ bool ProjectDataModel::writeInTurn()
     const bool written = !path.isEmpty() && writePlist(path, state);
     const Lock lock(m_mutex);
     m_lastWriteFailed = !written;
-    if (written)
+    if (written) {
+        m_storedPlist = state;
         removeUnusedFilesLocked(queuedUpTo, state);
+    }
     return written;
 }

@@ -92,6 +92,8 @@ ProjectDataModel::LoadResult ProjectDataModel::setCurProjectName(const QString& 
         m_saveBlocked = false;
         m_filesToRemove.clear();
         m_recovery.reset();
+        // Nothing of this folder's list is known to be on disk until it is read.
+        m_storedPlist.reset();
     }
     switch (readData()) {
     case ReadResult::Read:
@@ -193,6 +195,8 @@ ProjectDataModel::ReadResult ProjectDataModel::readData()
         applyPlistLocked(plist);
         if (!damaged.isEmpty())
             m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty()};
+        else
+            m_storedPlist = m_plist;
     }
     if (!damaged.isEmpty()) {
         QMap<QString, LayInfo> records;
@@ -272,6 +276,25 @@ ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
 {
     // Every container is shared, not copied: the copy costs the same for any number of pages.
     return m_plist;
+}
+
+bool ProjectDataModel::sameState(const PlistState& a, const PlistState& b)
+{
+    // Containers the two states still share compare at once. Lists of numbers element by element: Qt 6.4
+    // compares an empty one with memcmp on a null pointer.
+    return a.frameLayCount == b.frameLayCount && a.animationSpeed == b.animationSpeed && a.imagesArray == b.imagesArray
+        && std::equal(a.pageIds.cbegin(), a.pageIds.cend(), b.pageIds.cbegin(), b.pageIds.cend())
+        && a.markShift == b.markShift && a.temporarysArray == b.temporarysArray
+        && a.laysDictionary == b.laysDictionary && a.audioName == b.audioName
+        && a.curBackgroundName == b.curBackgroundName && a.curBackgroundColor == b.curBackgroundColor
+        && a.backgroundType == b.backgroundType && a.description == b.description && a.dataVersion == b.dataVersion
+        && a.dataType == b.dataType && a.backgroundEnabled == b.backgroundEnabled && a.extraKeys == b.extraKeys;
+}
+
+bool ProjectDataModel::isStateStoredLocked() const
+{
+    // A list taken away from under the model (deleted, or something else put in its place) holds nothing.
+    return m_storedPlist && sameState(m_plist, *m_storedPlist) && QFileInfo(plistFilePath()).isFile();
 }
 
 bool ProjectDataModel::writePlist(const QString& path, const PlistState& state)

@@ -105,6 +105,11 @@ bool AlertView::isShown() const
     return m_window && m_window->isVisible();
 }
 
+bool AlertView::isPresented() const
+{
+    return m_window && m_window->isPresented();
+}
+
 void AlertView::loadView()
 {
     using namespace AlertViewLayout;
@@ -183,13 +188,9 @@ void AlertView::present(QWidget* owner, std::optional<QPointF> centre)
         // Made anew also when the window it first spoke for went and took this one with it.
         m_window = new SheetWindow(owner);
         m_window->setAttribute(Qt::WA_TranslucentBackground);
-        loadView();
-        m_window->setFixedSize(m_view->size());
-        // Without a compositing window manager the transparent corners would show black; the shape keeps
-        // them out either way.
-        QPainterPath card;
-        card.addRoundedRect(QRectF(m_window->rect()), AlertViewLayout::kCornerRadius, AlertViewLayout::kCornerRadius);
-        m_window->setMask(QRegion(card.toFillPolygon().toPolygon()));
+        // The view is made as the alert first shows: an alert that waits for its turn shows the texts it has
+        // by then.
+        connect(m_window, &SheetWindow::aboutToShow, this, &AlertView::load);
         connect(m_window, &SheetWindow::defaultRequested, this, [this] {
             if (LXButton* button = defaultBtn(); button == m_okBtn)
                 ok(button);
@@ -213,9 +214,26 @@ void AlertView::present(QWidget* owner, std::optional<QPointF> centre)
         // Placed as it first shows, when its window has found its own place on the screen.
         connect(m_window, &SheetWindow::aboutToShow, this, &AlertView::place, Qt::UniqueConnection);
     }
+    m_window->setSubject(m_subject);
+    m_window->setAbout(m_about);
     if (!m_selfWhileShown)
         m_selfWhileShown = shared_from_this();
-    m_window->present();
+    // The subject is told by an alert open or waiting already: this one ends as if answered.
+    if (!m_window->present())
+        close();
+}
+
+void AlertView::load()
+{
+    if (m_view || !m_window)
+        return;
+    loadView();
+    m_window->setFixedSize(m_view->size());
+    // Without a compositing window manager the transparent corners would show black; the shape keeps them
+    // out either way.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(m_window->rect()), AlertViewLayout::kCornerRadius, AlertViewLayout::kCornerRadius);
+    m_window->setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 void AlertView::place()

@@ -1,5 +1,6 @@
 #include "panels/SheetWindow.h"
 
+#include "panels/AlertQueue.h"
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 SheetWindow::SheetWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -68,11 +70,25 @@ void SheetWindow::setBackdrop(const QImage& picture)
     update();
 }
 
-void SheetWindow::present()
+bool SheetWindow::present()
 {
-    if (m_presented && isVisible())
-        return;
+    if (m_presented)
+        return true;
+    AlertQueue& queue = AlertQueue::of(m_owner);
     m_presented = true;
+    m_queue = &queue;
+    if (!queue.enqueue(this)) {
+        m_presented = false;
+        m_queue.clear();
+        return false;
+    }
+    return true;
+}
+
+void SheetWindow::showInTurn()
+{
+    if (!m_presented || isVisible())
+        return;
     const QWidget* mainWindow = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexMain);
     if (m_owner && m_owner == mainWindow && !m_owner->isVisible()) {
         m_owner->installEventFilter(this);
@@ -89,9 +105,19 @@ void SheetWindow::dismiss()
     disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &SheetWindow::focusMoved);
     const bool hadKeyboard = isActiveWindow();
     hide();
-    // Answered, the question gives the keyboard back to the window it asked about.
+    // Answered, the question gives the keyboard back to the window it asked about, and the next question of
+    // that window has its turn.
     if (hadKeyboard && m_owner && m_owner->isVisible())
         m_owner->activateWindow();
+    if (const QPointer<AlertQueue> queue = std::exchange(m_queue, nullptr))
+        queue->remove(this);
+}
+
+void SheetWindow::cancelQuestion()
+{
+    Q_EMIT cancelRequested();
+    if (m_presented)
+        dismiss();
 }
 
 void SheetWindow::showNow()
@@ -156,7 +182,7 @@ void SheetWindow::closeEvent(QCloseEvent* event)
     if (!m_presented)
         return;
     const bool hadKeyboard = isActiveWindow();
-    Q_EMIT cancelRequested();
+    cancelQuestion();
     // The close goes on to take down the window's platform side, and the keyboard with it: the window asked
     // about takes the keyboard back once that is over.
     if (QWidget* owner = m_owner; hadKeyboard && owner) {

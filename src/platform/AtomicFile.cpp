@@ -124,9 +124,24 @@ bool AtomicFile::fail(int error, const QString& message)
     // Every writer's callers ignore or only log some failures (the earlier file is still there); the person
     // at the desk still has to learn that the change is not on disk.
     if (firstFailure)
-        NotificationCenter::defaultCenter().postNotification(
-            kFileWriteFailedNotification, nullptr,
-            {{QStringLiteral("Path"), m_path}, {QStringLiteral("Failure"), static_cast<int>(m_failure)},
-             {QStringLiteral("Reason"), m_error}});
+        post(m_path, m_failure, m_error, QString());
     return false;
+}
+
+void AtomicFile::tellFailure(const QString& path, int error, const QString& subject)
+{
+    const Failure failure =
+        error != 0 && failureOfError(error) != Failure::Other ? failureOfError(error) : failureOfFolder(path);
+    post(path, failure, error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString(), subject);
+}
+
+void AtomicFile::post(const QString& path, Failure failure, const QString& reason, const QString& subject)
+{
+    QVariantMap info{{QStringLiteral("Path"), path},
+                     {QStringLiteral("Failure"), static_cast<int>(failure)},
+                     {QStringLiteral("Reason"), reason}};
+    if (!subject.isEmpty())
+        info.insert(QStringLiteral("Subject"), subject);
+    // Also a write made before anything listens (while the program starts) is told.
+    NotificationCenter::defaultCenter().postNotificationKeptUntilHeard(kFileWriteFailedNotification, nullptr, info);
 }

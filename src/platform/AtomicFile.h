@@ -47,9 +47,15 @@ public:
     // True when the file at `path` holds exactly `data`: a writer that may write the same bytes again (at
     // every start, at every read) leaves such a file as it is rather than wait for the disk.
     static bool holds(const QString& path, const QByteArray& data);
+    // Tells, as a failed write of this class is told, that what belongs at `path` could not be written by a
+    // writer of its own (a library folder put in place whole) that met the error number `error` (0 when the
+    // system named none: the cause is read from `path`'s folder); `subject` names it for a person when its
+    // file name would not (empty: by its file name).
+    static void tellFailure(const QString& path, int error, const QString& subject = QString());
 
 private:
     bool fail(int error, const QString& message);
+    static void post(const QString& path, Failure failure, const QString& reason, const QString& subject);
 
     QString m_path;
     QSaveFile m_file;

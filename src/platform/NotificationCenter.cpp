@@ -26,6 +26,26 @@ struct NotificationCenter::State {
     quint64 nextId = 1;
     std::vector<Observer> observers;
     QHash<QObject*, QMetaObject::Connection> lifetimes;
+    // Posted while nobody observed them, waiting for their first observer.
+    std::vector<Notification> kept;
+
+    static void deliverQueued(const std::shared_ptr<State>& state, const Observer& o, const Notification& notification)
+    {
+        // The registration check at delivery also drops posts whose observer was removed meanwhile.
+        QMetaObject::invokeMethod(
+            o.context,
+            [weak = std::weak_ptr<State>(state), id = o.id, handler = o.handler, notification] {
+                const auto alive = weak.lock();
+                if (alive && alive->isRegistered(id))
+                    (*handler)(notification);
+            },
+            Qt::QueuedConnection);
+    }
+
+    static bool hears(const Observer& o, const Notification& notification)
+    {
+        return o.name == notification.name && (!o.sender || o.sender == notification.object);
+    }
 
     bool isRegistered(quint64 id)
     {
@@ -64,20 +84,42 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
 {
     if (!context || !handler)
         return;
-    const QMutexLocker lock(&m_state->mutex);
-    m_state->observers.push_back(
-        {m_state->nextId++, name, context, sender, std::make_shared<const Handler>(std::move(handler))});
-    if (m_state->lifetimes.contains(context))
-        return;
-    // Direct connection: runs inside ~QObject on whichever thread deletes the context. The weak pointer
-    // keeps a context that outlives the centre from reaching into freed state.
-    const std::weak_ptr<State> weak = m_state;
-    m_state->lifetimes.insert(context, QObject::connect(context, &QObject::destroyed, [weak, context] {
-                                  if (const auto state = weak.lock()) {
-                                      const QMutexLocker destroyedLock(&state->mutex);
-                                      state->removeWhere(context, QString());
-                                  }
-                              }));
+    std::vector<Notification> waited;
+    quint64 id = 0;
+    SharedHandler shared = std::make_shared<const Handler>(std::move(handler));
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        id = m_state->nextId++;
+        const Observer added{id, name, context, sender, shared};
+        m_state->observers.push_back(added);
+        // Notices that waited for an observer reach this one: on its thread now, in the order posted, or
+        // queued to its context's thread.
+        std::erase_if(m_state->kept, [&](const Notification& notification) {
+            if (!State::hears(added, notification))
+                return false;
+            if (context->thread() == QThread::currentThread())
+                waited.push_back(notification);
+            else
+                State::deliverQueued(m_state, added, notification);
+            return true;
+        });
+        if (!m_state->lifetimes.contains(context)) {
+            // Direct connection: runs inside ~QObject on whichever thread deletes the context. The weak
+            // pointer keeps a context that outlives the centre from reaching into freed state.
+            const std::weak_ptr<State> weak = m_state;
+            m_state->lifetimes.insert(context, QObject::connect(context, &QObject::destroyed, [weak, context] {
+                                          if (const auto state = weak.lock()) {
+                                              const QMutexLocker destroyedLock(&state->mutex);
+                                              state->removeWhere(context, QString());
+                                          }
+                                      }));
+        }
+    }
+    // Unlocked, as a post calls it; the handler may remove itself on the way.
+    for (const Notification& notification : waited) {
+        if (m_state->isRegistered(id))
+            (*shared)(notification);
+    }
 }
 
 void NotificationCenter::removeObserver(QObject* context, const QString& name)
@@ -88,7 +130,23 @@ void NotificationCenter::removeObserver(QObject* context, const QString& name)
 
 void NotificationCenter::postNotification(const QString& name, const void* object, const QVariantMap& userInfo)
 {
-    const Notification notification{name, object, userInfo};
+    post({name, object, userInfo}, false);
+}
+
+void NotificationCenter::postNotificationKeptUntilHeard(const QString& name, const void* object,
+                                                        const QVariantMap& userInfo)
+{
+    post({name, object, userInfo}, true);
+}
+
+void NotificationCenter::dropKeptNotices()
+{
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->kept.clear();
+}
+
+void NotificationCenter::post(const Notification& notification, bool keepUnheard)
+{
     QThread* const current = QThread::currentThread();
     std::vector<std::pair<quint64, SharedHandler>> direct;
     {
@@ -96,23 +154,18 @@ void NotificationCenter::postNotification(const QString& name, const void* objec
         // this mutex in its destroyed handler, so it is either unregistered before we look at it or its
         // pending events are discarded by ~QObject after our post.
         const QMutexLocker lock(&m_state->mutex);
+        bool heard = false;
         for (const Observer& o : m_state->observers) {
-            if (o.name != name || (o.sender && o.sender != object))
+            if (!State::hears(o, notification))
                 continue;
-            if (o.context->thread() == current) {
+            heard = true;
+            if (o.context->thread() == current)
                 direct.emplace_back(o.id, o.handler);
-                continue;
-            }
-            // The registration check at delivery also drops posts whose observer was removed meanwhile.
-            QMetaObject::invokeMethod(
-                o.context,
-                [weak = std::weak_ptr<State>(m_state), id = o.id, handler = o.handler, notification] {
-                    const auto state = weak.lock();
-                    if (state && state->isRegistered(id))
-                        (*handler)(notification);
-                },
-                Qt::QueuedConnection);
+            else
+                State::deliverQueued(m_state, o, notification);
         }
+        if (!heard && keepUnheard && m_state->kept.size() < kKeptLimit)
+            m_state->kept.push_back(notification);
     }
     // Handlers run unlocked so they may add or remove observers; each is checked again just before its
     // call because an earlier handler may have removed it or destroyed its context.

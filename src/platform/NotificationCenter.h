@@ -34,8 +34,19 @@ public:
     // Removes the context's observers of `name`, or all of them when `name` is empty.
     void removeObserver(QObject* context, const QString& name = QString());
     void postNotification(const QString& name, const void* object = nullptr, const QVariantMap& userInfo = {});
+    // As postNotification; but when nobody observes `name` yet, the notice is kept and handed to the first
+    // observer of it that comes, as it registers (queued when its context lives on another thread), so that
+    // what happens before anyone listens (a failure while the program starts) is heard all the same. At most
+    // kKeptLimit notices are kept, the earliest.
+    void postNotificationKeptUntilHeard(const QString& name, const void* object = nullptr,
+                                        const QVariantMap& userInfo = {});
+    static constexpr int kKeptLimit = 256;
+    // Forgets the kept notices, as a new start has none (for tests that run one after another in a process).
+    void dropKeptNotices();
 
 private:
+    void post(const Notification& notification, bool keepUnheard);
+
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -47,8 +47,9 @@ inline const QString kRedoEnabledNotification = QStringLiteral("RedoEnabledNotif
 // --- Windows ---
 
 // A file could not be written and its earlier version was kept ("Path", "Failure": an AtomicFile::Failure as
-// an integer, "Reason": the system's words). Posted by AtomicFile from any thread, for every writer; the
-// shell tells the user.
+// an integer, "Reason": the system's words, and "Subject" where the file is known to the person by another
+// name). Posted by AtomicFile from any thread, for every writer, and kept until the shell, which tells the
+// user, listens.
 inline const QString kFileWriteFailedNotification = QStringLiteral("FileWriteFailedNotification");
 
 // Files handed to the application from outside ("url"): posted by the document router, answered by the

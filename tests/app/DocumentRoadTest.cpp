@@ -348,8 +348,11 @@ TEST_F(DocumentRoadTest, TheOpenActionSkipsListedNamesAndGivesEveryNewFileAProje
     EXPECT_EQ(model.documentCurrentIndex(), current);
     EXPECT_EQ(reload.notices.size(), 1);
     EXPECT_TRUE(bound.notices.isEmpty());
-    for (const char* unsafe : {"\u201c..pt\u201d", "\u201c...pt\u201d"})
-        EXPECT_TRUE(closeAlertNaming(QString::fromUtf8(unsafe))) << unsafe;
+    // Refused together, they are told in one alert that names both.
+    LXButton* told = alertButtonNaming(QString::fromUtf8("\u201c..pt\u201d"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(alertButtonNaming(QString::fromUtf8("\u201c...pt\u201d")), told);
+    EXPECT_TRUE(closeAlertNaming(QString::fromUtf8("\u201c...pt\u201d")));
 }
 
 // An archive whose entries climb out of their folder, fed through the open action: it is refused whole

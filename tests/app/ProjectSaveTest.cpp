@@ -9,7 +9,9 @@
 #include "model/ImageData.h"
 #include "model/StoreQueue.h"
 #include "panels/ActivityView.h"
+#include "panels/AlertQueue.h"
 #include "panels/PTMenuUpdate.h"
+#include "platform/LocalizedString.h"
 #include "support/QueueGate.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -341,8 +344,13 @@ TEST_F(ProjectSaveTest, AStrokeThatCannotBeStoredIsLeftOutOfSaveAsAndTheUserIsTo
     EXPECT_EQ(reread->imageCount(), 2) << "what is stored: both pages";
     EXPECT_TRUE(ImageData::imageWithContentsOfFile(reread->layFullPathAtPage(1, false, model.layPosition())).isNull())
         << "the stroke that was not stored is not in the file";
-    // What the file lacks, in the save's own alert (the failed store has its own).
-    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));
+    // What the file lacks, in the save's own alert (the failed store has its own, told one after the other).
+    ASSERT_TRUE(waitUntil([&] {
+        if (alertButtonNaming(QStringLiteral("Not in it: the newest drawing")))
+            return true;
+        closeAlertNaming(project->curProjectName());
+        return false;
+    }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Not in it: the newest drawing")));
     closeAlertNaming(project->curProjectName());
 
@@ -392,6 +400,50 @@ TEST_F(ProjectSaveTest, ASaveAfterAFailedStoreSaysWhatTheFileLacks)
     ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Not in it: the newest drawing")) != nullptr; }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Refused.pt")));
     QDir(lay).removeRecursively();
+}
+
+// Save As on a data disk too full for the project's list (a list that large needs more room than its
+// deflated copy in the file): with nothing changed since the list was written the file is saved with no
+// word of a left-out change; after a page is added, which the full disk keeps off the list, the save says the
+// newest change to the pages is not in it.
+TEST_F(ProjectSaveTest, SaveAsOnAFullDiskSpeaksOfALeftOutChangeOnlyWhenOneWas)
+{
+    launch();
+    const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+    ASSERT_NE(project, nullptr);
+    project->setDescription(QString(300 * 1024, QLatin1Char('a')));
+    ASSERT_TRUE(project->saveData());
+    const QString leftOut = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        bool told;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a page added", [&project] { ASSERT_TRUE(project->createImageAtPage(2)); }, true},
+    };
+    ProjectSaver* saver = delegate->projectSaver();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = root.filePath(uniqueName(QStringLiteral("Full")) + QStringLiteral(".pt"));
+        {
+            const FileSizeLimit full(64 * 1024);
+            c.change();
+            answerNextFileDialog(file);
+            PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
+            saver->runPendingSave();
+            ASSERT_TRUE(waitUntil([&] { return !saver->isWriting() && model.cuttentPTFilePath() == file; }));
+        }
+        // The failed write of the list has an alert of its own; they are read and answered one after the other.
+        bool told = false;
+        const AlertQueue& alerts = AlertQueue::of(delegate->mainWindow());
+        ASSERT_TRUE(waitUntil([&] {
+            told = told || alertButtonNaming(leftOut) != nullptr;
+            closeAlertNaming(QString());
+            return !alerts.shown() && alerts.waiting().isEmpty();
+        }));
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 // A Save As asked for right before quitting is made, and its file is the project's own by the time the quit

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
+#include "app/TerminationSignals.h"
 #include "app/WriteFailureReporter.h"
+#include "canvas/Quartz2DDrawView.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialQueue.h"
@@ -9,12 +11,18 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QTest>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +64,54 @@ protected:
         EXPECT_EQ(alert->windowHandle()->transientParent(), delegate->mainWindow()->windowHandle());
         EXPECT_TRUE(waitUntil([alert] { return QGuiApplication::focusWindow() == alert->windowHandle(); }));
     }
+};
+
+// What the process writes to its standard error while it lives goes to a pipe, which no full disk stops; read
+// by take().
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+            std::fflush(stderr);
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(m_pipe[1], STDERR_FILENO);
+        }
+    }
+    ~StandardErrorCapture()
+    {
+        restore();
+        for (const int fd : m_pipe) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QString take()
+    {
+        restore();
+        QByteArray said;
+        char chunk[4096];
+        for (ssize_t n = 0; m_pipe[0] >= 0 && (n = ::read(m_pipe[0], chunk, sizeof chunk)) > 0;)
+            said.append(chunk, n);
+        return QString::fromUtf8(said);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
 };
 
 // Sees every window that shows a text.
@@ -238,6 +294,73 @@ TEST_F(WriteFailureTest, AQuitThatCannotSaveEndsAfterItsWaitOnceTheAlertHasToldI
     }
     EXPECT_TRUE(told.seen);
     EXPECT_EQ(alertButtonNaming(QStringLiteral("could not be saved")), nullptr) << "it ended with the wait";
+}
+
+// A termination signal on a disk that stays full, as the program wires it, or a close of the window: the way
+// out runs with the window still on screen, so the alert of what it could not save shows over the window and a person can answer it,
+// and then the program ends. Left open past the wait (no time at all here), the alerts are cancelled and
+// what they said goes to the standard error, the failed store of the stroke whose alert nobody answered with
+// the rest.
+TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWasNotSavedThenEnds)
+{
+    const struct {
+        const char* label;
+        std::function<void(QWidget* window)> end;
+        bool answered;
+    } cases[] = {
+        {"a signal, the person answers", [](QWidget*) { std::raise(SIGTERM); }, true},
+        {"a signal, nobody answers", [](QWidget*) { std::raise(SIGTERM); }, false},
+        {"the window manager closes the window", [](QWidget* window) { window->windowHandle()->close(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        launch();
+        TerminationSignals terminations;
+        ASSERT_TRUE(terminations.isInstalled());
+        QObject::connect(&terminations, &TerminationSignals::terminationRequested, delegate.get(),
+                         &AppDelegate::quitApplication);
+        if (!c.answered)
+            delegate->setQuitWaitLimit(std::chrono::milliseconds(0));
+        Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+        ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+        const QString project = model.currentProjectName();
+        StandardErrorCapture errors;
+        int answeredOnScreen = 0;
+        // The stroke's layer cannot be written: a folder stands where it goes.
+        const QString lay = model.currentProjectDataModel()->layFullPathAtPage(1, false, model.layPosition());
+        QFile::remove(lay);
+        ASSERT_TRUE(QDir().mkpath(QDir(lay).filePath(QStringLiteral("in-the-way"))));
+        {
+            stroke(view);
+            ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(project) != nullptr; }));
+            const FileSizeLimit full(0);
+            // The person reads each alert of the way out over the window and answers it with Return.
+            QTimer person;
+            QObject::connect(&person, &QTimer::timeout, [&] {
+                if (QWindow* focus = QGuiApplication::focusWindow(); focus && alertButtonNaming(QStringLiteral("could not be saved"))
+                    && delegate->mainWindow()->isVisible()) {
+                    ++answeredOnScreen;
+                    QTest::keyClick(focus, Qt::Key_Return);
+                }
+            });
+            if (c.answered) {
+                ASSERT_TRUE(closeAlertNaming(project));
+                person.start(10);
+            }
+            QTimer::singleShot(0, [&] { c.end(delegate->mainWindow()); });
+            EXPECT_EQ(QApplication::exec(), 0);
+        }
+        const QString said = errors.take();
+        EXPECT_FALSE(delegate->mainWindow()->isVisible()) << "the program quit";
+        if (c.answered) {
+            EXPECT_GT(answeredOnScreen, 0);
+            EXPECT_FALSE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.contains(project)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("no space left"))) << said.toStdString();
+        }
+        delegate.reset();
+    }
 }
 
 }  // namespace

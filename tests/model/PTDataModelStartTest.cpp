@@ -218,7 +218,9 @@ TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
     EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("x")));
 }
 
-// A project whose project file moved or went stays listed from its working folder, and the user is told once.
+// A project whose project file moved or went stays listed from its working folder, and the user is told once:
+// not as a damage, and not again at the next starts while the file stays away; gone again after it came back,
+// it is told again.
 TEST_F(PTDataModelStartTest, AProjectWhoseFileWentStaysAndTheUserIsToldOnce)
 {
     makeUnlistedProject("B");
@@ -227,10 +229,22 @@ TEST_F(PTDataModelStartTest, AProjectWhoseFileWentStaysAndTheUserIsToldOnce)
     EXPECT_EQ(started.projectsNameArray(), QStringList{"B"});
     const PTDataModel::StartReport report = started.takeStartReport();
     const QString told = (report.recovered + report.setAside).join('\n');
-    EXPECT_TRUE(told.contains(QStringLiteral("\u201cB\u201d stays in the list"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("\u201cB\u201d stays in the list"))) << "nothing is damaged";
+    EXPECT_TRUE(report.missingFiles.join('\n').contains(QStringLiteral("\u201cB\u201d stays in the list")));
+    EXPECT_TRUE(report.missingFiles.join('\n').contains(gone));
     EXPECT_TRUE(told.contains(QStringLiteral("\u201cC\u201d left the list"))) << told.toStdString();
     EXPECT_TRUE(told.contains(gone)) << told.toStdString();
     EXPECT_TRUE(started.takeStartReport().isEmpty()) << "told once";
+
+    const auto restartTells = [this] {
+        stop();
+        return !start().takeStartReport().missingFiles.isEmpty();
+    };
+    EXPECT_FALSE(restartTells()) << "not at every start";
+    TestFiles::write(gone, "back");
+    EXPECT_FALSE(restartTells());
+    ASSERT_TRUE(QFile::remove(gone));
+    EXPECT_TRUE(restartTells()) << "gone again after a start found it back";
 }
 
 // A truncated preferences file: the projects, backgrounds and stamp sets come back from their folders, no

@@ -2,6 +2,8 @@
 
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -217,4 +219,52 @@ TEST(NotificationCenterTest, ContextMayOutliveTheCentre)
         center.addObserver("N", &context, [](const Notification&) {});
     }
     // Destroying the context now must not reach into the destroyed centre (ASan watches this).
+}
+
+// A notice posted while nobody listens (a failure as the program starts) waits for the first observer of its
+// name, which hears it once as it registers, in the order posted and on its own thread; a notice someone
+// heard, a plain post, and what the first observer took are not kept for later observers; only so many wait.
+TEST(NotificationCenterTest, ANoticeNobodyHeardWaitsForItsFirstObserver)
+{
+    NotificationCenter center;
+    const int sender = 0;
+    std::thread early([&] {
+        for (const char* path : {"a", "b"})
+            center.postNotificationKeptUntilHeard("Failed", &sender, {{"Path", QString::fromLatin1(path)}});
+    });
+    early.join();
+    center.postNotification("Failed", &sender, {{"Path", "plain"}});
+    center.postNotificationKeptUntilHeard("Other", nullptr, {{"Path", "other"}});
+
+    QObject first;
+    QStringList heard;
+    center.addObserver("Failed", &first, [&](const Notification& n) { heard << n.userInfo.value("Path").toString(); });
+    EXPECT_EQ(heard, QStringList({"a", "b"}));
+    WorkerContext worker;
+    std::atomic<bool> workerHeard = false;
+    center.postNotificationKeptUntilHeard("OnAWorker");
+    center.addObserver("OnAWorker", worker.object, [&](const Notification&) {
+        workerHeard = QThread::currentThread() == &worker.thread;
+    });
+    EXPECT_TRUE(waitUntil([&] { return workerHeard.load(); })) << "on the context's thread";
+
+    center.postNotificationKeptUntilHeard("Failed", &sender, {{"Path", "c"}});
+    EXPECT_EQ(heard, QStringList({"a", "b", "c"})) << "heard at once, and so not kept";
+    QObject later;
+    int laterHeard = 0;
+    center.addObserver("Failed", &later, [&](const Notification&) { ++laterHeard; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(laterHeard, 0);
+    QObject other;
+    QStringList otherHeard;
+    center.addObserver("Other", &other, [&](const Notification& n) { otherHeard << n.userInfo.value("Path").toString(); });
+    EXPECT_EQ(otherHeard, QStringList{"other"}) << "each name waits for its own observer";
+
+    for (int i = 0; i < NotificationCenter::kKeptLimit + 10; ++i)
+        center.postNotificationKeptUntilHeard("Flood", nullptr, {{"Index", i}});
+    QObject flooded;
+    QList<int> indexes;
+    center.addObserver("Flood", &flooded, [&](const Notification& n) { indexes << n.userInfo.value("Index").toInt(); });
+    EXPECT_EQ(indexes.size(), NotificationCenter::kKeptLimit);
+    EXPECT_EQ(indexes.last(), NotificationCenter::kKeptLimit - 1) << "the earliest are kept";
 }

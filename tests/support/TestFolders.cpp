@@ -1,6 +1,7 @@
 #include "support/TestFolders.h"
 
 #include "platform/AppPaths.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 
@@ -49,9 +50,11 @@ public:
         AppPaths::setConfigDir(dir->filePath(QStringLiteral("Config")));
         AppPaths::ensureFolders();
         current() = std::move(dir);
-        // As a new start finds them: no defaults or settings of an earlier test.
+        // As a new start finds them: no defaults or settings of an earlier test, and no notice an earlier test
+        // left waiting for an observer.
         UserDefaults::standardUserDefaults().reload();
         Settings::reload();
+        NotificationCenter::defaultCenter().dropKeptNotices();
     }
 
     void OnTestEnd(const testing::TestInfo&) override

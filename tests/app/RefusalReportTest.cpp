@@ -1,0 +1,59 @@
+// What the alert of files that were not opened says: one file under the title its kind of refusal has, several
+// in one alert that gives the first reasons and names the rest, and never more than fits on a screen.
+
+#include "app/RefusalReport.h"
+#include "platform/LocalizedString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = ProjectFileOpener::Outcome;
+
+QList<ProjectFileOpener::Result> refused(int count)
+{
+    QList<ProjectFileOpener::Result> results;
+    for (int i = 0; i < count; ++i) {
+        const QString file = QStringLiteral("/tmp/Bad%1.pt").arg(i);
+        results.append({Outcome::Failed, QStringLiteral("\"Bad%1.pt\" cannot be opened.").arg(i), file});
+    }
+    return results;
+}
+
+TEST(RefusalReportTest, OneFileIsToldAsItIsAndManyInOneAlertThatFitsTheScreen)
+{
+    const ProjectFileOpener::Result badName{Outcome::RefusedName, QStringLiteral("\u201c..pt\u201d is no name"),
+                                            QStringLiteral("/tmp/..pt")};
+    const struct {
+        const char* label;
+        QList<ProjectFileOpener::Result> refusals;
+        QString title;
+        QStringList says;
+        QStringList saysNot;
+    } cases[] = {
+        {"a name refused", {badName}, LocalizedString(QStringLiteral("Error")), {badName.message}, {}},
+        {"a file that does not open", refused(1), LocalizedString(QStringLiteral("Warning")),
+         {QStringLiteral("\"Bad0.pt\" cannot be opened.")}, {}},
+        {"three, each with its reason", refused(3), LocalizedString(QStringLiteral("FilesNotOpenedTitle")),
+         {LocalizedString(QStringLiteral("FilesNotOpenedIntro")), QStringLiteral("\"Bad0.pt\" cannot"),
+          QStringLiteral("\"Bad2.pt\" cannot")},
+         {QStringLiteral("more")}},
+        {"thirty: three reasons, the next named, the rest counted", refused(30),
+         LocalizedString(QStringLiteral("FilesNotOpenedTitle")),
+         {QStringLiteral("\"Bad2.pt\" cannot"), QStringLiteral("\u201cBad3.pt\u201d"), QStringLiteral("\u201cBad23.pt\u201d"),
+          QStringLiteral("6 more")},
+         {QStringLiteral("\"Bad3.pt\" cannot"), QStringLiteral("\u201cBad24.pt\u201d")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RefusalReport::Text text = RefusalReport::textFor(c.refusals);
+        EXPECT_EQ(text.title, c.title);
+        for (const QString& fragment : c.says)
+            EXPECT_TRUE(text.message.contains(fragment)) << fragment.toStdString() << " in " << text.message.toStdString();
+        for (const QString& fragment : c.saysNot)
+            EXPECT_FALSE(text.message.contains(fragment)) << fragment.toStdString() << " in " << text.message.toStdString();
+        EXPECT_LE(text.message.count(QLatin1Char('\n')), RefusalReport::kReasonedLimit + 3) << "it fits the screen";
+    }
+}
+
+}  // namespace
