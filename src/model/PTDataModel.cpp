@@ -10,7 +10,6 @@
 #include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
-#include "platform/CopyAside.h"
 #include "platform/SafePath.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
@@ -162,7 +161,7 @@ void PTDataModel::readDataFromPath(const QString& path)
     }
     const QStringList wrongKinds = keysOfTheWrongKind(m_defaults);
     if (!wrongKinds.isEmpty()) {
-        const std::optional<QString> copy = CopyAside::keep(m_defaults.path(), QStringLiteral(".damaged"));
+        const std::optional<QString> copy = m_defaults.keepAsideBeforeWriting(QStringLiteral(".damaged"));
         const QString kept =
             copy ? QStringLiteral("; they are kept as \u201c%1\u201d.").arg(QFileInfo(*copy).fileName()) : QStringLiteral(".");
         noteSetAside(QStringLiteral("The preferences held values of the wrong kind (%1)%2")

@@ -176,11 +176,16 @@ bool UserDefaults::synchronize()
     QVariantMap values;
     {
         const QMutexLocker lock(&m_mutex);
-        // The only copy of a file that could not be read is never written over.
+        // The only copy of a file that could not be read, or that was to be kept aside, is never written over.
         if (m_unreadable && m_unreadableCopy.isEmpty()) {
             m_unreadableCopy = CopyAside::keep(m_path, QStringLiteral(".unreadable")).value_or(QString());
             if (m_unreadableCopy.isEmpty())
                 return false;
+        }
+        if (!m_copyDue.isEmpty()) {
+            if (!CopyAside::keep(m_path, m_copyDue))
+                return false;
+            m_copyDue.clear();
         }
         values = m_values;
     }
@@ -199,6 +204,7 @@ void UserDefaults::reload()
     m_values.clear();
     m_unreadable = false;
     m_unreadableCopy.clear();
+    m_copyDue.clear();
     if (!QFileInfo::exists(m_path))
         return;
     QString error;
@@ -224,6 +230,16 @@ QString UserDefaults::unreadableCopy() const
 {
     const QMutexLocker lock(&m_mutex);
     return m_unreadableCopy;
+}
+
+std::optional<QString> UserDefaults::keepAsideBeforeWriting(const QString& suffix)
+{
+    // Under the write lock: a write already under way finishes first, and none starts before the copy.
+    const QMutexLocker writing(&m_writeMutex);
+    const QMutexLocker lock(&m_mutex);
+    const std::optional<QString> copy = CopyAside::keep(m_path, suffix);
+    m_copyDue = copy ? QString() : suffix;
+    return copy;
 }
 
 QString UserDefaults::path() const

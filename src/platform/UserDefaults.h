@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 // The user defaults: one property list at AppPaths::defaultsPath(). Typed getters answer 0 / false /
 // empty for missing keys or other types. Thread-safe.
 class UserDefaults {
@@ -38,6 +40,9 @@ public:
     // when none could be made).
     bool wasUnreadable() const;
     QString unreadableCopy() const;
+    // Keeps a copy of the file as it stands ("<file><suffix>", CopyAside) before anything writes over it: the
+    // copy, or nothing when none could be made, and then no write replaces the file until one is made first.
+    std::optional<QString> keepAsideBeforeWriting(const QString& suffix);
 
 private:
     QMutex m_writeMutex;  // one write at a time
@@ -46,4 +51,5 @@ private:
     QVariantMap m_values;
     bool m_unreadable = false;
     QString m_unreadableCopy;
+    QString m_copyDue;  // the suffix of a copy asked for and not made yet
 };

@@ -158,30 +158,52 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptBeforeItIsReplaced)
     EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable")), garbage);
 }
 
-// A file that could not be read is written over only once its copy is kept: while no copy can be made (a full
-// disk), a save fails and leaves the file as it was, and the first save that can make one makes it first.
-TEST_F(UserDefaultsTest, AnUnreadableFileIsNotReplacedWhileNoCopyOfItCanBeMade)
+// A file that could not be read, or that was to be kept aside (it held values of the wrong kind), is written
+// over only once its copy is kept: while no copy can be made (a full disk), a save fails and leaves the file as
+// it was, and the first save that can make one makes it first.
+TEST_F(UserDefaultsTest, AFileToBeKeptIsNotReplacedWhileNoCopyOfItCanBeMade)
 {
-    const QByteArray garbage = "<plist><dict><key>" + QByteArray(4096, 'x');
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(garbage), garbage.size());
-    }
-    std::optional<FileSizeLimit> full;
-    full.emplace(1024);
-    UserDefaults defaults(path());
-    ASSERT_TRUE(defaults.wasUnreadable());
-    EXPECT_TRUE(defaults.unreadableCopy().isEmpty());
-    defaults.setBool(QStringLiteral("flag"), true);
-    EXPECT_FALSE(defaults.synchronize());
-    EXPECT_EQ(contentsOf(path()), garbage);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Defaults.plist")});
+    const struct {
+        const char* label;
+        QByteArray contents;
+        QString suffix;
+        bool asked;
+    } cases[] = {
+        {"unreadable", "<plist><dict><key>" + QByteArray(4096, 'x'), QStringLiteral(".unreadable"), false},
+        {"asked to be kept",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>list</key><string>" + QByteArray(4096, 'x') +
+             "</string></dict></plist>",
+         QStringLiteral(".damaged"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(m_dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_dir.path()));
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.contents), c.contents.size());
+        }
+        std::optional<FileSizeLimit> full;
+        full.emplace(1024);
+        UserDefaults defaults(path());
+        EXPECT_EQ(defaults.wasUnreadable(), !c.asked);
+        EXPECT_TRUE(defaults.unreadableCopy().isEmpty());
+        if (c.asked) {
+            EXPECT_EQ(defaults.keepAsideBeforeWriting(c.suffix), std::nullopt);
+            // The value of the wrong kind is put right, so what would be written is small enough to be.
+            defaults.removeObjectForKey(QStringLiteral("list"));
+        }
+        defaults.setBool(QStringLiteral("flag"), true);
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(contentsOf(path()), c.contents);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Defaults.plist")});
 
-    full.reset();
-    ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(contentsOf(path() + QStringLiteral(".unreadable")), garbage);
-    EXPECT_TRUE(UserDefaults(path()).boolForKey(QStringLiteral("flag")));
+        full.reset();
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(contentsOf(path() + c.suffix), c.contents);
+        EXPECT_TRUE(UserDefaults(path()).boolForKey(QStringLiteral("flag")));
+    }
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
