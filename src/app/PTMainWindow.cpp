@@ -21,10 +21,10 @@
 namespace {
 
 constexpr int kStripGap = 18;  // wood between the window's edge, the editor's strip and the paper
-// The paper on the smallest desk: a quarter of the drawing's width.
-constexpr int kSmallestSheetWidth = 320;
-// The wood kept free beside the paper: a strip's gap on the left, the editor's columns on the right.
+// The wood kept free beside the paper: a strip's gap on the left, the editor's columns on the right, the swatch
+// bar beside the tools or, on a desk too narrow for that and the narrowest paper, under them.
 const QMargins kReserved(2 * kStripGap, 0, DesktopViewController::kStripWidth + 2 * kStripGap, 0);
+const QMargins kCompactReserved(2 * kStripGap, 0, DesktopViewController::kCompactStripWidth + 2 * kStripGap, 0);
 
 }  // namespace
 
@@ -45,7 +45,7 @@ PTMainWindow::PTMainWindow(PTDataModel& model, PTUndoManager& undoManager, QWidg
     // move over and the pop-ups stay in the rest, so no side window covers a control.
     connect(m_editor.get(), &DesktopViewController::sideRoomChanged, this, [this](const QMargins& room) {
         m_sideRoom = room;
-        m_desk->setReservedMargins(kReserved + room);
+        m_desk->setReservedMargins(deskPlaces(m_desk->size(), room).reserved);
     });
     loadView();
     loadNotifications();
@@ -164,7 +164,7 @@ QSize PTMainWindow::smallestDeskSize() const
     const int height = m_editor->minimumDeskHeight();
     const QMargins reserved = kReserved;
     int width = reserved.left() + reserved.right();
-    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).width() < kSmallestSheetWidth)
+    while (DeskBackdrop::sheetRectFor(QSize(width, height), reserved).width() < DeskLayout::kLeastPaperWidth)
         ++width;
     return QSize(width, height + menuBar()->sizeHint().height());
 }
@@ -226,12 +226,22 @@ void PTMainWindow::tickWindowItem(qint64 tag, bool shown)
 
 PTMainWindow::DeskPlaces PTMainWindow::deskPlaces(const QSize& desk, const QMargins& room)
 {
-    return {QRect(QPoint(0, 0), desk).marginsRemoved(room), DeskBackdrop::sheetRectFor(desk, kReserved + room)};
+    const QRect view = QRect(QPoint(0, 0), desk).marginsRemoved(room);
+    const QRect beside = DeskBackdrop::sheetRectFor(desk, kReserved + room);
+    const QRect under = DeskBackdrop::sheetRectFor(desk, kCompactReserved + room);
+    if (beside.width() < DeskLayout::kLeastPaperWidth && under.width() > beside.width())
+        return {view, under, true, kCompactReserved + room};
+    return {view, beside, false, kReserved + room};
 }
 
 void PTMainWindow::layOutDesk(const QRect& sheet)
 {
-    const QRect view = deskPlaces(m_desk->size(), m_sideRoom).view;
-    m_editor->view()->setGeometry(view);
-    m_editor->layOutDesk(sheet.translated(-view.topLeft()));
+    const DeskPlaces places = deskPlaces(m_desk->size(), m_sideRoom);
+    // A new size may change where the swatch bar goes, and with it the paper: the backdrop tells again.
+    if (places.reserved != m_desk->reservedMargins()) {
+        m_desk->setReservedMargins(places.reserved);
+        return;
+    }
+    m_editor->view()->setGeometry(places.view);
+    m_editor->layOutDesk(sheet.translated(-places.view.topLeft()), places.swatchesUnderTools);
 }

@@ -29,10 +29,14 @@ public:
 
     // Where the editor's view and the sheet of paper stand on a desk of `desk` size (widget coordinates) whose
     // sides `room` are taken by side windows: the view leaves those strips, the sheet lies in the rest with
-    // the wood for the editor's columns beside it.
+    // the wood for the editor's columns beside it (`reserved`, the backdrop's margins). The swatch bar stands
+    // beside the tools, or under them where beside them it would leave the paper narrower than the narrowest
+    // (a small screen with side windows out).
     struct DeskPlaces {
         QRect view;
         QRect sheet;
+        bool swatchesUnderTools = false;
+        QMargins reserved;
     };
     static DeskPlaces deskPlaces(const QSize& desk, const QMargins& room);
 

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr double kDeskDesignWidth = 1280;
-constexpr double kFullPanelDesignWidth = 1121;
+constexpr double kFullPageDesignWidth = 800;
 constexpr double kPageSliderHeight = 28;
 constexpr double kRollerThreshold = 10;
 
@@ -26,10 +26,10 @@ QRectF DeskHitTest::opacityBarRect(double deskWidth)
     return scaled({1066, 390, 28, 200}, deskWidth / kDeskDesignWidth);
 }
 
-QRectF DeskHitTest::pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk)
+QRectF DeskHitTest::pageSliderRect(bool fullScreen, const QRectF& fullPage, const QSizeF& desk)
 {
-    const PageSliderTrack track = PageSlider::track(fullScreen, fullBorderFrame, desk);
-    const double u = fullScreen ? fullBorderFrame.width() / kFullPanelDesignWidth : desk.width() / kDeskDesignWidth;
+    const PageSliderTrack track = PageSlider::track(fullScreen, fullPage, desk);
+    const double u = fullScreen ? fullPage.width() / kFullPageDesignWidth : desk.width() / kDeskDesignWidth;
     return {track.x0, track.y, track.length, kPageSliderHeight * u};
 }
 
@@ -39,7 +39,7 @@ bool DeskHitTest::contains(const QRectF& rect, QPointF point)
            && point.y() < rect.bottom();
 }
 
-DeskControl DeskHitTest::controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullBorderFrame,
+DeskControl DeskHitTest::controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullPage,
                                    const DeskControlsShown& shown)
 {
     if (!shown.roller.isEmpty() && contains(shown.roller, point))
@@ -48,7 +48,7 @@ DeskControl DeskHitTest::controlAt(QPointF point, const QSizeF& desk, bool fullS
         return DeskControl::SizeBar;
     if (shown.bars && contains(opacityBarRect(desk.width()), point))
         return DeskControl::OpacityBar;
-    if (shown.pageSlider && contains(pageSliderRect(fullScreen, fullBorderFrame, desk), point))
+    if (shown.pageSlider && contains(pageSliderRect(fullScreen, fullPage, desk), point))
         return DeskControl::PageSlider;
     return DeskControl::None;
 }

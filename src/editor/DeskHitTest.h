@@ -8,9 +8,10 @@
 
 // The desk's painted controls under a press. Everything is in the desk view's y-up numbers. The windowed
 // desk's rectangles are designed for a desk 1280 points wide and scale with its width (x, y, width and
-// height alike; the page slider's track line follows the desk's height as well); in full screen the page slider follows the full-screen panel, scaled by its width over
-// 1121. A rectangle holds its left and bottom edges but not its right and top ones, so that two controls
-// that touch never both take a press.
+// height alike; the page slider's track line follows the desk's height as well); in full screen the page
+// slider follows the page on the board (`fullPage`), scaled by its width over 800. A rectangle holds its
+// left and bottom edges but not its right and top ones, so that two controls that touch never both take a
+// press.
 enum class DeskControl { None, Roller, SizeBar, OpacityBar, PageSlider };
 
 // Which painted controls the desk shows now; a control that is not shown takes no press.
@@ -24,11 +25,11 @@ namespace DeskHitTest {
 
 QRectF sizeBarRect(double deskWidth);
 QRectF opacityBarRect(double deskWidth);
-QRectF pageSliderRect(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk);
+QRectF pageSliderRect(bool fullScreen, const QRectF& fullPage, const QSizeF& desk);
 bool contains(const QRectF& rect, QPointF point);
 
 // The control a press at `point` lands on, tested in the order roller, size bar, opacity bar, page slider.
-DeskControl controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullBorderFrame,
+DeskControl controlAt(QPointF point, const QSizeF& desk, bool fullScreen, const QRectF& fullPage,
                       const DeskControlsShown& shown);
 
 // A drag on the roller from `start` to `end` turns a page once it has gone more than 10 points: upwards one

@@ -28,6 +28,53 @@ constexpr double kNarrowStripShortfall = 200;
 constexpr double kNavigatorItemHeight = 150;
 constexpr double kFilesItemHeight = 150;
 constexpr double kSideItemGap = 8;
+// The least wood a column keeps on each side in the scaled panel's margins; a board of the view's width gives
+// it kColumnGap.
+constexpr double kLeastColumnGap = 4;
+// The board reaching up over the title bar keeps this much of itself above it.
+constexpr double kBoardOverTitle = 4;
+
+double topOf(const QRectF& yUp)
+{
+    return yUp.y() + yUp.height();
+}
+
+// The board's margins beside the page, as FullMargins tells them.
+DeskLayout::FullMargins marginsOf(const QSizeF& view, const QRectF& border, const QRectF& page)
+{
+    // The board's own tabs stand along its left edge unless the side windows' tabs stand in for them.
+    const double left = border.x() < DeskLayout::kFullSideItemWidth ? border.x() : border.x() + DeskLayout::kFullSideItemWidth;
+    const double right = border.x() + border.width();
+    return {left,
+            std::max(left, SideWindowLayout::kTabWidth),
+            page.x(),
+            page.x() + page.width(),
+            std::min(right, view.width() - SideWindowLayout::kTabWidth),
+            right};
+}
+
+// The board before it reaches up over the title bar: the scaled panel where its margins hold the columns, else
+// a board as wide as the view whose page leaves them their room.
+DeskLayout::FullBoard boardUnderTitle(const QSizeF& view)
+{
+    const double s = DeskLayout::fullScreenScale(view);
+    const QRectF panel((view.width() - kPanelWidth * s) * 0.5, view.height() - kPanelHeight * s - kPanelTopGap + kPanelLift * s,
+                       kPanelWidth * s, kPanelHeight * s);
+    const QRectF player = DeskLayout::fullPlayerArea(s).translated(panel.topLeft());
+    const DeskLayout::FullMargins margins = marginsOf(view, panel, player);
+    const double least = DeskLayout::kColumnWidth + 2 * kLeastColumnGap;
+    if (margins.pageLeft - margins.leftClear >= least && margins.rightClear - margins.pageRight >= least)
+        return {panel, player, s};
+    const double h = (view.height() - kTopBand) / kPanelHeight;
+    const QRectF border(0, view.height() - kPanelHeight * h - kPanelTopGap + kPanelLift * h, view.width(),
+                        kPanelHeight * h);
+    // The side tabs at the view's edges, and a column with its wood on each side of the page.
+    const double side = SideWindowLayout::kTabWidth + DeskLayout::kColumnWidth + 2 * DeskLayout::kColumnGap;
+    const double width = std::max(0.0, std::min(kPlayerInPanel.width() * h, view.width() - 2 * side));
+    const double height = width * kPlayerInPanel.height() / kPlayerInPanel.width();
+    const double pageTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * h;
+    return {border, QRectF((view.width() - width) / 2, pageTop - height, width, height), h};
+}
 
 }  // namespace
 
@@ -36,11 +83,19 @@ double DeskLayout::fullScreenScale(const QSizeF& screen)
     return std::min(screen.width() / kPanelWidth, (screen.height() - kTopBand) / kPanelHeight);
 }
 
+DeskLayout::FullBoard DeskLayout::fullBoard(const QSizeF& view)
+{
+    FullBoard board = boardUnderTitle(view);
+    // Over the title bar, which keeps clear of the slider's knob: on a low board it stands above the board's top.
+    const double title = topOf(titleBarFrame(true, view, kTitleBarSize)) + kBoardOverTitle;
+    if (title > topOf(board.border))
+        board.border.setHeight(std::min(title, view.height()) - board.border.y());
+    return board;
+}
+
 QRectF DeskLayout::fullBorderFrame(const QSizeF& screen)
 {
-    const double s = fullScreenScale(screen);
-    return {(screen.width() - kPanelWidth * s) * 0.5, screen.height() - kPanelHeight * s - kPanelTopGap + kPanelLift * s,
-            kPanelWidth * s, kPanelHeight * s};
+    return fullBoard(screen).border;
 }
 
 QRectF DeskLayout::fullPlayerArea(double scale)
@@ -54,7 +109,7 @@ QRectF DeskLayout::titleBarFrame(bool fullScreen, const QSizeF& area, const QSiz
     if (fullScreen) {
         // No longer than the page slider under it, so that it keeps clear of the roller at the slider's end, and
         // above the slider's knob.
-        const PageSliderTrack track = PageSlider::track(true, fullBorderFrame(area), area);
+        const PageSliderTrack track = PageSlider::track(true, boardUnderTitle(area).page, area);
         const double width = std::min(titleBar.width(), track.length);
         const double y = std::max(area.height() - titleBar.height() - kTitleBelowTop, track.y + kPageKnobSize.height());
         return {(area.width() - width) * 0.5, y, width, titleBar.height()};
@@ -92,10 +147,9 @@ QRectF DeskLayout::fullPicItemFrame(const QSizeF& screen, double height)
 
 QRectF DeskLayout::fullNavigatorItemFrame(const QSizeF& screen)
 {
-    const double s = fullScreenScale(screen);
-    const QRectF border = fullBorderFrame(screen);
-    const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * s;
-    return {border.x(), playerTop - kNavigatorItemHeight * s, kFullSideItemWidth, kNavigatorItemHeight * s};
+    const FullBoard board = fullBoard(screen);
+    const double s = board.scale;
+    return {board.border.x(), topOf(board.page) - kNavigatorItemHeight * s, kFullSideItemWidth, kNavigatorItemHeight * s};
 }
 
 bool DeskLayout::fullSideItemsUnderSideTabs(const QSizeF& screen)
@@ -105,7 +159,7 @@ bool DeskLayout::fullSideItemsUnderSideTabs(const QSizeF& screen)
 
 QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)
 {
-    const double s = fullScreenScale(screen);
+    const double s = fullBoard(screen).scale;
     const QRectF navigator = fullNavigatorItemFrame(screen);
     return {navigator.x(), navigator.y() - (kSideItemGap + kFilesItemHeight) * s, kFullSideItemWidth,
             kFilesItemHeight * s};
@@ -113,17 +167,8 @@ QRectF DeskLayout::fullFilesItemFrame(const QSizeF& screen)
 
 DeskLayout::FullMargins DeskLayout::fullMargins(const QSizeF& view)
 {
-    const QRectF border = fullBorderFrame(view);
-    const QRectF player = fullPlayerArea(fullScreenScale(view)).translated(border.topLeft());
-    // The board's own tabs stand along its left edge unless the side windows' tabs stand in for them.
-    const double left = fullSideItemsUnderSideTabs(view) ? border.x() : border.x() + kFullSideItemWidth;
-    const double right = border.x() + border.width();
-    return {left,
-            std::max(left, SideWindowLayout::kTabWidth),
-            player.x(),
-            player.x() + player.width(),
-            std::min(right, view.width() - SideWindowLayout::kTabWidth),
-            right};
+    const FullBoard board = fullBoard(view);
+    return marginsOf(view, board.border, board.page);
 }
 
 double DeskLayout::leftColumnX(const FullMargins& margins, double width)
@@ -146,24 +191,24 @@ double DeskLayout::rightColumnX(const FullMargins& margins, double width)
 
 QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
 {
-    const QRectF border = fullBorderFrame(screen);
-    const PageSliderTrack track = PageSlider::track(true, border, screen);
-    const double playerTop = border.y() + (kPlayerInPanel.y() + kPlayerInPanel.height()) * fullScreenScale(screen);
+    const FullBoard board = fullBoard(screen);
+    const PageSliderTrack track = PageSlider::track(true, board.page, screen);
+    const double playerTop = topOf(board.page);
     const double left = track.x0 + track.length;
-    const double top = border.y() + border.height();
+    const double boardTop = topOf(board.border);
     // Centred in the margin above the page. Where the margin is lower than the roller (a small screen, or a view
     // the side windows have narrowed), it hangs from the board's top edge, since the board it stands on would cut
     // off whatever reached over, and reaches down beside the page, where the strip gives way (fullStripFrame).
-    const double y = std::min(std::max((playerTop + top - roller.height()) / 2, playerTop), top - roller.height());
-    return {(left + border.x() + border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
+    const double y = std::min(std::max((playerTop + boardTop - roller.height()) / 2, playerTop), boardTop - roller.height());
+    return {(left + board.border.x() + board.border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
 }
 
-QRectF DeskLayout::fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller)
+QRectF DeskLayout::fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller, double foot)
 {
-    double top = page.y() + page.height();
+    double columnTop = topOf(page);
     if (roller.x() < x + width && roller.x() + roller.width() > x)
-        top = std::min(top, roller.y());
-    return {x, page.y(), width, top - page.y()};
+        columnTop = std::min(columnTop, roller.y());
+    return {x, foot, width, columnTop - foot};
 }
 
 DeskLayout::SideRoom DeskLayout::sideWindowsRoom(const QRectF& desk, const QList<QRectF>& windows)

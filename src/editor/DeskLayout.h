@@ -9,18 +9,39 @@
 // 30-point band at the top.
 namespace DeskLayout {
 
+// The columns beside the paper (the strip, the tool column), in both modes, and the wood between them.
+inline constexpr double kColumnWidth = 120;
+inline constexpr double kColumnGap = 8;
+// The narrowest paper the desk keeps in both modes, whatever side windows are out: a quarter of the drawing's
+// width.
+inline constexpr int kLeastPaperWidth = 320;
+
 // The full-screen panel's scale on a screen: the panel fills the width or the height less 30.
 double fullScreenScale(const QSizeF& screen);
+// The full-screen board and the page (the player area, the canvas's place) on it, y-up in the view: the
+// desk's view, which the side windows narrow. Where the panel, scaled to the view (fullScreenScale) and
+// centred under the band at the top, holds a column in each of its margins beside the page, that is the
+// board. A view too narrow for that (a small screen, or side windows out) gets a board as wide as itself and
+// as high as the view's height allows: the page keeps the panel's top margin and gives up its width to the
+// columns beside it. The board reaches up over the title bar wherever the title bar stands above it.
+struct FullBoard {
+    QRectF border;
+    QRectF page;
+    // The board's design scale: its margins above and below the page, and its tabs.
+    double scale = 1;
+};
+FullBoard fullBoard(const QSizeF& view);
 // The full-screen panel (the border view) on a screen.
 QRectF fullBorderFrame(const QSizeF& screen);
-// The player area (the canvas's place) inside the full-screen panel, in the panel's coordinates.
+// The player area of the panel as designed, at a scale, in the panel's coordinates.
 QRectF fullPlayerArea(double scale);
 // The title bar as designed.
 inline constexpr QSizeF kTitleBarSize(900, 35);
 // The page slider's knob, which stands on the slider's track.
 inline constexpr QSizeF kPageKnobSize(20, 22);
 // The title bar of a given size: centred 35 below the screen's top in full screen, where a small screen
-// shortens it to the page slider's length and lifts it clear of the slider's knob; near the desk's top-left
+// shortens it to the page slider's length and lifts it clear of the slider's knob (the board reaches up over
+// it where that puts it above the board's top); near the desk's top-left
 // corner (`area` the desk) on the desk, where a desk too narrow for it shortens it to end short of its right
 // edge.
 QRectF titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar);
@@ -76,8 +97,9 @@ double rightColumnX(const FullMargins& margins, double width);
 // the page slider's end and the panel's right edge, beside the page's top corner; where that margin is lower
 // than the roller, from the panel's top edge down beside the page.
 QRectF fullRollerFrame(const QSizeF& screen, const QSizeF& roller);
-// The full-screen strip's column, `width` wide at `x` beside the page (`page`, y-up like the rest): as high as
-// the page, or from the page's foot up to the roller where the roller reaches down over the column.
-QRectF fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller);
+// The full-screen strip's column, `width` wide at `x` beside the page (`page`, y-up like the rest): from `foot`
+// (the board's, clear of what stands along the screen's bottom) up to the page's top, or to the roller where
+// the roller reaches down over the column.
+QRectF fullStripFrame(const QRectF& page, double x, double width, const QRectF& roller, double foot);
 
 }  // namespace DeskLayout

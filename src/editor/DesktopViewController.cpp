@@ -390,7 +390,7 @@ void DesktopViewController::titlePlayButton(ImageButton* button, const QString& 
 bool DesktopViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_deskWindow && event->type() == QEvent::WindowStateChange)
-        windowStateChanged();
+        windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     if (watched == m_deskWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         deskWindowMoved();
     if (watched == view() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
@@ -428,9 +428,12 @@ void DesktopViewController::setOpacity(float opacity)
         m_drawToolHost->setOpacity(opacity);
 }
 
-void DesktopViewController::layOutDesk(const QRect& sheet)
+void DesktopViewController::layOutDesk(const QRect& sheet, bool swatchesUnderTools)
 {
     m_sheet = sheet;
+    m_swatchesUnderTools = swatchesUnderTools;
+    m_colorSelectVC->setIsCompact(swatchesUnderTools);
+    m_colorSelectVC->setScale(swatchesUnderTools ? kColumnWidth / ColorSelectedLayout::kFullScreenBarSize.width() : 1.0);
     // The desk follows its window in and out of full screen.
     if (QWidget* window = view()->window(); window != m_deskWindow) {
         if (m_deskWindow)
@@ -447,11 +450,18 @@ void DesktopViewController::layOutDesk(const QRect& sheet)
     // The roller stands in the wood left of the paper, halfway up, as large as the strip's roller wheel.
     m_pageRollView->setGeometry(sheet.left() - kStripGap - kRollerSize.width() / 2,
                                 sheet.center().y() - kRollerSize.height() / 2, kRollerSize.width(), kRollerSize.height());
+    // Last: giving way lays the desk out again for the room left.
+    const int paper = isFullScreen() ? outlets().drawContentView->width() : sheet.width();
+    if (paper < DeskLayout::kLeastPaperWidth)
+        giveWayToThePaper();
 }
 
 int DesktopViewController::minimumSheetHeight() const
 {
-    return std::max(m_strip->minimumSizeHint().height(), m_toolColumn->minimumSizeHint().height());
+    const int tools = m_toolColumn->minimumSizeHint().height();
+    const auto underTools = static_cast<int>(std::ceil(ColorSelectedLayout::kFullScreenBarSize.height() * kColumnWidth
+                                                       / ColorSelectedLayout::kFullScreenBarSize.width()));
+    return std::max({m_strip->minimumSizeHint().height(), tools, tools + kColumnGap + underTools + brushChooserRoom()});
 }
 
 int DesktopViewController::minimumDeskHeight() const
@@ -462,46 +472,55 @@ int DesktopViewController::minimumDeskHeight() const
 void DesktopViewController::placeColumns(const QRect& area)
 {
     if (isFullScreen()) {
-        // The tool column over the full-screen swatch bar in the panel's left margin, the strip in its right,
+        // The tool column over the full-screen swatch bar in the board's left margin, the strip in its right,
         // clear of the tabs beside them and never over the page (the page's own pixels decide).
         const QRect border = outlets().fullBorderView->geometry();
         QWidget* bar = fColorSelectVC()->view();
         DeskLayout::FullMargins margins = DeskLayout::fullMargins(QSizeF(view()->size()));
         margins.pageLeft = area.left();
         margins.pageRight = area.right() + 1;
-        const int margin = static_cast<int>(std::ceil(margins.leftClear));
         const int left = static_cast<int>(std::floor(DeskLayout::leftColumnX(margins, kColumnWidth)));
         const int right = static_cast<int>(std::ceil(DeskLayout::rightColumnX(margins, kColumnWidth)));
-        // The swatch bar stands at the foot of the board, above the frame strip's handle along the screen's
-        // bottom, and low enough to clear the tucked-away project strip's tab at the screen's left edge; the
-        // tool column has the height above it. Centred in the margin where it fits, it keeps clear of the page
-        // on a board whose margin is narrower than the bar, reaching from the screen's edge, and is drawn
-        // smaller where even that is too narrow.
+        // Both columns reach down to the foot of the board, above the frame strip's handle along the screen's
+        // bottom. The swatch bar stands at the tool column's foot, low enough to clear the tucked-away project
+        // strip's tab at the screen's left edge, so it may reach left to the board's edge: centred between the
+        // tab and the page where it fits, drawn smaller where the margin is narrower than the bar, never off the
+        // board nor over the page.
         const int foot = std::min(border.bottom(), view()->height() - outlets().fullPicItem->height()) - kColumnGap;
-        const int room = area.left() - kColumnGap;
-        fColorSelectVC()->setScale(std::min(1.0, room / ColorSelectedLayout::kFullScreenBarSize.width()));
-        const int centred = margin + (area.left() - margin - bar->width()) / 2;
-        bar->move(std::max(0, std::min(centred, room - bar->width())), foot + 1 - bar->height());
+        const int barLeft = border.left() + kColumnGap;
+        const int barRight = area.left() - kColumnGap;
+        fColorSelectVC()->setScale(
+            std::clamp((barRight - barLeft) / ColorSelectedLayout::kFullScreenBarSize.width(), 0.0, 1.0));
+        const int clear = std::max(static_cast<int>(std::ceil(margins.leftClear)), barLeft);
+        const int centred = clear + (area.left() - clear - bar->width()) / 2;
+        bar->move(std::max(barLeft, std::min(centred, barRight - bar->width())), foot + 1 - bar->height());
         // Under the roller, where the board's top margin is too low to hold it.
         const double height = view()->height();
         const QRectF roller =
             DeskLayout::fullRollerFrame(QSizeF(view()->size()), QSizeF(outlets().fullRollView->size()));
         const QRectF page = SpecGeometry::fromQt(QRectF(area), height);
-        const QRectF strip = DeskLayout::fullStripFrame(page, right, kColumnWidth, roller);
+        const QRectF strip = DeskLayout::fullStripFrame(page, right, kColumnWidth, roller, height - (foot + 1));
         m_strip->setGeometry(SpecGeometry::toQt(strip, height).toRect());
         m_toolColumn->setGeometry(left, area.top(), kColumnWidth, bar->y() - kColumnGap - area.top());
         bar->raise();
     } else {
         // Level with the paper; on a narrow window, where the paper is lower than the columns, they keep their
-        // height and reach below it.
+        // height and reach below it. The swatch bar stands beside the tools, or under them on a narrow desk.
         const int x = area.right() + 1 + kStripGap;
         const QRectF paper = SpecGeometry::fromQt(QRectF(area), view()->height());
         const QRectF columns = DeskLayout::deskColumnsBand(QSizeF(view()->size()), paper, minimumSheetHeight());
         const QRect band = SpecGeometry::toQt(columns, view()->height()).toRect();
         m_strip->setGeometry(x, band.top(), kColumnWidth, band.height());
-        m_toolColumn->setGeometry(x + kColumnWidth + kColumnGap, band.top(), kColumnWidth, band.height());
+        const int tools = x + kColumnWidth + kColumnGap;
         QWidget* bar = m_colorSelectVC->view();
-        bar->move(x + 2 * (kColumnWidth + kColumnGap), band.top());
+        if (m_swatchesUnderTools) {
+            // The bar under the tools, the brush chooser under the bar, as it stands beside them.
+            bar->move(tools, band.bottom() + 1 - brushChooserRoom() - bar->height());
+            m_toolColumn->setGeometry(tools, band.top(), kColumnWidth, bar->y() - kColumnGap - band.top());
+        } else {
+            m_toolColumn->setGeometry(tools, band.top(), kColumnWidth, band.height());
+            bar->move(tools + kColumnWidth + kColumnGap, band.top());
+        }
         bar->raise();
     }
     m_strip->raise();

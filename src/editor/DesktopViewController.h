@@ -2,6 +2,7 @@
 
 #include "canvas/RotateViewDelegate.h"
 #include "canvas/SelectViewDelegate.h"
+#include "editor/DeskLayout.h"
 #include "editor/KeyShortcutList.h"
 #include "editor/ModelViewController.h"
 #include "editor/WheelSteps.h"
@@ -56,11 +57,13 @@ class DesktopViewController : public ModelViewController,
 public:
     // The strip's width (the editor's column and the tool column beside it), which the window keeps free
     // beside the paper.
-    static constexpr int kColumnWidth = 120;
-    static constexpr int kColumnGap = 8;
+    static constexpr int kColumnWidth = static_cast<int>(DeskLayout::kColumnWidth);
+    static constexpr int kColumnGap = static_cast<int>(DeskLayout::kColumnGap);
     // The swatch bar stands in a column of its own beside the tools.
     static constexpr int kSwatchBarWidth = static_cast<int>(ColorSelectedLayout::kDeskBarSize.width());
     static constexpr int kStripWidth = 2 * kColumnWidth + 2 * kColumnGap + kSwatchBarWidth;
+    // On a desk too narrow for that the bar stands under the tools, in the full-screen bar's low shape.
+    static constexpr int kCompactStripWidth = 2 * kColumnWidth + kColumnGap;
 
     DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
     ~DesktopViewController() override;
@@ -68,10 +71,12 @@ public:
     // Gives the undo history the project's name as its job.
     void setPrjModel(std::shared_ptr<ProjectDataModel> project) override;
 
-    // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it; the
-    // canvas is shown whole again.
-    void layOutDesk(const QRect& sheet);
-    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole.
+    // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it, the
+    // swatch bar beside the tools or under them (kCompactStripWidth wide); the canvas is shown whole again.
+    void layOutDesk(const QRect& sheet, bool swatchesUnderTools = false);
+    bool swatchesUnderTools() const { return m_swatchesUnderTools; }
+    // How tall the sheet must be for the strip and the tool column beside it to hold every control whole, the
+    // swatch bar and the brush chooser beside the tools or under them.
     int minimumSheetHeight() const;
     // The lowest desk that holds the strip and the tool column whole beside a sheet lower than they are.
     int minimumDeskHeight() const;
@@ -117,7 +122,8 @@ public:
 
     // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
     // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen
-    // button, or the window manager's own switch); leaving it gives the window back the frame it had.
+    // button, or the window manager's own switch); leaving it gives the window back the state and the frame
+    // it had: maximised again, or at its frame.
 
     // The flag, the drawing preferences' copy and the zoom menu items (which work only on the desk).
     void setIsFullScreen(bool fullScreen) override;
@@ -251,8 +257,8 @@ private:
     void buildFullScreenItems();
     void placeFullScreenItems(const QSizeF& screen);
     void buildTitleBar();
-    // The window changed its full-screen state.
-    void windowStateChanged();
+    // The window changed its state from `before`: in or out of full screen.
+    void windowStateChanged(Qt::WindowStates before);
     void fullScreenTransitionCompletion();
     // The strip, the tool column and the swatch bars beside the canvas's place.
     void placeColumns(const QRect& area);
@@ -275,6 +281,9 @@ private:
     QRectF deskPlace() const;
     // Takes sideRoom() again from those places; tells the window when it changed.
     void updateSideRoom();
+    // Side windows out on both sides of a desk too narrow for them and a paper kLeastPaperWidth wide: those on
+    // the side brought out before the other go back, so that the paper keeps its width.
+    void giveWayToThePaper();
     // Where the frame strip stands while shown, in the current mode, and its placing there.
     QRectF frameStripFrame() const;
     void placeFrameStrip(PTPicManagerControl* controller);
@@ -308,8 +317,11 @@ private:
     WheelSteps m_wheelSteps;
     // The desk window's frame as it was when full screen last began; empty before the first.
     QRect m_savedWindowFrame;
+    // The window was maximised when full screen last began, and is maximised again when it ends.
+    bool m_maximizedBeforeFullScreen = false;
     // Where the desk's backdrop put the sheet of paper; the canvas's place on the desk.
     QRect m_sheet;
+    bool m_swatchesUnderTools = false;
     QWidget* m_fullContentView = nullptr;
     QWidget* m_titleBar = nullptr;
     ImageView* m_pageTrack = nullptr;
@@ -318,11 +330,15 @@ private:
     QRectF m_topBand;
     QRectF m_frameStripFrame;  // where the frame strip was placed last
     QMargins m_sideRoom;
+    // The side of the desk a side window came out on last: the left column's, or the layer panel's.
+    bool m_lastOutOnLeft = false;
     QPointer<QAbstractAnimation> m_fade;
 
     // Brush chooser and canvas rotation.
     void buildBrushChooser();
     void placeBrushChooser();
+    // The height the chooser takes under a swatch bar standing under the tools.
+    int brushChooserRoom() const;
     void buildRotation();
     // The rotation's views cover the canvas's viewport.
     void placeRotation();

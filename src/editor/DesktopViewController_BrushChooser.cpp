@@ -58,28 +58,34 @@ void DesktopViewController::buildBrushChooser()
 
 void DesktopViewController::placeBrushChooser()
 {
-    // The strip pops up left of the chooser, level with it, its foot always on the desk. On the desk the
-    // chooser stands under the swatch bar, its tile centred on the bar, low enough for the strip's top to
-    // clear the bar. In full screen its tile stands in the column of buttons, under them, and the strip
-    // pops up over the canvas beside the column.
-    const QRect strip = m_brushChooser->stripRect();
-    const int half = m_brushChooser->preView()->height() / 2;
-    const int lowest = view()->height() - (strip.bottom() + 1 - half);
-    QPoint origin;
+    // The strip pops up left of the chooser, level with it (selectViewShouldShowPreViewInRect keeps it on the
+    // desk). On the desk the chooser stands under the swatch bar, its tile centred on the bar: beside the tools
+    // low enough for the strip's top to clear the bar, under them (a narrow desk) just under it. In full
+    // screen its tile stands in the column of buttons, under them, and the strip pops up over the canvas
+    // beside the column. The chooser itself stays whole on the desk.
+    int centre = 0;
+    int x = 0;
     if (isFullScreen()) {
         m_strip->layout()->activate();
         const int buttonsBottom = m_strip->y() + m_strip->childrenRect().bottom() + 1;
         // Never over the canvas, where it would take the canvas's presses.
-        const int x = std::max(m_strip->x() - kPreviewShift, outlets().drawContentView->geometry().right() + 1);
-        origin = {x, std::min(buttonsBottom + kChooserGap + kChooserHeight / 2, lowest)};
+        x = std::max(m_strip->x() - kPreviewShift, outlets().drawContentView->geometry().right() + 1);
+        centre = buttonsBottom + kChooserGap + kChooserHeight / 2;
     } else {
         const QRect bar = m_colorSelectVC->view()->geometry();
-        const int reachUp = std::max(half - strip.top(), kChooserHeight / 2);
-        const int tileCentre = kChooserWidth - BrushSelectView::kTileWidth / 2;
-        origin = {bar.center().x() - tileCentre, std::min(bar.bottom() + 1 + kChooserGap + reachUp, lowest)};
+        const int half = m_brushChooser->preView()->height() / 2;
+        const int reachUp = m_swatchesUnderTools ? kChooserHeight / 2
+                                                 : std::max(half - m_brushChooser->stripRect().top(), kChooserHeight / 2);
+        x = bar.center().x() - (kChooserWidth - BrushSelectView::kTileWidth / 2);
+        centre = bar.bottom() + 1 + kChooserGap + reachUp;
     }
-    m_brushChooser->move(origin.x(), origin.y() - kChooserHeight / 2);
+    m_brushChooser->move(x, std::min(centre - kChooserHeight / 2, view()->height() - kChooserHeight));
     m_brushChooser->raise();
+}
+
+int DesktopViewController::brushChooserRoom() const
+{
+    return kChooserGap + kChooserHeight;
 }
 
 void DesktopViewController::selectViewDidSelectIndex(SelectView*, quint64 index)
@@ -92,10 +98,20 @@ void DesktopViewController::selectViewDidSelectIndex(SelectView*, quint64 index)
     buttonPressed(brushes[static_cast<qsizetype>(index)]);
 }
 
-std::optional<QRectF> DesktopViewController::selectViewShouldShowPreViewInRect(SelectView*, QWidget*,
+std::optional<QRectF> DesktopViewController::selectViewShouldShowPreViewInRect(SelectView* chooser, QWidget*,
                                                                                const QRectF& proposed)
 {
-    return proposed.translated(kPreviewShift, 0);
+    // y-up in the desk's view; the strip, inside the preview (y-down there), stays whole on the desk: near the
+    // desk's foot or top it stands higher or lower than the chooser.
+    QRectF shown = proposed.translated(kPreviewShift, 0);
+    const QRect strip = chooser->stripRect();
+    const double foot = shown.y() + shown.height() - (strip.y() + strip.height());
+    const double top = shown.y() + shown.height() - strip.y();
+    if (foot < 0)
+        shown.translate(0, -foot);
+    else if (top > view()->height())
+        shown.translate(0, view()->height() - top);
+    return shown;
 }
 
 QWidget* DesktopViewController::selectViewShouldShowPreViewInView(SelectView*, QWidget*, QWidget*)

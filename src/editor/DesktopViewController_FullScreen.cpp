@@ -1,6 +1,6 @@
 // DesktopViewController: full screen. The window system's own full-screen state is the switch (the base's
 // zoomMax, the full-screen button, or the window manager's key); the desk follows it, and gives the window
-// back its frame when it ends.
+// back its state and its frame when it ends.
 
 #include "editor/DesktopViewController.h"
 
@@ -35,14 +35,23 @@ void DesktopViewController::setIsFullScreen(bool fullScreen)
     outlets().zoomMaxBtn->setText(fullScreen ? tr("Exit Full Screen") : tr("Full Screen"));
 }
 
-void DesktopViewController::windowStateChanged()
+void DesktopViewController::windowStateChanged(Qt::WindowStates before)
 {
     QWidget* window = m_deskWindow;
     const bool full = window->isFullScreen();
     if (full == isFullScreen())
         return;
+    // Full screen takes the window out of its maximised state; leaving it puts the window back in it.
+    if (full)
+        m_maximizedBeforeFullScreen = before.testFlag(Qt::WindowMaximized);
     changeToFullScreen(full, true);
-    if (full || m_savedWindowFrame.isEmpty())
+    if (full)
+        return;
+    if (m_maximizedBeforeFullScreen) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        return;
+    }
+    if (m_savedWindowFrame.isEmpty())
         return;
     // The frame it had, kept inside the screen's usable area with the window manager's frame around it.
     const QScreen* display = window->screen();

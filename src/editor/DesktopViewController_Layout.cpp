@@ -142,8 +142,7 @@ void DesktopViewController::updateContentView()
     m_picButton->setHidden(full);
     updateDrawContentView();
 
-    const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view()->height());
-    const PageSliderTrack track = PageSlider::track(full, border, QSizeF(view()->size()));
+    const PageSliderTrack track = PageSlider::track(full, DeskLayout::fullBoard(desk).page, desk);
     const QSizeF knob(o.slideBar->size());
     m_pageTrack->setGeometry(
         toQt(QRectF(track.x0, track.y + (knob.height() - kTrackHeight) / 2, track.length, kTrackHeight), view()));
@@ -165,9 +164,9 @@ void DesktopViewController::updateDrawContentView()
     const ModelViewOutlets& o = outlets();
     QRect area = m_sheet;
     if (isFullScreen()) {
-        const QSizeF screen(view()->size());
-        const QRectF border = DeskLayout::fullBorderFrame(screen);
-        const QRectF player = DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(screen)).translated(border.topLeft());
+        const DeskLayout::FullBoard board = DeskLayout::fullBoard(QSizeF(view()->size()));
+        const QRectF& border = board.border;
+        const QRectF& player = board.page;
         o.fullBorderView->setGeometry(toQt(border, view()));
         if (auto* paper = o.fullBorderView->findChild<ImageView*>(QStringLiteral("fullDrawBackgroundIV")))
             paper->setGeometry(SpecGeometry::toQt(player.translated(-border.topLeft()), border.height()).toRect());

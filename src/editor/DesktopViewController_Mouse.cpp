@@ -8,6 +8,7 @@
 #include "canvas/CanvasPreferences.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/DeskHitTest.h"
+#include "editor/DeskLayout.h"
 #include "panels/ImageView.h"
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
@@ -67,8 +68,8 @@ DeskControl DesktopViewController::deskControlAt(QPointF point) const
         shown.roller = frameIn(m_pageRollView, view());
     shown.bars = brushKnobs()->isVisibleTo(view());
     shown.pageSlider = o.slideBar->isVisibleTo(view());
-    const QRectF fullBorder = frameIn(o.fullBorderView, view());
-    return DeskHitTest::controlAt(point, QSizeF(view()->size()), isFullScreen(), fullBorder, shown);
+    const QRectF fullPage = DeskLayout::fullBoard(QSizeF(view()->size())).page;
+    return DeskHitTest::controlAt(point, QSizeF(view()->size()), isFullScreen(), fullPage, shown);
 }
 
 bool DesktopViewController::deskToolTip(QHelpEvent* event)

@@ -1,5 +1,5 @@
 // DesktopViewController: the page rollers and the background tags. The desk's roller stands in the strip
-// and full screen's at the end of the page slider on the board, where the strip's texts take its colours; each
+// and full screen's at the end of the page slider on the board, where the columns' texts take its colours; each
 // tag hangs in the gap between the paper and the strip, level with the background's buttons. The base's rules
 // say whether the tags show and which picture they wear; where they stand, and that each shows only in its own
 // mode, is this file's.
@@ -7,8 +7,10 @@
 #include "editor/DesktopViewController.h"
 
 #include "editor/DeskLayout.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
+#include "panels/PropertySliderView.h"
 #include "panels/RollView.h"
 #include "platform/SpecGeometry.h"
 
@@ -49,8 +51,9 @@ void DesktopViewController::placeRollersAndTags()
     const bool full = isFullScreen();
     o.rollView->setHidden(full);
     m_bgStateSlot->setHidden(full);
-    // The strip's texts under the roller read as its count does: light on the board, dark on the desk's wood.
-    for (QLabel* text : {o.pageMark, o.fpsMark})
+    // The columns' texts read as the roller's count does: light on the board, dark on the desk's wood.
+    const DrawToolsViewController* palette = o.fullToolsVC;
+    for (QLabel* text : {o.pageMark, o.fpsMark, palette->sizeSlider()->titleLbl(), palette->opacitySlider()->titleLbl()})
         text->setStyleSheet(full ? o.fullRollView->styleSheet() : QString());
     m_strip->layout()->activate();
     const QRect tag = backgroundTagPlace();

@@ -13,6 +13,8 @@
 #include "panels/WindowIndex.h"
 #include "panels/WindowManager.h"
 #include "panels/WindowTopBand.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
 #include <QGuiApplication>
@@ -51,6 +53,8 @@ QRectF onPrimaryScreen(const QRectF& frameInScreen, const QRect& screen)
 
 void DesktopViewController::setIsFileViewExpression(bool shown)
 {
+    if (shown && !isFileViewExpression())
+        m_lastOutOnLeft = true;
     ModelViewController::setIsFileViewExpression(shown);
     updateFullScreenHandles();
     QWidget* window = registered(WindowIndexFileManager);
@@ -75,6 +79,8 @@ void DesktopViewController::setIsNavigatorExpression(bool shown)
     QWidget* window = registered(WindowIndexNavigator);
     if (!window)
         return;
+    if (shown && !isNavigatorExpression())
+        m_lastOutOnLeft = true;
     ModelViewController::setIsNavigatorExpression(shown);
     const QSizeF screen(deskScreen().size());
     m_topBand = deskTopBand();
@@ -112,6 +118,8 @@ void DesktopViewController::setIsLayerExpression(bool shown)
     QWidget* window = registered(WindowIndexLayer);
     if (!window)
         return;
+    if (shown && !isLayerExpression())
+        m_lastOutOnLeft = false;
     ModelViewController::setIsLayerExpression(shown);
     m_topBand = deskTopBand();
     placeSideWindow(window, SideWindowLayout::layerPanelFrame(deskScreen().size(), shown, isFullScreen(), m_topBand),
@@ -221,6 +229,24 @@ void DesktopViewController::updateSideRoom()
         return;
     m_sideRoom = margins;
     Q_EMIT sideRoomChanged(margins);
+}
+
+void DesktopViewController::giveWayToThePaper()
+{
+    if (m_sideRoom.left() <= 0 || m_sideRoom.right() <= 0)
+        return;
+    if (!m_lastOutOnLeft) {
+        if (isNavigatorExpression())
+            setIsNavigatorExpression(false);
+        if (isFileViewExpression()) {
+            setIsFileViewExpression(false);
+            // The Window menu's tick and the shell's own flag follow the strip.
+            NotificationCenter::defaultCenter().postNotification(kUpdateFileManagerMenuNotification, nullptr,
+                                                                 {{QStringLiteral("visable"), false}});
+        }
+    } else if (isLayerExpression()) {
+        setIsLayerExpression(false);
+    }
 }
 
 void DesktopViewController::updateFullScreenHandles()

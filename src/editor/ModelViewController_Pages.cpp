@@ -10,6 +10,7 @@
 #include "editor/EditorModeTable.h"
 #include "editor/OnionSkin.h"
 #include "editor/PageMath.h"
+#include "editor/DeskLayout.h"
 #include "editor/PageSlider.h"
 #include "editor/ViewAlpha.h"
 #include "model/ImageData.h"
@@ -23,7 +24,6 @@
 #include "panels/LayerViewController.h"
 #include "panels/NavigatorViewController.h"
 #include "panels/RollView.h"
-#include "platform/SpecGeometry.h"
 
 #include <QLabel>
 
@@ -52,9 +52,8 @@ void ModelViewController::gotoPage(qint64 page)
 
     const ModelViewOutlets& o = m_outlets;
     o.pageMark->setText(PageMath::pageMarkText(m_cuPage, m_toPage));
-    const qreal parentHeight = m_view->height();
-    const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), parentHeight);
-    const PageSliderTrack track = PageSlider::track(m_isFullScreen, border, QSizeF(m_view->size()));
+    const QSizeF desk(m_view->size());
+    const PageSliderTrack track = PageSlider::track(m_isFullScreen, DeskLayout::fullBoard(desk).page, desk);
     o.slideBar->move(qRound(PageSlider::knobX(m_cuPage, m_toPage, o.slideBar->width(), track)), o.slideBar->y());
     if (NavigatorViewController* navigator = m_navigatorVC.data())
         navigator->setPage(m_cuPage);

@@ -8,6 +8,7 @@
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/EditorModeTable.h"
 #include "editor/LayerChoice.h"
+#include "editor/DeskLayout.h"
 #include "editor/PageSlider.h"
 #include "editor/PlaybackSpeed.h"
 #include "editor/ViewAlpha.h"
@@ -58,12 +59,6 @@ void moveTo(QWidget* view, QPointF origin)
     const qreal parentHeight = view->parentWidget() ? view->parentWidget()->height() : 0;
     const QRectF frame(origin, QSizeF(view->size()));
     view->move(SpecGeometry::toQt(frame, parentHeight).topLeft().toPoint());
-}
-
-QRectF frameOf(const QWidget* view)
-{
-    const qreal parentHeight = view->parentWidget() ? view->parentWidget()->height() : 0;
-    return SpecGeometry::fromQt(QRectF(view->geometry()), parentHeight);
 }
 
 }  // namespace
@@ -375,7 +370,8 @@ void ModelViewController::setNeedSafeFrame(bool needSafeFrame)
 void ModelViewController::setPreSliderBarPosition(QPointF point, bool end)
 {
     const ModelViewOutlets& o = m_outlets;
-    const PageSliderTrack track = PageSlider::track(m_isFullScreen, frameOf(o.fullBorderView), QSizeF(m_view->size()));
+    const QSizeF desk(m_view->size());
+    const PageSliderTrack track = PageSlider::track(m_isFullScreen, DeskLayout::fullBoard(desk).page, desk);
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
     const qint64 pageCount = current ? current->imageCount() : 1;
     const PageSliderPosition position = PageSlider::positionFor(point.x(), o.slideBar->width(), track, pageCount);

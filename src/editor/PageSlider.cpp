@@ -8,19 +8,20 @@ constexpr qreal kWindowDesignWidth = 1280;
 constexpr qreal kWindowDesignHeight = 750;
 constexpr qreal kWindowTrackX = 200;
 constexpr qreal kWindowTrackY = 680;
-constexpr qreal kFullScreenDesignWidth = 1121;
-constexpr qreal kFullScreenTrackX = 118;
-constexpr qreal kFullScreenTrackY = 668;
+// The page as designed, and the track over it: from 42 left of it to 42 right of it, 3 above its top.
+constexpr qreal kFullScreenPageWidth = 800;
+constexpr qreal kFullScreenTrackOverhang = 42;
+constexpr qreal kFullScreenTrackAbovePage = 3;
 constexpr qreal kTrackLength = 884;
 
 }  // namespace
 
-PageSliderTrack PageSlider::track(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk)
+PageSliderTrack PageSlider::track(bool fullScreen, const QRectF& fullPage, const QSizeF& desk)
 {
     if (fullScreen) {
-        const qreal k = fullBorderFrame.width() / kFullScreenDesignWidth;
-        return {fullBorderFrame.x() + kFullScreenTrackX * k, fullBorderFrame.y() + kFullScreenTrackY * k,
-                kTrackLength * k};
+        const qreal k = fullPage.width() / kFullScreenPageWidth;
+        return {fullPage.x() - kFullScreenTrackOverhang * k,
+                fullPage.y() + fullPage.height() + kFullScreenTrackAbovePage * k, kTrackLength * k};
     }
     // Along x with the desk's width; its height keeps the track under the title bar.
     const qreal k = desk.width() / kWindowDesignWidth;

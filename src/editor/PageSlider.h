@@ -4,7 +4,7 @@
 #include <QSizeF>
 
 // The page slider's track, in the desk's y-up numbers, scaled with the desk: designed for a 1280-point
-// wide window and for a 1121-point wide full-screen panel.
+// wide window, and in full screen along the top of the page, designed over an 800-point wide page.
 struct PageSliderTrack {
     qreal x0 = 0;      // where the track starts
     qreal y = 0;       // the track line
@@ -19,8 +19,8 @@ struct PageSliderPosition {
 
 namespace PageSlider {
 
-// The track of the full-screen panel (its border view's frame) or of the window (the desk's size).
-PageSliderTrack track(bool fullScreen, const QRectF& fullBorderFrame, const QSizeF& desk);
+// The track over the full-screen page (the player area's frame on the board) or of the window (the desk's size).
+PageSliderTrack track(bool fullScreen, const QRectF& fullPage, const QSizeF& desk);
 // The knob's centre follows the pointer's x inside the track, and the page is that share of the project's
 // pages, truncated: the left end is page 1 and the right end the last page. A knob as wide as the track
 // previews page 1.

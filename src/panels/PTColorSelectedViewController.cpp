@@ -91,21 +91,31 @@ QWidget* PTColorSelectedViewController::loadView()
 
 void PTColorSelectedViewController::layOut()
 {
-    const QSizeF size = barSize(m_isFullScreen);
+    const bool rows = rowsOfFour();
+    const QSizeF size = barSize(rows);
     m_barView->setFixedSize((size * m_scale).toSize());
-    m_backgroundView->setImage(Resources::image(m_isFullScreen ? QStringLiteral("color_swatches_full_bg.png")
-                                                               : QStringLiteral("color_swatches_bg.png")));
+    m_backgroundView->setImage(Resources::image(rows ? QStringLiteral("color_swatches_full_bg.png")
+                                                     : QStringLiteral("color_swatches_bg.png")));
     m_backgroundView->setGeometry(m_barView->rect());
     for (int tag = 0; tag < kSwatchCount; ++tag)
-        place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, m_isFullScreen), size.height(), m_scale);
-    place(m_markImageView, QRectF(markOrigin(m_selectColorTag, m_isFullScreen), markSize(m_isFullScreen)),
-          size.height(), m_scale);
-    place(m_swatchesButton, paletteButtonFrame(m_isFullScreen), size.height(), m_scale);
+        place(m_swatches[static_cast<std::size_t>(tag)], swatchFrame(tag, rows), size.height(), m_scale);
+    place(m_markImageView, QRectF(markOrigin(m_selectColorTag, rows), markSize(rows)), size.height(), m_scale);
+    place(m_swatchesButton, paletteButtonFrame(rows), size.height(), m_scale);
 }
 
 void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
 {
     m_isFullScreen = fullScreen;
+    if (m_barView)
+        layOut();
+    setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
+}
+
+void PTColorSelectedViewController::setIsCompact(bool compact)
+{
+    if (compact == m_isCompact)
+        return;
+    m_isCompact = compact;
     if (m_barView)
         layOut();
     setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
@@ -157,7 +167,7 @@ void PTColorSelectedViewController::setColorTag(int tag)
 {
     m_selectColorTag = tag;
     if (ImageView* mark = markImageView())
-        place(mark, QRectF(markOrigin(tag, m_isFullScreen), markSize(m_isFullScreen)), barSize(m_isFullScreen).height(),
+        place(mark, QRectF(markOrigin(tag, rowsOfFour()), markSize(rowsOfFour())), barSize(rowsOfFour()).height(),
               m_scale);
 }
 

@@ -46,6 +46,10 @@ public:
     // Lays the bar out for the full-screen tool palette or the desk, the mark on the current colour tag.
     void setIsFullScreen(bool fullScreen);
     bool isFullScreen() const { return m_isFullScreen; }
+    // The desk's bar in the full-screen bar's low shape, rows of four, where the desk is too narrow to give
+    // the tall one a column of its own beside the tools; the palette list keeps the desk's look.
+    void setIsCompact(bool compact);
+    bool isCompact() const { return m_isCompact; }
     // The bar drawn at a share of its designed size, where its place is narrower than the bar (the full-screen
     // board's margin beside the page on a small screen); 1 draws it as designed.
     void setScale(double scale);
@@ -88,6 +92,8 @@ protected:
 private:
     // Places the bar's parts for the current mode.
     void layOut();
+    // The full-screen bar's shape, in full screen or on a narrow desk.
+    bool rowsOfFour() const { return m_isFullScreen || m_isCompact; }
     void colorSelectViewUpdate(const Notification& notification);
     void colorTagUpdate(const Notification& notification);
     void scheduleSave();
@@ -108,5 +114,6 @@ private:
     int m_selectColorTag = 0;
     bool m_enabled = true;
     bool m_isFullScreen = false;
+    bool m_isCompact = false;
     double m_scale = 1;
 };

@@ -40,7 +40,9 @@ QRectF SideWindowLayout::layerPanelFrame(const QSizeF& screen, bool shown, bool 
 {
     const double below = fullScreen ? kLayerTopInFullScreen : kLayerTopOnDesk;
     // Kept clear of the band at the whole width it takes when shown, so that it slides in and out at one height.
-    const QRectF place(screen.width() - kLayerWidth, screen.height() - below - kLayerHeight, kLayerWidth, kLayerHeight);
+    // Whole on a screen too low for the panel that far down.
+    const QRectF place(screen.width() - kLayerWidth, std::max(0.0, screen.height() - below - kLayerHeight), kLayerWidth,
+                       kLayerHeight);
     return {screen.width() - (shown ? kLayerWidth : kTabWidth), clearOf(place, band, screen.height()), kLayerWidth,
             kLayerHeight};
 }

@@ -30,7 +30,8 @@ struct LeftColumn {
 };
 
 // The layer panel, 212 x 217 at the right edge, its top 207 below the screen's top on the desk (525 in
-// full screen); tucked away only its left 25 show.
+// full screen, or its foot on the screen's bottom where the screen is lower than that); tucked away only its
+// left 25 show.
 QRectF layerPanelFrame(const QSizeF& screen, bool shown, bool fullScreen, const QRectF& band = {});
 // The navigator, 243 x 182 at the left edge, its top `column.top` below the screen's top; tucked away only
 // its right 25 show.

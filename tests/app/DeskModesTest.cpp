@@ -15,9 +15,11 @@
 #include "model/BackgroundLibrary.h"
 #include "model/PTUndoManager.h"
 #include "panels/BackgroundManagerVC.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PTMenuUpdate.h"
+#include "panels/PropertySliderView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -241,9 +243,9 @@ double inkContrast(const QImage& picture)
     return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
 }
 
-// The strip's page count and speed read on what they stand on: dark on the desk's wood, light on the dark board
-// of full screen.
-TEST_F(DeskModesTest, TheStripsTextsReadOnTheWoodAndOnTheBoard)
+// The columns' texts (the page count, the speed, the brush's size and opacity) read on what they stand on: dark
+// on the desk's wood, light on the dark board of full screen.
+TEST_F(DeskModesTest, TheColumnsTextsReadOnTheWoodAndOnTheBoard)
 {
     launchDesk();
     QWidget* mainWindow = delegate->mainWindow();
@@ -254,11 +256,21 @@ TEST_F(DeskModesTest, TheStripsTextsReadOnTheWoodAndOnTheBoard)
             ASSERT_TRUE(
                 waitUntil([this] { return editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
         }
-        for (const QLabel* text : {outlets().pageMark, outlets().fpsMark}) {
-            ASSERT_TRUE(text->isVisible());
-            ASSERT_FALSE(text->text().isEmpty());
+        QList<const QLabel*> texts;
+        for (const char* column : {"deskStrip", "deskToolColumn"}) {
+            const auto* holder = editor()->view()->findChild<QWidget*>(QLatin1String(column));
+            ASSERT_NE(holder, nullptr) << column;
+            for (const QLabel* text : holder->findChildren<QLabel*>()) {
+                if (text->isVisible() && !text->text().isEmpty())
+                    texts.append(text);
+            }
+        }
+        for (const QLabel* text : {outlets().pageMark, outlets().fpsMark, outlets().fullToolsVC->sizeSlider()->titleLbl(),
+                                   outlets().fullToolsVC->opacitySlider()->titleLbl()})
+            EXPECT_TRUE(texts.contains(text)) << text->objectName().toStdString();
+        for (const QLabel* text : std::as_const(texts)) {
             const QImage drawn = mainWindow->grab(QRect(text->mapTo(mainWindow, QPoint(0, 0)), text->size())).toImage();
-            EXPECT_GE(inkContrast(drawn), 4.5) << text->objectName().toStdString();
+            EXPECT_GE(inkContrast(drawn), 4.5) << text->objectName().toStdString() << " " << text->text().toStdString();
         }
     }
     type('w');

@@ -48,9 +48,8 @@ const QMargins kWindowFrame(1, 22, 1, 4);
 constexpr int kMenuBar = 24;
 // The client the window asks for where the screen holds it: the whole desk with its columns beside the paper.
 const QSize kWholeDesk(1362, 750);
-// Wood the columns keep from the sheet, and the narrowest sheet worth drawing on.
+// Wood the columns keep from the sheet.
 constexpr int kColumnsGap = 18;
-constexpr int kNarrowestSheet = 300;
 
 struct Shown {
     bool navigator, strip, layer;
@@ -79,11 +78,14 @@ TEST(DeskSideWindowsTest, ASideWindowTakesTheStripOfTheDeskItStandsOverFromItsOw
     }
 }
 
-// The table: three screens, windowed and full screen, every choice of side windows shown or tucked away.
+// The table: the screens from 1024 x 768 up, windowed and full screen, every choice of side windows shown or
+// tucked away. Where the desk cannot keep its narrowest paper with windows out on both sides, those on the side
+// brought out first give way (here the left column's, as if the layer panel came out last).
 TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeopleUse)
 {
     int rows = 0;
-    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)}) {
+    int givenWay = 0;
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)}) {
         const QRect screen(QPoint(0, 0), size);
         for (const bool full : {false, true}) {
             // The window's client (y-down), its desk under the menu bar and the band of its title and menus.
@@ -103,32 +105,48 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
             const QSizeF screenSize(size);
             const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(screenSize, bandUp);
             for (int choice = 0; choice < 8; ++choice) {
-                const Shown shown{(choice & 1) != 0, (choice & 2) != 0, (choice & 4) != 0};
+                Shown shown{(choice & 1) != 0, (choice & 2) != 0, (choice & 4) != 0};
                 SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << (full ? " full screen" : " windowed")
                                                 << " navigator " << shown.navigator << " strip " << shown.strip
                                                 << " layers " << shown.layer);
-                const QList<QRectF> windows = {
-                    SideWindowLayout::navigatorFrame(screenSize, shown.navigator, column),
-                    SideWindowLayout::projectStripFrame(screenSize, shown.strip, column),
-                    SideWindowLayout::layerPanelFrame(screenSize, shown.layer, full, bandUp),
+                QList<QRectF> windows;
+                PTMainWindow::DeskPlaces places;
+                const auto layOut = [&] {
+                    windows = {
+                        SideWindowLayout::navigatorFrame(screenSize, shown.navigator, column),
+                        SideWindowLayout::projectStripFrame(screenSize, shown.strip, column),
+                        SideWindowLayout::layerPanelFrame(screenSize, shown.layer, full, bandUp),
+                    };
+                    const DeskLayout::SideRoom room = DeskLayout::sideWindowsRoom(desk, windows);
+                    places = PTMainWindow::deskPlaces(deskOnScreen.size(),
+                                                      QMargins(int(std::ceil(room.left)), 0, int(std::ceil(room.right)), 0));
+                    return full ? DeskLayout::fullBoard(QSizeF(places.view.size())).page.width() : places.sheet.width();
                 };
-                const DeskLayout::SideRoom room = DeskLayout::sideWindowsRoom(desk, windows);
-                const QMargins margins(int(std::ceil(room.left)), 0, int(std::ceil(room.right)), 0);
-                const PTMainWindow::DeskPlaces places = PTMainWindow::deskPlaces(deskOnScreen.size(), margins);
+                if (layOut() < DeskLayout::kLeastPaperWidth) {
+                    EXPECT_TRUE((shown.navigator || shown.strip) && shown.layer) << "a paper too narrow with one side out";
+                    shown.navigator = shown.strip = false;
+                    ++givenWay;
+                }
+                EXPECT_GE(layOut(), DeskLayout::kLeastPaperWidth);
                 const QRectF view = SpecGeometry::fromQt(QRectF(places.view.translated(deskOnScreen.topLeft())), size.height());
                 for (const QRectF& window : windows) {
                     EXPECT_FALSE(window.intersects(view)) << "a side window at " << window.x() << ", " << window.y()
                                                           << " stands over the view";
                     EXPECT_FALSE(window.intersects(bandUp)) << "over the title and menu bar";
+                    EXPECT_GE(window.y(), 0) << "a side window cut at the screen's foot";
+                    EXPECT_LE(window.y() + window.height(), size.height()) << "a side window cut at the screen's top";
                 }
                 if (full) {
-                    // The board, scaled into the view, holds the page and the columns in its margins: each column
-                    // between the page and the tabs beside it, neither over the page.
+                    // The board in the view holds the page, the title bar and the columns in its margins: each
+                    // column between the page and the tabs beside it, neither over the page.
                     const QSizeF viewSize(places.view.size());
-                    const QRectF board = DeskLayout::fullBorderFrame(viewSize);
+                    const DeskLayout::FullBoard fullBoard = DeskLayout::fullBoard(viewSize);
+                    const QRectF& board = fullBoard.border;
                     EXPECT_GE(board.x(), 0);
                     EXPECT_LE(board.x() + board.width(), places.view.width() + 1e-9);
-                    EXPECT_GE(DeskLayout::fullScreenScale(viewSize), 0.75);
+                    EXPECT_GE(fullBoard.scale, 0.75);
+                    EXPECT_TRUE(board.contains(DeskLayout::titleBarFrame(true, viewSize, DeskLayout::kTitleBarSize)))
+                        << "the title bar off the board";
                     const DeskLayout::FullMargins beside = DeskLayout::fullMargins(viewSize);
                     const double width = DesktopViewController::kColumnWidth;
                     const double tools = DeskLayout::leftColumnX(beside, width);
@@ -139,42 +157,44 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
                     EXPECT_LE(strip + width, beside.rightEdge);
                     // The page roller whole on the board, which cuts off its children, beside the title bar and
                     // the page slider and clear of the page; the strip under it.
-                    const QRectF page =
-                        DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(viewSize)).translated(board.topLeft());
+                    const QRectF& page = fullBoard.page;
                     const QRectF roller =
                         DeskLayout::fullRollerFrame(viewSize, QSizeF(RollView::kWidth, RollView::kHeight));
                     EXPECT_TRUE(board.contains(roller));
                     EXPECT_FALSE(roller.intersects(page)) << "the roller stands on the page";
                     EXPECT_FALSE(
                         roller.intersects(DeskLayout::titleBarFrame(true, viewSize, DeskLayout::kTitleBarSize)));
-                    const PageSliderTrack track = PageSlider::track(true, board, viewSize);
+                    const PageSliderTrack track = PageSlider::track(true, page, viewSize);
                     EXPECT_GE(roller.left(), track.x0 + track.length);
-                    EXPECT_FALSE(roller.intersects(DeskLayout::fullStripFrame(page, strip, width, roller)));
+                    EXPECT_FALSE(roller.intersects(DeskLayout::fullStripFrame(page, strip, width, roller, board.y())));
                 } else {
                     // The paper, the roller's wood left of it and the columns right of it, all in the view.
-                    EXPECT_GE(places.sheet.width(), kNarrowestSheet);
+                    const int columns =
+                        places.swatchesUnderTools ? DesktopViewController::kCompactStripWidth : DesktopViewController::kStripWidth;
                     EXPECT_GE(places.sheet.left() - kColumnsGap, places.view.left());
-                    EXPECT_LE(places.sheet.right() + kColumnsGap + DesktopViewController::kStripWidth, places.view.right());
+                    EXPECT_LE(places.sheet.right() + kColumnsGap + columns, places.view.right());
                 }
                 ++rows;
             }
         }
     }
-    EXPECT_EQ(rows, 3 * 2 * 8);
+    EXPECT_EQ(rows, 5 * 2 * 8);
+    EXPECT_GT(givenWay, 0) << "the smallest screens hold no side windows out on both sides";
 }
 
 // The environment variable that makes a run of this program the check on one screen.
 const char* const kScreenVariable = "PELTRA_DESK_SCREEN";
 
-// The same in the running shell, windowed and in full screen on each screen: with the navigator, the project
-// strip and the layer panel shown, every control of the desk lies whole in the editor's view and in what holds
-// it, and clear of every side window, and so does each pop-up opened from a control; the gallery opens clear of
-// the window's menus.
+// The same in the running shell, its window maximised and in full screen on each screen: with the navigator,
+// the layer panel, or every side window brought out, every control of the desk lies whole in the editor's view
+// and in what holds it, apart from the others, clear of the paper and of every side window, and so does each
+// pop-up opened from a control; the paper keeps its narrowest width; the gallery opens clear of the window's
+// menus. Leaving full screen gives the window back maximised where it was.
 // A screen's size is fixed for a run of the program, so each screen is a run of its own.
 TEST(DeskSideWindowsTest, InTheRunningShellNoSideWindowCoversAControlOrAPopUp)
 {
     QTemporaryDir dir;
-    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)}) {
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
         const QString config = dir.filePath(name + QStringLiteral(".json"));
@@ -228,17 +248,47 @@ protected:
         return windows;
     }
 
-    // Every side window shown, in its place once it has slid there.
-    void showSideWindows()
+    // The side windows brought out in this order, the others tucked away, each in its place once it has slid
+    // there. Where the screen holds no side windows out on both sides, those brought out first give way.
+    void bringOut(const QList<int>& out)
     {
-        editor()->setIsNavigatorExpression(true);
-        editor()->setIsFileViewExpression(true);
-        editor()->setIsLayerExpression(true);
+        DesktopViewController* desk = editor();
+        desk->setIsNavigatorExpression(false);
+        desk->setIsFileViewExpression(false);
+        desk->setIsLayerExpression(false);
+        for (const int index : out) {
+            if (index == WindowIndexNavigator)
+                desk->setIsNavigatorExpression(true);
+            else if (index == WindowIndexFileManager)
+                desk->setIsFileViewExpression(true);
+            else
+                desk->setIsLayerExpression(true);
+        }
         for (const int index : {WindowIndexNavigator, WindowIndexFileManager, WindowIndexLayer}) {
             const QWidget* window = WindowManager::sharedWindowManager().windowAtIndex(index);
             ASSERT_TRUE(window && window->isVisible()) << index;
             ASSERT_TRUE(waitUntil([&] { return !window->findChild<QPropertyAnimation*>(); }));
         }
+        if (out.isEmpty())
+            return;
+        // The one brought out last stays out; the other side gives way only on a screen narrower than 1366.
+        const bool left = desk->isNavigatorExpression() || desk->isFileViewExpression();
+        const bool right = desk->isLayerExpression();
+        EXPECT_TRUE(out.last() == WindowIndexLayer ? right : left);
+        const bool gaveWay = (out.contains(WindowIndexLayer) && !right)
+                             || ((out.contains(WindowIndexNavigator) || out.contains(WindowIndexFileManager)) && !left);
+        if (gaveWay) {
+            EXPECT_LT(QGuiApplication::primaryScreen()->size().width(), 1366) << "a side window gave way";
+        }
+    }
+
+    // Every side window out, the layer panel last.
+    void showSideWindows() { bringOut({WindowIndexNavigator, WindowIndexFileManager, WindowIndexLayer}); }
+
+    // The paper the desk draws on: the sheet on the desk, the page on the board in full screen.
+    void expectPaperWide() const
+    {
+        EXPECT_GE(editor()->outlets().drawContentView->width(), DeskLayout::kLeastPaperWidth);
     }
 
     // A rectangle of the desk a person works: whole in the editor's view, under no side window.
@@ -297,10 +347,24 @@ protected:
     void expectControlsClear() const
     {
         const QList<Control> all = controls();
-        for (const Control& control : all) {
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const Control& control = all[i];
             expectClear(control.what, control.rect);
             EXPECT_TRUE(shownPart(control.widget) == control.rect)
                 << control.what.toStdString() << " is cut off by what holds it";
+            // Apart from every other control, but for the parts a control is made of: its children, and a title
+            // that lets presses through to the control it lies on.
+            const auto partOf = [](const Control& part, const Control& whole) {
+                return whole.widget->isAncestorOf(part.widget)
+                       || (part.widget->testAttribute(Qt::WA_TransparentForMouseEvents) && whole.rect.contains(part.rect));
+            };
+            for (qsizetype j = 0; j < i; ++j) {
+                const Control& other = all[j];
+                if (partOf(control, other) || partOf(other, control))
+                    continue;
+                EXPECT_FALSE(control.rect.intersects(other.rect))
+                    << control.what.toStdString() << " lies on " << other.what.toStdString();
+            }
         }
         EXPECT_GT(all.size(), 40);
     }
@@ -376,33 +440,57 @@ TEST_F(DeskOnOneScreenTest, DISABLED_NoSideWindowCoversAControlOrAPopUp)
     PTMainWindow* window = delegate->mainWindow();
     ASSERT_TRUE(window->isVisible());
     ASSERT_TRUE(waitUntil([&] { return !collapsed.notices.isEmpty(); }));
+    // Maximised: the screen's usable area with the window's frame inside it.
+    window->showMaximized();
+    const QRect maximised =
+        QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(window->windowHandle()->frameMargins());
+    ASSERT_TRUE(waitUntil([&] { return window->isMaximized() && window->geometry() == maximised; }));
 
+    // Each side window alone, then all of them, as a person brings them out.
+    const auto everyChoice = [this] {
+        for (const QList<int>& out : QList<QList<int>>{{WindowIndexNavigator},
+                                                       {WindowIndexLayer},
+                                                       {WindowIndexLayer, WindowIndexNavigator},
+                                                       {WindowIndexNavigator, WindowIndexFileManager, WindowIndexLayer}}) {
+            SCOPED_TRACE(testing::Message() << out.size() << " side windows out, the last " << out.last());
+            bringOut(out);
+            expectControlsClear();
+            expectCanvasClear();
+            expectPaperWide();
+        }
+    };
     {
         SCOPED_TRACE("windowed");
         expectCanvasClear();
-        showSideWindows();
-        expectControlsClear();
-        expectCanvasClear();
+        everyChoice();
         expectPopUpsClear();
-        // The gallery opens over the window but not over its title and menu bar.
+        // The gallery opens over the window but not over its title and menu bar, where the screen is tall
+        // enough for it below them.
         PTMenuUpdate::windowMenuItemWithTag(104)->trigger();
-        ASSERT_TRUE(delegate->youtubeWindow() && delegate->youtubeWindow()->isVisible());
-        EXPECT_FALSE(delegate->youtubeWindow()->geometry().intersects(WindowTopBand::onScreen(window)));
+        const QWidget* gallery = delegate->youtubeWindow();
+        ASSERT_TRUE(gallery && gallery->isVisible());
+        const QRect band = WindowTopBand::onScreen(window);
+        if (QGuiApplication::primaryScreen()->availableGeometry().bottom() - band.bottom() >= gallery->height()) {
+            EXPECT_FALSE(gallery->geometry().intersects(band));
+        }
         PTMenuUpdate::windowMenuItemWithTag(104)->trigger();
     }
     {
         SCOPED_TRACE("full screen");
-        window->showFullScreen();
+        // The "w" key, typed into the window.
+        QTest::keyClick(window->windowHandle(), Qt::Key_W);
         // Laid out once the full-screen layer has faded in.
         ASSERT_TRUE(waitUntil([&] { return editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
+        EXPECT_TRUE(window->isFullScreen());
+        bringOut({});
         expectCanvasClear();
-        showSideWindows();
-        expectControlsClear();
-        expectCanvasClear();
+        everyChoice();
         expectPopUpsClear();
     }
-    window->showNormal();
+    QTest::keyClick(window->windowHandle(), Qt::Key_W);
     ASSERT_TRUE(waitUntil([&] { return !editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
+    EXPECT_TRUE(waitUntil([&] { return window->isMaximized() && window->geometry() == maximised; }))
+        << "left full screen at " << window->geometry().width() << " x " << window->geometry().height();
     SecretStore::setShared(nullptr);
 }
 

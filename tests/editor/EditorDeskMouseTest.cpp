@@ -5,6 +5,7 @@
 
 #include "editor/BrushKnobPanel.h"
 #include "editor/DeskHitTest.h"
+#include "editor/DeskLayout.h"
 #include "editor/PageSlider.h"
 #include "media/PTPreView.h"
 #include "model/ExtenDataModel.h"
@@ -22,8 +23,9 @@ namespace {
 TEST(DeskHitTestTest, PressesLandOnTheShownControlTheirRectanglesHold)
 {
     // A desk 640 points wide: the size bar is (555, 195, 14, 100), the opacity bar (533, 195, 14, 100), the
-    // page slider (100, 340, 442, 14); in full screen the slider follows the panel (2242 wide: u = 2).
-    const QRectF panel(100, 50, 2242, 1458);
+    // page slider (100, 340, 442, 14); in full screen the slider follows the page on the board (1600 wide:
+    // u = 2).
+    const QRectF page(420, 180, 1600, 1200);
     const DeskControlsShown all{QRectF(10, 10, 24, 47), true, true};
     const DeskControlsShown none{};
     const struct {
@@ -57,7 +59,7 @@ TEST(DeskHitTestTest, PressesLandOnTheShownControlTheirRectanglesHold)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.point.x() << ", " << row.point.y() << (row.fullScreen ? " full" : ""));
-        EXPECT_EQ(DeskHitTest::controlAt(row.point, QSizeF(640, 375), row.fullScreen, panel, row.shown), row.expected);
+        EXPECT_EQ(DeskHitTest::controlAt(row.point, QSizeF(640, 375), row.fullScreen, page, row.shown), row.expected);
     }
     EXPECT_EQ(DeskHitTest::sizeBarRect(640), QRectF(555, 195, 14, 100));
 }
@@ -232,8 +234,8 @@ TEST_F(EditorDeskMouseTest, TheKnobDraggedAndTheTrackPressedGoToTheSamePageInBot
             view->resize(row.fullScreen ? QSize(1440, 900) : QSize(1280, 750));
             editor->changeToFullScreen(row.fullScreen, false);
         }
-        const QRectF border = SpecGeometry::fromQt(QRectF(o.fullBorderView->geometry()), view->height());
-        const PageSliderTrack track = PageSlider::track(row.fullScreen, border, QSizeF(view->size()));
+        const QSizeF area(view->size());
+        const PageSliderTrack track = PageSlider::track(row.fullScreen, DeskLayout::fullBoard(area).page, area);
         // The track's right edge itself is not the track's.
         const QPointF end(track.x0 + row.share * (track.length - 1), track.y + 5);
         for (const bool byKnob : {true, false}) {

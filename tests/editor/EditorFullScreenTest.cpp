@@ -101,6 +101,58 @@ TEST(DeskLayoutTest, AColumnStandsInItsMarginAndNeverOnThePage)
     }
 }
 
+// The board is the panel scaled to the view where the panel's margins hold the columns; a view too narrow for
+// that (a small screen, side windows out) gets a board of its own width, whose page gives the columns the room
+// they need. Either way the page keeps the drawing's shape and its top margin, and the board holds the title
+// bar, the columns and the page whole.
+TEST(DeskLayoutTest, ABoardTooNarrowForItsColumnsGivesThemThePagesWidth)
+{
+    const struct {
+        const char* what;
+        QSizeF view;
+        bool scaledPanel;
+    } cases[] = {
+        {"1366 x 768 under its menu bar, between the side windows' tabs", {1316, 744}, true},
+        {"1440 x 900", {1390, 876}, true},
+        {"1920 x 1080", {1870, 1056}, true},
+        {"the panel's own size", {1121, 759}, true},
+        {"1024 x 768", {974, 744}, false},
+        {"1024 x 768, the navigator out", {756, 744}, false},
+        {"1280 x 720", {1230, 696}, false},
+        {"1280 x 720, the navigator and the layer panel out", {825, 696}, false},
+        {"1366 x 768, the navigator and the layer panel out", {911, 744}, false},
+    };
+    const double column = DeskLayout::kColumnWidth;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeskLayout::FullBoard board = DeskLayout::fullBoard(c.view);
+        const double s = DeskLayout::fullScreenScale(c.view);
+        if (c.scaledPanel) {
+            EXPECT_NEAR(board.border.width(), 1121 * s, 1e-9);
+            EXPECT_NEAR(board.border.x() * 2 + board.border.width(), c.view.width(), 1e-9) << "centred";
+            EXPECT_EQ(board.page, DeskLayout::fullPlayerArea(s).translated(board.border.topLeft()));
+        } else {
+            EXPECT_EQ(board.border.x(), 0);
+            EXPECT_EQ(board.border.width(), c.view.width());
+            EXPECT_LT(board.page.width(), 800 * board.scale + 1e-9);
+        }
+        EXPECT_NEAR(board.page.width() / board.page.height(), 4.0 / 3.0, 1e-9);
+        EXPECT_GE(board.page.width(), DeskLayout::kLeastPaperWidth);
+        EXPECT_NEAR(board.border.y() + 729 * board.scale - (board.page.y() + board.page.height()), 64 * board.scale, 1e-9)
+            << "the page keeps the panel's top margin";
+        EXPECT_LE(board.border.y() + board.border.height(), c.view.height());
+        EXPECT_TRUE(board.border.contains(board.page));
+        EXPECT_TRUE(board.border.contains(DeskLayout::titleBarFrame(true, c.view, DeskLayout::kTitleBarSize)));
+        const DeskLayout::FullMargins margins = DeskLayout::fullMargins(c.view);
+        const double tools = DeskLayout::leftColumnX(margins, column);
+        const double strip = DeskLayout::rightColumnX(margins, column);
+        EXPECT_GE(tools, margins.leftClear);
+        EXPECT_LE(tools + column, margins.pageLeft - 4);
+        EXPECT_GE(strip, margins.pageRight + 4);
+        EXPECT_LE(strip + column, margins.rightClear);
+    }
+}
+
 TEST(DeskLayoutTest, ARestoredWindowIsKeptOnTheScreenWithItsFrame)
 {
     const QRect screen(0, 0, 1600, 1000);
@@ -121,7 +173,9 @@ protected:
     }
 };
 
-TEST_F(EditorFullScreenTest, FullScreenAndBackGivesTheWindowItsFrameExactly)
+// Out of full screen the window is as it was: at its frame, or maximised again (where Qt's own way back would
+// leave it at the frame it had before it was maximised).
+TEST_F(EditorFullScreenTest, FullScreenAndBackGivesTheWindowItsStateAndFrameExactly)
 {
     bind();
     QWidget* window = editor->view()->window();
@@ -131,18 +185,26 @@ TEST_F(EditorFullScreenTest, FullScreenAndBackGivesTheWindowItsFrameExactly)
     window->setGeometry(frame);
     window->show();
     ASSERT_TRUE(waitUntil([&] { return window->geometry() == frame; }));
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "at its frame");
+        if (maximised)
+            window->showMaximized();
+        ASSERT_TRUE(waitUntil([&] { return window->isMaximized() == maximised && (window->geometry() == frame) != maximised; }));
+        const QRect before = window->geometry();
 
-    editor->outlets().zoomMaxBtn->click();
-    ASSERT_TRUE(waitUntil([&] { return editor->isFullScreen() && !editor->fullContentView()->isHidden(); }));
-    EXPECT_TRUE(window->isFullScreen());
-    EXPECT_EQ(editor->savedWindowFrame(), frame);
-    EXPECT_TRUE(model.extenDataModel()->isFullScreen()) << "the views that read the preference see it";
+        editor->outlets().zoomMaxBtn->click();
+        ASSERT_TRUE(waitUntil([&] { return editor->isFullScreen() && !editor->fullContentView()->isHidden(); }));
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_EQ(editor->savedWindowFrame(), frame);
+        EXPECT_TRUE(model.extenDataModel()->isFullScreen()) << "the views that read the preference see it";
 
-    editor->zoomMax();
-    ASSERT_TRUE(waitUntil([&] { return !editor->isFullScreen() && editor->fullContentView()->isHidden(); }));
-    EXPECT_FALSE(window->isFullScreen());
-    EXPECT_TRUE(waitUntil([&] { return window->geometry() == frame; }));
-    EXPECT_FALSE(model.extenDataModel()->isFullScreen());
+        editor->zoomMax();
+        ASSERT_TRUE(waitUntil([&] { return !editor->isFullScreen() && editor->fullContentView()->isHidden(); }));
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_TRUE(waitUntil([&] { return window->isMaximized() == maximised && window->geometry() == before; }))
+            << window->geometry().width() << " x " << window->geometry().height();
+        EXPECT_FALSE(model.extenDataModel()->isFullScreen());
+    }
     window->hide();
 }
 
@@ -191,7 +253,7 @@ TEST_F(EditorFullScreenTest, TheCanvasAndThePageKnobTakeTheirPlacesOnTheFullScre
     EXPECT_EQ(title.x() + title.width() / 2, 720);
 
     // The knob: at the track's start on page 1, its right edge at the track's end on the last page.
-    const PageSliderTrack track = PageSlider::track(true, border, screen);
+    const PageSliderTrack track = PageSlider::track(true, player, screen);
     editor->gotoPage(1);
     editor->updateContentView();
     EXPECT_NEAR(yUp(o.slideBar).left(), track.x0, 1);

@@ -101,7 +101,8 @@ TEST(PageSliderTest, TheKnobPreviewsPagesAcrossTheTrack)
     EXPECT_DOUBLE_EQ(half.x0, 100);
     EXPECT_DOUBLE_EQ(half.y, 340);
     EXPECT_DOUBLE_EQ(half.length, 442);
-    const PageSliderTrack full = PageSlider::track(true, QRectF(10, 20, 1121, 700), QSizeF(9999, 9999));
+    // In full screen over the page: the page as designed on a panel at (10, 20).
+    const PageSliderTrack full = PageSlider::track(true, QRectF(170, 85, 800, 600), QSizeF(9999, 9999));
     EXPECT_DOUBLE_EQ(full.x0, 128);
     EXPECT_DOUBLE_EQ(full.y, 688);
 

@@ -27,7 +27,7 @@ TEST(DeskLayoutTest, TheFullScreenRollerStandsWholeOnThePanelAtThePageSlidersEnd
         QSizeF view;
         bool marginHoldsIt;
     } cases[] = {
-        {{1024, 768}, false},
+        {{1024, 768}, true},
         {{1121, 759}, true},
         {{1280, 800}, true},
         {{1440, 900}, true},
@@ -42,10 +42,10 @@ TEST(DeskLayoutTest, TheFullScreenRollerStandsWholeOnThePanelAtThePageSlidersEnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.view.width() << " x " << c.view.height());
-        const QRectF border = DeskLayout::fullBorderFrame(c.view);
-        const QRectF player =
-            DeskLayout::fullPlayerArea(DeskLayout::fullScreenScale(c.view)).translated(border.topLeft());
-        const PageSliderTrack track = PageSlider::track(true, border, c.view);
+        const DeskLayout::FullBoard board = DeskLayout::fullBoard(c.view);
+        const QRectF& border = board.border;
+        const QRectF& player = board.page;
+        const PageSliderTrack track = PageSlider::track(true, player, c.view);
         const QRectF frame = DeskLayout::fullRollerFrame(c.view, roller);
         EXPECT_EQ(frame.size(), roller);
         EXPECT_GE(frame.left(), track.x0 + track.length);
@@ -61,9 +61,9 @@ TEST(DeskLayoutTest, TheFullScreenRollerStandsWholeOnThePanelAtThePageSlidersEnd
         // The strip beside the page gives way under the roller only where the roller reaches down over it.
         const double width = DesktopViewController::kColumnWidth;
         const QRectF strip = DeskLayout::fullStripFrame(
-            player, DeskLayout::rightColumnX(DeskLayout::fullMargins(c.view), width), width, frame);
+            player, DeskLayout::rightColumnX(DeskLayout::fullMargins(c.view), width), width, frame, border.y());
         EXPECT_FALSE(strip.intersects(frame));
-        EXPECT_DOUBLE_EQ(strip.top(), player.top());
+        EXPECT_DOUBLE_EQ(strip.top(), border.y());
         if (c.marginHoldsIt)
             EXPECT_DOUBLE_EQ(strip.bottom(), player.bottom());
         else
@@ -71,7 +71,7 @@ TEST(DeskLayoutTest, TheFullScreenRollerStandsWholeOnThePanelAtThePageSlidersEnd
     }
 }
 
-// A strip beside the page is as high as the page unless the roller reaches down over it.
+// A strip beside the page reaches from its foot up to the page's top unless the roller reaches down over it.
 TEST(DeskLayoutTest, TheStripGivesWayOnlyToARollerOverItsColumn)
 {
     const QRectF page(100, 50, 800, 600);
@@ -87,7 +87,7 @@ TEST(DeskLayoutTest, TheStripGivesWayOnlyToARollerOverItsColumn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DeskLayout::fullStripFrame(page, 900, 120, c.roller), QRectF(900, 50, 120, c.top - 50));
+        EXPECT_EQ(DeskLayout::fullStripFrame(page, 900, 120, c.roller, 20), QRectF(900, 20, 120, c.top - 20));
     }
 }
 
