@@ -43,7 +43,8 @@ double topOf(const QRectF& yUp)
 DeskLayout::FullMargins marginsOf(const QSizeF& view, const QRectF& border, const QRectF& page)
 {
     // The board's own tabs stand along its left edge unless the side windows' tabs stand in for them.
-    const double left = border.x() < DeskLayout::kFullSideItemWidth ? border.x() : border.x() + DeskLayout::kFullSideItemWidth;
+    const double tabs = DeskLayout::kFullSideItemWidth;
+    const double left = border.x() < tabs ? border.x() : border.x() + tabs;
     const double right = border.x() + border.width();
     return {left,
             std::max(left, SideWindowLayout::kTabWidth),
@@ -58,8 +59,9 @@ DeskLayout::FullMargins marginsOf(const QSizeF& view, const QRectF& border, cons
 DeskLayout::FullBoard boardUnderTitle(const QSizeF& view)
 {
     const double s = DeskLayout::fullScreenScale(view);
-    const QRectF panel((view.width() - kPanelWidth * s) * 0.5, view.height() - kPanelHeight * s - kPanelTopGap + kPanelLift * s,
-                       kPanelWidth * s, kPanelHeight * s);
+    const QRectF panel((view.width() - kPanelWidth * s) * 0.5,
+                       view.height() - kPanelHeight * s - kPanelTopGap + kPanelLift * s, kPanelWidth * s,
+                       kPanelHeight * s);
     const QRectF player = DeskLayout::fullPlayerArea(s).translated(panel.topLeft());
     const DeskLayout::FullMargins margins = marginsOf(view, panel, player);
     const double least = DeskLayout::kColumnWidth + 2 * kLeastColumnGap;
@@ -149,7 +151,8 @@ QRectF DeskLayout::fullNavigatorItemFrame(const QSizeF& screen)
 {
     const FullBoard board = fullBoard(screen);
     const double s = board.scale;
-    return {board.border.x(), topOf(board.page) - kNavigatorItemHeight * s, kFullSideItemWidth, kNavigatorItemHeight * s};
+    return {board.border.x(), topOf(board.page) - kNavigatorItemHeight * s, kFullSideItemWidth,
+            kNavigatorItemHeight * s};
 }
 
 bool DeskLayout::fullSideItemsUnderSideTabs(const QSizeF& screen)
@@ -199,7 +202,8 @@ QRectF DeskLayout::fullRollerFrame(const QSizeF& screen, const QSizeF& roller)
     // Centred in the margin above the page. Where the margin is lower than the roller (a small screen, or a view
     // the side windows have narrowed), it hangs from the board's top edge, since the board it stands on would cut
     // off whatever reached over, and reaches down beside the page, where the strip gives way (fullStripFrame).
-    const double y = std::min(std::max((playerTop + boardTop - roller.height()) / 2, playerTop), boardTop - roller.height());
+    const double y =
+        std::min(std::max((playerTop + boardTop - roller.height()) / 2, playerTop), boardTop - roller.height());
     return {(left + board.border.x() + board.border.width() - roller.width()) / 2, y, roller.width(), roller.height()};
 }
 

@@ -6,7 +6,7 @@
 
 // Where the desk's parts stand, in the desk's y-up numbers: the desk is designed at 1280 x 750 and scales
 // with its window; in full screen a panel designed at 1121 x 729 is scaled to the screen and centred under a
-// 30-point band at the top.
+// 30-point band at the top, or, on a view too narrow for its columns, widened to the view (fullBoard).
 namespace DeskLayout {
 
 // The columns beside the paper (the strip, the tool column), in both modes, and the wood between them.
@@ -27,11 +27,11 @@ double fullScreenScale(const QSizeF& screen);
 struct FullBoard {
     QRectF border;
     QRectF page;
-    // The board's design scale: its margins above and below the page, and its tabs.
+    // The board's design scale: its height, the page's margin above it, the board's tabs.
     double scale = 1;
 };
 FullBoard fullBoard(const QSizeF& view);
-// The full-screen panel (the border view) on a screen.
+// The full-screen board (the border view) on a screen: fullBoard's.
 QRectF fullBorderFrame(const QSizeF& screen);
 // The player area of the panel as designed, at a scale, in the panel's coordinates.
 QRectF fullPlayerArea(double scale);
@@ -41,9 +41,8 @@ inline constexpr QSizeF kTitleBarSize(900, 35);
 inline constexpr QSizeF kPageKnobSize(20, 22);
 // The title bar of a given size: centred 35 below the screen's top in full screen, where a small screen
 // shortens it to the page slider's length and lifts it clear of the slider's knob (the board reaches up over
-// it where that puts it above the board's top); near the desk's top-left
-// corner (`area` the desk) on the desk, where a desk too narrow for it shortens it to end short of its right
-// edge.
+// it where that puts it above the board's top); near the desk's top-left corner (`area` the desk) on the desk,
+// where a desk too narrow for it shortens it to end short of its right edge.
 QRectF titleBarFrame(bool fullScreen, const QSizeF& area, const QSizeF& titleBar);
 
 // The band across the windowed desk (`desk`) that the columns beside the paper stand in: level with the paper

@@ -433,7 +433,9 @@ void DesktopViewController::layOutDesk(const QRect& sheet, bool swatchesUnderToo
     m_sheet = sheet;
     m_swatchesUnderTools = swatchesUnderTools;
     m_colorSelectVC->setIsCompact(swatchesUnderTools);
-    m_colorSelectVC->setScale(swatchesUnderTools ? kColumnWidth / ColorSelectedLayout::kFullScreenBarSize.width() : 1.0);
+    // Under the tools the bar is as wide as they are.
+    m_colorSelectVC->setScale(swatchesUnderTools ? kColumnWidth / ColorSelectedLayout::kFullScreenBarSize.width()
+                                                 : 1.0);
     // The desk follows its window in and out of full screen.
     if (QWidget* window = view()->window(); window != m_deskWindow) {
         if (m_deskWindow)

@@ -74,8 +74,8 @@ void DesktopViewController::placeBrushChooser()
     } else {
         const QRect bar = m_colorSelectVC->view()->geometry();
         const int half = m_brushChooser->preView()->height() / 2;
-        const int reachUp = m_swatchesUnderTools ? kChooserHeight / 2
-                                                 : std::max(half - m_brushChooser->stripRect().top(), kChooserHeight / 2);
+        const int clearOfBar = std::max(half - m_brushChooser->stripRect().top(), kChooserHeight / 2);
+        const int reachUp = m_swatchesUnderTools ? kChooserHeight / 2 : clearOfBar;
         x = bar.center().x() - (kChooserWidth - BrushSelectView::kTileWidth / 2);
         centre = bar.bottom() + 1 + kChooserGap + reachUp;
     }

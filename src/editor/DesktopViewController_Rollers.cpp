@@ -53,7 +53,8 @@ void DesktopViewController::placeRollersAndTags()
     m_bgStateSlot->setHidden(full);
     // The columns' texts read as the roller's count does: light on the board, dark on the desk's wood.
     const DrawToolsViewController* palette = o.fullToolsVC;
-    for (QLabel* text : {o.pageMark, o.fpsMark, palette->sizeSlider()->titleLbl(), palette->opacitySlider()->titleLbl()})
+    for (QLabel* text :
+         {o.pageMark, o.fpsMark, palette->sizeSlider()->titleLbl(), palette->opacitySlider()->titleLbl()})
         text->setStyleSheet(full ? o.fullRollView->styleSheet() : QString());
     m_strip->layout()->activate();
     const QRect tag = backgroundTagPlace();

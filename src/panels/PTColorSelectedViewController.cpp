@@ -106,9 +106,7 @@ void PTColorSelectedViewController::layOut()
 void PTColorSelectedViewController::setIsFullScreen(bool fullScreen)
 {
     m_isFullScreen = fullScreen;
-    if (m_barView)
-        layOut();
-    setColorTag(m_preferences ? m_preferences->curColorTag() : 0);
+    shapeChanged();
 }
 
 void PTColorSelectedViewController::setIsCompact(bool compact)
@@ -116,6 +114,11 @@ void PTColorSelectedViewController::setIsCompact(bool compact)
     if (compact == m_isCompact)
         return;
     m_isCompact = compact;
+    shapeChanged();
+}
+
+void PTColorSelectedViewController::shapeChanged()
+{
     if (m_barView)
         layOut();
     setColorTag(m_preferences ? m_preferences->curColorTag() : 0);

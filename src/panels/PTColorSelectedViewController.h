@@ -94,6 +94,8 @@ private:
     void layOut();
     // The full-screen bar's shape, in full screen or on a narrow desk.
     bool rowsOfFour() const { return m_isFullScreen || m_isCompact; }
+    // Lays the bar out again for its shape, the mark on the current colour tag.
+    void shapeChanged();
     void colorSelectViewUpdate(const Notification& notification);
     void colorTagUpdate(const Notification& notification);
     void scheduleSave();
