@@ -509,7 +509,9 @@ std::optional<BackgroundLibrary::StagedCopies> BackgroundLibrary::stageProjectCo
             continue;
         }
         const QString staged = destination + ProjectJournal::kStagedSuffix;
-        if (!file.open(QIODevice::ReadOnly) || !AtomicFile::write(staged, file.readAll())) {
+        AtomicFile copy(staged);
+        copy.tellAs(destination);
+        if (!file.open(QIODevice::ReadOnly) || !copy.open() || !copy.write(file.readAll()) || !copy.commit()) {
             qWarning("BackgroundLibrary: cannot stage %s as %s", qUtf8Printable(source), qUtf8Printable(staged));
             for (const auto& [written, place] : std::as_const(copies.staged))
                 QFile::remove(written);
