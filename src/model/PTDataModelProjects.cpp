@@ -374,7 +374,8 @@ bool PTDataModel::beginAddingProject(const QString& name, const QString& ptFileP
 {
     if (!SafePath::isSafeComponent(name))
         return false;
-    const quint64 adding = m_journal.begin(ProjectJournal::Entry::adding(name, QFileInfo(ptFilePath).absoluteFilePath()));
+    const quint64 adding = m_journal.begin(
+        ProjectJournal::Entry::adding(name, ptFilePath.isEmpty() ? QString() : QFileInfo(ptFilePath).absoluteFilePath()));
     {
         const QMutexLocker lock(&m_addingMutex);
         m_adding.insert(name, adding);
