@@ -130,7 +130,13 @@ void ProjectFileOpener::next()
         m_worker.async([this, job, name, reader = m_reader, openingPage,
                         progress = ActivityView::progressReporter(title)] {
             QString error;
-            const std::shared_ptr<ProjectDataModel> project = reader(job.path, name, &error, progress, openingPage);
+            // Recorded before anything is unpacked: a start after a kill removes what was put in place and
+            // never listed.
+            std::shared_ptr<ProjectDataModel> project;
+            if (m_model.beginAddingProject(name, job.path))
+                project = reader(job.path, name, &error, progress, openingPage);
+            else
+                error = QStringLiteral("The list of projects could not be written.");
             QMetaObject::invokeMethod(
                 this, [this, job, project, name, error] { finish(job, project, name, error); },
                 Qt::QueuedConnection);
@@ -145,8 +151,10 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
     const QString file = QFileInfo(job.path).fileName();
     Result result{Outcome::Opened, {}, {}};
     if (!project) {
+        m_model.abandonAddingProject(name);
         result = {Outcome::Failed, QStringLiteral("\"%1\" cannot be opened. %2").arg(file, error), {}};
     } else if (!m_model.appendProject(project, job.path)) {
+        m_model.abandonAddingProject(name);
         result = {Outcome::Failed, QStringLiteral("The project \"%1\" cannot be added to the list.").arg(name), {}};
     } else {
         if (job.makeCurrent)

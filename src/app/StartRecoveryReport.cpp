@@ -33,6 +33,11 @@ QString StartRecoveryReport::missingFilesMessage(const PTDataModel::StartReport&
     return report.missingFiles.join(QStringLiteral("\n\n"));
 }
 
+QString StartRecoveryReport::cutShortMessage(const PTDataModel::StartReport& report)
+{
+    return report.cutShort.join(QStringLiteral("\n\n"));
+}
+
 void StartRecoveryReport::tell(PTDataModel& model, QWidget* window)
 {
     const PTDataModel::StartReport report = model.takeStartReport();
@@ -42,6 +47,7 @@ void StartRecoveryReport::tell(PTDataModel& model, QWidget* window)
     } alerts[] = {
         {"RecoveredTitle", message(report)},
         {"MissingProjectFileTitle", missingFilesMessage(report)},
+        {"CutShortTitle", cutShortMessage(report)},
     };
     for (const auto& alert : alerts) {
         if (alert.message.isEmpty())

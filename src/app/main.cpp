@@ -3,9 +3,9 @@
 #include "app/DocumentOpenRouter.h"
 #include "app/SessionBusChoice.h"
 #include "app/TerminationSignals.h"
+#include "model/LeftoverSweep.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
-#include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
 #include "platform/Resources.h"
@@ -145,10 +145,10 @@ int main(int argc, char** argv)
                               QStringLiteral("Peltra cannot create its data folders in %1.").arg(folder));
         return 1;
     }
-    // Project files whose opening was cut short by a kill leave their unpacking behind. Another running
-    // program may be unpacking right now: only the one program that listens clears them.
-    if (alone)
-        SafeZipExtractor::removeLeftovers(AppPaths::projectsDir());
+    // Project files whose opening was cut short by a kill leave their unpacking behind, and other writes and
+    // changes of projects what they had not put in place; the model sweeps them as it starts. Another running
+    // program may be at work on them right now: only the one program that listens sweeps.
+    LeftoverSweep::setEnabled(alone);
 
     // A termination signal takes the way out of the Quit command, so the delegate's saving runs.
     TerminationSignals terminations;

@@ -6,6 +6,7 @@
 #include "model/LibraryOwner.h"
 #include "model/MyTools.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectJournal.h"
 #include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
@@ -489,6 +490,36 @@ bool BackgroundLibrary::replaceProjectCopies(const QString& name, const QString&
     const bool isStatic = backgroundTypeWithBackgroundName(name) < kSystemLooping;
     return replaceFiles({{isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath},
                          {isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath}});
+}
+
+std::optional<BackgroundLibrary::StagedCopies> BackgroundLibrary::stageProjectCopies(const QString& name,
+                                                                                    const QString& imagePath,
+                                                                                    const QString& iconPath) const
+{
+    const bool isStatic = backgroundTypeWithBackgroundName(name) < kSystemLooping;
+    StagedCopies copies;
+    for (const auto& [source, destination] :
+         {std::pair{isStatic ? backgroundFullPathWithBackgroundName(name) : QString(), imagePath},
+          std::pair{isStatic ? backgroundIconFullPathWithBackgroundName(name) : QString(), iconPath}}) {
+        if (destination.isEmpty())
+            continue;
+        QFile file(source);
+        if (source.isEmpty() || !QFileInfo(source).isFile()) {
+            copies.removals.append(destination);
+            continue;
+        }
+        const QString staged = destination + ProjectJournal::kStagedSuffix;
+        AtomicFile copy(staged);
+        copy.tellAs(destination);
+        if (!file.open(QIODevice::ReadOnly) || !copy.open() || !copy.write(file.readAll()) || !copy.commit()) {
+            qWarning("BackgroundLibrary: cannot stage %s as %s", qUtf8Printable(source), qUtf8Printable(staged));
+            for (const auto& [written, place] : std::as_const(copies.staged))
+                QFile::remove(written);
+            return std::nullopt;
+        }
+        copies.staged.append({staged, destination});
+    }
+    return copies;
 }
 
 bool BackgroundLibrary::remakeStaleIcon(const QString& picturePath, const QString& iconPath)

@@ -113,6 +113,16 @@ public:
     // writer tells the user why). The owner calls it for `setBackground:toProjects:` and
     // `updateProjectsWithBGName:` with the project's `backgroundFullPath` and `backgroundIconFullPath`.
     bool replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
+    // The same in two steps, for a change that records what it stages before the copies take their places
+    // (ProjectJournal): each copy is written whole beside its place ("<place>.staged"), the picture first;
+    // `removals` are the places that lose their copy. Null, with nothing staged, when a copy could not be
+    // written (the writer tells the user why).
+    struct StagedCopies {
+        QList<std::pair<QString, QString>> staged;  // the staged file, its place
+        QStringList removals;
+    };
+    std::optional<StagedCopies> stageProjectCopies(const QString& name, const QString& imagePath,
+                                                   const QString& iconPath) const;
 
     // An icon that a change cut short between its two renames left missing or older than its picture
     // (DerivedFiles) is made from the picture again, as the change would have made it. True when one was

@@ -2,10 +2,12 @@
 
 #include "model/PlistFile.h"
 #include "model/PlistValue.h"
+#include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
+#include "platform/SerialQueue.h"
 
 #include <QMutexLocker>
 
@@ -59,6 +61,12 @@ ExtenDataModel::ExtenDataModel(const QString& filePath, const QString& systemTic
 {
     readData();
     updateFromVersion(version());
+}
+
+ExtenDataModel::~ExtenDataModel()
+{
+    // The write queued uses this model.
+    StoreQueue::shared().waitFor(m_saveTicket);
 }
 
 void ExtenDataModel::readData()
@@ -150,11 +158,26 @@ bool ExtenDataModel::saveData()
     return false;
 }
 
+void ExtenDataModel::saveDataSoon()
+{
+    if (m_saveQueued.exchange(true))
+        return;  // the write queued takes this change too
+    m_saveTicket = StoreQueue::shared().async([this] {
+        m_saveQueued = false;
+        saveData();
+    });
+}
+
 void ExtenDataModel::setBrushSize(int slot, qint64 size)
 {
-    const QMutexLocker lock(&m_mutex);
-    if (validSlot(slot))
-        m_brushs[slot].size = int(std::clamp<qint64>(size, 0, std::numeric_limits<int>::max()));
+    {
+        const QMutexLocker lock(&m_mutex);
+        const int value = int(std::clamp<qint64>(size, 0, std::numeric_limits<int>::max()));
+        if (!validSlot(slot) || m_brushs[slot].size == value)
+            return;
+        m_brushs[slot].size = value;
+    }
+    saveDataSoon();
 }
 
 int ExtenDataModel::brushSize(int slot) const
@@ -165,9 +188,13 @@ int ExtenDataModel::brushSize(int slot) const
 
 void ExtenDataModel::setBrushOpacity(int slot, float opacity)
 {
-    const QMutexLocker lock(&m_mutex);
-    if (validSlot(slot))
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!validSlot(slot) || m_brushs[slot].opacity == opacity)
+            return;
         m_brushs[slot].opacity = opacity;
+    }
+    saveDataSoon();
 }
 
 float ExtenDataModel::brushOpacity(int slot) const
@@ -342,9 +369,13 @@ int ExtenDataModel::curBrushType() const
 
 void ExtenDataModel::setCurBrushType(int type)
 {
-    const QMutexLocker lock(&m_mutex);
-    if (validSlot(type))
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!validSlot(type) || m_curBrushType == type)
+            return;
         m_curBrushType = type;
+    }
+    saveDataSoon();
 }
 
 int ExtenDataModel::curColorTag() const

@@ -32,6 +32,7 @@ public:
     // Reads the Library's file and the bundle's palettes, migrates and writes the file back.
     ExtenDataModel();
     ExtenDataModel(const QString& filePath, const QString& systemTicketsPath);
+    ~ExtenDataModel();
     ExtenDataModel(const ExtenDataModel&) = delete;
     ExtenDataModel& operator=(const ExtenDataModel&) = delete;
 
@@ -42,7 +43,12 @@ public:
     void updateFromVersion(qint64 version);
     // Writes the whole file atomically; false when it could not be written (the earlier file stays whole).
     bool saveData();
+    // saveData on the store's worker, soon: the brush settings are written as they change, so a kill loses
+    // none of them, without the window waiting for the disk at each step of a slider. Writes asked for before
+    // the queued one runs come along with it.
+    void saveDataSoon();
 
+    // The brush settings save themselves when they change (saveDataSoon).
     void setBrushSize(int slot, qint64 size);
     int brushSize(int slot) const;
     void setBrushOpacity(int slot, float opacity);
@@ -113,6 +119,8 @@ private:
     qint64 m_version = 0;
     bool m_fileWasRead = false;
     qint64 m_selectedIndex = 0;
+    std::atomic<bool> m_saveQueued{false};
+    std::atomic<quint64> m_saveTicket{0};  // the store worker's ticket of the last write queued
     std::atomic<bool> m_drawTool{false};
     std::atomic<bool> m_isFullScreen{false};
 };

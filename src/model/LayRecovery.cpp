@@ -38,4 +38,13 @@ bool isLayFileName(const QString& fileName)
     return std::all_of(fileName.cbegin(), fileName.cbegin() + kDigits, [](QChar c) { return c.isDigit() && c.unicode() < 128; });
 }
 
+bool isPageImageFileName(const QString& fileName)
+{
+    for (const QLatin1String suffix : {QLatin1String("Icon.png"), QLatin1String("Snapshot.png")}) {
+        if (fileName.endsWith(suffix) && isLayFileName(fileName.chopped(suffix.size()) + QStringLiteral(".png")))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace LayRecovery

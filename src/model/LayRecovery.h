@@ -22,5 +22,8 @@ QList<QStringList> pages(QList<Lay> lays, int layCount);
 
 // Whether a file of a project folder holds a lay by its name: 17 digits, then ".png".
 bool isLayFileName(const QString& fileName);
+// Whether a file of a project folder holds a page's icon or snapshot by its name: 17 digits, then "Icon.png" or
+// "Snapshot.png".
+bool isPageImageFileName(const QString& fileName);
 
 }  // namespace LayRecovery

@@ -5,15 +5,18 @@
 
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ExtenDataModel.h"
+#include "model/LeftoverSweep.h"
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RenameHook.h"
 #include "platform/SafePath.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
 
@@ -117,6 +120,9 @@ PTDataModel::PTDataModel() : PTDataModel(UserDefaults::standardUserDefaults()) {
 
 PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 {
+    // Whatever this run writes is newer: only what is older can be left from a run that was cut short.
+    const QDateTime started = QDateTime::currentDateTime();
+    settleChangesCutShort();
     readData();
     m_layPosition = 2;
     m_extenDataModel = std::make_unique<ExtenDataModel>();
@@ -125,10 +131,15 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     m_backgrounds.loadBackgrounds();
     startLibraryInstall(m_stamps.loadStampsDeferringShapes());
     m_iconRepair = StoreQueue::shared().async([this] { remakeStaleIcons(); });
+    QStringList staging;
+    for (const ProjectJournal::Entry& entry : m_journal.entries())
+        staging.append(entry.staging);
+    m_sweep = LeftoverSweep::start(staging, started);
 }
 
 PTDataModel::~PTDataModel()
 {
+    m_sweep.waitForFinished();
     StoreQueue::shared().waitFor(m_iconRepair);
     waitForLibraries();
     saveData();
@@ -285,6 +296,7 @@ void PTDataModel::saveDataToPath(const QString& path)
         m_defaults.removeObjectForKey(kMissingFilesToldKey);
     else
         m_defaults.setObject(kMissingFilesToldKey, variants(told));
+    m_journal.writeTo(m_defaults);
 }
 
 bool PTDataModel::saveData()
@@ -309,6 +321,14 @@ bool PTDataModel::saveDefaults()
     return m_defaults.synchronize();
 }
 
+bool PTDataModel::commitList()
+{
+    if (!saveDefaults())
+        return false;
+    RenameHook::renamed(m_defaults.path());
+    return true;
+}
+
 void PTDataModel::saveDefaultsSoon()
 {
     saveDataToPath(QString());
@@ -318,6 +338,13 @@ void PTDataModel::saveDefaultsSoon()
         m_defaultsWriteQueued = false;
         m_defaults.synchronize();
     });
+}
+
+void PTDataModel::setLayPosition(qint64 position)
+{
+    // Kept after a kill too, as the project the user works on is.
+    if (m_layPosition.exchange(position) != position)
+        saveDefaultsSoon();
 }
 
 // --- Background editing ---
@@ -409,12 +436,6 @@ bool PTDataModel::folderTaken(const QString& name)
 {
     const QFileInfo folder(projectPathWithProjectName(name));
     return !folder.filePath().isEmpty() && (folder.exists() || folder.isSymLink());
-}
-
-bool PTDataModel::deleteProjectFolder(const QString& name)
-{
-    const QString folder = projectPathWithProjectName(name);
-    return !folder.isEmpty() && SafePath::removeRecursively(AppPaths::projectsDir(), folder);
 }
 
 QString PTDataModel::projectPathWithProjectName(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "model/BackgroundLibrary.h"
 #include "model/LibraryOwner.h"
+#include "model/ProjectJournal.h"
 #include "model/StampLibrary.h"
 
 #include "platform/MainThread.h"
@@ -94,15 +95,20 @@ public:
     void waitForLibraries();
 
     // What the start had to rebuild from the folders on disk (a damaged or lost list), what it kept aside
-    // (copies of damaged files, projects whose file is gone) and the listed projects whose project file is
-    // not where it was, each a sentence for the user. Taking it empties it, so that it is told once. A
+    // (copies of damaged files, projects whose file is gone), the listed projects whose project file is not
+    // where it was and the changes of projects it finished or undid, each a sentence for the user. Taking it empties it, so that it is told once. A
     // project file found missing is told at the first start that finds it so, not again while it stays away.
     struct StartReport {
         QStringList recovered;
         QStringList setAside;
         QStringList missingFiles;
+        // Changes of projects that a kill cut short, finished or undone (ProjectJournal).
+        QStringList cutShort;
 
-        bool isEmpty() const { return recovered.isEmpty() && setAside.isEmpty() && missingFiles.isEmpty(); }
+        bool isEmpty() const
+        {
+            return recovered.isEmpty() && setAside.isEmpty() && missingFiles.isEmpty() && cutShort.isEmpty();
+        }
     };
     StartReport takeStartReport();
 
@@ -118,9 +124,9 @@ public:
 
     // --- The edited layer and background editing ---
 
-    // The LayPosition being edited: saved with the defaults, and 2 again at every start.
+    // The LayPosition being edited: saved with the defaults when it changes, and 2 again at every start.
     qint64 layPosition() const { return m_layPosition; }
-    void setLayPosition(qint64 position) { m_layPosition = position; }
+    void setLayPosition(qint64 position);
     // Background editing: while it is on, the canvas draws into the user background editBackgroundName
     // instead of a layer. The background library enters it and refuses to delete the background edited.
     bool editBackground() const;
@@ -217,8 +223,14 @@ public:
     // change. False for a model whose name is already listed or cannot be a folder name: the opener picks
     // rightNameWithName() before it unpacks, so no listed or left-over folder is written over.
     bool appendProject(const std::shared_ptr<ProjectDataModel>& model, const QString& ptFilePath);
+    // Around the unpacking of a project file into the folder `name` (any thread): begin records it, so that a
+    // start after a kill removes what was unpacked and never listed; false, with nothing to unpack, when the
+    // record could not be written. appendProject ends it; abandonAddingProject ends it for a project that
+    // will not be listed, and removes its folder when it is not listed.
+    bool beginAddingProject(const QString& name, const QString& ptFilePath);
+    void abandonAddingProject(const QString& name);
     // Records the project file a project was saved to; false for an index outside the list. The defaults
-    // receive it at the next save.
+    // receive it soon after, on the store's worker.
     bool setPtFilePathWithIndex(qint64 index, const QString& ptFilePath);
 
     // --- Saving to project files (main thread; the caller waits for pending stores first) ---
@@ -267,9 +279,16 @@ private:
     static void followCurrent(Projects& list, const std::shared_ptr<ProjectDataModel>& current, qint64 fallback);
     static void removeAt(Projects& list, qsizetype index);
     static bool folderTaken(const QString& name);
-    static bool deleteProjectFolder(const QString& name);
     // Writes the user-defaults keys and forces them to disk: after a list change that moved folders.
     bool saveDefaults();
+    // saveDefaults for a step of a change recorded in m_journal: once it answers true, a start finishes the
+    // change or undoes it from what it finds on disk (ProjectJournal).
+    bool commitList();
+    // The adding recorded for a project name, ended (appendProject, abandonAddingProject).
+    void endAdding(const QString& name);
+    // Gives one project a library background (setBackground); false, with the background it had, when its
+    // copy could not be written or its list could not be saved.
+    bool giveBackground(ProjectDataModel& project, const QString& name);
     // The same without waiting for the disk: the keys are set now and written on the store's worker, writes
     // asked for before that one runs coming along. After a change that moved no folder (a project listed,
     // another one made current), which a crash before the write costs no drawing.
@@ -282,6 +301,9 @@ private:
     void noteRecovered(const QString& sentence);
     void noteSetAside(const QString& sentence);
     void noteMissingFile(const QString& sentence);
+    // Settles the changes of projects that the defaults record as under way, before the list is read, and
+    // keeps those it could not settle for the next start (ProjectJournal).
+    void settleChangesCutShort();
     // Tells what loading a project repaired or rebuilt.
     void reportProjectRecovery(const QString& name, const ProjectDataModel& project);
     // The version a start works from when the defaults do not say: the current one when the library already
@@ -299,6 +321,12 @@ private:
     std::atomic<bool> m_defaultsWriteQueued = false;
     std::atomic<quint64> m_defaultsWrite = 0;  // the store worker's ticket of the last one queued
     quint64 m_iconRepair = 0;  // the store worker's ticket of remakeStaleIcons
+    QFuture<void> m_sweep;  // LeftoverSweep, started with the model
+
+    // The changes of projects under way, written with the list (ProjectJournal).
+    ProjectJournal m_journal;
+    QMutex m_addingMutex;
+    QHash<QString, quint64> m_adding;  // the journal's number of each project being added, by name
 
     mutable QMutex m_mutex;  // guards the project list and the background-editing pair
     Projects m_projects;

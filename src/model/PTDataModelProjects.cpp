@@ -1,13 +1,17 @@
 // PTDataModel: changes of the project list. Each one runs on the main thread, works on a copy of the list
 // and its folders, and stores the new list in one step, so readers on other threads see either the old list
-// or the new one.
+// or the new one. A change that touches folders as well records itself with the list on disk (ProjectJournal)
+// before the first step a kill could cut in two, working until then where no list looks, so that a start
+// after a kill finishes it or undoes it.
 
 #include "model/PTDataModel.h"
 
 #include "model/FileTree.h"
+#include "model/LeftoverSweep.h"
 #include "model/ProjectDataModel.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RenameHook.h"
 #include "platform/SafePath.h"
 
 #include <QDir>
@@ -24,15 +28,19 @@ bool moveProjectFile(const QString& fromFolder, const QString& toFolder, const Q
 {
     const std::optional<QString> from = SafePath::childPath(fromFolder, fileName);
     const std::optional<QString> to = SafePath::childPath(toFolder, fileName);
-    if (!from || !to || !QFileInfo::exists(*from) || FileTree::move(*from, *to, fromFolder))
+    if (!from || !to || !QFileInfo::exists(*from))
         return true;
+    if (FileTree::move(*from, *to, fromFolder)) {
+        RenameHook::renamed(*to);
+        return true;
+    }
     qWarning("PTDataModel: cannot move %s to %s", qUtf8Printable(*from), qUtf8Printable(*to));
     return false;
 }
 
 // Appends the pages of `from` to `to`: fresh names for `from`'s lays and icons, their files moved into
-// `to`'s folder, the lay records and page records added. `to` is not saved here. False when a file could
-// not be moved: `from`'s folder still holds it.
+// `to`'s folder, the lay records and page records added. Neither is saved here, and `from`'s list on disk
+// keeps naming files that stay in its folder. False, with no record added, when a file could not be moved.
 bool appendPages(ProjectDataModel& to, ProjectDataModel& from)
 {
     bool moved = true;
@@ -52,10 +60,24 @@ bool appendPages(ProjectDataModel& to, ProjectDataModel& from)
         moved = moveProjectFile(fromFolder, toFolder, page.iconName + QStringLiteral("Icon.png")) && moved;
         moved = moveProjectFile(fromFolder, toFolder, page.iconName + QStringLiteral("Snapshot.png")) && moved;
     }
+    if (!moved)
+        return false;
     // Records first, so the pages find their lays' own records rather than fresh ones.
     to.setLaysDictionary(lays);
     to.setImagesArray(pages);
     return moved;
+}
+
+// Takes a project's folder out of its place in one step, then removes it file by file: however the removal
+// ends, nothing is left under the project's name. True when nothing of it is left.
+bool removeProjectFolder(const QString& folder, const QString& staging)
+{
+    if (folder.isEmpty() || !(QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()))
+        return true;
+    const QString aside = ProjectJournal::folderOf(staging);
+    if (!aside.isEmpty() && ProjectJournal::rename(folder, aside))
+        return ProjectJournal::removeFolder(aside);
+    return ProjectJournal::removeFolder(folder);
 }
 
 }  // namespace
@@ -66,9 +88,16 @@ bool PTDataModel::createProject(const QString& name, const std::optional<QString
         const QString unique = rightNameWithName(name);
         if (!SafePath::isSafeComponent(unique))
             return false;
+        // The folder is made before the list names it: a start after a kill in between removes it. A record
+        // that cannot be written (a full disk) does not keep the user from a new project; it only risks a
+        // folder left over.
+        const quint64 adding = m_journal.begin(ProjectJournal::Entry::adding(unique));
+        commitList();
         const std::shared_ptr<ProjectDataModel> model = ProjectDataModel::initWithProjectName(unique);
-        if (!model)
+        if (!model) {
+            m_journal.end(adding);
             return false;
+        }
         model->setDescription(description);
         Projects list = projects();
         list.names.append(unique);
@@ -76,6 +105,7 @@ bool PTDataModel::createProject(const QString& name, const std::optional<QString
         list.models.append(model);
         list.current = list.models.size() - 1;
         setProjects(list);
+        m_journal.end(adding);
         saveData();
         return true;
     });
@@ -84,23 +114,39 @@ bool PTDataModel::createProject(const QString& name, const std::optional<QString
 bool PTDataModel::removeProject(const QString& name)
 {
     return onMainThread([&] {
-        Projects list = projects();
+        const Projects before = projects();
+        Projects list = before;
         const std::shared_ptr<ProjectDataModel> current = currentModel(list);
-        bool listed = false;
+        QList<std::shared_ptr<ProjectDataModel>> removed;
         for (qsizetype i = list.names.size() - 1; i >= 0; --i) {
             if (list.names[i] == name) {
-                // A write still on its way must not land in the folder, or fail, once the folder is gone.
-                list.models[i]->closeFolder();
+                removed.append(list.models[i]);
                 removeAt(list, i);
-                listed = true;
             }
         }
         // Removing the current project makes the last one current; any other removal keeps it current.
         followCurrent(list, current, list.models.size() - 1);
         setProjects(list);
-        // Only a listed project's folder goes: an unlisted one may hold a project whose file went missing.
-        if (listed)
-            deleteProjectFolder(name);
+        // Only a listed project's folder goes: an unlisted one may hold a project whose file went missing. The
+        // list on disk leaves the project first, with a record of the deletion, so that a start after a kill
+        // finishes removing the folder rather than list it half emptied.
+        if (!removed.isEmpty()) {
+            const QString staging = ProjectJournal::newStagingName(QStringLiteral("delete"));
+            const quint64 deleting =
+                m_journal.begin(ProjectJournal::Entry::deleting(name, staging));
+            if (!commitList()) {
+                // Nothing goes that the list on disk still names.
+                m_journal.end(deleting);
+                setProjects(before);
+                return false;
+            }
+            // A write still on its way must not land in the folder, or fail, once the folder is gone.
+            for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(removed))
+                model->closeFolder();
+            // What could not be removed is removed by the next start.
+            if (removeProjectFolder(projectPathWithProjectName(name), staging))
+                m_journal.end(deleting);
+        }
         if (list.names.isEmpty())
             createProject(kDefaultProjectName, QStringLiteral(""));
         saveData();
@@ -125,21 +171,37 @@ bool PTDataModel::duplicateProject(const QString& name)
         const QString copyName = rightNameWithName(name);
         const QString source = projectPathWithProjectName(name);
         const QString copy = projectPathWithProjectName(copyName);
-        if (source.isEmpty() || copy.isEmpty())
+        const QString staging = ProjectJournal::newStagingName(QStringLiteral("duplicate"));
+        const QString aside = ProjectJournal::folderOf(staging);
+        if (source.isEmpty() || copy.isEmpty() || aside.isEmpty())
             return false;
-        if (!FileTree::copy(source, copy)) {
-            qWarning("PTDataModel: cannot copy the project %s to %s", qUtf8Printable(source), qUtf8Printable(copy));
-            SafePath::removeRecursively(AppPaths::projectsDir(), copy);
+        // Made where no list looks, taking along no temporary file of a write that was cut short.
+        if (!FileTree::copy(source, aside)) {
+            qWarning("PTDataModel: cannot copy the project %s to %s", qUtf8Printable(source), qUtf8Printable(aside));
+            SafePath::removeRecursively(AppPaths::projectsDir(), aside);
+            return false;
+        }
+        LeftoverSweep::removeTemporarySiblings(aside);
+        RenameHook::renamed(aside);
+        // Recorded before it takes its place: a start after a kill puts the whole copy in place and lists it.
+        const quint64 copying =
+            m_journal.begin(ProjectJournal::Entry::duplicating(copyName, staging));
+        if (!commitList() || !ProjectJournal::rename(aside, copy)) {
+            m_journal.end(copying);
+            ProjectJournal::removeFolder(aside);
+            saveDefaultsSoon();
             return false;
         }
         const std::shared_ptr<ProjectDataModel> model = ProjectDataModel::initWithProjectName(copyName);
         if (!model)
-            return false;
+            return false;  // the record stays: the next start lists the copy
         Projects list = projects();
         list.names.append(copyName);
         list.paths.append(QStringLiteral(""));
         list.models.append(model);
         setProjects(list);
+        m_journal.end(copying);
+        saveDefaultsSoon();
         return true;
     });
 }
@@ -157,27 +219,52 @@ bool PTDataModel::combineProjects(const QStringList& names)
 
         const std::shared_ptr<ProjectDataModel> target = list.models[list.names.indexOf(names.first())];
         QList<std::shared_ptr<ProjectDataModel>> absorbed;
-        QStringList emptied;
+        qint64 pages = target->imageCount();
         for (qsizetype k = 1; k < names.size(); ++k) {
             absorbed.append(list.models[list.names.indexOf(names[k])]);
-            if (appendPages(*target, *absorbed.last()))
-                emptied.append(names[k]);
+            pages += absorbed.last()->imageCount();
         }
-        // The receiving project is on disk with every page before the absorbed folders go; a folder that
-        // still holds a file it could not give up stays on disk, unlisted.
-        target->saveData();
-        for (const std::shared_ptr<ProjectDataModel>& model : absorbed) {
-            if (emptied.contains(model->curProjectName()))
-                model->closeFolder();
+        // Recorded before any file moves. The receiving project's list on disk then tells a start after a kill
+        // whether it took the pages: the combining is finished, or every file it moved goes again.
+        const quint64 combining = m_journal.begin(ProjectJournal::Entry::combining(names.first(), names.mid(1), pages));
+        if (!commitList()) {
+            m_journal.end(combining);
+            return false;
         }
-        for (const QString& name : emptied)
-            deleteProjectFolder(name);
+        // The absorbed projects write nothing from here on: their lists on disk keep naming their own files.
+        for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(absorbed))
+            model->closeFolder();
+        bool combined = true;
+        for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(absorbed))
+            combined = combined && appendPages(*target, *model);
+        combined = combined && target->imageCount() == pages && target->saveData();
+        if (!combined) {
+            // Undone: each folder holds what its list on disk names, and the projects are read from it again.
+            for (const QString& name : names)
+                ProjectJournal::removeUnnamedPictures(name);
+            target->setCurProjectName(names.first());
+            for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(absorbed))
+                model->setCurProjectName(model->curProjectName());
+            m_journal.end(combining);
+            saveDefaultsSoon();
+            return false;
+        }
+        RenameHook::renamed(target->projectDicPath());
 
         const std::shared_ptr<ProjectDataModel> current = currentModel(list);
-        for (const std::shared_ptr<ProjectDataModel>& model : absorbed)
+        for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(absorbed))
             removeAt(list, list.models.indexOf(model));
         followCurrent(list, current, list.models.indexOf(target));
         setProjects(list);
+        // Until the shorter list is on disk, the record has a start remove the absorbed projects.
+        commitList();
+        bool removed = true;
+        for (const QString& name : names.mid(1)) {
+            removed = removeProjectFolder(projectPathWithProjectName(name), ProjectJournal::newStagingName(QStringLiteral("delete")))
+                && removed;
+        }
+        if (removed)
+            m_journal.end(combining);
         saveData();
         return true;
     });
@@ -186,7 +273,8 @@ bool PTDataModel::combineProjects(const QStringList& names)
 bool PTDataModel::changeProjectName(const QString& newName, const QString& oldName)
 {
     return onMainThread([&] {
-        Projects list = projects();
+        const Projects before = projects();
+        Projects list = before;
         const qsizetype index = list.names.indexOf(oldName);
         // Also a project no longer current may still have its list on the way to the old folder.
         if (index >= 0)
@@ -199,18 +287,34 @@ bool PTDataModel::changeProjectName(const QString& newName, const QString& oldNa
         if (target.isEmpty() || folderTaken(newName))
             return false;
         const QString source = projectPathWithProjectName(oldName);
-        if (QFileInfo::exists(source) && !FileTree::move(source, target, AppPaths::projectsDir()))
-            return false;
-        for (qsizetype i = 0; i < list.names.size(); ++i) {
-            if (list.names[i] == oldName) {
-                list.names[i] = newName;
-                // The model follows its folder at once, so a save in between cannot write the old place.
-                list.models[i]->changeNameToString(newName);
-            }
+        for (QString& name : list.names) {
+            if (name == oldName)
+                name = newName;
         }
+        // The list on disk names the project by its new name, with a record of the rename, before the folder
+        // moves: a start after a kill in between moves it.
+        const quint64 renaming =
+            m_journal.begin(ProjectJournal::Entry::renaming(newName, oldName));
         setProjects(list);
-        // The folder has moved: the list on disk must say so before anything else can go wrong.
-        saveDefaults();
+        bool moved = commitList();
+        if (moved && QFileInfo::exists(source)) {
+            moved = FileTree::move(source, target, AppPaths::projectsDir());
+            if (moved)
+                RenameHook::renamed(target);
+        }
+        if (!moved) {
+            m_journal.end(renaming);
+            setProjects(before);
+            commitList();
+            return false;
+        }
+        // The model follows its folder at once, so a save in between cannot write the old place.
+        for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(list.models)) {
+            if (model->curProjectName() == oldName)
+                model->changeNameToString(newName);
+        }
+        m_journal.end(renaming);
+        saveDefaultsSoon();
         return true;
     });
 }
@@ -260,9 +364,49 @@ bool PTDataModel::appendProject(const std::shared_ptr<ProjectDataModel>& model, 
         list.paths.append(ptFilePath.isEmpty() ? QStringLiteral("") : QFileInfo(ptFilePath).absoluteFilePath());
         list.models.append(model);
         setProjects(list);
+        endAdding(name);
         saveDefaultsSoon();
         return true;
     });
+}
+
+bool PTDataModel::beginAddingProject(const QString& name, const QString& ptFilePath)
+{
+    if (!SafePath::isSafeComponent(name))
+        return false;
+    const quint64 adding = m_journal.begin(
+        ProjectJournal::Entry::adding(name, ptFilePath.isEmpty() ? QString() : QFileInfo(ptFilePath).absoluteFilePath()));
+    {
+        const QMutexLocker lock(&m_addingMutex);
+        m_adding.insert(name, adding);
+    }
+    if (commitList())
+        return true;
+    endAdding(name);
+    return false;
+}
+
+void PTDataModel::abandonAddingProject(const QString& name)
+{
+    onMainThread([&] {
+        const QString folder = projectPathWithProjectName(name);
+        // What could not be removed is removed by the next start.
+        if (projectsNameArray().contains(name) || !QFileInfo::exists(folder) || ProjectJournal::removeFolder(folder))
+            endAdding(name);
+        saveDefaultsSoon();
+        return true;
+    });
+}
+
+void PTDataModel::endAdding(const QString& name)
+{
+    quint64 adding = 0;
+    {
+        const QMutexLocker lock(&m_addingMutex);
+        adding = m_adding.take(name);
+    }
+    if (adding != 0)
+        m_journal.end(adding);
 }
 
 bool PTDataModel::setPtFilePathWithIndex(qint64 index, const QString& ptFilePath)
@@ -273,6 +417,8 @@ bool PTDataModel::setPtFilePathWithIndex(qint64 index, const QString& ptFilePath
             return false;
         list.paths[index] = ptFilePath.isEmpty() ? QStringLiteral("") : QFileInfo(ptFilePath).absoluteFilePath();
         setProjects(list);
+        // The project is the file's from now on, also after a kill.
+        saveDefaultsSoon();
         return true;
     });
 }

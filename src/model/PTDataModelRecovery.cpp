@@ -39,6 +39,15 @@ void PTDataModel::noteMissingFile(const QString& sentence)
     m_startReport.missingFiles.append(sentence);
 }
 
+void PTDataModel::settleChangesCutShort()
+{
+    const ProjectJournal::Settled settled = ProjectJournal::settle(m_defaults);
+    for (const ProjectJournal::Entry& entry : settled.pending)
+        m_journal.begin(entry);
+    const QMutexLocker lock(&m_reportMutex);
+    m_startReport.cutShort.append(settled.sentences);
+}
+
 QStringList PTDataModel::projectFoldersOnDisk()
 {
     const QString root = AppPaths::projectsDir();

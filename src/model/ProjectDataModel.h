@@ -124,6 +124,9 @@ public:
     QString layFullPathAtPage(qint64 page, bool mark, qint64 position) const;
     QString backgroundFullPath() const;
     QString backgroundIconFullPath() const;
+    // The background's picture and icon paths once setCurBackgroundName took `name` (none when empty); empty
+    // where such a background keeps no copy in the folder.
+    std::pair<QString, QString> backgroundPathsWithName(const QString& name) const;
     QString audioPath() const;
 
     // --- Properties ---

@@ -8,6 +8,7 @@
 #include "platform/SafePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <utility>
@@ -119,7 +120,8 @@ qint64 ProjectDataModel::adoptLayPictures(const QMap<QString, LayInfo>& records,
         if (folder.isEmpty())
             return 0;
         QList<LayRecovery::Lay> lays;
-        for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::NoSymLinks)) {
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks);
+        for (const QString& file : files) {
             // Only what no page names: the records of a damaged list may name what its pages lost.
             if (!LayRecovery::isLayFileName(file)
                 || isNamedIn(file, replacePages ? QList<PageInfo>() : m_plist.imagesArray, m_plist.temporarysArray, {}))
@@ -161,11 +163,20 @@ qint64 ProjectDataModel::adoptLayPictures(const QMap<QString, LayInfo>& records,
             madePaths.append(paths);
         }
         recomputeMarksLocked();
-        requestSaveLocked();
         if (!m_recovery)
             m_recovery = Recovery{};
         m_recovery->pagesRebuilt = made.size();
+        // Snapshots and icons no page names now: those of the pages replaced, or what an earlier start drew for
+        // pages it never got to list. They are made from the lays, which stay.
+        for (const QString& file : files) {
+            if (LayRecovery::isPageImageFileName(file)
+                && !isNamedIn(file, m_plist.imagesArray, m_plist.temporarysArray, {}))
+                QFile::remove(fileInFolderLocked(file));
+        }
     }
+    // The list names the pages before their images are drawn, so that a kill in between leaves nothing that no
+    // list names: pages without images, which are drawn when they are shown.
+    saveData();
     for (qsizetype i = 0; i < made.size(); ++i)
         drawPageImages(madePaths[i], made[i].iconName);
     return made.size();

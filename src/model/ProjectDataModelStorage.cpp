@@ -561,6 +561,15 @@ QString ProjectDataModel::backgroundIconFullPath() const
     return {};
 }
 
+std::pair<QString, QString> ProjectDataModel::backgroundPathsWithName(const QString& name) const
+{
+    const int type = name.isEmpty() ? 0 : backgroundTypeWithBackgroundName(name);
+    const Lock lock(m_mutex);
+    const QString file = backgroundFileWithType(type);
+    return {file.isEmpty() ? QString() : fileInFolderLocked(file),
+            type >= 0 && type <= 2 ? fileInFolderLocked(QStringLiteral("backgroundIcon.png")) : QString()};
+}
+
 QString ProjectDataModel::audioPath() const
 {
     const Lock lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "model/PkwareCipher.h"
 #include "model/ZipLibrary.h"
 #include "platform/RegularFile.h"
+#include "platform/RenameHook.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
@@ -490,8 +491,10 @@ bool SafeZipExtractor::moveIntoPlace(const QString& unpacked, const QString& des
 {
     // A new destination is the unpacked folder itself, renamed; a rename never replaces a folder that
     // appeared meanwhile, which is then merged into like any existing one.
-    if (!QFileInfo(destination).exists() && QDir().rename(unpacked, destination))
+    if (!QFileInfo(destination).exists() && QDir().rename(unpacked, destination)) {
+        RenameHook::renamed(destination);
         return true;
+    }
 
     QStringList items;
     const QDir from(unpacked);
@@ -522,14 +525,10 @@ bool SafeZipExtractor::moveIntoPlace(const QString& unpacked, const QString& des
     return true;
 }
 
-void SafeZipExtractor::removeLeftovers(const QString& folder)
+bool SafeZipExtractor::isStagingName(const QString& name)
 {
     static const QRegularExpression staging(QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(kStagingInfix));
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
-            SafePath::removeRecursively(folder, entry.filePath());
-    }
+    return staging.match(name).hasMatch();
 }
 
 bool SafeZipExtractor::fail(const QString& message)

@@ -91,9 +91,9 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // Removes the temporary folders that extractions into `folder` left when the program was killed while
-    // they ran; for a start of the program, before any extraction.
-    static void removeLeftovers(const QString& folder);
+    // Whether a name in a destination's folder is that of the temporary folder an extraction unpacks in, which
+    // one killed while it ran leaves behind (LeftoverSweep removes them at the next start).
+    static bool isStagingName(const QString& name);
 
 private:
     // A file entry whose name, kind and size passed the rules, waiting for its data to be unpacked.

@@ -124,7 +124,7 @@ bool AtomicFile::fail(int error, const QString& message)
     // Every writer's callers ignore or only log some failures (the earlier file is still there); the person
     // at the desk still has to learn that the change is not on disk.
     if (firstFailure)
-        post(m_path, m_failure, m_error, QString());
+        post(m_toldPath.isEmpty() ? m_path : m_toldPath, m_failure, m_error, QString());
     return false;
 }
 

@@ -23,6 +23,10 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // A failure is told as one of the file at `path` rather than this one's: a file staged beside the one it
+    // will replace is the user's file as far as the user knows.
+    void tellAs(const QString& path) { m_toldPath = path; }
+
     // Creates the temporary sibling.
     bool open();
     // Appends `data` and pushes it out of every buffer; false when any byte of it could not be written.
@@ -58,6 +62,7 @@ private:
     static void post(const QString& path, Failure failure, const QString& reason, const QString& subject);
 
     QString m_path;
+    QString m_toldPath;
     QSaveFile m_file;
     Failure m_failure = Failure::None;
     QString m_error;

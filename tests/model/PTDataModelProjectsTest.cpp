@@ -2,6 +2,8 @@
 
 #include "model/DerivedFiles.h"
 #include "model/FileTree.h"
+#include "model/LayRecovery.h"
+#include "model/LeftoverSweep.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
@@ -210,6 +212,8 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     startWithProjects({"Walkcopy1"});
     const auto walk = addProjectWithPages("Walk", 2, Qt::green);
     ASSERT_NE(walk, nullptr);
+    // What a write cut short left in the folder is no part of the project.
+    TestFiles::write(projectFolder("Walk") + "/Project.plist.AbCdEf", "cut short");
     ASSERT_TRUE(model().duplicateProject("Walk"));
     EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2"}));
     EXPECT_EQ(model().documentCurrentIndex(), 1);
@@ -218,6 +222,10 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     const auto original = folderContents(projectFolder("Walk"));
     const auto copied = folderContents(projectFolder("Walkcopy2"));
     for (auto it = original.constBegin(); it != original.constEnd(); ++it) {
+        if (LeftoverSweep::isTemporarySibling(it.key())) {
+            EXPECT_FALSE(copied.contains(it.key()));
+            continue;
+        }
         EXPECT_TRUE(copied.value(it.key()) == it.value()) << qPrintable(it.key());
         // A picture keeps its time too: a page's images are told from its layers by their times.
         if (it.key().endsWith(".png")) {
@@ -370,21 +378,40 @@ TEST_F(PTDataModelProjectsTest, CombineOfTwoProjects)
     EXPECT_EQ(pageColors(*reread).size(), 5);
 }
 
-// A file of an absorbed project that cannot be moved keeps that project's folder on disk, so the pages
-// that name it are not left pointing at nothing.
-TEST_F(PTDataModelProjectsTest, CombineKeepsTheFolderOfAProjectWhoseFileCouldNotMove)
+// A file of an absorbed project that cannot be moved undoes the whole combining: both projects stay listed as
+// they were, in memory and on disk, and no folder keeps a file that its list does not name.
+TEST_F(PTDataModelProjectsTest, CombineThatCannotMoveAFileChangesNothing)
 {
     startWithProjects({"X"});
-    addProjectWithPages("A", 1, Qt::green);
-    addProjectWithPages("B", 2, Qt::red);
-    const QString folder = projectFolder("B");
+    const auto a = addProjectWithPages("A", 1, Qt::green);
+    const auto b = addProjectWithPages("B", 2, Qt::red);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // The pictures of both folders (reading a project again may make its background's file, as a start does).
+    const auto pictures = [this] {
+        QSet<QString> found;
+        for (const QString& entry : allEntries()) {
+            const QString file = QFileInfo(entry).fileName();
+            if (LayRecovery::isLayFileName(file) || LayRecovery::isPageImageFileName(file))
+                found.insert(entry);
+        }
+        return found;
+    };
+    const auto before = pictures();
     FileTree::setMoveFault([&](const QString& source) { return source.endsWith(QLatin1String("Snapshot.png")); });
     const bool combined = model().combineProjects({"A", "B"});
     FileTree::setMoveFault({});
-    EXPECT_TRUE(combined);
-    EXPECT_EQ(names(), QStringList({"X", "A"}));
-    ASSERT_TRUE(QFileInfo(folder).isDir()) << "a folder still holding a file that the pages name stays";
-    EXPECT_FALSE(QDir(folder).entryList({QStringLiteral("*Snapshot.png")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(combined);
+    EXPECT_EQ(names(), QStringList({"X", "A", "B"}));
+    EXPECT_EQ(pageColors(*a), QList<QColor>({Qt::green}));
+    EXPECT_EQ(pageColors(*b), QList<QColor>({Qt::red, Qt::red}));
+    EXPECT_EQ(pictures(), before);
+    stop();
+    start();
+    EXPECT_EQ(names(), QStringList({"X", "A", "B"}));
+    const auto b2 = model().projectDataModelWithProjectName("B");
+    ASSERT_NE(b2, nullptr);
+    EXPECT_EQ(pageColors(*b2), QList<QColor>({Qt::red, Qt::red}));
 }
 
 TEST_F(PTDataModelProjectsTest, CombineOfThreeAdjacentProjects)

@@ -7,6 +7,7 @@
 
 #include "model/BackgroundLibrary.h"
 #include "model/ExtenDataModel.h"
+#include "model/LayRecovery.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
@@ -348,6 +349,16 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
         }
         for (qint64 page = 1; page <= project->imageCount(); ++page)
             EXPECT_TRUE(QFileInfo::exists(project->snapshotFullPathAtPage(page, false))) << page;
+        // No snapshot or icon is left that no page names: those of the pages replaced went, and the new pages'
+        // are drawn only once the list names them.
+        for (const QString& image : QDir(project->projectDicPath()).entryList(QDir::Files)) {
+            if (!LayRecovery::isPageImageFileName(image))
+                continue;
+            const QList<PageInfo> now = project->imagesArray();
+            EXPECT_TRUE(std::any_of(now.cbegin(), now.cend(),
+                                    [&](const PageInfo& page) { return page.iconName == image.left(17); }))
+                << image.toStdString();
+        }
         EXPECT_EQ(TestFiles::read(plistPath + ".damaged"), damaged);
         const PTDataModel::StartReport report = again.takeStartReport();
         const QString told = (report.recovered + report.setAside).join('\n');

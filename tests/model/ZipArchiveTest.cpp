@@ -582,20 +582,6 @@ TEST_F(ZipArchiveTest, UnpackedFoldersGetTheRightsOfAnyFolderMadeHere)
     EXPECT_EQ(QFileInfo(path(QStringLiteral("Walk/sub"))).permissions(), made);
 }
 
-TEST_F(ZipArchiveTest, LeftoversOfExtractionsCutShortAreRemoved)
-{
-    const QString projects = path(QStringLiteral("Projects"));
-    TestFiles::write(projects + QStringLiteral("/.Walk-unpack-Ab12Cd/unpacked/page.png"), "left over");
-    TestFiles::write(projects + QStringLiteral("/Walk/page.png"), "kept");
-    TestFiles::write(projects + QStringLiteral("/.Walk-unpack-short/page.png"), "kept");
-    TestFiles::write(path(QStringLiteral("outside/page.png")), "kept");
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), projects + QStringLiteral("/.Run-unpack-Zz99Yy")));
-    SafeZipExtractor::removeLeftovers(projects);
-    EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
-              (QStringList{QStringLiteral(".Run-unpack-Zz99Yy"), QStringLiteral(".Walk-unpack-short"), QStringLiteral("Walk")}));
-    EXPECT_EQ(TestFiles::read(path(QStringLiteral("outside/page.png"))), QByteArray("kept"));
-}
-
 TEST_F(ZipArchiveTest, ALinkInTheDestinationIsNotFollowed)
 {
     const QString outside = path(QStringLiteral("outside"));
