@@ -630,4 +630,31 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
     }
 }
 
+// The way out, when a key or a signal quits while the button is still down, ends the press before it saves, as
+// its release would: the stroke is stored once, with its step, and what the hand does afterwards draws nothing.
+TEST_F(DeskPressCutTest, AStrokeHeldWhenTheWayOutBeginsIsStoredOnceWithItsStep)
+{
+    launchDesk();
+    type('1');
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QWindow* window = delegate->mainWindow()->windowHandle();
+    const QPoint start = canvas->mapTo(delegate->mainWindow(), at(canvas, 0.2, 0.5));
+    const qsizetype steps = undo.undoArray().size();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(window, start + QPoint(canvas->width() * i / 16, 0));
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(canvas->isDrawing());
+    const QList<UndoEntry> entries = undo.undoArray();
+    ASSERT_EQ(entries.size(), steps + 1);
+    EXPECT_EQ(entries.last().type, UndoTypeDraw);
+    EXPECT_TRUE(drawnAt(QImage(project->layFullPathAtPage(editor()->cuPage(), false, model.layPosition())), 0.4));
+    QTest::mouseMove(window, start + QPoint(canvas->width() / 2, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(canvas->width() / 2, 0));
+    editor()->waitForStores();
+    EXPECT_EQ(undo.undoArray().size(), steps + 1) << "the hand letting go afterwards draws nothing";
+}
+
 }  // namespace
