@@ -17,7 +17,19 @@ QList<QPointer<PressHold>>& allHolds()
 }  // namespace
 
 PressHold::PressHold(QWidget* widget, Ending ending, Qt::MouseButton button)
-    : QObject(widget)
+    : PressHold(widget, widget, std::move(ending), button)
+{
+}
+
+PressHold::PressHold(QObject* owner, QWidget* widget, Ending ending)
+    : PressHold(owner, widget, std::move(ending), Qt::LeftButton)
+{
+    if (widget && owner != widget)
+        connect(widget, &QObject::destroyed, this, &QObject::deleteLater);
+}
+
+PressHold::PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseButton button)
+    : QObject(owner)
     , m_widget(widget)
     , m_ending(std::move(ending))
     , m_button(button)

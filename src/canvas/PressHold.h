@@ -28,6 +28,9 @@ public:
 
     // The hold belongs to `widget` and goes with it.
     PressHold(QWidget* widget, Ending ending, Qt::MouseButton button = Qt::LeftButton);
+    // The hold of a press on `widget` whose ending changes `owner` (a controller that takes a view's presses)
+    // belongs to `owner`, and goes with whichever of the two goes first.
+    PressHold(QObject* owner, QWidget* widget, Ending ending);
 
     // A press begins without its button's event, or the hold's pointer is taken.
     void hold();
@@ -44,6 +47,8 @@ protected:
 
 private:
     enum class State { Idle, Held, Taken };
+
+    PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseButton button);
 
     // The press is taken: the control ends it, once.
     void take();

@@ -173,7 +173,7 @@ void PTPicManagerViewcontroller::buildView()
     m_view->installEventFilter(this);
     // Seen before the filter above: a move or resize of the window whose release is taken stops where the
     // window stands.
-    new PressHold(m_view, [this] {
+    new PressHold(this, m_view, [this] {
         if (m_moveOldPoint)
             panelMouseUp(*m_moveOldPoint);
     });

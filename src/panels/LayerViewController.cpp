@@ -53,7 +53,7 @@ QWidget* LayerViewController::loadView()
     panel->setFixedSize(kWidth, kHeight);
     panel->installEventFilter(this);
     // Seen before the filter above: a window drag whose release is taken stops where the window stands.
-    new PressHold(panel, [this] { m_moveOldPoint.reset(); });
+    new PressHold(this, panel, [this] { m_moveOldPoint.reset(); });
     m_layerBackgroundIV = new ImageView(panel);
     m_layerBackgroundIV->setObjectName(QStringLiteral("layerBackgroundIV"));
     m_layerBackgroundIV->setGeometry(0, 0, kWidth, kHeight);

@@ -103,7 +103,7 @@ QWidget* NavigatorViewController::loadView()
     panel->installEventFilter(this);
     // Seen before the filter above: a drag whose release is taken ends where it got to, the zoom it chose
     // applied as its release would apply it.
-    new PressHold(panel, [this] {
+    new PressHold(this, panel, [this] {
         const bool zooming = m_oldPoint && m_zoom;
         m_oldPoint.reset();
         m_select = false;

@@ -72,7 +72,7 @@ ScrollVC::ScrollVC(QObject* parent)
 
     m_view->installEventFilter(this);
     // Seen before the filter above: a knob drag whose release is taken stops where the knob stands.
-    new PressHold(m_view, [this] {
+    new PressHold(this, m_view, [this] {
         if (!m_geometry.isScroll())
             return;
         m_geometry.scrollBarEndMove();
