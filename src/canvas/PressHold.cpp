@@ -64,7 +64,8 @@ void PressHold::letGo()
 
 void PressHold::take()
 {
-    if (m_state != State::Held)
+    // A press on a widget that is gone ended with it.
+    if (m_state != State::Held || !m_widget)
         return;
     // A hold without a button has no release to wait for.
     m_state = m_button == Qt::NoButton ? State::Idle : State::Taken;

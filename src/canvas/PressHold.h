@@ -29,7 +29,8 @@ public:
     // The hold belongs to `widget` and goes with it.
     PressHold(QWidget* widget, Ending ending, Qt::MouseButton button = Qt::LeftButton);
     // The hold of a press on `widget` whose ending changes `owner` (a controller that takes a view's presses)
-    // belongs to `owner`, and goes with whichever of the two goes first.
+    // belongs to `owner` and goes with it; a widget gone first takes its presses with it, and the hold then
+    // ends nothing.
     PressHold(QObject* owner, QWidget* widget, Ending ending);
 
     // A press begins without its button's event, or the hold's pointer is taken.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -150,6 +151,31 @@ TEST_F(PressHoldTest, AHoldWithoutAButtonLastsFromItsBeginToItsEnd)
     hold->letGo();
     sheet = question();
     EXPECT_EQ(ended, 1);
+}
+
+// A hold whose ending changes a controller, not the widget pressed, ends nothing once either is gone: a
+// question under a press on a widget that outlived its controller, or the way out after the widget went.
+TEST_F(PressHoldTest, AHoldOwnedByAControllerEndsNothingOnceEitherIsGone)
+{
+    int ended = 0;
+    auto controller = std::make_unique<QObject>();
+    QPointer<PressHold> hold = new PressHold(controller.get(), control, [&ended] { ++ended; });
+    controller.reset();
+    EXPECT_TRUE(hold.isNull());
+    press();
+    std::unique_ptr<QWidget> sheet = question();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+    sheet.reset();
+    release(60);
+
+    controller = std::make_unique<QObject>();
+    hold = new PressHold(controller.get(), control, [&ended] { ++ended; });
+    hold->hold();
+    delete control;
+    control = nullptr;
+    PressHold::takeAll();
+    EXPECT_EQ(ended, 0);
 }
 
 }  // namespace
