@@ -6,6 +6,7 @@
 #include "app/PTMainWindow.h"
 #include "app/StartRecoveryReport.h"
 #include "app/WriteFailureReporter.h"
+#include "canvas/PressHold.h"
 #include "editor/DesktopViewController.h"
 #include "LXSystem-sdk/LXNotificationNames.h"
 #include "LXSystem-sdk/LXSystemManager.h"
@@ -191,6 +192,9 @@ void AppDelegate::quitApplication()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // A press still held (a stroke under way when a key or a signal quits) ends first, as its release would:
+    // what it drew is saved with the rest.
+    PressHold::takeAll();
     // The whole way out is held to the limit, however long the saving before the report took, with a reserve
     // for what the program does once the report is over.
     const QDeadlineTimer deadline(m_quitWaitLimit - WriteFailureReporter::kQuitEndReserve);

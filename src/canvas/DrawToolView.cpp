@@ -4,6 +4,7 @@
 #include "canvas/ClipBoxPainter.h"
 #include "canvas/ClipBoxTurnArea.h"
 #include "canvas/DrawToolViewController.h"
+#include "canvas/PressHold.h"
 #include "platform/SpecGeometry.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ DrawToolView::DrawToolView(DrawToolViewController* controller, QWidget* host)
     // Moves over the stamp area's widgets go to those widgets (or nowhere, where they do not track the
     // pointer); the application's filters see them all.
     qApp->installEventFilter(this);
+    new PressHold(this, [this] { m_controller->pressTaken(m_lastPoint); });
 }
 
 DrawToolView::~DrawToolView() = default;
@@ -147,16 +149,19 @@ void DrawToolView::replaceDraft()
 void DrawToolView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    m_controller->mouseDown(windowPoint(event->position()));
+    m_lastPoint = windowPoint(event->position());
+    m_controller->mouseDown(m_lastPoint);
 }
 
 void DrawToolView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->buttons() & Qt::LeftButton)
-        m_controller->mouseDragged(windowPoint(event->position()));
-    else
+    if (event->buttons() & Qt::LeftButton) {
+        m_lastPoint = windowPoint(event->position());
+        m_controller->mouseDragged(m_lastPoint);
+    } else {
         m_controller->mouseMoved(windowPoint(event->position()));
+    }
 }
 
 void DrawToolView::mouseReleaseEvent(QMouseEvent* event)

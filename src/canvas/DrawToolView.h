@@ -58,4 +58,6 @@ private:
     FramePacer m_pacer;
     // The turning box's outline in the host, as last followed.
     QPolygonF m_turnOutline;
+    // Where the pointer was at the last press or drag, in window content coordinates.
+    QPointF m_lastPoint;
 };

@@ -359,6 +359,13 @@ void DrawToolViewController::mouseDragged(QPointF point)
         moveToPoint(point);
 }
 
+void DrawToolViewController::pressTaken(QPointF point)
+{
+    if (std::exchange(m_pressedControl, std::nullopt))
+        return;
+    mouseUp(point);
+}
+
 void DrawToolViewController::mouseUp(QPointF point)
 {
     if (const std::optional<Control> pressed = std::exchange(m_pressedControl, std::nullopt)) {

@@ -113,6 +113,9 @@ public:
     void mouseDragged(QPointF point);
     void mouseUp(QPointF point);
     void mouseMoved(QPointF point);
+    // The press was taken before its release (an alert showed): the box's move, scale or turn, a lasso and
+    // rubbing end as their release at `point` would; a control, which acts only on its release, does nothing.
+    void pressTaken(QPointF point);
 
     // The controls' actions.
     void pressControl(Control control);

@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasGeometry.h"
 #include "canvas/CanvasPreferences.h"
+#include "canvas/PressHold.h"
 #include "canvas/PTCursor.h"
 #include "canvas/PTZoomViewDelegate.h"
 #include "platform/Resources.h"
@@ -32,6 +33,11 @@ void PTZoomView::prepare()
     setFocusPolicy(Qt::ClickFocus);
     // Moves are reported without a button held, wherever the focus is: the cursor follows Alt at once.
     setMouseTracking(true);
+    // A pan whose release is taken stays where it got to; a zoom needs a click.
+    new PressHold(this, [this] {
+        m_oldPoint = QPointF();
+        m_isMoved = false;
+    });
 }
 
 QRectF PTZoomView::frame() const

@@ -4,6 +4,7 @@
 #include "canvas/CanvasGeometry.h"
 #include "canvas/OpenGLDrawViewDelegate.h"
 #include "canvas/PenPressure.h"
+#include "canvas/PressHold.h"
 #include "canvas/PTCursor.h"
 #include "canvas/Quartz2DDrawViewDelegate.h"
 #include "platform/MainThread.h"
@@ -61,6 +62,7 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
         if (m_delegate)
             m_delegate->drawViewFinishChanging(change);
     });
+    new PressHold(this, [this] { endTakenPress(); });
 }
 
 Quartz2DDrawView::~Quartz2DDrawView() = default;
@@ -410,6 +412,7 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    m_lastPointer = pointer;
     finishLoading();
     if (m_drawTool)
         m_preferences->setDrawTool(true);
@@ -431,6 +434,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    m_lastPointer = pointer;
     finishLoading();
     if (!m_drawTool && m_preferences->drawTool())
         return;
@@ -483,6 +487,17 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         if (!container->rect().contains(mapToParent(pointer.localPoint).toPoint()))
             PTCursor::sharedCursor().resetCursor();
     }
+}
+
+void Quartz2DDrawView::endTakenPress()
+{
+    // Released where the pointer last was, without the keys: a zoom click needs a click. A press that neither
+    // drew nor panned (the fill's, which fills at its release, or one refused while the clip tool draws) ends
+    // with nothing done.
+    Pointer last = m_lastPointer;
+    last.modifiers = Qt::NoModifier;
+    if (m_panZoom.isHeld() || (g_canvasMouseDown && m_canvas.isDrawing()))
+        mouseUp(last);
 }
 
 void Quartz2DDrawView::mouseMoved(const Pointer& pointer)

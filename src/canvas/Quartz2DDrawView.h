@@ -135,6 +135,9 @@ private:
     void mouseDragged(const Pointer& pointer);
     void mouseUp(const Pointer& pointer);
     void mouseMoved(const Pointer& pointer);
+    // The press was taken from the view before its release (an alert showed, the view was hidden): the
+    // stroke ends as the release would have ended it.
+    void endTakenPress();
     void ringUpdate(QPointF viewPoint);
     void refreshCanvasRect(const QRectF& canvasRect);
     void paintTurned(QPainter& painter, const QRegion& region);
@@ -158,4 +161,6 @@ private:
     std::optional<QFuture<QImage>> m_loading;
     QFutureWatcher<QImage> m_loadWatcher;
     bool m_drawTool = false;
+    // Where the pointer was at the last press or drag.
+    Pointer m_lastPointer;
 };

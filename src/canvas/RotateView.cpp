@@ -1,5 +1,6 @@
 #include "canvas/RotateView.h"
 
+#include "canvas/PressHold.h"
 #include "canvas/RotateViewDelegate.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
@@ -30,6 +31,8 @@ RotateView::RotateView(QWidget* parent)
     connect(button, &QAbstractButton::clicked, this, [this] { setRotateStatus(!m_rotateStatus); });
     m_rotateBtn = button;
     setRotateStatus(false);
+    // A turn whose release is taken ends where it stands.
+    new PressHold(this, [this] { releaseAt(m_oldPoint); });
 }
 
 float RotateView::rotateWithOffset(QPointF offset, float begin, bool top)

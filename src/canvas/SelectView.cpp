@@ -1,6 +1,7 @@
 #include "canvas/SelectView.h"
 
 #include "canvas/CanvasPreferences.h"
+#include "canvas/PressHold.h"
 #include "canvas/SelectViewDelegate.h"
 #include "canvas/SelectViewLayout.h"
 #include "platform/SpecGeometry.h"
@@ -44,6 +45,8 @@ SelectView::SelectView(std::shared_ptr<CanvasPreferences> preferences, QWidget* 
     m_curSelectView->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_curSelectView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_curSelectView->resize(size());
+    // A choice whose release is taken is made where it stands.
+    new PressHold(this, [this] { finishedSelectBrush(); });
 }
 
 SelectView::~SelectView()

@@ -1,5 +1,6 @@
 #include "editor/DesktopViewController.h"
 
+#include "canvas/PressHold.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
@@ -143,6 +144,7 @@ DesktopViewController::DesktopViewController(PTDataModel& dataModel, PTUndoManag
     // The desk's own presses: its painted controls and the empty desk, which moves the window; any press
     // there (not on a control or the canvas, which take their presses) closes the pop-ups.
     view()->installEventFilter(this);
+    new PressHold(this, view(), [this] { deskPressTaken(); });
     // Every control and menu item shows its true state from the first frame, before a project is bound.
     setState(EditorStateEditing);
     showOnionButtons();

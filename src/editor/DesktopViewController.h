@@ -362,7 +362,11 @@ private:
     void deskPressed(QPointF point);
     void deskDragged(QPointF point);
     void deskReleased(QPointF point);
+    // The desk's press was taken before its release (an alert showed).
+    void deskPressTaken();
     ImageView* m_pageRollView = nullptr;
+    // Where the pointer was at the desk's last press or drag, y-up.
+    QPointF m_deskPoint;
     bool m_isMove = false;
     bool m_pageRoll = false;
     QPointF m_rollStartPoint;

@@ -21,6 +21,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 QImage rollerPicture(int number)
@@ -43,11 +45,13 @@ bool DesktopViewController::deskMouseEvent(QMouseEvent* event)
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton)
             return false;
+        m_deskPoint = point;
         deskPressed(point);
         return true;
     case QEvent::MouseMove:
         if (!m_isMove || !(event->buttons() & Qt::LeftButton))
             return false;
+        m_deskPoint = point;
         deskDragged(point);
         return true;
     case QEvent::MouseButtonRelease:
@@ -175,6 +179,16 @@ void DesktopViewController::deskReleased(QPointF point)
         setPreSliderBarPosition(point, true);
         setPreSliderBarMove(false);
     }
+}
+
+void DesktopViewController::deskPressTaken()
+{
+    // The roller turns a page only when let go: taken, it turns none. The bars and the page slider stop where
+    // they stand, as their release there would stop them.
+    if (std::exchange(m_pageRoll, false))
+        m_pageRollView->setImage(rollerPicture(1));
+    if (m_isMove)
+        deskReleased(m_deskPoint);
 }
 
 bool DesktopViewController::startWindowMove()

@@ -1,5 +1,6 @@
 #include "managers/Carousel.h"
 
+#include "canvas/PressHold.h"
 #include "managers/CarouselDataSource.h"
 #include "managers/CarouselDelegate.h"
 #include "managers/CoverFlowLayout.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,15 @@ Carousel::Carousel(QWidget* parent)
 {
     m_glideTimer.setInterval(kFrameMs);
     connect(&m_glideTimer, &QTimer::timeout, this, &Carousel::glideStep);
+    // A pull whose release is taken comes to rest on the nearest item, as a release without a fling does; a
+    // press that did not pull chooses nothing.
+    new PressHold(this, [this] {
+        if (!m_pressPoint)
+            return;
+        m_pressPoint.reset();
+        if (std::exchange(m_dragging, false))
+            startGlide(CoverFlowDeceleration::fling(m_offset, 0.0, m_count));
+    });
 }
 
 Carousel::~Carousel() = default;

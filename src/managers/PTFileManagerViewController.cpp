@@ -686,6 +686,12 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
     markCurrentProject();
 }
 
+void PTFileManagerViewController::projectViewCancelMove(PTProjectView*)
+{
+    // The list stays as it was: every card takes its row again.
+    updateProjectsView();
+}
+
 // --- Carousel ---
 
 int PTFileManagerViewController::numberOfItemsInCarousel(Carousel*)

@@ -106,6 +106,7 @@ public:
     bool projectViewShouldMove(PTProjectView* view) override;
     void projectViewMove(PTProjectView* view) override;
     void projectViewFinishMove(PTProjectView* view) override;
+    void projectViewCancelMove(PTProjectView* view) override;
     bool projectViewShouldOpen(PTProjectView* view) override;
     void projectViewDidOpen(PTProjectView* view) override;
     bool projectViewShouldSelect(PTProjectView* view) override;

@@ -1,5 +1,6 @@
 #include "managers/PTPaperView.h"
 
+#include "canvas/PressHold.h"
 #include "managers/PTPaperViewDelegate.h"
 #include "managers/PaperArt.h"
 #include "managers/PaperImageLoader.h"
@@ -91,6 +92,7 @@ PTPaperView::PTPaperView(PTDataModel& dataModel, PaperImageLoader* loader, QWidg
     : QWidget(parent), m_dataModel(dataModel), m_loader(loader)
 {
     resize(kPaperSize);
+    new PressHold(this, [this] { pressTaken(); });
 }
 
 PTPaperView::~PTPaperView()
@@ -390,6 +392,26 @@ void PTPaperView::mouseReleaseEvent(QMouseEvent* event)
     m_moveBegin = false;
     m_oldPoint.reset();
     m_pressPoint.reset();
+}
+
+void PTPaperView::pressTaken()
+{
+    // A click needs its release, and a drag goes back whole: its pages stay where they were, and no step of
+    // the history is made for them.
+    const bool dragging = m_beginMove;
+    m_isMoved = false;
+    m_moveBegin = false;
+    m_oldPoint.reset();
+    m_pressPoint.reset();
+    if (!dragging)
+        return;
+    releaseMouse();
+    m_beginMove = false;
+    if (m_delegate)
+        m_delegate->paperViewCancelMove(this);
+    if (isTemporary())
+        changeToTempSize();
+    setSelected(selected());
 }
 
 void PTPaperView::click(Qt::KeyboardModifiers modifiers)

@@ -84,6 +84,8 @@ public:
     void changeToTempSize();
     // One drag step by `delta` (Qt points); `end` finishes the drag.
     void paperMove(bool end, const QPointF& delta);
+    // The press was taken before its release (an alert showed).
+    void pressTaken();
     // Whether a press or a drag of pages is under way on the view: it keeps its tile until it ends.
     bool isPressed() const { return m_moveBegin || m_beginMove; }
     // Cancels a picture read still due or under way and hides the view; its owner deletes or shows it again.

@@ -21,4 +21,6 @@ public:
     virtual void paperViewMove(PTPaperView* /*view*/) {}
     // The last drag step, after the tile has moved.
     virtual void paperViewFinishMove(PTPaperView* /*view*/) {}
+    // The drag ended without a drop (its release was taken): the pages stay where they were.
+    virtual void paperViewCancelMove(PTPaperView* /*view*/) {}
 };

@@ -1,5 +1,6 @@
 #include "managers/PTPicManagerViewcontroller.h"
 
+#include "canvas/PressHold.h"
 #include "managers/PTPaperView.h"
 #include "managers/PaperImageLoader.h"
 #include "managers/ShownReload.h"
@@ -170,6 +171,12 @@ void PTPicManagerViewcontroller::buildView()
     m_view = filledView(nullptr, kPanelColor);
     m_view->setObjectName(QStringLiteral("PTPicManagerView"));
     m_view->installEventFilter(this);
+    // Seen before the filter above: a move or resize of the window whose release is taken stops where the
+    // window stands.
+    new PressHold(this, m_view, [this] {
+        if (m_moveOldPoint)
+            panelMouseUp(*m_moveOldPoint);
+    });
 
     m_toolBar = new QWidget(m_view);
     auto* title = new QLabel(LocalizedString(QStringLiteral("FrameManagerTitle")), m_toolBar);
@@ -983,6 +990,15 @@ void PTPicManagerViewcontroller::paperViewFinishMove(PTPaperView* view)
     postUpdate(2, {{QStringLiteral("fromPage"), fromTemporary ? -1 : static_cast<qint32>(results.size())},
                    {QStringLiteral("toPage"), static_cast<qint32>(e)},
                    {QStringLiteral("pages"), numberList(results)}});
+}
+
+void PTPicManagerViewcontroller::paperViewCancelMove(PTPaperView*)
+{
+    // The tiles carried go back to the places of their pages, as after a drop that moves nothing.
+    endDrag();
+    updateFrameIndex();
+    updateFrameView();
+    updateTemporaryView();
 }
 
 void PTPicManagerViewcontroller::endDrag()

@@ -98,6 +98,7 @@ public:
     bool paperViewShouldMove(PTPaperView* view) override;
     void paperViewMove(PTPaperView* view) override;
     void paperViewFinishMove(PTPaperView* view) override;
+    void paperViewCancelMove(PTPaperView* view) override;
     bool needMoveAll(const PaperTile& tile) const;
     // How many tiles a drag of the tile would carry.
     qsizetype moveCount(PTPaperView* view) const;

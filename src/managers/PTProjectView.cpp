@@ -1,5 +1,6 @@
 #include "managers/PTProjectView.h"
 
+#include "canvas/PressHold.h"
 #include "canvas/PTScrollView.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
@@ -28,6 +29,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,7 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     resize(static_cast<int>(ProjectCardLayout::kListWidth),
            static_cast<int>(viewType == 0 ? ProjectCardLayout::kListHeight : ProjectCardLayout::kCarouselHeight));
     setMouseTracking(true);
+    new PressHold(this, [this] { pressTaken(); });
 
     m_bgImageView = new ImageView(this);
     m_bgImageView->setImage(Resources::image(QStringLiteral("Thumbnail01.png")));
@@ -488,6 +491,16 @@ void PTProjectView::mouseReleaseEvent(QMouseEvent* event)
     }
     m_isMoved = false;
     m_oldPoint.reset();
+}
+
+void PTProjectView::pressTaken()
+{
+    m_isMoved = false;
+    m_oldPoint.reset();
+    if (!std::exchange(m_beginMove, false))
+        return;
+    if (m_delegate)
+        m_delegate->projectViewCancelMove(this);
 }
 
 void PTProjectView::leaveEvent(QEvent* event)

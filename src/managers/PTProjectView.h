@@ -131,6 +131,8 @@ private:
     void toggleSelection();
     // One drag step by a window-coordinate offset; `end` finishes the drag.
     void paperMove(const QPointF& offset, bool end);
+    // The press was taken before its release: a click needs its release, and a drag goes back whole.
+    void pressTaken();
     void deleteActionPost();
 
     PTDataModel& m_dataModel;

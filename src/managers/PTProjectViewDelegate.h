@@ -16,6 +16,8 @@ public:
     virtual void projectViewMove(PTProjectView* view) = 0;
     // Mouse-up after a drag, after the last move.
     virtual void projectViewFinishMove(PTProjectView* view) = 0;
+    // A drag that ended without its mouse-up (an alert took the press): the card goes back to its row.
+    virtual void projectViewCancelMove(PTProjectView* /*view*/) {}
     // A click without drag; false turns it into a selection toggle.
     virtual bool projectViewShouldOpen(PTProjectView* view) = 0;
     // The card opened and made its project current.

@@ -1,6 +1,7 @@
 #include "panels/ColorPickerView.h"
 
 #include "canvas/ColorPicker.h"
+#include "canvas/PressHold.h"
 #include "canvas/PTCursor.h"
 #include "panels/ColorPickerViewDelegate.h"
 #include "platform/Resources.h"
@@ -24,6 +25,9 @@ ColorPickerView::ColorPickerView(QWidget* parent)
     hide();
     // The right press that ends picking is watched for the whole application, and never taken.
     qApp->installEventFilter(this);
+    // An alert or question that shows while picking would take no click, the pointer being held here: the
+    // picking ends, as its right press ends it.
+    m_pointerHold = new PressHold(this, [this] { endPicker(); }, Qt::NoButton);
 }
 
 ColorPickerView::~ColorPickerView()
@@ -51,10 +55,12 @@ void ColorPickerView::beginPicker()
     ColorPicker::beginColorPicker();
     showPickerCursor();
     grabMouse();
+    m_pointerHold->hold();
 }
 
 void ColorPickerView::endPicker()
 {
+    m_pointerHold->letGo();
     hide();
     if (!isRunning())
         return;

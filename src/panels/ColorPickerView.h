@@ -7,6 +7,7 @@
 #include <optional>
 
 class ColorPickerViewDelegate;
+class PressHold;
 
 // The colour panel's screen eyedropper: a transparent overlay over the editor's window. While it runs it
 // takes every press (the pointer is held, so a press anywhere on the screen reaches it), reads the colour
@@ -50,4 +51,6 @@ private:
 
     ColorPickerViewDelegate* m_delegate = nullptr;
     std::optional<QColor> m_color;
+    // Held from the begin to the end of picking.
+    PressHold* m_pointerHold = nullptr;
 };

@@ -1,11 +1,20 @@
 #include "panels/ImageButton.h"
 
+#include "canvas/PressHold.h"
+
 #include <QPainter>
 
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setTitleColor(Qt::white);
+    // A press taken before its release (an alert showed) lets the button up without a click.
+    new PressHold(this, [this] {
+        if (!isDown())
+            return;
+        setDown(false);
+        Q_EMIT released();
+    });
 }
 
 ImageButton::ImageButton(const QImage& image, const QImage& alternateImage, QWidget* parent) : ImageButton(parent)

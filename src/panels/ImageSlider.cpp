@@ -1,5 +1,6 @@
 #include "panels/ImageSlider.h"
 
+#include "canvas/PressHold.h"
 #include "panels/SliderDelegate.h"
 #include "platform/SpecGeometry.h"
 
@@ -25,6 +26,14 @@ ImageSlider::ImageSlider(Axis axis, const QImage& track, const QImage& knob, QWi
 {
     updateValue(0, 0, 1);
     setEnabled(true);
+    // A drag whose release is taken ends where the knob stands, as its release there would.
+    new PressHold(this, [this] {
+        if (!isChanging())
+            return;
+        setIsChanging(false);
+        if (SliderDelegate* d = delegate())
+            d->sliderDidFinishSlider(this, value());
+    });
 }
 
 void ImageSlider::setMinValue(float value)

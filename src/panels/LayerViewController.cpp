@@ -1,5 +1,6 @@
 #include "panels/LayerViewController.h"
 
+#include "canvas/PressHold.h"
 #include "panels/ImageView.h"
 #include "panels/LayerItemView.h"
 #include "panels/LayerViewControllerDelegate.h"
@@ -51,6 +52,8 @@ QWidget* LayerViewController::loadView()
     panel->setObjectName(QStringLiteral("layerPanel"));
     panel->setFixedSize(kWidth, kHeight);
     panel->installEventFilter(this);
+    // Seen before the filter above: a window drag whose release is taken stops where the window stands.
+    new PressHold(this, panel, [this] { m_moveOldPoint.reset(); });
     m_layerBackgroundIV = new ImageView(panel);
     m_layerBackgroundIV->setObjectName(QStringLiteral("layerBackgroundIV"));
     m_layerBackgroundIV->setGeometry(0, 0, kWidth, kHeight);

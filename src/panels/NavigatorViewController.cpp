@@ -1,5 +1,6 @@
 #include "panels/NavigatorViewController.h"
 
+#include "canvas/PressHold.h"
 #include "model/BackgroundLibrary.h"
 #include "model/EditorSession.h"
 #include "model/ImageData.h"
@@ -100,6 +101,16 @@ QWidget* NavigatorViewController::loadView()
     panel->setObjectName(QStringLiteral("navigatorPanel"));
     panel->setFixedSize(kWidth, kHeight);
     panel->installEventFilter(this);
+    // Seen before the filter above: a drag whose release is taken ends where it got to, the zoom it chose
+    // applied as its release would apply it.
+    new PressHold(this, panel, [this] {
+        const bool zooming = m_oldPoint && m_zoom;
+        m_oldPoint.reset();
+        m_select = false;
+        m_zoom = false;
+        if (zooming)
+            needUpdateSelected();
+    });
     auto* backdrop = new ImageView(panel);
     backdrop->setObjectName(QStringLiteral("fullBackgroundIV"));
     backdrop->setGeometry(0, 0, kWidth, kHeight);

@@ -1,5 +1,6 @@
 #include "panels/RollView.h"
 
+#include "canvas/PressHold.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "platform/Resources.h"
@@ -61,6 +62,11 @@ RollView::RollView(QWidget* parent)
     setToolTip(tr("Drag up or down, or turn the wheel, to turn pages"));
     updateRollStatus(RollStatusIdle);
     updateFrameInfo();
+    // A page turns when the drag is let go: a drag whose release is taken turns none.
+    new PressHold(this, [this] {
+        m_startPoint.reset();
+        updateRollStatus(RollStatusIdle);
+    });
 }
 
 void RollView::setCurFrame(quint64 page)

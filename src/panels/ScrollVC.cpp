@@ -1,5 +1,7 @@
 #include "panels/ScrollVC.h"
 
+#include "canvas/PressHold.h"
+
 #include "panels/ImageView.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
@@ -69,6 +71,13 @@ ScrollVC::ScrollVC(QObject* parent)
     m_scrollVBar->setImage(art("scroll_v_knob.png"));
 
     m_view->installEventFilter(this);
+    // Seen before the filter above: a knob drag whose release is taken stops where the knob stands.
+    new PressHold(this, m_view, [this] {
+        if (!m_geometry.isScroll())
+            return;
+        m_geometry.scrollBarEndMove();
+        applyGeometry();
+    });
     connect(m_view, &QObject::destroyed, this, &ScrollVC::forgetViews);
     m_geometry.setViewSize(m_view->size());
     applyGeometry();

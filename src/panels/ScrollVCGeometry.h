@@ -55,6 +55,8 @@ public:
     void scrollBarBeginMoveWithPoint(const QPointF& point);
     void scrollBarMoveWithPoint(const QPointF& point);
     void scrollBarEndMoveWithPoint(const QPointF& point);
+    // Ends a knob drag where the knob stands.
+    void scrollBarEndMove() { scrollBarEndMoveWithPoint(m_prePoint); }
 
     int type() const { return m_type; }
     double horizontalValue() const { return m_horizontalValue; }

@@ -5,15 +5,42 @@
 
 #include "DeskFixture.h"
 
+#include "canvas/ColorPicker.h"
+#include "canvas/DrawToolView.h"
+#include "canvas/DrawToolViewController.h"
+#include "editor/DrawToolHost.h"
+#include "editor/PlaybackSpeed.h"
+#include "managers/PTFileManagerViewController.h"
+#include "managers/PTPaperView.h"
+#include "managers/PTPicManagerViewcontroller.h"
+#include "managers/PTProjectView.h"
+#include "managers/PaperTile.h"
+#include "media/PTPreView.h"
+#include "model/ExtenDataModel.h"
+#include "model/StoreQueue.h"
+#include "panels/ColorPickerView.h"
 #include "panels/DeleteAlertView.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
+#include "panels/ImageView.h"
+#include "panels/PTColorPanelView.h"
+#include "panels/PTColorSelectView.h"
+#include "panels/PTColorSelectedViewController.h"
+#include "panels/PropertySliderView.h"
+#include "panels/RollView.h"
+#include "panels/Slider.h"
+#include "panels/VerticalSliderView.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalizedString.h"
+#include "platform/SpecGeometry.h"
 #include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QSemaphore>
 
 #include <functional>
 #include <optional>
@@ -219,6 +246,415 @@ TEST_F(ColdStartOnAFullDiskTest, WhatFailedBeforeTheWindowShowedIsToldOnceItShow
     EXPECT_EQ(told->window()->windowHandle()->transientParent(), delegate->mainWindow()->windowHandle());
     type(Qt::Key_Return);
     expectTheDeskTakesKeysAgain();
+}
+
+// The eyedropper holds the pointer while it picks, so that a click anywhere on the screen is its. An alert
+// that comes meanwhile (a damaged file handed over) ends the picking, as its right click does: a click on the
+// alert's button answers it, the colour picked before stays the brush's, and a press on the canvas draws.
+TEST_F(DeskAlertsTest, AnAlertEndsTheEyedroppersPickingAndTakesTheClick)
+{
+    const QColor picked(30, 160, 90);
+    struct ScreenOfOneColour {
+        explicit ScreenOfOneColour(QColor colour)
+        {
+            ColorPicker::setScreenShotSource([colour] {
+                const QRect area = QGuiApplication::primaryScreen()->geometry();
+                QImage screen(area.size(), QImage::Format_ARGB32_Premultiplied);
+                screen.fill(colour);
+                return ColorPicker::ScreenShot{screen, area};
+            });
+        }
+        ~ScreenOfOneColour()
+        {
+            ColorPicker::setScreenShotSource({});
+            PTColorPanelView::sharedColorPanel().removeFromSuperview();
+        }
+    } screen(picked);
+    launchListening();
+    // A second press on a swatch soon after the first opens the wheel; the wheel's eyedropper starts picking.
+    PTColorSelectView* swatch = editor()->colorSelectVC()->colorSelectView(2);
+    ASSERT_NE(swatch, nullptr);
+    swatch->mouseDownAt(1.0);
+    swatch->mouseDownAt(1.1);
+    PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    auto* dropper = panel->findChild<ImageButton*>(QStringLiteral("colorPickerBtn"));
+    ASSERT_NE(dropper, nullptr);
+    click(dropper);
+    ColorPickerView* picker = editor()->colorPickerView();
+    ASSERT_TRUE(waitUntil([picker] { return picker->isRunning(); }));
+    click(outlets().drawView);
+    ASSERT_EQ(outlets().drawView->brushColor().rgb(), picked.rgb());
+
+    const QString name = uniqueName(QStringLiteral("Picking"));
+    handOver({damagedFile(name)});
+    LXButton* ok = theOneAlertNaming({name + QStringLiteral(".pt")});
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(picker->isRunning());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    click(ok);
+    EXPECT_TRUE(waitUntil([] { return shownWindowsHolding<LXButton>().isEmpty(); })) << "the click answers the alert";
+    EXPECT_EQ(outlets().drawView->brushColor().rgb(), picked.rgb()) << "the colour picked stays";
+    ASSERT_TRUE(activate(delegate->mainWindow()));
+    drawAcrossCanvas();
+    EXPECT_TRUE(canvasDrawn());
+    EXPECT_EQ(outlets().drawView->brushColor().rgb(), picked.rgb());
+}
+
+// A project file handed over is read on a worker; once the page it opens at shows, the windows take no input
+// until the rest is read. An alert already on screen is no part of that: it takes its answer, a click or
+// Return, while the file is still being read.
+TEST_F(DeskAlertsTest, AnAlertOnScreenIsAnsweredWhileAHandedOverFileIsRead)
+{
+    launchListening();
+    QSemaphore gate;
+    delegate->opener().setReader([&gate](const QString& path, const QString& asName, QString* error,
+                                         const std::function<void(double)>& progress,
+                                         const std::function<void(const QImage&)>& openingPage) {
+        const auto gated = [&](const QImage& page) {
+            openingPage(page);
+            gate.tryAcquire(1, 60000);
+        };
+        return ProjectDataModel::initWithPTFilePath(path, asName, error, progress, gated);
+    });
+    const struct {
+        const char* answer;
+        std::function<void(LXButton*)> give;
+    } answers[] = {
+        {"a click", [](LXButton* ok) { click(ok); }},
+        {"Return", [](LXButton*) { type(Qt::Key_Return); }},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        const QString refused = uniqueName(QStringLiteral("Refused"));
+        handOver({damagedFile(refused)});
+        LXButton* ok = theOneAlertNaming({refused + QStringLiteral(".pt")});
+        ASSERT_NE(ok, nullptr);
+        const QString name = uniqueName(QStringLiteral("Read"));
+        handOver({projectFile(name)});
+        ASSERT_TRUE(waitUntil([this] { return editor()->isShowingOpeningPage(); }));
+        EXPECT_FALSE(delegate->mainWindow()->isEnabled()) << "the windows are held while the file is read";
+        a.give(ok);
+        EXPECT_TRUE(waitUntil([] { return shownWindowsHolding<LXButton>().isEmpty(); })) << "answered during the read";
+        EXPECT_TRUE(editor()->isShowingOpeningPage());
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return roadIsQuiet() && editor()->prjModel()->curProjectName() == name; }));
+        expectTheDeskTakesKeysAgain();
+    }
+}
+
+// Presses that an alert cuts short: a window under an alert takes no pointer event, so the release of a press
+// held when the alert came goes nowhere.
+class DeskPressCutTest : public DeskAlertsTest {
+protected:
+    // A left press on `widget` at `from`, dragged halfway to `to` on its window, where `midway` looks at what
+    // it did; a damaged file handed over shows its alert; the drag goes on to `to` and is let go there, on the
+    // window the alert blocks; then a click on the alert's button answers it.
+    void pressCutByAnAlert(QWidget* widget, QPoint from, QPoint to, const std::function<void()>& midway = {})
+    {
+        QWidget* top = widget->window();
+        QWindow* window = top->windowHandle();
+        const QPoint start = widget->mapTo(top, from);
+        const QPoint way = widget->mapTo(top, to) - start;
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        if (midway)
+            midway();
+        const QString name = uniqueName(QStringLiteral("Cut"));
+        handOver({damagedFile(name)});
+        LXButton* ok = theOneAlertNaming({name + QStringLiteral(".pt")});
+        ASSERT_NE(ok, nullptr);
+        for (int i = 5; i <= 8; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
+        click(ok);
+        ASSERT_TRUE(waitUntil([this] { return roadIsQuiet() && shownWindowsHolding<LXButton>().isEmpty(); }));
+    }
+
+    // Whether anything is drawn on `layer` in the column at `fraction` of its width, about its middle height.
+    static bool drawnAt(const QImage& layer, double fraction)
+    {
+        const QImage image = layer.convertToFormat(QImage::Format_ARGB32);
+        const int x = static_cast<int>(image.width() * fraction);
+        for (int y = image.height() * 3 / 10; y < image.height() * 7 / 10; ++y) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A point of `widget` given in its width and height.
+    static QPoint at(const QWidget* widget, double x, double y)
+    {
+        return {static_cast<int>(widget->width() * x), static_cast<int>(widget->height() * y)};
+    }
+
+    // The middle of a frame of the clip box, given in the box's own y-up numbers, in the box view's points.
+    static QPoint onBox(const DrawToolViewController* tool, const QRectF& frame)
+    {
+        const QRectF shown = SpecGeometry::toQt(frame, tool->frame().height());
+        return tool->view()->boxToWidget().map(shown.center()).toPoint();
+    }
+
+    // The view of page `page`'s tile in the frame manager, once it is laid out.
+    PTPaperView* tileOfPage(qint64 page) const
+    {
+        PTPicManagerViewcontroller* frames = delegate->picViewController();
+        PTPaperView* found = nullptr;
+        waitUntil([&] {
+            for (PTPaperView* view : frames->paperViews()) {
+                if (view->tile() && !view->tile()->isTemporary() && view->page() == page && view->isVisible())
+                    found = view;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+// Each kind of press that moves something, cut by an alert, ends at the alert as its release would have
+// ended it where the pointer was, or goes back whole: a stroke is stored with its step of the history (Undo
+// takes it away, Redo brings it back), the clip box stays where it was moved, scaled or turned and moves from
+// there, a page tile or a project card dragged puts nothing in another place, the roller turns no page, the
+// bars and the page slider keep what they show (the speed on disk too). Nothing is drawn or moved by the
+// moves and the release that the alert kept from the window.
+TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
+{
+    model.createProject(uniqueName(QStringLiteral("Second")), std::nullopt);
+    model.createProject(uniqueName(QStringLiteral("Third")), std::nullopt);
+    model.setDocumentCurrentIndex(0);
+    launchListening();
+    QWidget* mainWindow = delegate->mainWindow();
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    Quartz2DDrawView* canvas = outlets().drawView;
+    DrawToolViewController* tool = nullptr;
+    const auto openBox = [&] {
+        if (!tool || !tool->view()->isVisible())
+            click(outlets().fullToolsVC->graphToolBtn());
+        tool = editor()->drawToolHost()->drawTool();
+        return tool && tool->view()->isVisible();
+    };
+    const auto closeBox = [&] { click(tool->view(), onBox(tool, tool->controlFrame(DrawToolViewController::CloseControl))); };
+    const struct {
+        const char* press;
+        std::function<void()> run;
+    } cases[] = {
+        {"a stroke on the canvas",
+         [&] {
+             type('n');
+             type('1');
+             const qint64 page = editor()->cuPage();
+             const qsizetype steps = undo.undoArray().size();
+             pressCutByAnAlert(canvas, at(canvas, 0.2, 0.5), at(canvas, 0.8, 0.5));
+             editor()->waitForStores();
+             const QList<UndoEntry> entries = undo.undoArray();
+             EXPECT_EQ(entries.size(), steps + 1) << "the stroke has its step";
+             EXPECT_TRUE(!entries.isEmpty() && entries.last().type == UndoTypeDraw);
+             const QImage stored(project->layFullPathAtPage(page, false, model.layPosition()));
+             EXPECT_TRUE(drawnAt(stored, 0.35)) << "what was drawn before the alert is stored";
+             EXPECT_FALSE(drawnAt(stored, 0.7)) << "the moves the alert kept from the window drew nothing";
+             EXPECT_FALSE(drawnAt(canvas->canvas().layer(), 0.7));
+             click(outlets().undoBtn);
+             EXPECT_TRUE(waitUntil([&] { return !canvasDrawn(); })) << "the stroke has its step";
+             click(outlets().redoBtn);
+             EXPECT_TRUE(waitUntil([&] { return canvasDrawn(); }));
+         }},
+        {"the clip box moved",
+         [&] {
+             ASSERT_TRUE(openBox());
+             const QRectF before = tool->frame();
+             const QPoint middle = onBox(tool, tool->contentRect());
+             pressCutByAnAlert(tool->view(), middle, middle + QPoint(80, 40));
+             EXPECT_FALSE(tool->started());
+             const QRectF moved = tool->frame();
+             EXPECT_NE(moved.topLeft(), before.topLeft());
+             EXPECT_EQ(moved.size(), before.size());
+             const QPoint again = onBox(tool, tool->contentRect());
+             drag(tool->view(), again, again + QPoint(10, 0), 2);
+             EXPECT_EQ(tool->frame().topLeft(), moved.topLeft() + QPointF(10, 0)) << "moved from where it stood";
+         }},
+        {"the clip box scaled",
+         [&] {
+             ASSERT_TRUE(openBox());
+             const QSizeF before = tool->frame().size();
+             const QPoint handle = onBox(tool, tool->scaleHandleFrame());
+             pressCutByAnAlert(tool->view(), handle, handle + QPoint(60, 60));
+             EXPECT_FALSE(tool->isScale());
+             EXPECT_FALSE(tool->started());
+             EXPECT_NE(tool->frame().size(), before);
+         }},
+        {"the clip box turned",
+         [&] {
+             ASSERT_TRUE(openBox());
+             const qreal before = tool->frameCenterRotation();
+             const QPoint handle = onBox(tool, tool->rotateHandleFrame());
+             pressCutByAnAlert(tool->view(), handle, handle + QPoint(0, 80));
+             EXPECT_FALSE(tool->isRotated());
+             EXPECT_FALSE(tool->started());
+             EXPECT_NE(tool->frameCenterRotation(), before);
+             const QPointer<DrawToolView> box = tool->view();
+             closeBox();
+             tool = nullptr;
+             EXPECT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
+         }},
+        {"a page tile dragged",
+         [&] {
+             while (project->imageCount() < 3)
+                 type('n');
+             type('f');
+             PTPaperView* tile = tileOfPage(2);
+             ASSERT_NE(tile, nullptr);
+             const QStringList pages = pageLays(*project);
+             const qsizetype steps = undo.undoArray().size();
+             const QPoint middle = tile->rect().center();
+             pressCutByAnAlert(tile, middle, middle + QPoint(0, tile->height() * 2));
+             editor()->waitForStores();
+             EXPECT_EQ(pageLays(*project), pages) << "no page moved";
+             EXPECT_EQ(undo.undoArray().size(), steps);
+             EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+             for (const PTPaperView* view : delegate->picViewController()->paperViews())
+                 EXPECT_FALSE(view->isPressed());
+             ASSERT_TRUE(activate(mainWindow));
+             type('f');
+         }},
+        {"a project card dragged",
+         [&] {
+             type('p');
+             PTFileManagerViewController* files = delegate->fileViewController();
+             // A card the pointer reaches at its middle: the strip's top band covers the first row.
+             PTProjectView* card = nullptr;
+             ASSERT_TRUE(waitUntil([&] {
+                 for (PTProjectView* listed : files->projectArray()) {
+                     const QWidget* hit = QApplication::widgetAt(listed->mapToGlobal(listed->rect().center()));
+                     if (hit && (hit == listed || listed->isAncestorOf(hit)))
+                         card = listed;
+                 }
+                 return card != nullptr;
+             }));
+             const QStringList names = model.projectsNameArray();
+             const QRect row = card->geometry();
+             // Sideways: the card follows the pointer inside the strip's window whatever row it is in.
+             const QPoint middle = card->rect().center();
+             pressCutByAnAlert(card, middle, middle + QPoint(80, 0),
+                               [&] { EXPECT_NE(card->geometry(), row) << "the card follows the drag"; });
+             EXPECT_EQ(model.projectsNameArray(), names) << "no project moved in the list";
+             EXPECT_EQ(card->geometry(), row) << "the card back in its row";
+             ASSERT_TRUE(activate(mainWindow));
+             type('p');
+         }},
+        {"the page roller",
+         [&] {
+             RollView* roller = outlets().rollView->isVisible() ? outlets().rollView : outlets().fullRollView;
+             ASSERT_TRUE(roller->isVisible());
+             type('n');
+             const qint64 page = editor()->cuPage();
+             ASSERT_GT(page, 1);
+             pressCutByAnAlert(roller, at(roller, 0.5, 0.9), at(roller, 0.5, 0.3),
+                               [&] { EXPECT_EQ(roller->rollStatus(), RollStatusBack) << "the wheel turns"; });
+             EXPECT_EQ(editor()->cuPage(), page) << "a page turns only when the roller is let go";
+             EXPECT_EQ(roller->rollStatus(), RollStatusIdle);
+         }},
+        {"the speed bar",
+         [&] {
+             Slider* bar = outlets().fpsSliderBar;
+             pressCutByAnAlert(bar, at(bar, 0.2, 0.5), at(bar, 0.8, 0.5));
+             EXPECT_FALSE(bar->isChanging());
+             StoreQueue::shared().waitForIdle();
+             const auto onDisk = ProjectDataModel::initWithProjectName(project->curProjectName());
+             ASSERT_NE(onDisk, nullptr);
+             EXPECT_FLOAT_EQ(onDisk->animationSpeed(), project->animationSpeed()) << "the speed shown is saved";
+             EXPECT_EQ(outlets().fpsMark->text(), PlaybackSpeed::label(project->animationSpeed()));
+         }},
+        {"the palette's opacity slider",
+         [&] {
+             Slider* slider = outlets().fullToolsVC->opacitySlider()->slider();
+             pressCutByAnAlert(slider, at(slider, 0.5, 0.8), at(slider, 0.5, 0.2),
+                               [&] { EXPECT_TRUE(slider->isChanging()); });
+             EXPECT_FALSE(slider->isChanging());
+             EXPECT_FLOAT_EQ(static_cast<float>(canvas->brushAlpha()), slider->value())
+                 << "the brush has the opacity the slider shows";
+         }},
+        {"the page slider",
+         [&] {
+             ASSERT_TRUE(activate(mainWindow));
+             type(Qt::Key_Left);
+             type(Qt::Key_Left);
+             const QWidget* knob = outlets().slideBar;
+             const QPoint middle = knob->rect().center();
+             pressCutByAnAlert(editor()->view(), knob->mapTo(editor()->view(), middle),
+                               knob->mapTo(editor()->view(), middle + QPoint(editor()->view()->width() / 2, 0)));
+             EXPECT_FALSE(editor()->preSliderBarMove());
+             EXPECT_FALSE(outlets().preView->isVisible());
+             EXPECT_EQ(editor()->cuPage(), outlets().preView->page()) << "the page the slider showed is open";
+         }},
+        {"the canvas panned with Space held",
+         [&] {
+             ASSERT_TRUE(activate(mainWindow));
+             type('n');
+             QTest::keyPress(mainWindow->windowHandle(), Qt::Key_Space);
+             ASSERT_TRUE(canvas->holdSpace());
+             pressCutByAnAlert(canvas, at(canvas, 0.3, 0.5), at(canvas, 0.3, 0.5) + QPoint(120, 0));
+             QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return !canvas->holdSpace(); }));
+             EXPECT_FALSE(Quartz2DDrawView::canvasMouseDown());
+             EXPECT_FALSE(canvasDrawn()) << "a pan draws nothing";
+             ASSERT_TRUE(activate(mainWindow));
+             drawAcrossCanvas();
+             EXPECT_TRUE(canvasDrawn()) << "Space let go, the canvas draws again";
+         }},
+        {"the window moved by a drag on the desk",
+         [&] {
+             QWidget* desk = editor()->view();
+             std::optional<QPoint> empty;
+             for (int y = 5; y < desk->height() && !empty; y += 7) {
+                 for (int x = 5; x < desk->width() && !empty; x += 7) {
+                     if (!desk->childAt(x, y))
+                         empty = QPoint(x, y);
+                 }
+             }
+             ASSERT_TRUE(empty.has_value());
+             pressCutByAnAlert(desk, *empty, *empty + QPoint(40, 0));
+             EXPECT_FALSE(editor()->isMove());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        ASSERT_TRUE(activate(mainWindow));
+        c.run();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_FALSE(model.extenDataModel()->drawTool()) << "no press left the drawing flag set";
+    }
+}
+
+// The way out, when a key or a signal quits while the button is still down, ends the press before it saves, as
+// its release would: the stroke is stored once, with its step, and what the hand does afterwards draws nothing.
+TEST_F(DeskPressCutTest, AStrokeHeldWhenTheWayOutBeginsIsStoredOnceWithItsStep)
+{
+    launchDesk();
+    type('1');
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QWindow* window = delegate->mainWindow()->windowHandle();
+    const QPoint start = canvas->mapTo(delegate->mainWindow(), at(canvas, 0.2, 0.5));
+    const qsizetype steps = undo.undoArray().size();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(window, start + QPoint(canvas->width() * i / 16, 0));
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(canvas->isDrawing());
+    const QList<UndoEntry> entries = undo.undoArray();
+    ASSERT_EQ(entries.size(), steps + 1);
+    EXPECT_EQ(entries.last().type, UndoTypeDraw);
+    EXPECT_TRUE(drawnAt(QImage(project->layFullPathAtPage(editor()->cuPage(), false, model.layPosition())), 0.4));
+    QTest::mouseMove(window, start + QPoint(canvas->width() / 2, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(canvas->width() / 2, 0));
+    editor()->waitForStores();
+    EXPECT_EQ(undo.undoArray().size(), steps + 1) << "the hand letting go afterwards draws nothing";
 }
 
 }  // namespace

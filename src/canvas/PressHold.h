@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// Ends a control's press when its release will not come. Qt gives the pressed widget no release when the
+// press is taken from it: an alert or question that shows meanwhile blocks the widget's window (the release
+// then goes nowhere), or the widget or its window is hidden or disabled (a project being opened takes the
+// windows' input). The hold watches the widget for these and hands the press, once, to the control's ending,
+// which ends it as its release would where the pointer last was, or puts back whole what the press moved: a
+// stroke is stored with its undo step, a drag is dropped or goes back, a flag the press set is cleared, and
+// the next press starts afresh.
+//
+// The hold follows the widget's own presses and releases of `button` (the second press of a double click
+// too); the control sees them as before. The moves and the release that still come after a press was taken
+// (the button was held while the alert was answered with a key) belong to no press: the hold keeps them
+// from the control until the button is up. It sees the widget's events before the widget's own handlers and
+// before the event filters installed earlier. A hold without a button begins and ends only when told: the
+// eyedropper holds the pointer from a click of its button to a right click. Main thread only.
+class PressHold : public QObject {
+    Q_OBJECT
+public:
+    using Ending = std::function<void()>;
+
+    // The hold belongs to `widget` and goes with it.
+    PressHold(QWidget* widget, Ending ending, Qt::MouseButton button = Qt::LeftButton);
+    // The hold of a press on `widget` whose ending changes `owner` (a controller that takes a view's presses)
+    // belongs to `owner` and goes with it; a widget gone first takes its presses with it, and the hold then
+    // ends nothing.
+    PressHold(QObject* owner, QWidget* widget, Ending ending);
+
+    // A press begins without its button's event, or the hold's pointer is taken.
+    void hold();
+    // The control ended the press itself: nothing more is taken from it.
+    void letGo();
+    bool isHeld() const { return m_state == State::Held; }
+
+    // Ends every press held in the application, as their takings would: for the way out, which saves what
+    // the presses changed and must not wait for releases.
+    static void takeAll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class State { Idle, Held, Taken };
+
+    PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseButton button);
+
+    // The press is taken: the control ends it, once.
+    void take();
+    // Whether the hold keeps `event` (a move or release of a press taken) from the control.
+    bool pointerEvent(QEvent* event);
+
+    QPointer<QWidget> m_widget;
+    Ending m_ending;
+    Qt::MouseButton m_button;
+    State m_state = State::Idle;
+    // Counts the presses, so that a look made later knows whether it is still about the same one.
+    quint64 m_presses = 0;
+};
