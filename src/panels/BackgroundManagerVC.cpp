@@ -524,10 +524,16 @@ void BackgroundManagerVC::applyChoiceToProject()
     const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel();
     if (!project)
         return;
+    // A background picked is shown, and the write of the project's list that names it says so: a kill right
+    // after that write leaves it named and shown, not named and hidden.
+    const bool wasOpen = project->isOpenOfBackground();
+    if (!m_backgroundName.isEmpty())
+        project->setBackgroundOpen(true);
     m_model.setBackground(m_backgroundName, {project});
     // A copy that could not be written (a full disk) left the project with the background it had: the tiles
     // show that one again.
     if (project->curBackgroundName().value_or(QString()) != m_backgroundName) {
+        project->setBackgroundOpen(wasOpen);
         reloadChoice();
         for (const QList<PTBackgroundView*>* strip : {&m_customItems, &m_staticItems, &m_dynamicItems}) {
             for (PTBackgroundView* tile : *strip)
@@ -536,10 +542,9 @@ void BackgroundManagerVC::applyChoiceToProject()
         updateEditBtnState();
         return;
     }
-    if (!m_backgroundName.isEmpty()) {
-        project->setBackgroundOpen(true);
+    // Where the project already had this background, nothing above wrote its list: shown now, it is written.
+    if (!m_backgroundName.isEmpty() && !wasOpen)
         project->saveData();
-    }
     NotificationCenter::defaultCenter().postNotification(kFileManagerBackgroundUpdateNotification);
 }
 

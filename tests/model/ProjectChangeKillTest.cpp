@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ostream>
 
 #include <sys/wait.h>
 
@@ -236,11 +237,26 @@ protected:
     }
 };
 
+// A change of projects, and whether a kill at its first step leaves it undone.
+struct KillCase {
+    const char* name;
+    Change change;
+    bool undoneAtTheFirstStep;
+};
+
+void PrintTo(const KillCase& killed, std::ostream* out)
+{
+    *out << killed.name;
+}
+
+class ProjectChangeKilledTest : public ProjectChangeKillTest, public testing::WithParamInterface<KillCase> {};
+
 }  // namespace
 
-TEST_F(ProjectChangeKillTest, EveryChangeKilledAtEachStepIsWholeOrUndoneAtTheNextStart)
+TEST_P(ProjectChangeKilledTest, AtEachStepIsWholeOrUndoneAtTheNextStart)
 {
-    // The library every case starts from, in this test's own root.
+    const KillCase& c = GetParam();
+    // The library every step starts from, in this test's own root.
     startWithProjects({});
     ASSERT_NE(addProjectWithPages("A", 2, kGreen), nullptr);
     ASSERT_NE(addProjectWithPages("B", 1, kRed), nullptr);
@@ -252,61 +268,54 @@ TEST_F(ProjectChangeKillTest, EveryChangeKilledAtEachStepIsWholeOrUndoneAtTheNex
     ASSERT_TRUE(a->saveToFile(walkFile(root())));
     stop();
 
-    // Changes that work where no list looks before they are recorded are undone by a kill at their first step;
-    // the others are recorded first and finished from then on.
-    const struct {
-        const char* what;
-        Change change;
-        bool undoneAtTheFirstStep;
-    } cases[] = {
-        {"rename A to C", Change::Rename, false},
-        {"duplicate A", Change::Duplicate, true},
-        {"delete B", Change::Delete, false},
-        {"combine A and B", Change::Combine, true},
-        {"give A a background", Change::Background, true},
-        {"open Walk.pt", Change::Open, true},
-        {"create New", Change::Create, true},
-    };
-    int row = 0;
-    for (const auto& c : cases) {
-        bool undoneAtTheFirstStep = false;
-        for (int step = 1;; ++step) {
-            SCOPED_TRACE(QStringLiteral("%1, killed at step %2").arg(QLatin1String(c.what)).arg(step).toStdString());
-            const QString caseRoot = root() + "/case" + QString::number(++row);
-            for (const char* entry : {"Library", "Defaults.plist", "Walk.pt"})
-                ASSERT_TRUE(FileTree::copy(root() + "/" + entry, caseRoot + "/" + entry)) << entry;
-            const int status =
-                SpawnedTest::run(QStringLiteral("ProjectChangeKillChild.ChangeKilledAtAStep"),
-                                 {{kRootVariable, caseRoot},
-                                  {kChangeVariable, QString::number(static_cast<int>(c.change))},
-                                  {kStepVariable, QString::number(step)},
-                                  {kBackgroundVariable, background}});
-            const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == kEndedBeforeTheStep;
-            ASSERT_TRUE(ended || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << "wait status " << status;
+    bool undoneAtTheFirstStep = false;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(QStringLiteral("killed at step %1").arg(step).toStdString());
+        const QString caseRoot = root() + "/step" + QString::number(step);
+        for (const char* entry : {"Library", "Defaults.plist", "Walk.pt"})
+            ASSERT_TRUE(FileTree::copy(root() + "/" + entry, caseRoot + "/" + entry)) << entry;
+        const int status = SpawnedTest::run(QStringLiteral("ProjectChangeKillChild.ChangeKilledAtAStep"),
+                                            {{kRootVariable, caseRoot},
+                                             {kChangeVariable, QString::number(static_cast<int>(c.change))},
+                                             {kStepVariable, QString::number(step)},
+                                             {kBackgroundVariable, background}});
+        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == kEndedBeforeTheStep;
+        ASSERT_TRUE(ended || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << "wait status " << status;
 
-            QStringList listed;
-            {
-                const Started next = startOver(caseRoot);
-                const bool done = changeDone(*next.model, c.change, background);
-                // Ended without saving after the change returned: the change is there all the same.
-                EXPECT_TRUE(done || !ended);
-                if (step == 1)
-                    undoneAtTheFirstStep = !done;
-                listed = next.model->projectsNameArray();
-            }
-            // The model is gone, and with it the sweep it started.
-            expectNothingLeft(listed);
-            EXPECT_FALSE(PropertyList::read(caseRoot + "/Defaults.plist")
-                             .value_or(QVariant())
-                             .toMap()
-                             .contains(ProjectJournal::kDefaultsKey));
-            QDir(caseRoot).removeRecursively();
-            if (ended)
-                break;
+        QStringList listed;
+        {
+            const Started next = startOver(caseRoot);
+            const bool done = changeDone(*next.model, c.change, background);
+            // Ended without saving after the change returned: the change is there all the same.
+            EXPECT_TRUE(done || !ended);
+            if (step == 1)
+                undoneAtTheFirstStep = !done;
+            listed = next.model->projectsNameArray();
         }
-        EXPECT_EQ(undoneAtTheFirstStep, c.undoneAtTheFirstStep) << c.what;
+        // The model is gone, and with it the sweep it started.
+        expectNothingLeft(listed);
+        EXPECT_FALSE(PropertyList::read(caseRoot + "/Defaults.plist")
+                         .value_or(QVariant())
+                         .toMap()
+                         .contains(ProjectJournal::kDefaultsKey));
+        QDir(caseRoot).removeRecursively();
+        if (ended)
+            break;
     }
+    EXPECT_EQ(undoneAtTheFirstStep, c.undoneAtTheFirstStep);
 }
+
+// Changes that work where no list looks before they are recorded are undone by a kill at their first step; the
+// others are recorded first and finished from then on. One test a change, so that each has its own time.
+INSTANTIATE_TEST_SUITE_P(EveryChange, ProjectChangeKilledTest,
+                         testing::Values(KillCase{"RenameAToC", Change::Rename, false},
+                                         KillCase{"DuplicateA", Change::Duplicate, true},
+                                         KillCase{"DeleteB", Change::Delete, false},
+                                         KillCase{"CombineAAndB", Change::Combine, true},
+                                         KillCase{"GiveABackground", Change::Background, true},
+                                         KillCase{"OpenWalkPt", Change::Open, true},
+                                         KillCase{"CreateNew", Change::Create, true}),
+                         [](const testing::TestParamInfo<KillCase>& killed) { return std::string(killed.param.name); });
 
 // The child's part: the settings a person changes while drawing, changed, then the process killed once the writes
 // they asked for ran, with no save of a quit.

@@ -18,6 +18,8 @@
 #include "panels/ScrollVC.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/PropertyList.h"
+#include "platform/RenameHook.h"
 #include "platform/UserDefaults.h"
 #include "support/FileSizeLimit.h"
 #include "support/StuckFifo.h"
@@ -105,7 +107,21 @@ TEST_F(BackgroundManagerTest, AChosenTileGoesIntoTheProjectAndAgainTakesItOutBut
     const QString name = userBackground();
     openLibrary();
     PTBackgroundView* tile = manager.customItems().first();
+    // The first write of the project's list that names the background (the one a kill may leave as the last)
+    // also says it is shown.
+    project()->setBackgroundOpen(false);
+    const QString list = project()->projectDicPath() + "/Project.plist";
+    std::optional<QVariantMap> firstNaming;
+    RenameHook::set([&](const QString&) {
+        const QVariantMap onDisk = PropertyList::read(list).value_or(QVariant()).toMap();
+        if (!firstNaming && onDisk.value("BackgroundName") == name)
+            firstNaming = onDisk;
+    });
     click(tile);
+    RenameHook::set({});
+    ASSERT_TRUE(firstNaming.has_value());
+    EXPECT_EQ(firstNaming->value("isBackgroundOpen"), true);
+    EXPECT_TRUE(project()->isOpenOfBackground());
     EXPECT_TRUE(tile->selected());
     EXPECT_EQ(project()->curBackgroundName(), name);
     EXPECT_EQ(backgroundNotices, 1);
@@ -136,11 +152,14 @@ TEST_F(BackgroundManagerTest, AChoiceTheDiskRefusesLeavesTheEarlierTileChosen)
     PTBackgroundView* second = manager.customItems().last();
     click(first);
     ASSERT_EQ(project()->curBackgroundName(), first->backgroundName());
+    // Hidden by the user, it stays hidden.
+    project()->setBackgroundOpen(false);
     {
         const FileSizeLimit full(0);
         click(second);
     }
     EXPECT_EQ(project()->curBackgroundName(), first->backgroundName());
+    EXPECT_FALSE(project()->isOpenOfBackground());
     EXPECT_TRUE(first->selected());
     EXPECT_FALSE(second->selected());
     EXPECT_EQ(manager.backgroundName(), first->backgroundName());
