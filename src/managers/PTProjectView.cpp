@@ -1,6 +1,7 @@
 #include "managers/PTProjectView.h"
 
 #include "canvas/PTScrollView.h"
+#include "managers/DescriptionLabel.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
@@ -113,9 +114,7 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->viewport()->setAutoFillBackground(false);
     m_scrollView->setDelegate(this);
-    m_descriptionView = makeField<QLabel>(nullptr, 10);
-    m_descriptionView->setWordWrap(true);
-    m_descriptionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_descriptionView = makeField<DescriptionLabel>(nullptr, 10);
     m_scrollView->setWidget(m_descriptionView);
     // Line by line, so that no line shows cut through the middle at the top or the foot.
     m_scrollView->setLineStep(descriptionLine());
@@ -209,7 +208,7 @@ void PTProjectView::updateBackgroundMark()
 
 void PTProjectView::setDescriptionText(const QString& text)
 {
-    m_descriptionView->setText(text);
+    m_descriptionView->setDescription(text);
     layOutDescription();
 }
 
@@ -424,9 +423,9 @@ void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
 {
     m_projectNameField->setText(editor->titleString());
     const QString description = editor->descriptionString();
-    setDescriptionText(description);
     if (m_model)
         m_model->setDescription(description);
+    setDescriptionText(m_model ? m_model->description().value_or(QString()) : description);
 }
 
 void PTProjectView::tapAction(const QPointF& point)

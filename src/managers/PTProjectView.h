@@ -13,6 +13,7 @@
 #include <optional>
 
 class AlertView;
+class DescriptionLabel;
 class ElidedLabel;
 class ImageButton;
 class ImageView;
@@ -103,7 +104,7 @@ public:
     ElidedLabel* projectNameField() const { return m_projectNameField; }
     QLabel* framesCountTF() const { return m_framesCountTF; }
     PTScrollView* scrollView() const { return m_scrollView; }
-    QLabel* descriptionView() const { return m_descriptionView; }
+    DescriptionLabel* descriptionView() const { return m_descriptionView; }
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Null unless an editor this card opened is still on screen.
     ProjectEditViewController* editor() const { return m_editor; }
@@ -142,7 +143,7 @@ private:
     ElidedLabel* m_projectNameField = nullptr;
     QLabel* m_framesCountTF = nullptr;
     PTScrollView* m_scrollView = nullptr;
-    QLabel* m_descriptionView = nullptr;
+    DescriptionLabel* m_descriptionView = nullptr;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;
