@@ -359,6 +359,19 @@ bool XmlPlistReader::readText(QByteArrayView name, QList<TextPart>& parts)
 
 bool XmlPlistReader::readString(QByteArrayView name, QString& text)
 {
+    // Most texts are plain characters up to their closing tag: decoded straight from the list.
+    if (const qsizetype tag = m_xml.indexOf('<', m_at); tag >= 0 && m_xml.sliced(tag).startsWith("</")
+                                                         && m_xml.sliced(tag + 2).startsWith(name)) {
+        const QByteArrayView plain = m_xml.sliced(m_at, tag - m_at);
+        qsizetype end = tag + 2 + name.size();
+        while (end < m_xml.size() && isSpace(m_xml[end]))
+            ++end;
+        if (end < m_xml.size() && m_xml[end] == '>' && plain.size() <= m_bounds.maxTextLength && !plain.contains('&')) {
+            text = QString::fromUtf8(plain);
+            m_at = end + 1;
+            return true;
+        }
+    }
     QList<TextPart> parts;
     if (!readText(name, parts))
         return false;
