@@ -436,6 +436,10 @@ TEST_F(DocumentRoadTest, AListAskingForMoreThanAProjectHoldsIsRefusedOrOpensWith
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
     };
     const auto pages = [](qint64 count) { return "<key>ImagesArray</key><array>" + QByteArray("<dict/>").repeated(count) + "</array>"; };
+    // Its end never comes: a reading that went on past the bound would refuse it as damaged instead.
+    QByteArray keys = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + pages(1) + "<key>Extra</key><dict>";
+    for (int i = 0; i < 700000; ++i)
+        keys += "<key>k" + QByteArray::number(i) + "</key><true/>";
     const struct {
         const char* label;
         QByteArray plist;
@@ -443,6 +447,7 @@ TEST_F(DocumentRoadTest, AListAskingForMoreThanAProjectHoldsIsRefusedOrOpensWith
     } cases[] = {
         {"a million empty pages in 11 KB", list(pages(1000000)), "holds more than any project can (more than 640,704 values)"},
         {"one page more than a project holds", list(pages(10000)), "it holds 10,000 pages, and a project holds at most 9,999"},
+        {"700,000 keys and no end", keys, "holds more than any project can (more than 640,704 values)"},
         {"a description of 10 MB",
          list(pages(1) + "<key>Description</key><string>" + QByteArray("flip-book ").repeated(1024 * 1024) + "</string>"), ""},
     };

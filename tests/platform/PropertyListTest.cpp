@@ -629,6 +629,9 @@ TEST(PropertyListTest, AListIsReadUpToItsBoundsAndRefusedPastThem)
         {"depth, binary", depth, PropertyList::toData(nested, Format::Binary),
          PropertyList::toData(QVariantList{nested}, Format::Binary)},
         {"bytes", bytes, hundredKeys, xmlDictionary(101)},
+        // Refused where it passes the bound: the damage further on is never reached.
+        {"values, XML damaged past the bound", values, hundredKeys, xmlDictionary(150).replace("<key>k120</key>", "<key>k120")},
+        {"depth, XML cut past the bound", depth, nestedXmlArrays(10), nestedXmlArrays(20).first(200)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
