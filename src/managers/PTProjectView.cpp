@@ -149,6 +149,21 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
         }
     }
     m_model = std::move(model);
+    // A listed project is read on a worker after the start lists it: until then its card shows its name
+    // alone, so the window never waits for a reading, and the rest once the listed projects are read.
+    if (m_model && !m_model->isRead()) {
+        m_playView->setDataModel(nullptr);
+        m_projectNameField->setText(m_model->curProjectName());
+        m_framesCountTF->clear();
+        setDescriptionText(QString());
+        m_bgMarkView->setVisible(false);
+        updateEditState();
+        m_dataModel.projectsRead().then(this, [this, shown = std::weak_ptr(m_model)] {
+            if (const std::shared_ptr<ProjectDataModel> read = shown.lock(); read && read == m_model)
+                setModel(read);
+        });
+        return;
+    }
     m_playView->setDataModel(m_model);
     m_playView->ansyLoadDefaultPage();
     m_projectNameField->setText(m_model ? m_model->curProjectName() : QString());

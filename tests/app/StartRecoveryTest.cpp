@@ -3,9 +3,14 @@
 #include "ShellFixture.h"
 
 #include "app/StartRecoveryReport.h"
+#include "managers/DescriptionLabel.h"
+#include "managers/PTProjectView.h"
 #include "platform/LocalizedString.h"
 
 #include <QFile>
+#include <QSemaphore>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +85,73 @@ TEST(StartRecoveryTest, WhatTheStartRebuiltIsToldOnceOverTheWindow)
         Q_EMIT ok->tapped(ok);
         EXPECT_TRUE(waitUntil([&] { return alertSaying(kept) == nullptr; })) << "told once";
         EXPECT_TRUE(model.takeStartReport().isEmpty());
+        delegate.applicationWillTerminate();
+    }
+}
+
+// A listed project is read on a worker after the start lists it. Held in its reading, it holds neither the
+// launch nor the window: its card shows its name at once and the rest once it is read.
+TEST(StartRecoveryTest, AListedProjectStillBeingReadNeverHoldsTheWindow)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    UserDefaults defaults(root.filePath(QStringLiteral("Defaults.plist")));
+    const QString heldName = QStringLiteral("Held");
+    {
+        PTDataModel first(defaults);
+        first.waitForLibraries();
+        ASSERT_TRUE(first.createProject(heldName, QStringLiteral("a note")));
+        // The current project is the editor's, read first and waited for: the held one is another.
+        ASSERT_TRUE(first.createProject(QStringLiteral("Desk"), std::nullopt));
+    }
+    QSemaphore held;
+    ProjectDataModel::setReadListedHook([&](const QString& name) {
+        if (name == heldName)
+            held.tryAcquire(1, 60000);
+    });
+    PTDataModel model(defaults);
+    model.waitForLibraries();
+    PTUndoManager undo(root.filePath(QStringLiteral("Undo")));
+    DocumentOpenRouter router(root.filePath(QStringLiteral("peltra.socket")));
+    {
+        AppActionDelegate delegate(model, undo, &router);
+        delegate.applicationDidFinishLaunching();
+        const std::shared_ptr<ProjectDataModel> project = model.projectDataModelWithProjectName(heldName);
+        ASSERT_NE(project, nullptr);
+        EXPECT_FALSE(project->isRead()) << "the launch waited for the reading";
+        const auto cards = [&] {
+            QList<PTProjectView*> shown;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                for (PTProjectView* card : window->findChildren<PTProjectView*>()) {
+                    if (card->model() == project)
+                        shown.append(card);
+                }
+            }
+            return shown;
+        };
+        const auto saying = [](PTProjectView* card, const QString& text) {
+            for (const QLabel* label : card->findChildren<QLabel*>()) {
+                if (label->text() == text)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_FALSE(cards().isEmpty());
+        for (PTProjectView* card : cards()) {
+            EXPECT_TRUE(saying(card, heldName));
+            EXPECT_FALSE(saying(card, QStringLiteral("1 Frames")));
+        }
+        EXPECT_FALSE(project->isRead());
+
+        held.release();
+        model.waitForProjects();
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<PTProjectView*> shown = cards();
+            return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [&](PTProjectView* card) {
+                return saying(card, QStringLiteral("1 Frames")) && card->descriptionView()->text() == QStringLiteral("a note");
+            });
+        }));
+        ProjectDataModel::setReadListedHook({});
         delegate.applicationWillTerminate();
     }
 }
