@@ -119,6 +119,11 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     // Line by line, so that no line shows cut through the middle at the top or the foot.
     m_scrollView->setLineStep(descriptionLine());
 
+    // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
+    connect(&m_readWatch, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_model && m_model->isRead())
+            setModel(m_model);
+    });
     setType(viewType);
     setModel(std::move(model));
 
@@ -158,10 +163,7 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
         setDescriptionText(QString());
         m_bgMarkView->setVisible(false);
         updateEditState();
-        m_dataModel.projectsRead().then(this, [this, shown = std::weak_ptr(m_model)] {
-            if (const std::shared_ptr<ProjectDataModel> read = shown.lock(); read && read == m_model)
-                setModel(read);
-        });
+        m_readWatch.setFuture(m_dataModel.projectsRead());
         return;
     }
     m_playView->setDataModel(m_model);

@@ -6,6 +6,7 @@
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayViewDelegate.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 
@@ -144,6 +145,8 @@ private:
     QLabel* m_framesCountTF = nullptr;
     PTScrollView* m_scrollView = nullptr;
     DescriptionLabel* m_descriptionView = nullptr;
+    // The listed projects' reading, while the card shows a project not read yet.
+    QFutureWatcher<void> m_readWatch;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;

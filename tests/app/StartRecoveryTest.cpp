@@ -89,24 +89,25 @@ TEST(StartRecoveryTest, WhatTheStartRebuiltIsToldOnceOverTheWindow)
     }
 }
 
-// A listed project is read on a worker after the start lists it. Held in its reading, it holds neither the
-// launch nor the window: its card shows its name at once and the rest once it is read.
+// A listed project is read on a worker after the start lists it. Held in their reading, listed projects hold
+// neither the launch nor the window: their cards show their names at once and the rest once they are read.
 TEST(StartRecoveryTest, AListedProjectStillBeingReadNeverHoldsTheWindow)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     UserDefaults defaults(root.filePath(QStringLiteral("Defaults.plist")));
-    const QString heldName = QStringLiteral("Held");
+    const QStringList heldNames{QStringLiteral("Held"), QStringLiteral("Kept")};
     {
         PTDataModel first(defaults);
         first.waitForLibraries();
-        ASSERT_TRUE(first.createProject(heldName, QStringLiteral("a note")));
-        // The current project is the editor's, read first and waited for: the held one is another.
+        for (const QString& name : heldNames)
+            ASSERT_TRUE(first.createProject(name, QStringLiteral("a note")));
+        // The current project is the editor's, read first and waited for: the held ones are others.
         ASSERT_TRUE(first.createProject(QStringLiteral("Desk"), std::nullopt));
     }
     QSemaphore held;
     ProjectDataModel::setReadListedHook([&](const QString& name) {
-        if (name == heldName)
+        if (heldNames.contains(name))
             held.tryAcquire(1, 60000);
     });
     PTDataModel model(defaults);
@@ -116,10 +117,7 @@ TEST(StartRecoveryTest, AListedProjectStillBeingReadNeverHoldsTheWindow)
     {
         AppActionDelegate delegate(model, undo, &router);
         delegate.applicationDidFinishLaunching();
-        const std::shared_ptr<ProjectDataModel> project = model.projectDataModelWithProjectName(heldName);
-        ASSERT_NE(project, nullptr);
-        EXPECT_FALSE(project->isRead()) << "the launch waited for the reading";
-        const auto cards = [&] {
+        const auto cards = [](const std::shared_ptr<ProjectDataModel>& project) {
             QList<PTProjectView*> shown;
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 for (PTProjectView* card : window->findChildren<PTProjectView*>()) {
@@ -136,19 +134,29 @@ TEST(StartRecoveryTest, AListedProjectStillBeingReadNeverHoldsTheWindow)
             }
             return false;
         };
-        ASSERT_FALSE(cards().isEmpty());
-        for (PTProjectView* card : cards()) {
-            EXPECT_TRUE(saying(card, heldName));
-            EXPECT_FALSE(saying(card, QStringLiteral("1 Frames")));
+        QList<std::shared_ptr<ProjectDataModel>> projects;
+        for (const QString& name : heldNames) {
+            SCOPED_TRACE(name.toStdString());
+            const std::shared_ptr<ProjectDataModel> project = model.projectDataModelWithProjectName(name);
+            ASSERT_NE(project, nullptr);
+            EXPECT_FALSE(project->isRead()) << "the launch waited for the reading";
+            ASSERT_FALSE(cards(project).isEmpty());
+            for (PTProjectView* card : cards(project)) {
+                EXPECT_TRUE(saying(card, name));
+                EXPECT_FALSE(saying(card, QStringLiteral("1 Frames")));
+            }
+            projects.append(project);
         }
-        EXPECT_FALSE(project->isRead());
 
-        held.release();
+        held.release(heldNames.size());
         model.waitForProjects();
+        // Every card of every project read fills in.
         ASSERT_TRUE(waitUntil([&] {
-            const QList<PTProjectView*> shown = cards();
-            return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [&](PTProjectView* card) {
-                return saying(card, QStringLiteral("1 Frames")) && card->descriptionView()->text() == QStringLiteral("a note");
+            return std::all_of(projects.begin(), projects.end(), [&](const std::shared_ptr<ProjectDataModel>& project) {
+                const QList<PTProjectView*> shown = cards(project);
+                return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [&](PTProjectView* card) {
+                    return saying(card, QStringLiteral("1 Frames")) && card->descriptionView()->text() == QStringLiteral("a note");
+                });
             });
         }));
         ProjectDataModel::setReadListedHook({});
