@@ -1,12 +1,21 @@
 // Writing the property list of a 1,000-page project, which every page operation rewrites: 1,000 page
 // dictionaries and a "LaysDictionary" of 2,000 lays, as `ProjectDataModel` stores them. The goal is a few
 // milliseconds, so that a page operation with its rewrite stays well under 20 ms.
+//
+// Reading: a dictionary of many keys, in our reader beside libplist's (the anchor, whose key search made it
+// quadratic: two million keys took minutes), and the hostile lists of a project held to what a project
+// holds: refused, or read cut, in well under a second each.
 
+#include "model/ProjectPlistBounds.h"
 #include "platform/PropertyList.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <plist/plist.h>
+
+#include <QFile>
 
 namespace {
 
@@ -84,8 +93,77 @@ void fromDataXml(benchmark::State& state)
         benchmark::DoNotOptimize(PropertyList::fromData(xml));
 }
 
+QByteArray dictionary(qint64 keys)
+{
+    QByteArray xml = "<dict>\n";
+    for (qint64 i = 0; i < keys; ++i)
+        xml += "\t<key>k" + QByteArray::number(i) + "</key>\n\t<true/>\n";
+    return xml + "</dict>\n";
+}
+
+QByteArray xmlDictionary(qint64 keys)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + dictionary(keys) + "</plist>\n";
+}
+
+void readXmlKeys(benchmark::State& state)
+{
+    const QByteArray xml = xmlDictionary(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PropertyList::fromData(xml));
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+
+void readXmlKeysLibplist(benchmark::State& state)
+{
+    const QByteArray xml = xmlDictionary(state.range(0));
+    for (auto _ : state) {
+        plist_t root = nullptr;
+        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+
+// The hostile lists of issue reports, as "Project.plist": a million empty pages (an 11 KB project file), two
+// million keys (5.2 MB), a description of 60 MB.
+QByteArray hostileList(int which)
+{
+    QByteArray body;
+    switch (which) {
+    case 0:
+        body = "<key>ImagesArray</key><array>" + QByteArray("<dict/>").repeated(1000000) + "</array>";
+        break;
+    case 1:
+        body = "<key>Later</key>" + dictionary(2000000);
+        break;
+    default:
+        body = "<key>Description</key><string>" + QByteArray("flip-book ").repeated(6 * 1024 * 1024) + "</string>";
+        break;
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+void readHostileProjectList(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Project.plist"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(hostileList(int(state.range(0)))) < 0) {
+        state.SkipWithError("cannot write the list");
+        return;
+    }
+    file.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProjectPlistBounds::read(path));
+}
+
 }  // namespace
 
+BENCHMARK(readXmlKeys)->Arg(20000)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readXmlKeysLibplist)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(readHostileProjectList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(toDataXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(toDataBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeXml)->Unit(benchmark::kMillisecond);

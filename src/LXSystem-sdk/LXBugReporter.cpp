@@ -5,6 +5,8 @@
 #include "LXSystem-sdk/LXServiceRequest.h"
 #include "LXSystem-sdk/LXSystemManager.h"
 
+#include "platform/PropertyList.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -19,25 +21,35 @@ LXBugReporter& LXBugReporter::sharedManager()
 }
 
 LXBugReporter::LXBugReporter(QObject* parent)
-    : LXServiceManager(LXNotificationNames::kCrashLog, parent), m_queue(QString::fromLatin1(kQueueFileName), kListKey)
+    : LXServiceManager(LXNotificationNames::kCrashLog, parent)
+    , m_queue(QString::fromLatin1(kQueueFileName), kListKey, {kMaxQueuedRecords, kMaxRecordBytes})
 {
 }
 
 bool LXBugReporter::pushBugReportInfo(const QString& date, const QString& description)
 {
     LXDeviceInfomation::sharedManager().checkDeviceID();
-    const QVariantMap record{
+    QVariantMap record{
         {QStringLiteral("device_information_id"), LXDefaults::text(LXDefaults::kDeviceId)},
         {QStringLiteral("version"), QCoreApplication::applicationVersion()},
         {QStringLiteral("happened_at"), date},
         {QStringLiteral("description"), description},
     };
+    // A crash text too long for its record loses its end (the deepest frames), so the record always fits.
+    for (QString text = description; !text.isEmpty() && PropertyList::toData(record).size() > kMaxRecordBytes;) {
+        text.truncate(text.size() * 3 / 4);
+        record.insert(QStringLiteral("description"), text);
+    }
     return m_queue.add(record, m_requestBugReportArray, kMaxQueuedRecords);
 }
 
 void LXBugReporter::postBugReportToServer()
 {
-    const QVariantList sent = m_queue.list();
+    postBugReportToServer(m_queue.list());
+}
+
+void LXBugReporter::postBugReportToServer(const QVariantList& sent)
+{
     // Without a product id the records wait for a launch that has one.
     const QString productId = LXDefaults::text(LXDefaults::kProductId);
     if (sent.isEmpty() || productId.isEmpty())

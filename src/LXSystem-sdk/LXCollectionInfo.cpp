@@ -12,6 +12,10 @@
 #include "LXSystem-sdk/LXSystemManager.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <array>
 
 #include <algorithm>
 
@@ -28,7 +32,7 @@ LXCollectionInfo& LXCollectionInfo::sharedManager()
 
 LXCollectionInfo::LXCollectionInfo(QObject* parent)
     : LXServiceManager(LXNotificationNames::kSubmitUserInfo, parent)
-    , m_queue(QString::fromLatin1(kQueueFileName), kListKey)
+    , m_queue(QString::fromLatin1(kQueueFileName), kListKey, {kMaxQueuedRecords, kMaxRecordBytes})
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const char* name : {LXNotificationNames::kApplicationDidHide, LXNotificationNames::kCloseApp})
@@ -60,10 +64,7 @@ void LXCollectionInfo::startLXBy(const QString& name, const QString& appID)
         } else {
             LXDeviceInfomation::sharedManager().pushDeviceInfo(QString());
         }
-        LXCustomEvent::sharedManager().pushEvents();
-        pushStatisticsInfomation();
-        LXBugReporter::sharedManager().postBugReportToServer();
-        LXDeviceInfomation::sharedManager().updateDeviceInfo();
+        uploadQueuesRead();
     }
     if (LXDefaults::boolean(LXDefaults::kFirstLaunch))
         LXAppInformation::sharedManager().getAppInfo(m_appID);
@@ -102,10 +103,38 @@ void LXCollectionInfo::saveCacheData()
     m_queue.add(record, m_requestStatisticArray, kMaxQueuedRecords);
 }
 
+// The queue files are read on a worker, so that a file another program grew costs the window nothing; the
+// uploads then leave from the main thread in the launch's order, and the device is checked after them.
+void LXCollectionInfo::uploadQueuesRead()
+{
+    const std::array<LXQueueFile, 3> queues{LXCustomEvent::sharedManager().queue(), m_queue,
+                                            LXBugReporter::sharedManager().queue()};
+    QThreadPool::globalInstance()->start([queues, self = QPointer<LXCollectionInfo>(this)] {
+        std::array<QVariantList, 3> read;
+        for (std::size_t i = 0; i < queues.size(); ++i)
+            read[i] = queues[i].list();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, read] {
+                if (!self)
+                    return;
+                LXCustomEvent::sharedManager().pushEvents(read[0]);
+                self->pushStatisticsInfomation(read[1]);
+                LXBugReporter::sharedManager().postBugReportToServer(read[2]);
+                LXDeviceInfomation::sharedManager().updateDeviceInfo();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void LXCollectionInfo::pushStatisticsInfomation()
 {
+    pushStatisticsInfomation(m_queue.list());
+}
+
+void LXCollectionInfo::pushStatisticsInfomation(const QVariantList& sent)
+{
     LXDeviceInfomation::sharedManager().checkDeviceID();
-    const QVariantList sent = m_queue.list();
     // Without a device id the records wait for the next launch, which will have one.
     const QString deviceId = LXDefaults::text(LXDefaults::kDeviceId);
     if (sent.isEmpty() || deviceId.isEmpty())

@@ -18,6 +18,8 @@ public:
     // address set) each hide adds one, and the file is written whole each time and sent whole in one request:
     // 200 records of about 300 bytes are weeks of use, and the oldest intervals are the least worth telling.
     static constexpr qsizetype kMaxQueuedRecords = 200;
+    // A record is five short texts; another program's record larger than this is left out.
+    static constexpr qint64 kMaxRecordBytes = 4096;
 
     static LXCollectionInfo& sharedManager();
 
@@ -33,8 +35,12 @@ public:
     void onEnteredBackground();
     void saveCacheData();
     void pushStatisticsInfomation();
+    // The same with the queue's records read already (the launch reads the queues on a worker).
+    void pushStatisticsInfomation(const QVariantList& queued);
+    const LXQueueFile& queue() const { return m_queue; }
 
 private:
+    void uploadQueuesRead();
     void requestFinished(const LXReply& reply, const QVariantList& sent);
 
     LXQueueFile m_queue;

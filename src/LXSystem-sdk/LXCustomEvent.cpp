@@ -28,7 +28,8 @@ LXCustomEvent& LXCustomEvent::sharedManager()
 }
 
 LXCustomEvent::LXCustomEvent(QObject* parent)
-    : LXServiceManager(LXNotificationNames::kEvent, parent), m_queue(QString::fromLatin1(kQueueFileName), kListKey)
+    : LXServiceManager(LXNotificationNames::kEvent, parent)
+    , m_queue(QString::fromLatin1(kQueueFileName), kListKey, {kMaxQueuedEntries, kMaxEntryBytes})
 {
 }
 
@@ -87,9 +88,13 @@ void LXCustomEvent::addOccurrence(const QString& name, const QString& type, std:
 
 void LXCustomEvent::pushEvents()
 {
+    pushEvents(m_queue.list());
+}
+
+void LXCustomEvent::pushEvents(const QVariantList& sent)
+{
     if (!checkNetwork())
         return;
-    const QVariantList sent = m_queue.list();
     const QString productId = LXDefaults::text(LXDefaults::kProductId);
     if (sent.isEmpty() || productId.isEmpty())
         return;

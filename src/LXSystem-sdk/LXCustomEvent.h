@@ -19,6 +19,8 @@ public:
     // entry, so only new names add one: a host counts a handful of events, and 100 names leave room for all
     // of them while names made up at run time (a fault of the host) cannot grow the file for ever.
     static constexpr qsizetype kMaxQueuedEntries = 100;
+    // An entry is a name and a few counts; another program's entry larger than this is left out.
+    static constexpr qint64 kMaxEntryBytes = 4096;
 
     static LXCustomEvent& sharedManager();
 
@@ -32,6 +34,9 @@ public:
     // accepted upload the occurrence is counted with no length.
     void endEvent(const QString& name);
     void pushEvents();
+    // The same with the queue's entries read already.
+    void pushEvents(const QVariantList& queued);
+    const LXQueueFile& queue() const { return m_queue; }
 
 private:
     void addOccurrence(const QString& name, const QString& type, std::optional<double> seconds);

@@ -1,9 +1,12 @@
 #include "LXSystem-sdk/LXExceptionHandler.h"
 
 #include "LXSystem-sdk/LXClock.h"
+#include "LXSystem-sdk/LXBugReporter.h"
 #include "LXSystem-sdk/LXDeviceInfomation.h"
 #include "LXSystem-sdk/LXQueueFile.h"
 #include "LXSystem-sdk/LXSystemManager.h"
+#include "platform/CopyAside.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -263,9 +266,15 @@ LXExceptionHandler& LXExceptionHandler::sharedHandler()
 void LXExceptionHandler::setup()
 {
     const QString path = LXQueueFile::pathOf(QString::fromLatin1(kPendingFileName));
+    // The crashes of a run or two, each a record of the crash queue at most; a file grown past what the queue
+    // could take of it is moved aside unread.
     QByteArray earlier;
-    if (QFile file(path); file.open(QIODevice::ReadOnly))
-        earlier = file.readAll();
+    bool tooLarge = false;
+    if (const std::optional<QByteArray> pending = RegularFile::readAll(
+            path, LXBugReporter::kMaxQueuedRecords * LXBugReporter::kMaxRecordBytes, nullptr, &tooLarge))
+        earlier = *pending;
+    else if (tooLarge)
+        CopyAside::moveAway(path, QStringLiteral(".damaged"));
 
     // The run's facts, ready for a crash, which may not gather them.
     static std::vector<std::unique_ptr<const std::string>> factBlocks;

@@ -98,8 +98,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
-    // Lists the start found damaged or lost and rebuilt are told once, over the window now shown.
-    QTimer::singleShot(0, this, [this] { StartRecoveryReport::tell(m_model, m_mainWindow.get()); });
+    // Lists the start found damaged or lost and rebuilt are told once, over the window now shown, once the
+    // listed projects are read on their workers.
+    m_model.projectsRead().then(this, [this] {
+        QTimer::singleShot(0, this, [this] { StartRecoveryReport::tell(m_model, m_mainWindow.get()); });
+    });
     // The services library writes its records to disk (each write waits for the disk) and sends its first
     // requests: none of it is on the first frame, so it starts once the window has painted it. A window
     // that is not exposed (started on another desktop) still starts them with the strip's collapse.

@@ -2,6 +2,7 @@
 
 #include "canvas/PressHold.h"
 #include "canvas/PTScrollView.h"
+#include "managers/DescriptionLabel.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
@@ -116,13 +117,16 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->viewport()->setAutoFillBackground(false);
     m_scrollView->setDelegate(this);
-    m_descriptionView = makeField<QLabel>(nullptr, 10);
-    m_descriptionView->setWordWrap(true);
-    m_descriptionView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_descriptionView = makeField<DescriptionLabel>(nullptr, 10);
     m_scrollView->setWidget(m_descriptionView);
     // Line by line, so that no line shows cut through the middle at the top or the foot.
     m_scrollView->setLineStep(descriptionLine());
 
+    // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
+    connect(&m_readWatch, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_model && m_model->isRead())
+            setModel(m_model);
+    });
     setType(viewType);
     setModel(std::move(model));
 
@@ -153,6 +157,18 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
         }
     }
     m_model = std::move(model);
+    // A listed project is read on a worker after the start lists it: until then its card shows its name
+    // alone, so the window never waits for a reading, and the rest once the listed projects are read.
+    if (m_model && !m_model->isRead()) {
+        m_playView->setDataModel(nullptr);
+        m_projectNameField->setText(m_model->curProjectName());
+        m_framesCountTF->clear();
+        setDescriptionText(QString());
+        m_bgMarkView->setVisible(false);
+        updateEditState();
+        m_readWatch.setFuture(m_dataModel.projectsRead());
+        return;
+    }
     m_playView->setDataModel(m_model);
     m_playView->ansyLoadDefaultPage();
     m_projectNameField->setText(m_model ? m_model->curProjectName() : QString());
@@ -212,7 +228,7 @@ void PTProjectView::updateBackgroundMark()
 
 void PTProjectView::setDescriptionText(const QString& text)
 {
-    m_descriptionView->setText(text);
+    m_descriptionView->setDescription(text);
     layOutDescription();
 }
 
@@ -427,9 +443,9 @@ void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
 {
     m_projectNameField->setText(editor->titleString());
     const QString description = editor->descriptionString();
-    setDescriptionText(description);
     if (m_model)
         m_model->setDescription(description);
+    setDescriptionText(m_model ? m_model->description().value_or(QString()) : description);
 }
 
 void PTProjectView::tapAction(const QPointF& point)

@@ -6,6 +6,7 @@
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayViewDelegate.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class AlertView;
+class DescriptionLabel;
 class ElidedLabel;
 class ImageButton;
 class ImageView;
@@ -103,7 +105,7 @@ public:
     ElidedLabel* projectNameField() const { return m_projectNameField; }
     QLabel* framesCountTF() const { return m_framesCountTF; }
     PTScrollView* scrollView() const { return m_scrollView; }
-    QLabel* descriptionView() const { return m_descriptionView; }
+    DescriptionLabel* descriptionView() const { return m_descriptionView; }
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Null unless an editor this card opened is still on screen.
     ProjectEditViewController* editor() const { return m_editor; }
@@ -144,7 +146,9 @@ private:
     ElidedLabel* m_projectNameField = nullptr;
     QLabel* m_framesCountTF = nullptr;
     PTScrollView* m_scrollView = nullptr;
-    QLabel* m_descriptionView = nullptr;
+    DescriptionLabel* m_descriptionView = nullptr;
+    // The listed projects' reading, while the card shows a project not read yet.
+    QFutureWatcher<void> m_readWatch;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;

@@ -1,12 +1,15 @@
 #include "managers/ProjectEditViewController.h"
 
 #include "managers/ProjectEditDelegate.h"
+#include "model/ProjectPlistBounds.h"
 #include "platform/LocalizedString.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -40,6 +43,15 @@ ProjectEditViewController::ProjectEditViewController(QWidget* parent)
     column->addLayout(buttons);
     resize(320, 240);
 
+    // The description holds no more than a project keeps: what is typed or pasted past it is left out.
+    connect(m_descriptionTV, &QTextEdit::textChanged, this, [this] {
+        const QString text = m_descriptionTV->toPlainText();
+        if (text.size() <= ProjectPlistBounds::kLongestDescription)
+            return;
+        const QSignalBlocker blocker(m_descriptionTV);
+        m_descriptionTV->setPlainText(text.left(ProjectPlistBounds::kLongestDescription));
+        m_descriptionTV->moveCursor(QTextCursor::End);
+    });
     connect(m_okButton, &QPushButton::clicked, this, &ProjectEditViewController::editFinish);
     connect(m_cancelButton, &QPushButton::clicked, this, &ProjectEditViewController::editCancel);
 }

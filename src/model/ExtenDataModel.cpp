@@ -5,10 +5,12 @@
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/CopyAside.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/SerialQueue.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -38,15 +40,31 @@ bool validTag(int tag)
 
 const QColor kOpaqueBlack = QColor::fromRgbF(0, 0, 0, 1);
 
-// Palettes that are not arrays are dropped; the others are repaired to ten colours.
-QList<ColorTicket> readTickets(const QVariant& value)
+// Palettes that are not arrays of colours are dropped, as is every palette past `most`; the others are
+// repaired to ten colours. Counts what it dropped of each.
+QList<ColorTicket> readTickets(const QVariant& value, qsizetype most, qsizetype* notPalettes = nullptr,
+                               qsizetype* beyond = nullptr)
 {
     QList<ColorTicket> tickets;
     for (const QVariant& entry : value.toList()) {
-        if (std::optional<ColorTicket> ticket = ColorTicket::fromPlist(entry))
+        std::optional<ColorTicket> ticket = entry.toList().isEmpty() ? std::nullopt : ColorTicket::fromPlist(entry);
+        if (!ticket) {
+            if (notPalettes)
+                ++*notPalettes;
+        } else if (tickets.size() == most) {
+            if (beyond)
+                ++*beyond;
+        } else {
             tickets.append(*ticket);
+        }
     }
     return tickets;
+}
+
+QString keptName(const QString& keptAs)
+{
+    return keptAs.isEmpty() ? QStringLiteral("no copy of it could be kept, so it is not written over")
+                            : QStringLiteral("it is kept as \u201c%1\u201d").arg(QFileInfo(keptAs).fileName());
 }
 
 }  // namespace
@@ -69,9 +87,20 @@ ExtenDataModel::~ExtenDataModel()
     StoreQueue::shared().waitFor(m_saveTicket);
 }
 
+PropertyList::Bounds ExtenDataModel::fileBounds()
+{
+    PropertyList::Bounds bounds;
+    bounds.maxBytes = qint64(1) << 20;
+    // A palette takes 151 values, a brush 5.
+    bounds.maxValues = 2 * 160 * (kMostPalettes + 1) + 5 * kBrushCount + 64;
+    bounds.maxTextLength = 1024;
+    return bounds;
+}
+
 void ExtenDataModel::readData()
 {
-    const std::optional<QVariantMap> file = PlistFile::readDictionary(m_filePath);
+    const PlistFile::Reading reading = PlistFile::readDictionary(m_filePath, fileBounds());
+    const std::optional<QVariantMap>& file = reading.dictionary;
     QVariantMap stored = file.value_or(QVariantMap());
     QList<BrushInfo> brushs;
     const QVariantList storedBrushs = stored.take(kBrushsKey).toList();
@@ -89,11 +118,36 @@ void ExtenDataModel::readData()
     const qint64 brushType = storedBrushType.isValid() ? PlistValue::integerValue(storedBrushType) : kDefaultBrushType;
     const qint64 fileVersion = PlistValue::integerValue(stored.take(kVersionKey));
     const ColorTicket colors = ColorTicket::fromPlist(stored.take(kColorsKey)).value_or(ColorTicket::defaultColors());
-    const QList<ColorTicket> tickets = readTickets(stored.take(kTicketsKey));
+    qsizetype notPalettes = 0;
+    qsizetype beyond = 0;
+    const QList<ColorTicket> tickets = readTickets(stored.take(kTicketsKey), kMostPalettes, &notPalettes, &beyond);
     const std::optional<QVariant> system = m_systemTicketsPath.isEmpty()
                                                ? std::nullopt
                                                : PropertyList::read(m_systemTicketsPath);
-    const QList<ColorTicket> systemTickets = readTickets(system.value_or(QVariant()));
+    const QList<ColorTicket> systemTickets =
+        readTickets(system.value_or(QVariant()), std::numeric_limits<qsizetype>::max());
+
+    // What the next save leaves out is kept aside first, as a file that could not be read was.
+    QString report;
+    bool keepDue = false;
+    if (!reading.problem.isEmpty()) {
+        report = QStringLiteral("The drawing preferences could not be read (%1); %2, and the tools start from their "
+                                "defaults.")
+                     .arg(reading.problem, keptName(reading.keptAs));
+        keepDue = reading.keptAs.isEmpty();
+    } else if (notPalettes > 0 || beyond > 0 || reading.textsCut > 0) {
+        const std::optional<QString> kept = CopyAside::keep(m_filePath, QStringLiteral(".damaged"));
+        QStringList left;
+        if (beyond > 0)
+            left.append(QStringLiteral("%L1 palettes past the %L2 the palette list keeps").arg(beyond).arg(kMostPalettes));
+        if (notPalettes > 0)
+            left.append(QStringLiteral("%L1 palettes without colours").arg(notPalettes));
+        if (reading.textsCut > 0)
+            left.append(QStringLiteral("the end of %L1 overlong texts").arg(reading.textsCut));
+        report = QStringLiteral("The drawing preferences held %1, which were left out; the file as it was: %2.")
+                     .arg(left.join(QStringLiteral(" and ")), keptName(kept.value_or(QString())));
+        keepDue = !kept;
+    }
 
     const QMutexLocker lock(&m_mutex);
     m_brushs = brushs;
@@ -107,7 +161,15 @@ void ExtenDataModel::readData()
     m_colorTickets = tickets;
     m_systemColorTickets = systemTickets;
     m_extra = stored;
+    m_setAsideReport = report;
+    m_keepDue = keepDue;
     clampSelectedIndexLocked();
+}
+
+QString ExtenDataModel::setAsideReport() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_setAsideReport;
 }
 
 void ExtenDataModel::updateFromVersion(qint64 fromVersion)
@@ -152,6 +214,17 @@ QVariantMap ExtenDataModel::fileContents() const
 bool ExtenDataModel::saveData()
 {
     const QMutexLocker saving(&m_saveMutex);
+    // A file that must be kept aside is not written over until a copy of it is made.
+    if (m_keepDue) {
+        const bool tooLarge = QFileInfo(m_filePath).size() > fileBounds().maxBytes;
+        const std::optional<QString> kept = tooLarge ? CopyAside::moveAway(m_filePath, QStringLiteral(".damaged"))
+                                                     : CopyAside::keep(m_filePath, QStringLiteral(".damaged"));
+        if (!kept && QFileInfo::exists(m_filePath)) {
+            qWarning("Cannot keep a copy of %s; the drawing preferences are not written over it", qUtf8Printable(m_filePath));
+            return false;
+        }
+        m_keepDue = false;
+    }
     if (PropertyList::write(m_filePath, fileContents()))
         return true;
     qWarning("Cannot write the drawing preferences to %s", qUtf8Printable(m_filePath));
@@ -279,9 +352,17 @@ std::optional<ColorTicket> ExtenDataModel::ticketWithIndex(qint64 index) const
     return ticketLocked(index);
 }
 
+bool ExtenDataModel::canAddTicket() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_colorTickets.size() < kMostPalettes;
+}
+
 qint64 ExtenDataModel::addToTicket()
 {
     const QMutexLocker lock(&m_mutex);
+    if (m_colorTickets.size() >= kMostPalettes)
+        return m_selectedIndex;
     m_colorTickets.append(m_colors);
     m_selectedIndex = ticketsCountLocked() - 1;
     return m_selectedIndex;

@@ -3,6 +3,8 @@
 #include "model/BrushInfo.h"
 #include "model/ColorTicket.h"
 
+#include "platform/PropertyList.h"
+
 #include <QColor>
 #include <QList>
 #include <QMutex>
@@ -28,6 +30,13 @@ public:
     static constexpr qint64 kCurrentVersion = 140;
     static constexpr float kDefaultFps = 12;
     static constexpr int kDefaultBrushType = 1;  // the pen
+    // The user's palettes kept at most: the palette list makes a row for each, and a person looks through a
+    // hundred rows at most; beyond it a new palette is not added.
+    static constexpr qsizetype kMostPalettes = 100;
+    // What "ExtendUserInfo.plist" can hold: kMostPalettes palettes of ten colours (some 4.9 KB each in the
+    // file's form) with the swatches and brushes, and as much again for keys a later version adds. A file
+    // beyond it is set aside, not read.
+    static PropertyList::Bounds fileBounds();
 
     // Reads the Library's file and the bundle's palettes, migrates and writes the file back.
     ExtenDataModel();
@@ -37,6 +46,10 @@ public:
     ExtenDataModel& operator=(const ExtenDataModel&) = delete;
 
     void readData();
+    // What the last reading set aside, a sentence for the person: a file that could not be read or held more
+    // than it can, or palettes beyond kMostPalettes or without colours, which the next save leaves out. Empty
+    // when the file read whole.
+    QString setAsideReport() const;
     // Below the current version, the colours a file from an older version held become the first user
     // palette. A fresh install (no readable file) gets no palette. Then the file is written, unless it
     // holds those very bytes already.
@@ -70,7 +83,8 @@ public:
     bool ticketIndexIsSystem(qint64 index) const;
     std::optional<ColorTicket> ticketWithIndex(qint64 index) const;
     // Each answers selectedIndex afterwards, which always stays within the palettes (0 when there are none).
-    qint64 addToTicket();
+    qint64 addToTicket();  // adds nothing once kMostPalettes user palettes are kept
+    bool canAddTicket() const;
     qint64 deleteTicketWithIndex(qint64 index);
     qint64 loadTicketWithIndex(qint64 index);
     qint64 setTicketToIndex(qint64 index);
@@ -118,6 +132,9 @@ private:
     int m_curBrushType = kDefaultBrushType;
     qint64 m_version = 0;
     bool m_fileWasRead = false;
+    QString m_setAsideReport;
+    // The file as read must be kept aside before a save replaces it, and no copy could be made yet.
+    std::atomic<bool> m_keepDue{false};
     qint64 m_selectedIndex = 0;
     std::atomic<bool> m_saveQueued{false};
     std::atomic<quint64> m_saveTicket{0};  // the store worker's ticket of the last write queued

@@ -18,6 +18,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSet>
 
 #include <algorithm>
@@ -123,9 +126,13 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     // Whatever this run writes is newer: only what is older can be left from a run that was cut short.
     const QDateTime started = QDateTime::currentDateTime();
     settleChangesCutShort();
+    // The drawing preferences are read (and written back when due) on a worker while the list is read here.
+    QFuture<ExtenDataModel*> preferences = QtConcurrent::run([] { return new ExtenDataModel(); });
     readData();
     m_layPosition = 2;
-    m_extenDataModel = std::make_unique<ExtenDataModel>();
+    m_extenDataModel.reset(preferences.result());
+    if (const QString setAside = m_extenDataModel->setAsideReport(); !setAside.isEmpty())
+        noteSetAside(setAside);
     m_photoGallery = std::make_unique<CustomPhotoGalleryDataModel>();
     updateFromVersion(m_version);
     m_backgrounds.loadBackgrounds();
@@ -140,6 +147,7 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 PTDataModel::~PTDataModel()
 {
     m_sweep.waitForFinished();
+    waitForProjects();
     StoreQueue::shared().waitFor(m_iconRepair);
     waitForLibraries();
     saveData();
@@ -215,11 +223,9 @@ void PTDataModel::readDataFromPath(const QString& path)
     const QStringList toldBefore = strings(m_defaults.arrayForKey(kMissingFilesToldKey));
     QSet<QString> seen;
     const auto listProject = [&](const QString& name, const QString& file) {
-        ProjectDataModel::LoadResult result{};
-        const std::shared_ptr<ProjectDataModel> model = ProjectDataModel::initWithProjectName(name, &result);
+        const std::shared_ptr<ProjectDataModel> model = ProjectDataModel::initWithProjectNameToRead(name);
         if (!model)
             return false;
-        reportProjectRecovery(name, *model);
         seen.insert(name);
         list.names.append(name);
         list.paths.append(file);
@@ -267,6 +273,29 @@ void PTDataModel::readDataFromPath(const QString& path)
                               .arg(adopted.join(QStringLiteral(", "))));
     }
     setProjects(list);
+    startReadingProjects(list);
+}
+
+void PTDataModel::startReadingProjects(const Projects& list)
+{
+    waitForProjects();
+    m_readAtStart = list.models;
+    if (!m_projectReaders) {
+        m_projectReaders = std::make_unique<QThreadPool>();
+        m_projectReaders->setObjectName(QStringLiteral("Project readers"));
+        m_projectReaders->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+    }
+    // The current project first: the editor waits for it.
+    QList<std::shared_ptr<ProjectDataModel>> order = list.models;
+    if (list.current >= 0 && list.current < order.size())
+        order.move(list.current, 0);
+    else if (!order.isEmpty())
+        order.move(order.size() - 1, 0);
+    QList<QFuture<void>> reads;
+    for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(order))
+        reads.append(QtConcurrent::run(m_projectReaders.get(), [model] { model->readListed(); }));
+    m_projectsRead = reads.isEmpty() ? QtFuture::makeReadyFuture()
+                                     : QtFuture::whenAll(reads.begin(), reads.end()).then([](const QList<QFuture<void>>&) {});
 }
 
 void PTDataModel::saveDataToPath(const QString& path)

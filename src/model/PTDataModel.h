@@ -26,6 +26,7 @@
 class CustomPhotoGalleryDataModel;
 class ExtenDataModel;
 class ProjectDataModel;
+class QThreadPool;
 class UserDefaults;
 
 // The one application-wide model: the ordered project list with a loaded ProjectDataModel per project,
@@ -73,8 +74,13 @@ public:
 
     // --- Loading, saving and migrations ---
 
-    // Reads the user defaults and loads the listed projects; an empty list gets the project "test".
+    // Reads the user defaults and lists the projects; an empty list gets the project "test". The listed
+    // projects' lists are read on workers afterwards, the current one first (projectsRead).
     void readData();
+    // Finishes once every project listed by readData is read. Each is in the list at once, and a lookup or
+    // change of one not read yet waits for its reading; the main thread reads none of them.
+    QFuture<void> projectsRead() const { return m_projectsRead; }
+    void waitForProjects() { m_projectsRead.waitForFinished(); }
     // Writes every project's property list, the drawing preferences, the picture library and the user
     // defaults, and forces the defaults to disk. True when everything was written.
     bool saveData();
@@ -98,6 +104,7 @@ public:
     // (copies of damaged files, projects whose file is gone), the listed projects whose project file is not
     // where it was and the changes of projects it finished or undid, each a sentence for the user. Taking it empties it, so that it is told once. A
     // project file found missing is told at the first start that finds it so, not again while it stays away.
+    // What the listed projects' readings repaired is in it once they are all read: taking it waits for them.
     struct StartReport {
         QStringList recovered;
         QStringList setAside;
@@ -306,6 +313,8 @@ private:
     void settleChangesCutShort();
     // Tells what loading a project repaired or rebuilt.
     void reportProjectRecovery(const QString& name, const ProjectDataModel& project);
+    // Reads the projects listed at start on the readers' pool, the current one first.
+    void startReadingProjects(const Projects& list);
     // The version a start works from when the defaults do not say: the current one when the library already
     // has the current layout (so no migration moves it again), else 0.
     qint64 versionOfLibrary();
@@ -352,6 +361,10 @@ private:
 
     QMutex m_reportMutex;
     StartReport m_startReport;
+    // The projects listed at start, in their order, until what their readings repaired is reported.
+    QList<std::shared_ptr<ProjectDataModel>> m_readAtStart;
+    std::unique_ptr<QThreadPool> m_projectReaders;
+    QFuture<void> m_projectsRead;
     // The listed project files that were missing at a start and told so; saved with the defaults while they
     // stay listed and away. Set while the model is made, read-only afterwards.
     QStringList m_missingFilesTold;

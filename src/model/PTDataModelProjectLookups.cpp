@@ -105,11 +105,10 @@ std::shared_ptr<ProjectDataModel> PTDataModel::projectDataModelWithIndex(qint64 
 
 std::shared_ptr<ProjectDataModel> PTDataModel::projectDataModelWithProjectName(const QString& name) const
 {
-    for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray()) {
-        if (model->curProjectName() == name)
-            return model;
-    }
-    return nullptr;
+    // By the list's names: a project still being read is found without waiting for it.
+    const Projects list = projects();
+    const qsizetype at = list.names.indexOf(name);
+    return at >= 0 ? list.models[at] : nullptr;
 }
 
 qint64 PTDataModel::indexWithProjectName(const QString& name) const

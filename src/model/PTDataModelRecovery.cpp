@@ -4,6 +4,7 @@
 #include "model/LayRecovery.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistBounds.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
@@ -17,6 +18,10 @@
 
 PTDataModel::StartReport PTDataModel::takeStartReport()
 {
+    waitForProjects();
+    // In the list's order, whichever reading ended first.
+    for (const std::shared_ptr<ProjectDataModel>& model : std::exchange(m_readAtStart, {}))
+        reportProjectRecovery(model->curProjectName(), *model);
     const QMutexLocker lock(&m_reportMutex);
     return std::exchange(m_startReport, {});
 }
@@ -77,14 +82,24 @@ void PTDataModel::reportProjectRecovery(const QString& name, const ProjectDataMo
                                 : QStringLiteral("%1 pages were rebuilt").arg(recovery->pagesRebuilt);
     QString what;
     if (recovery->listLost) {
+        // A list refused for holding more than a project can says what it held.
+        const QString unread = recovery->beyondBounds.isEmpty()
+                                   ? QStringLiteral("its list of pages could not be read")
+                                   : QStringLiteral("its list of pages could not be read (%1)").arg(recovery->beyondBounds);
         what = recovery->pagesRebuilt > 0
-                   ? QStringLiteral("%1: its list of pages could not be read; %2 from its pictures.").arg(quoted, rebuilt)
-                   : QStringLiteral("%1: its list of pages could not be read, and no pictures were found to rebuild it "
-                                    "from; it starts again with one empty page.")
-                         .arg(quoted);
+                   ? QStringLiteral("%1: %2; %3 from its pictures.").arg(quoted, unread, rebuilt)
+                   : QStringLiteral("%1: %2, and no pictures were found to rebuild it from; it starts again with one "
+                                    "empty page.")
+                         .arg(quoted, unread);
     } else {
-        what = QStringLiteral("%1: its list of pages held values of the wrong kind (%2), which were repaired.")
-                   .arg(quoted, recovery->damagedKeys.join(QStringLiteral(", ")));
+        QStringList repairs;
+        if (!recovery->damagedKeys.isEmpty())
+            repairs.append(QStringLiteral("its list of pages held values of the wrong kind (%1), which were repaired")
+                               .arg(recovery->damagedKeys.join(QStringLiteral(", "))));
+        if (recovery->textsCut > 0)
+            repairs.append(QStringLiteral("its list held texts longer than a project keeps (%L1 characters), which were cut")
+                               .arg(ProjectPlistBounds::kLongestDescription));
+        what = QStringLiteral("%1: %2.").arg(quoted, repairs.join(QStringLiteral("; ")));
         if (recovery->pagesRebuilt > 0)
             what += QStringLiteral(" %1 from pictures no page named.").arg(rebuilt);
     }

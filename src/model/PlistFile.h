@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PropertyList.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -14,5 +16,17 @@ public:
     // exists but cannot be read is first copied aside to "<name>.damaged" (CopyAside) with a warning, so that
     // the rewrite that follows never destroys the only copy of what the user had.
     static std::optional<QVariantMap> readDictionary(const QString& path);
+
+    // The same within what the file can hold. A file larger than bounds.maxBytes is moved aside unread (a copy
+    // of it would cost what reading it does); one that passes another bound is copied aside as a damaged one.
+    struct Reading {
+        std::optional<QVariantMap> dictionary;
+        QString keptAs;        // where the file was kept; empty when it read or could not be kept
+        QString problem;       // why it was not read
+        bool beyondBounds = false;
+        qint64 textsCut = 0;   // texts longer than bounds.maxTextLength, read cut
+    };
+    static Reading readDictionary(const QString& path, const PropertyList::Bounds& bounds);
+
     static QString damagedCopyPath(const QString& path);
 };

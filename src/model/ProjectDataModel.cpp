@@ -1,5 +1,7 @@
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistBounds.h"
 
+#include "platform/SafePath.h"
 #include "platform/UniqueName.h"
 
 #include <algorithm>
@@ -16,6 +18,57 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithProjectName(const QS
     return loaded == LoadResult::Refused ? nullptr : model;
 }
 
+std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithProjectNameToRead(const QString& name)
+{
+    if (!SafePath::isSafeComponent(name))
+        return nullptr;
+    auto model = std::make_shared<ProjectDataModel>();
+    // Nobody else holds the model yet: its name is set before the gate closes.
+    model->m_curProjectName = name;
+    model->m_mutex.close();
+    return model;
+}
+
+namespace {
+
+struct ReadListedHook {
+    std::mutex mutex;
+    std::function<void(const QString&)> hook;
+};
+
+ReadListedHook& readListedHook()
+{
+    static ReadListedHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void ProjectDataModel::setReadListedHook(std::function<void(const QString& name)> hook)
+{
+    const std::lock_guard lock(readListedHook().mutex);
+    readListedHook().hook = std::move(hook);
+}
+
+ProjectDataModel::LoadResult ProjectDataModel::readListed()
+{
+    if (m_mutex.isOpen())
+        return LoadResult::Read;
+    m_mutex.admit();
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard lock(readListedHook().mutex);
+        hook = readListedHook().hook;
+    }
+    if (hook)
+        hook(curProjectName());
+    const struct Opener {
+        GatedMutex& gate;
+        ~Opener() { gate.open(); }
+    } opener{m_mutex};
+    return setCurProjectName(curProjectName());
+}
+
 QString ProjectDataModel::dateString()
 {
     return UniqueName::next();
@@ -25,7 +78,8 @@ QString ProjectDataModel::dateString()
 
 QString ProjectDataModel::curProjectName() const
 {
-    const Lock lock(m_mutex);
+    // Known before the model is read: the name never waits for a reading.
+    const std::lock_guard lock(m_nameMutex);
     return m_curProjectName;
 }
 
@@ -106,8 +160,15 @@ std::optional<QString> ProjectDataModel::description() const
 
 void ProjectDataModel::setDescription(const std::optional<QString>& text)
 {
+    // No longer than a project's list keeps it: what is stored reads back the same.
+    std::optional<QString> kept = text;
+    if (kept && kept->size() > ProjectPlistBounds::kLongestDescription) {
+        kept->truncate(ProjectPlistBounds::kLongestDescription);
+        if (kept->back().isHighSurrogate())
+            kept->chop(1);
+    }
     const Lock lock(m_mutex);
-    m_plist.description = text;
+    m_plist.description = std::move(kept);
 }
 
 std::optional<QString> ProjectDataModel::curBackgroundName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/GatedMutex.h"
 #include "model/LayInfo.h"
 #include "model/LayTable.h"
 #include "model/PageInfo.h"
@@ -72,6 +73,8 @@ public:
         bool listLost = false;     // the list could not be read at all, or was missing
         qint64 pagesRebuilt = 0;   // pages made from lay pictures no page named
         bool copyFailed = false;   // a copy was needed and none could be made: the list is never written over
+        QString beyondBounds;      // the list held more than a project can (ProjectPlistBounds): what it held
+        qint64 textsCut = 0;       // texts longer than a project keeps, read cut
     };
 
     // The bare model: no name, no folder, no pages.
@@ -82,6 +85,17 @@ public:
     // A model for the working folder of `name`: loaded when it holds a project, else a new one-page project.
     // Null only when the name is refused.
     static std::shared_ptr<ProjectDataModel> initWithProjectName(const QString& name, LoadResult* result = nullptr);
+    // The same, read later: the model answers at once and is read by readListed(), on a worker. Until then
+    // every lookup and change, from any thread but the reading one, waits for the reading to end, so a listed
+    // project's list is never read on the thread that lists it. Null only when the name is refused.
+    static std::shared_ptr<ProjectDataModel> initWithProjectNameToRead(const QString& name);
+    // Reads a model made by initWithProjectNameToRead, as initWithProjectName reads; once only.
+    LoadResult readListed();
+    // Whether lookups go on without waiting: the model was read, or never had to be.
+    bool isRead() const { return m_mutex.isOpen(); }
+    // For tests, which hold a reading back to see who waits for it: runs on the reading thread as each
+    // readListed begins, with the project's name.
+    static void setReadListedHook(std::function<void(const QString& name)> hook);
 
     // A fresh 17-digit "yyyyMMddHHmmssSSS" name from the process-wide issuer.
     static QString dateString();
@@ -146,6 +160,7 @@ public:
     std::optional<QString> audioName() const;
     void setAudioName(const std::optional<QString>& name);
     std::optional<QString> description() const;
+    // Kept to ProjectPlistBounds::kLongestDescription characters.
     void setDescription(const std::optional<QString>& text);
     std::optional<QString> curBackgroundName() const;
     std::optional<QColor> curBackgroundColor() const;
@@ -344,7 +359,7 @@ public:
 private:
     class EditScope;
     class WriteTurn;
-    using Lock = std::lock_guard<std::recursive_mutex>;
+    using Lock = std::lock_guard<GatedMutex>;
 
     // What "Project.plist" holds, copied in a moment under the lock.
     struct PlistState {
@@ -402,6 +417,7 @@ private:
     qint64 adoptLayPictures(const QMap<QString, LayInfo>& records, bool replacePages);
     void requestSaveLocked();
     void resetLocked();
+    void setNameLocked(const QString& name);
     void buildNewProjectLocked();
     void applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
@@ -439,7 +455,8 @@ private:
     // The 800 x 600 snapshot of the lays and its icon, as a new page gets them.
     bool drawPageImages(const QStringList& layPaths, const QString& iconName);
 
-    mutable std::recursive_mutex m_mutex;
+    // Closed while a model listed at start waits for its reading (initWithProjectNameToRead).
+    mutable GatedMutex m_mutex;
     std::mutex m_writeMutex;  // the write turn (WriteTurn)
     int m_editDepth = 0;
     qint64 m_lastPageId = 0;  // page identities are issued above it
@@ -456,6 +473,8 @@ private:
     QHash<QString, quint64> m_filesToRemove;
     quint64 m_removalsQueued = 0;
 
+    // Written under both locks, read under either: the name is known before the model is read.
+    mutable std::mutex m_nameMutex;
     QString m_curProjectName;
     // No page and no lay record holds a name above this one. A fresh name is issued above every name issued
     // before it, so one above this needs no search through the pages.
@@ -485,7 +504,7 @@ public:
 
 private:
     ProjectDataModel& m_model;
-    std::unique_lock<std::recursive_mutex> m_lock;
+    std::unique_lock<GatedMutex> m_lock;
 };
 
 // The turn to write "Project.plist" or to read the whole working folder: whole saves never overlap, so the

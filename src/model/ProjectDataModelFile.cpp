@@ -3,11 +3,11 @@
 // PNG pictures are stored as they are (they are deflated already), its other files deflated.
 
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistBounds.h"
 #include "model/SafeZipExtractor.h"
 #include "model/ZipArchiveWriter.h"
 
 #include "platform/AppPaths.h"
-#include "platform/PropertyList.h"
 #include "platform/SafePath.h"
 #include "platform/Settings.h"
 
@@ -54,11 +54,10 @@ bool holdsReadableProject(const QString& unpackedFolder, QString* error)
     const QString path = QDir(unpackedFolder).filePath(kPlistName);
     if (!QFileInfo(path).isFile())
         return failed(error, QStringLiteral("The file holds no project (\"%1\" is missing)").arg(kPlistName));
-    QString reason;
-    const std::optional<QVariant> plist = PropertyList::read(path, &reason);
-    if (!plist || plist->typeId() != QMetaType::QVariantMap)
-        return failed(error, QStringLiteral("The project's \"%1\" cannot be read: %2")
-                                 .arg(kPlistName, reason.isEmpty() ? QStringLiteral("not a dictionary") : reason));
+    // A list that holds more than any project can is no project either: opening it would cost minutes.
+    const ProjectPlistBounds::Reading reading = ProjectPlistBounds::read(path);
+    if (!reading.plist)
+        return failed(error, QStringLiteral("The project's \"%1\" cannot be read: %2").arg(kPlistName, reading.problem));
     return true;
 }
 
@@ -113,10 +112,10 @@ SafeZipExtractor::Lead openingPageLead(const ProjectDataModel::OpeningPageRead& 
         case Step::Plist:
             return {kPlistName};
         case Step::PageFiles: {
-            const std::optional<QVariant> plist = PropertyList::read(QDir(folder).filePath(kPlistName));
-            if (!plist || plist->typeId() != QMetaType::QVariantMap)
+            const ProjectPlistBounds::Reading reading = ProjectPlistBounds::read(QDir(folder).filePath(kPlistName));
+            if (!reading.plist)
                 return {};
-            state->files = ProjectDataModel::openingPageFilesWithPlist(plist->toMap());
+            state->files = ProjectDataModel::openingPageFilesWithPlist(*reading.plist);
             if (!state->files.isEmpty())
                 return state->files;
             // A blank page without a background is a page all the same.

@@ -3,6 +3,7 @@
 
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistBounds.h"
 #include "model/ProjectPlistCheck.h"
 
 #include "platform/AppPaths.h"
@@ -88,7 +89,7 @@ ProjectDataModel::LoadResult ProjectDataModel::setCurProjectName(const QString& 
         return LoadResult::Refused;
     {
         const EditScope scope(*this);
-        m_curProjectName = name;
+        setNameLocked(name);
         m_saveBlocked = false;
         m_filesToRemove.clear();
         m_recovery.reset();
@@ -120,8 +121,14 @@ bool ProjectDataModel::changeNameToString(const QString& name)
     if (!SafePath::isSafeComponent(name))
         return false;
     const EditScope scope(*this);
-    m_curProjectName = name;
+    setNameLocked(name);
     return true;
+}
+
+void ProjectDataModel::setNameLocked(const QString& name)
+{
+    const std::lock_guard lock(m_nameMutex);
+    m_curProjectName = name;
 }
 
 bool ProjectDataModel::createData()
@@ -175,26 +182,28 @@ ProjectDataModel::ReadResult ProjectDataModel::readData()
     const QString path = plistFilePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return ReadResult::Missing;
-    QString error;
-    const std::optional<QVariant> value = PropertyList::read(path, &error);
-    if (!value || value->typeId() != QMetaType::QVariantMap) {
-        qWarning("Cannot read %s: %s", qUtf8Printable(path),
-                 qUtf8Printable(error.isEmpty() ? QStringLiteral("not a dictionary") : error));
+    // A list that holds more than a project can is refused as a damaged one is: kept aside, and the pages
+    // rebuilt from the lay pictures the folder holds.
+    const ProjectPlistBounds::Reading reading = ProjectPlistBounds::read(path);
+    if (!reading.plist) {
+        qWarning("Cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(reading.problem));
         const QString kept = keepDamagedPlist(path);
         const Lock lock(m_mutex);
-        m_recovery = Recovery{kept, {}, true, 0, kept.isEmpty()};
+        m_recovery = Recovery{kept, {}, true, 0, kept.isEmpty(), reading.beyondBounds ? reading.problem : QString()};
         return ReadResult::Damaged;
     }
-    const QVariantMap plist = value->toMap();
-    // Values of the wrong kind are read as the defaults say, and the next save writes the repaired list:
-    // the list as it was is kept first, and the lay pictures its damaged pages no longer name come back.
+    const QVariantMap& plist = *reading.plist;
+    // Values of the wrong kind are read as the defaults say, texts longer than a project keeps come cut, and
+    // the next save writes the repaired list: the list as it was is kept first, and the lay pictures its
+    // damaged pages no longer name come back.
     const QStringList damaged = ProjectPlistCheck::damagedKeys(plist);
-    const QString kept = damaged.isEmpty() ? QString() : keepDamagedPlist(path);
+    const bool repaired = !damaged.isEmpty() || reading.textsCut > 0;
+    const QString kept = repaired ? keepDamagedPlist(path) : QString();
     {
         const EditScope scope(*this);
         applyPlistLocked(plist);
-        if (!damaged.isEmpty())
-            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty()};
+        if (repaired)
+            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty(), {}, reading.textsCut};
         else
             m_storedPlist = m_plist;
     }

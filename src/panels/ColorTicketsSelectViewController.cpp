@@ -127,6 +127,8 @@ void ColorTicketsSelectViewController::reloadData()
         item->move(0, static_cast<int>(static_cast<double>(i) * kRowHeight));
         item->show();
     }
+    // A full list takes no more palettes: its add row goes.
+    m_addItem->setVisible(!m_preferences || m_preferences->canAddTicket());
     m_scrollView->setVerticalScrollBarPolicy(documentHeight > frame.height() ? Qt::ScrollBarAlwaysOn
                                                                              : Qt::ScrollBarAlwaysOff);
 }
@@ -191,6 +193,8 @@ void ColorTicketsSelectViewController::colorTicketsDidSelected(ColorTicketsItem*
     if (!m_preferences)
         return;
     if (item->index() == -1) {
+        if (!m_preferences->canAddTicket())
+            return;
         // The current colours become a new palette, in the first free row or a new one.
         if (ColorTicketsItem* empty = emptyTickets()) {
             empty->updateColorWithIndex(m_preferences->addToTicket());

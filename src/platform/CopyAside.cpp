@@ -27,3 +27,23 @@ std::optional<QString> CopyAside::keep(const QString& path, const QString& suffi
         return copy;
     }
 }
+
+std::optional<QString> CopyAside::moveAway(const QString& path, const QString& suffix)
+{
+    for (int n = 0;; ++n) {
+        const QString aside = path + suffix + (n == 0 ? QString() : QString::number(n));
+        const QFileInfo taken(aside);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        // QFile never renames over an existing file: a name taken meanwhile tries the next one.
+        QFile file(path);
+        if (file.rename(aside)) {
+            qWarning("%s is kept as %s", qUtf8Printable(path), qUtf8Printable(aside));
+            return aside;
+        }
+        if (QFileInfo::exists(aside) && QFileInfo::exists(path))
+            continue;
+        qWarning("Cannot move %s aside: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+}

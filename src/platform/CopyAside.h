@@ -15,4 +15,8 @@ public:
     // bytes; a copy already holding exactly these bytes is kept as it is. Answers the copy's path; empty when
     // the file cannot be read or no copy could be written (the caller must then not replace the file).
     static std::optional<QString> keep(const QString& path, const QString& suffix);
+    // Moves the file itself aside under the first free of those names, for a file too large to be worth
+    // reading or copying: nothing of it is read. Answers where it went; empty when it could not be moved (the
+    // caller must then not replace it).
+    static std::optional<QString> moveAway(const QString& path, const QString& suffix);
 };

@@ -1,9 +1,10 @@
 #include "platform/PropertyList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+#include "platform/XmlPlistReader.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QtEndian>
 
 #include <plist/plist.h>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -23,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Deep enough for any list the program writes, shallow enough that libplist's recursive reader and
-// destructor stay far from the end of a small worker-thread stack.
-constexpr int kMaxDepth = 512;
-// libplist's binary reader copies an object once for every reference to it, so a few hundred bytes that
-// reference the same array over and over would grow into gigabytes.
-constexpr quint64 kMaxNodes = quint64(1) << 22;
 
 // Reference date of property list dates, 2001-01-01T00:00:00Z, in Unix milliseconds.
 constexpr qint64 kReferenceDateMs = 978307200000;
@@ -471,7 +466,25 @@ void PropertyList::XmlWriter::date(const QDateTime& value)
 
 namespace {
 
-std::optional<QVariant> fromNode(plist_t node, QString* error)
+// A text of a binary list, cut to the bound for texts.
+QString boundedText(const char* text, uint64_t length, const PropertyList::Bounds& bounds, PropertyList::Report* report)
+{
+    if (length <= uint64_t(bounds.maxTextLength))
+        return QString::fromUtf8(text, qsizetype(length));
+    // A character takes at most three bytes of UTF-8: what lies beyond is never decoded.
+    const auto kept = qsizetype(std::min<uint64_t>(length, uint64_t(bounds.maxTextLength) * 3 + 3));
+    QString cut = QString::fromUtf8(text, kept);
+    if (cut.size() > bounds.maxTextLength) {
+        cut.truncate(bounds.maxTextLength);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+        if (report)
+            ++report->textsCut;
+    }
+    return cut;
+}
+
+std::optional<QVariant> fromNode(plist_t node, const PropertyList::Bounds& bounds, PropertyList::Report* report)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
@@ -486,10 +499,10 @@ std::optional<QVariant> fromNode(plist_t node, QString* error)
             const MallocPtr key(rawKey);
             if (!item)
                 return map;
-            std::optional<QVariant> child = fromNode(item, error);
+            std::optional<QVariant> child = fromNode(item, bounds, report);
             if (!child)
                 return std::nullopt;
-            map.insert(QString::fromUtf8(key.get()), *std::move(child));
+            map.insert(boundedText(key.get(), std::strlen(key.get()), bounds, report), *std::move(child));
         }
     }
     case PLIST_ARRAY: {
@@ -504,7 +517,7 @@ std::optional<QVariant> fromNode(plist_t node, QString* error)
             plist_array_next_item(node, it, &item);
             if (!item)
                 return list;
-            std::optional<QVariant> child = fromNode(item, error);
+            std::optional<QVariant> child = fromNode(item, bounds, report);
             if (!child)
                 return std::nullopt;
             list.append(*std::move(child));
@@ -514,7 +527,7 @@ std::optional<QVariant> fromNode(plist_t node, QString* error)
     case PLIST_KEY: {
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return QString::fromUtf8(text, qsizetype(length));
+        return boundedText(text, length, bounds, report);
     }
     case PLIST_UINT: {
         uint64_t bits = 0;
@@ -545,33 +558,15 @@ std::optional<QVariant> fromNode(plist_t node, QString* error)
     case PLIST_DATE:
         if (std::optional<QDateTime> date = dateValue(node))
             return *date;
-        setError(error, QStringLiteral("date out of range"));
+        if (report)
+            report->error = QStringLiteral("date out of range");
         return std::nullopt;
     case PLIST_NONE:
         break;
     }
-    setError(error, QStringLiteral("unknown value type"));
+    if (report)
+        report->error = QStringLiteral("unknown value type");
     return std::nullopt;
-}
-
-// Container tags nested deepest in an XML property list. Counts conservatively: anything that looks like an
-// opening <dict> or <array> tag, and is not closed by "/>" within a few bytes, is one.
-int xmlNesting(QByteArrayView xml)
-{
-    constexpr qsizetype kTagSpan = 16;
-    int depth = 0;
-    int deepest = 0;
-    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at + 1)) {
-        const QByteArrayView tag = xml.sliced(at + 1);
-        if (tag.startsWith("/dict") || tag.startsWith("/array")) {
-            --depth;
-        } else if (tag.startsWith("dict") || tag.startsWith("array")) {
-            const qsizetype end = tag.first(std::min(tag.size(), kTagSpan)).indexOf('>');
-            if (end < 1 || tag[end - 1] != '/')
-                deepest = std::max(deepest, ++depth);
-        }
-    }
-    return deepest;
 }
 
 // Checks the object graph of a binary property list before libplist builds it: the nesting depth, the
@@ -579,7 +574,7 @@ int xmlNesting(QByteArrayView xml)
 // inside the data. Answers an error text, empty when the list is safe to hand over.
 class BinaryShape {
 public:
-    explicit BinaryShape(QByteArrayView data) : m_data(data) {}
+    BinaryShape(QByteArrayView data, const PropertyList::Bounds& bounds) : m_data(data), m_bounds(bounds) {}
 
     QString check()
     {
@@ -603,6 +598,7 @@ private:
     struct Container {
         quint64 refs = 0;  // position of the first reference
         quint64 count = 0; // number of references
+        bool container = false;
     };
     struct Frame {
         quint64 object;
@@ -630,7 +626,7 @@ private:
         const int type = marker >> 4;
         if (type != 0xA && type != 0xC && type != 0xD)
             return Container{};
-        Container c{offset + 1, quint64(marker & 0xF)};
+        Container c{offset + 1, quint64(marker & 0xF), true};
         if (c.count == 0xF) {
             if (c.refs >= m_end || (quint8(m_data[qsizetype(c.refs)]) & 0xF0) != 0x10)
                 return std::nullopt;
@@ -657,7 +653,8 @@ private:
             std::optional<Container> c = container(object);
             if (c) {
                 height[object] = kOpen;
-                path.push_back({object, *c});
+                // Containers count towards the depth, as the XML form's tags do; a scalar adds nothing.
+                path.push_back({object, *c, 0, c->container ? 1 : 0});
             }
             return c.has_value();
         };
@@ -689,15 +686,27 @@ private:
             }
             // The deepest path through the innermost open container: the containers above it, then its
             // own subtree as far as it is known.
-            if (int(path.size()) - 1 + path.back().height > kMaxDepth)
-                return QStringLiteral("property list nested too deeply");
-            if (path.back().nodes > kMaxNodes)
-                return QStringLiteral("property list too large");
+            if (qint64(path.size()) - 1 + path.back().height > m_bounds.maxDepth) {
+                m_beyondBounds = true;
+                return QStringLiteral("nested more than %L1 deep").arg(m_bounds.maxDepth);
+            }
+            // libplist's binary reader copies an object once for every reference to it, so a few hundred bytes
+            // that reference the same array over and over would grow into gigabytes.
+            if (path.back().nodes > quint64(m_bounds.maxValues)) {
+                m_beyondBounds = true;
+                return QStringLiteral("more than %L1 values").arg(m_bounds.maxValues);
+            }
         }
         return {};
     }
 
+public:
+    bool beyondBounds() const { return m_beyondBounds; }
+
+private:
     QByteArrayView m_data;
+    PropertyList::Bounds m_bounds;
+    bool m_beyondBounds = false;
     int m_offsetSize = 0;
     int m_refSize = 0;
     quint64 m_count = 0;
@@ -709,51 +718,62 @@ private:
 
 std::optional<QVariant> PropertyList::read(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, file.errorString());
-        return std::nullopt;
-    }
-    return fromData(data, error);
+    Report report;
+    std::optional<QVariant> value = read(path, Bounds(), &report);
+    setError(error, report.error);
+    return value;
 }
 
 std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* error)
 {
-    if (data.isEmpty()) {
-        setError(error, QStringLiteral("empty property list"));
+    Report report;
+    std::optional<QVariant> value = fromData(data, Bounds(), &report);
+    setError(error, report.error);
+    return value;
+}
+
+std::optional<QVariant> PropertyList::read(const QString& path, const Bounds& bounds, Report* report)
+{
+    Report own;
+    Report& told = report ? *report : own;
+    bool tooLarge = false;
+    const std::optional<QByteArray> data = RegularFile::readAll(path, bounds.maxBytes, &told.error, &tooLarge);
+    if (!data) {
+        if (tooLarge) {
+            told.error = QStringLiteral("larger than %L1 bytes").arg(bounds.maxBytes);
+            told.beyondBounds = true;
+        }
         return std::nullopt;
     }
-    if (quint64(data.size()) > std::numeric_limits<uint32_t>::max()) {
-        setError(error, QStringLiteral("property list too large"));
+    return fromData(*data, bounds, &told);
+}
+
+std::optional<QVariant> PropertyList::fromData(const QByteArray& data, const Bounds& bounds, Report* report)
+{
+    Report own;
+    Report& told = report ? *report : own;
+    const auto refuse = [&told](const QString& error, bool beyondBounds) {
+        told.error = error;
+        told.beyondBounds = beyondBounds;
         return std::nullopt;
-    }
+    };
+    if (data.isEmpty())
+        return refuse(QStringLiteral("empty property list"), false);
+    if (data.size() > bounds.maxBytes || quint64(data.size()) > std::numeric_limits<uint32_t>::max())
+        return refuse(QStringLiteral("larger than %L1 bytes").arg(std::min<qint64>(bounds.maxBytes, std::numeric_limits<uint32_t>::max())), true);
     const auto size = uint32_t(data.size());
     const CLocaleScope cLocale;
+    if (!plist_is_binary(data.constData(), size))
+        return XmlPlistReader(bounds).read(data, &told);
+    BinaryShape shape(data, bounds);
+    if (const QString problem = shape.check(); !problem.isEmpty())
+        return refuse(problem, shape.beyondBounds());
     plist_t root = nullptr;
-    if (plist_is_binary(data.constData(), size)) {
-        if (const QString problem = BinaryShape(data).check(); !problem.isEmpty()) {
-            setError(error, problem);
-            return std::nullopt;
-        }
-        plist_from_bin(data.constData(), size, &root);
-    } else {
-        if (xmlNesting(data) > kMaxDepth) {
-            setError(error, QStringLiteral("property list nested too deeply"));
-            return std::nullopt;
-        }
-        plist_from_xml(data.constData(), size, &root);
-    }
+    plist_from_bin(data.constData(), size, &root);
     const PlistPtr tree(root);
-    if (!tree) {
-        setError(error, QStringLiteral("not a property list"));
-        return std::nullopt;
-    }
-    return fromNode(tree.get(), error);
+    if (!tree)
+        return refuse(QStringLiteral("not a property list"), false);
+    return fromNode(tree.get(), bounds, &told);
 }
 
 QByteArray PropertyList::toData(const QVariant& value, Format format)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,10 +19,33 @@ class PropertyList {
 public:
     enum class Format { Xml, Binary };
 
+    // What a list may ask of its reader. A file holds a list of some kind, and the kind says how much it can
+    // hold: a list beyond a bound is refused as soon as it passes it (a file larger than maxBytes unread), so
+    // a small file never costs more work or memory than its kind allows. The defaults are what any list the
+    // program reads may be.
+    struct Bounds {
+        qint64 maxBytes = std::numeric_limits<quint32>::max();
+        // Values, dictionary keys counted among them, once shared references of a binary list are copied out.
+        qint64 maxValues = qint64(1) << 22;
+        // Containers within containers; deep enough for any list the program writes, shallow enough that
+        // libplist's recursive reader and destructor stay far from the end of a small worker-thread stack.
+        int maxDepth = 512;
+        // A string or key longer than this, in UTF-16 units, is read cut to it (and counted in the report):
+        // only what is kept is decoded.
+        qsizetype maxTextLength = std::numeric_limits<qsizetype>::max();
+    };
+    struct Report {
+        QString error;              // why the list was refused
+        bool beyondBounds = false;  // refused for passing a bound, not for damage
+        qint64 textsCut = 0;        // texts read cut to maxTextLength
+    };
+
     // Reads XML or binary; empty when the file is missing, unreadable or not a property list, and when
-    // it nests or (through shared references) expands beyond what is safe to build.
+    // it passes a bound.
     static std::optional<QVariant> read(const QString& path, QString* error = nullptr);
     static std::optional<QVariant> fromData(const QByteArray& data, QString* error = nullptr);
+    static std::optional<QVariant> read(const QString& path, const Bounds& bounds, Report* report);
+    static std::optional<QVariant> fromData(const QByteArray& data, const Bounds& bounds, Report* report);
 
     // Empty when the value holds something without a property list form.
     static QByteArray toData(const QVariant& value, Format format = Format::Xml);

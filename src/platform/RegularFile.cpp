@@ -44,8 +44,10 @@ int RegularFile::open(const QString& path, struct stat* status, QString* error)
     return fd;
 }
 
-std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBytes, QString* error)
+std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBytes, QString* error, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     struct stat status {};
     const int fd = open(path, &status, error);
     if (fd < 0)
@@ -54,6 +56,8 @@ std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBy
     if (status.st_size > maxBytes) {
         ::close(fd);
         failed(error, QStringLiteral("the file is too large"));
+        if (tooLarge)
+            *tooLarge = true;
         return std::nullopt;
     }
     data.resize(static_cast<qsizetype>(status.st_size));
@@ -64,6 +68,8 @@ std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBy
             if (data.size() > maxBytes) {
                 ::close(fd);
                 failed(error, QStringLiteral("the file is too large"));
+                if (tooLarge)
+                    *tooLarge = true;
                 return std::nullopt;
             }
             data.resize(std::min<qint64>(std::max<qsizetype>(data.size() * 2, 4096), maxBytes + 1));

@@ -18,6 +18,7 @@ public:
     // reason in *error, for anything else or a file that cannot be opened. The caller closes it.
     static int open(const QString& path, struct stat* status, QString* error = nullptr);
     // The whole regular file, at most `maxBytes` of it; empty, with the reason, for anything else, a larger
-    // file, or one that cannot be read to its end.
-    static std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, QString* error = nullptr);
+    // file (*tooLarge set), or one that cannot be read to its end.
+    static std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, QString* error = nullptr,
+                                             bool* tooLarge = nullptr);
 };

@@ -211,6 +211,69 @@ TEST_F(LXLaunchSequenceTest, WithoutAHostOrANetworkNothingIsSentAndEverythingIsR
     }
 }
 
+// Queue files another program grew: one larger than its queue can hold is moved aside unread and the launch
+// sends nothing of it; a record larger than a record can be is left out of what is sent, the file as it was
+// kept aside. The launch reads the queues on a worker: nothing of them is sent before the event loop runs.
+TEST_F(LXLaunchSequenceTest, QueuesGrownByAnotherProgramAreHeldToWhatTheyCanHold)
+{
+    const struct {
+        const char* file;
+        const char* key;
+        const char* upload;
+        LXQueueFile::Bounds bounds;
+    } queues[] = {
+        {LXCollectionInfo::kQueueFileName, "user_information", "/api/v1/device_informations/d1/user_informations",
+         {LXCollectionInfo::kMaxQueuedRecords, LXCollectionInfo::kMaxRecordBytes}},
+        {LXCustomEvent::kQueueFileName, "trigger_history", "/api/v1/products/p1/trigger_histories",
+         {LXCustomEvent::kMaxQueuedEntries, LXCustomEvent::kMaxEntryBytes}},
+        {LXBugReporter::kQueueFileName, "crash_log", "/api/v1/products/p1/crash_logs",
+         {LXBugReporter::kMaxQueuedRecords, LXBugReporter::kMaxRecordBytes}},
+    };
+    for (const auto& queue : queues) {
+        for (const bool fileTooLarge : {true, false}) {
+            SCOPED_TRACE(std::string(queue.file) + (fileTooLarge ? ": file too large" : ": one record too large"));
+            forgetEverything();
+            registeredEarlier(false);
+            const LXQueueFile file(QString::fromLatin1(queue.file), QString::fromLatin1(queue.key), queue.bounds);
+            const auto record = [](const QString& mark, qint64 size) {
+                return QVariantMap{{QStringLiteral("mark"), mark}, {QStringLiteral("padding"), QString(size, u'x')}};
+            };
+            QVariantList records{record(QStringLiteral("first"), 100), record(QStringLiteral("large"), queue.bounds.maxRecordBytes),
+                                 record(QStringLiteral("last"), 100)};
+            // Records each within a record's bound, together past the file's.
+            while (fileTooLarge && PropertyList::toData(QVariantMap{{queue.key, records}}).size() <= file.maxFileBytes())
+                records.append(record(QStringLiteral("more"), queue.bounds.maxRecordBytes / 2));
+            const QByteArray grown = PropertyList::toData(QVariantMap{{queue.key, records}});
+            QFile written(file.path());
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+            ASSERT_EQ(written.write(grown), grown.size());
+            written.close();
+            restart();
+            server.setReply(QString::fromLatin1(queue.upload), json(201));
+            const qsizetype before = server.requests().size();
+            started.clear();
+            launch();
+            EXPECT_FALSE(started.contains(QStringLiteral("POST ") + queue.upload)) << "read on a worker";
+            ASSERT_TRUE(waitUntil([&] { return started.contains(QStringLiteral("GET /api/v1/device_informations/d1/status")); }));
+            ASSERT_TRUE(drain());
+            const std::optional<LoopbackHttpServer::Request> sent = requestFor(QString::fromLatin1(queue.upload), before);
+            QFile aside(file.path() + QStringLiteral(".damaged"));
+            EXPECT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), grown) << "kept aside";
+            if (fileTooLarge) {
+                EXPECT_FALSE(sent) << "nothing of a file past its bound is read";
+                EXPECT_FALSE(QFileInfo::exists(file.path())) << "moved aside, not copied";
+                continue;
+            }
+            ASSERT_TRUE(sent);
+            QStringList marks;
+            for (const QVariant& entry : bodyOf(*sent).value(QString::fromLatin1(queue.key)).toList())
+                marks.append(entry.toMap().value(QStringLiteral("mark")).toString());
+            EXPECT_EQ(marks, (QStringList{QStringLiteral("first"), QStringLiteral("last")}));
+        }
+    }
+}
+
 TEST_F(LXLaunchSequenceTest, CrashCaptureIsArmedBeforeAnyRequestLeaves)
 {
     launch();

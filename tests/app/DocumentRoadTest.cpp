@@ -5,6 +5,7 @@
 
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
+#include "model/ProjectPlistBounds.h"
 #include "model/ZipArchiveWriter.h"
 #include "model/ZipTestArchive.h"
 #include "panels/ActivityView.h"
@@ -420,6 +421,62 @@ TEST_F(DocumentRoadTest, ABombIsRefusedByTheEntryItNamesAndLeavesNothingInTheSto
         EXPECT_EQ(model.projectsNameArray(), names);
         EXPECT_EQ(editor()->prjModel()->curProjectName(), shown);
         EXPECT_EQ(projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), stored);
+    }
+}
+
+// Small project files whose list asks for more than any project holds, opened from the desktop: each is
+// refused with a message that says what it held, and leaves the list, the editor and the store as they were;
+// a description longer than a project keeps opens cut to what it keeps.
+TEST_F(DocumentRoadTest, AListAskingForMoreThanAProjectHoldsIsRefusedOrOpensWithinItsBound)
+{
+    launch();
+    const QString shown = model.currentProjectName();
+    const QDir projects = QFileInfo(PTDataModel::projectPathWithProjectName(shown)).dir();
+    const auto list = [](const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+    };
+    const auto pages = [](qint64 count) { return "<key>ImagesArray</key><array>" + QByteArray("<dict/>").repeated(count) + "</array>"; };
+    // Keys count as values: 330,000 keys and their values pass the bound. Its end never comes: a reading that
+    // went on past the bound would refuse it as damaged instead.
+    QByteArray keys = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + pages(1) + "<key>Extra</key><dict>";
+    for (int i = 0; i < 330000; ++i)
+        keys += "<key>k" + QByteArray::number(i) + "</key><true/>";
+    const struct {
+        const char* label;
+        QByteArray plist;
+        const char* refusal;  // empty: opened
+    } cases[] = {
+        {"a million empty pages in 11 KB", list(pages(1000000)), "holds more than any project can (more than 640,704 values)"},
+        {"one page more than a project holds", list(pages(10000)), "it holds 10,000 pages, and a project holds at most 9,999"},
+        {"330,000 keys and no end", keys, "holds more than any project can (more than 640,704 values)"},
+        {"a description of 10 MB",
+         list(pages(1) + "<key>Description</key><string>" + QByteArray("flip-book ").repeated(1024 * 1024) + "</string>"), ""},
+    };
+    // Each file is megabytes of list to unpack and read up to its bound, in a sanitized build on a busy machine.
+    constexpr int kReadingMsec = 120000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString name = uniqueName(QStringLiteral("Hostile"));
+        const QString file = root.filePath(name + QStringLiteral(".pt"));
+        ASSERT_TRUE(ZipTestArchive::write(file, {ZipTestArchive::file("Project.plist", c.plist)}));
+        const QStringList names = model.projectsNameArray();
+        const QStringList stored = projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        NotificationCenter::defaultCenter().postNotification(kDocumentOpenNotification, nullptr,
+                                                             {{QStringLiteral("url"), QUrl::fromLocalFile(file)}});
+        const QString refusal = QString::fromLatin1(c.refusal);
+        if (!refusal.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(refusal) != nullptr; }, kReadingMsec));
+            EXPECT_TRUE(closeAlertNaming(refusal));
+            EXPECT_EQ(model.projectsNameArray(), names);
+            EXPECT_EQ(editor()->prjModel()->curProjectName(), shown);
+            EXPECT_EQ(projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), stored);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }, kReadingMsec));
+        const QString description = editor()->prjModel()->description().value_or(QString());
+        EXPECT_EQ(description.size(), ProjectPlistBounds::kLongestDescription);
+        EXPECT_TRUE(description.startsWith(QStringLiteral("flip-book flip-book")));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "ManagersFixture.h"
 
 #include "canvas/PTScrollView.h"
+#include "managers/DescriptionLabel.h"
 #include "managers/PTProjectView.h"
 #include "managers/PTProjectViewDelegate.h"
 #include "managers/ProjectEditViewController.h"
 #include "media/PTPlayView.h"
+#include "model/ProjectPlistBounds.h"
 #include "panels/AlertView.h"
 #include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
@@ -203,6 +205,38 @@ TEST_F(PTProjectViewTest, ALongDescriptionScrollsUnderTheWheelThenTheListDoes)
     click(box, QPointF(5, 5));
     EXPECT_TRUE(view->opened());
     view->setParent(nullptr);
+}
+
+// A description as long as a project keeps is laid out once for each width of its box, however often the
+// card opens, closes, is resized to its size or given its project again; the card never shows more than that.
+TEST_F(PTProjectViewTest, ALongDescriptionIsLaidOutOnceForEachWidth)
+{
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    runProject->setDescription(QStringLiteral("flip-book ").repeated(100000));
+    const std::unique_ptr<PTProjectView> view = card(1);
+    const DescriptionLabel* text = view->descriptionView();
+    EXPECT_EQ(text->text().size(), ProjectPlistBounds::kLongestDescription);
+    const int made = text->layoutCount();
+    const auto turn = [&] {
+        for (const bool opened : {true, false}) {
+            view->setOpened(opened);
+            view->resize(view->size() + QSize(0, 1));
+            view->resize(view->size() - QSize(0, 1));
+            view->setModel(runProject);
+            view->update();
+        }
+    };
+    turn();
+    const int laidOut = text->layoutCount();
+    EXPECT_LE(laidOut - made, 1) << "the opened card's width besides the closed one's";
+    for (int i = 0; i < 5; ++i)
+        turn();
+    EXPECT_EQ(text->layoutCount(), laidOut);
+
+    runProject->setDescription(QStringLiteral("a new note"));
+    view->setModel(runProject);
+    EXPECT_EQ(text->layoutCount(), laidOut + 1) << "a new text, laid out once";
 }
 
 TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)

@@ -8,8 +8,10 @@
 #include "model/BackgroundLibrary.h"
 #include "model/ExtenDataModel.h"
 #include "model/LayRecovery.h"
+#include "model/ColorTicket.h"
 #include "model/CustomPhotoGalleryDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectPlistBounds.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -24,6 +28,8 @@
 
 #include <csignal>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -317,6 +323,21 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
              return PropertyList::toData(plist);
          },
          3, {0, 2, 1}, "1 page was rebuilt"},
+        {"more pages than a project holds",
+         [](QVariantMap plist, const QByteArray&) {
+             QVariantList pages = plist.value("ImagesArray").toList();
+             while (pages.size() <= ProjectPlistBounds::kMostPages)
+                 pages.append(pages.first());
+             plist.insert("ImagesArray", pages);
+             return PropertyList::toData(plist);
+         },
+         6, {}, "could not be read (it holds 10,000 pages, and a project holds at most 9,999); 6 pages were rebuilt"},
+        {"a description longer than a project keeps",
+         [](QVariantMap plist, const QByteArray&) {
+             plist.insert("Description", QString(100000, u'w'));
+             return PropertyList::toData(plist);
+         },
+         3, {0, 1, 2}, "held texts longer than a project keeps (10,000 characters), which were cut"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -359,6 +380,7 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
                                     [&](const PageInfo& page) { return page.iconName == image.left(17); }))
                 << image.toStdString();
         }
+        EXPECT_LE(project->description().value_or(QString()).size(), ProjectPlistBounds::kLongestDescription);
         EXPECT_EQ(TestFiles::read(plistPath + ".damaged"), damaged);
         const PTDataModel::StartReport report = again.takeStartReport();
         const QString told = (report.recovered + report.setAside).join('\n');
@@ -371,6 +393,99 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
         ASSERT_NE(reread, nullptr);
         EXPECT_EQ(reread->imageCount(), c.pages);
         EXPECT_TRUE(third.takeStartReport().isEmpty());
+        stop();
+    }
+}
+
+// The listed projects are in the list at once and read on workers: a reading held back delays neither the
+// start nor the other projects, only whoever looks into that project, and no project is read on the thread
+// that lists them.
+TEST_F(PTDataModelStartTest, ListedProjectsAreReadOnWorkersWhileTheStartGoesOn)
+{
+    const QStringList names{QStringLiteral("Walk"), QStringLiteral("Run"), QStringLiteral("Jump")};
+    start();
+    for (const QString& name : names)
+        ASSERT_NE(addProjectWithPages(name, 2, Qt::blue), nullptr);
+    stop();
+
+    QSemaphore held;
+    std::mutex mutex;
+    QMap<QString, std::thread::id> readers;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    ProjectDataModel::setReadListedHook([&](const QString& name) {
+        {
+            const std::lock_guard lock(mutex);
+            readers.insert(name, std::this_thread::get_id());
+        }
+        if (name == QLatin1String("Jump"))
+            held.tryAcquire(1, 60000);
+    });
+    PTDataModel& again = start();
+    EXPECT_TRUE(again.projectsNameArray().contains(QStringLiteral("Jump"))) << "listed before it is read";
+    const auto jump = again.projectDataModelWithProjectName(QStringLiteral("Jump"));
+    ASSERT_NE(jump, nullptr);
+    const auto walk = again.projectDataModelWithProjectName(QStringLiteral("Walk"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->imageCount(), 2) << "the others are read meanwhile";
+    EXPECT_FALSE(jump->isRead());
+    EXPECT_FALSE(again.projectsRead().isFinished());
+    held.release();
+    again.waitForProjects();
+    EXPECT_TRUE(jump->isRead());
+    EXPECT_EQ(jump->imageCount(), 2);
+    ProjectDataModel::setReadListedHook({});
+    const std::lock_guard lock(mutex);
+    for (const QString& name : names) {
+        ASSERT_TRUE(readers.contains(name)) << name.toStdString();
+        EXPECT_NE(readers.value(name), mainThread) << name.toStdString();
+    }
+}
+
+// "ExtendUserInfo.plist" grown or damaged by another program is held to what it can hold at the start: what
+// is beyond it is kept aside and told, the file written again stays within its bound, and a file past its
+// bound is moved aside unread.
+TEST_F(PTDataModelStartTest, TheDrawingPreferencesAreHeldToWhatTheyCanHold)
+{
+    const QVariant palette = ColorTicket::defaultColors().toPlist();
+    const auto withTickets = [](const QVariantList& tickets, const QVariantMap& more = {}) {
+        QVariantMap file = more;
+        file.insert(QStringLiteral("ExtenDataColorTickets"), tickets);
+        file.insert(QStringLiteral("AppVersion"), 140);
+        return PropertyList::toData(file);
+    };
+    const struct {
+        const char* label;
+        QByteArray file;
+        qint64 palettes;  // the user's palettes kept
+        const char* told;
+    } cases[] = {
+        {"palettes without colours, 80 KB", withTickets(QVariantList(10000, QVariantList())), 0,
+         "10,000 palettes without colours"},
+        {"more palettes than the list keeps", withTickets(QVariantList(ExtenDataModel::kMostPalettes + 50, palette)),
+         ExtenDataModel::kMostPalettes, "50 palettes past the 100 the palette list keeps"},
+        {"larger than the file can be",
+         withTickets({palette}, {{QStringLiteral("Later"), QString(2 * 1024 * 1024, u'x')}}), 0,
+         "could not be read (larger than 1,048,576 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = AppPaths::extendUserInfoPath();
+        QFile::remove(path);
+        QFile::remove(path + ".damaged");
+        TestFiles::write(path, c.file);
+        PTDataModel& model = start();
+        const ExtenDataModel& preferences = *model.extenDataModel();
+        EXPECT_EQ(preferences.ticketsCount() - preferences.systemTicketsCount(), c.palettes);
+        EXPECT_EQ(TestFiles::read(path + ".damaged"), c.file) << "what was there is kept aside";
+        EXPECT_LE(QFileInfo(path).size(), ExtenDataModel::fileBounds().maxBytes) << "written within its bound";
+        EXPECT_LE(QFileInfo(path).size(), 600 * 1024);
+        const PTDataModel::StartReport report = model.takeStartReport();
+        const QString told = report.setAside.join('\n');
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String("ExtendUserInfo.plist.damaged"))) << told.toStdString();
+        stop();
+        // The next start reads the file written, whole.
+        EXPECT_TRUE(start().takeStartReport().setAside.isEmpty());
         stop();
     }
 }

@@ -493,6 +493,208 @@ TEST(PropertyListTest, RejectsBrokenAndHostileInputWithAnError)
         EXPECT_FALSE(PropertyList::fromData(binary.left(size))) << "binary cut to " << size << " bytes";
 }
 
+// What libplist's own XML reader makes of a text, as a value: its tree, handed over in the binary form.
+std::optional<QVariant> libplistRead(const QByteArray& xml)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t previous = uselocale(c);
+    plist_t root = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    char* binary = nullptr;
+    uint32_t size = 0;
+    if (root)
+        plist_to_bin(root, &binary, &size);
+    uselocale(previous);
+    freelocale(c);
+    plist_free(root);
+    if (!binary)
+        return std::nullopt;
+    const QByteArray data(binary, qsizetype(size));
+    plist_to_bin_free(binary);
+    return PropertyList::fromData(data);
+}
+
+QByteArray wrapped(const QByteArray& body)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body + "</plist>\n";
+}
+
+// The reader of the XML form is our own: whatever libplist's read, it reads the same.
+TEST(PropertyListTest, XmlReadsAsLibplistReadsIt)
+{
+    const QByteArray texts[] = {
+        PropertyList::toData(sample()),
+        PropertyList::toData(dataAtEveryDepth(12)),
+        QByteArray(kForeignXml),
+        wrapped("<dict><!-- a comment --><key>a<!-- inside -->b</key><string>x<![CDATA[<&>]]>y</string></dict>"),
+        wrapped("<array><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#X43;&#233;&#x1F39E;</string></array>"),
+        wrapped("<array><integer>0x1F</integer><integer>010</integer><integer>-12</integer><integer>+7</integer>"
+                "<integer> 42 </integer><integer>18446744073709551615</integer><integer>9223372036854775808</integer>"
+                "<integer>99999999999999999999</integer><integer/><integer></integer><integer>12abc</integer></array>"),
+        wrapped("<array><real>1e3</real><real>-0.5</real><real> 2.5</real><real>nan</real><real>+infinity</real>"
+                "<real>-inf</real><real>0x1p4</real><real/><real>garbage</real></array>"),
+        wrapped("<array><true></true><false> </false><string/><string></string><data/><data>\n\tAAH/\n\t</data>"
+                "<date>2024-02-29T13:45:10Z</date><dict/><array/><dict></dict></array>"),
+        wrapped("<array><key>a key where no dictionary waits is a string</key></array>"),
+        wrapped("<dict><key>first</key><key>second is the value</key></dict>"),
+        wrapped("<dict><key>same</key><integer>1</integer><key>same</key><integer>2</integer></dict>"),
+        wrapped("<dict ><key >spaced</key ><string   >tags</string\n></dict\t>"),
+        wrapped("<dict><key>  leading and trailing  </key><string>\n keeps its white space \n</string></dict>"),
+        QByteArray("<!DOCTYPE plist [ <!ENTITY e \"expands to nothing\"> ]><plist><array><string>&amp;</string></array></plist>"),
+        QByteArray("<?xml version=\"1.0\"?><?other instruction?><!-- c --><dict><key>no wrapper</key><true/></dict>"),
+        QByteArray("<plist version=\"1.0\"><string>a string alone</string></plist>"),
+        QByteArray("<plist><dict><key>k</key><dict><key>deeper</key><array><array/></array></dict></dict></plist>"),
+        QByteArray("<plist><array><string>caf\xC3\xA9 \xF0\x9F\x8E\x9E</string></array></plist>"),
+    };
+    for (const QByteArray& xml : texts) {
+        SCOPED_TRACE(xml.left(160).toStdString());
+        QString error;
+        const std::optional<QVariant> ours = PropertyList::fromData(xml, &error);
+        const std::optional<QVariant> theirs = libplistRead(xml);
+        ASSERT_TRUE(theirs.has_value());
+        ASSERT_TRUE(ours.has_value()) << qPrintable(error);
+        // NaN is no value equal to itself: compared as text.
+        EXPECT_EQ(PropertyList::toData(*ours).toStdString(), PropertyList::toData(*theirs).toStdString());
+    }
+}
+
+TEST(PropertyListTest, XmlThatIsNoPropertyListIsRefusedWithItsReason)
+{
+    const struct {
+        QByteArray xml;
+        const char* reason;
+    } cases[] = {
+        {wrapped("<array><string>&unknown;</string></array>"), "reference"},
+        {wrapped("<array><string>&#0;</string></array>"), "reference"},
+        {wrapped("<array><string>&#x110000;</string></array>"), "reference"},
+        {wrapped("<array><string>a & b</string></array>"), "reference"},
+        {wrapped("<array><string>a <b>tag</b></string></array>"), "tag inside"},
+        {wrapped("<dict><string>no key</string></dict>"), "without a key"},
+        {wrapped("<dict><array/></dict>"), "without a key"},
+        {wrapped("<array></dict>"), "opens nothing"},
+        {wrapped("<array><string>x</strin></array>"), "tag inside"},
+        {wrapped("<array><!-- never closed </array>"), "comment"},
+        {wrapped("<array><date>yesterday</date></array>"), "date"},
+        {wrapped("<array><date>2024-02-30T00:00:00Z</date></array>"), "date"},
+        {wrapped("<array><number>1</number></array>"), "unexpected"},
+        {wrapped("<array>loose text</array>"), "text outside"},
+        {QByteArray("<plist/>"), "empty plist"},
+        {QByteArray("<plist></plist>"), "empty plist"},
+        {QByteArray("<plist><plist><true/></plist></plist>"), "inside another"},
+        {QByteArray("<plist><array><true/>"), "ends before"},
+        {QByteArray("<plist><array attribute=\"never closed></array></plist>"), "tag without"},
+        {QByteArray("<!-- only a comment -->"), "no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml.toStdString());
+        PropertyList::Report report;
+        EXPECT_FALSE(PropertyList::fromData(c.xml, PropertyList::Bounds(), &report));
+        EXPECT_TRUE(report.error.contains(QLatin1String(c.reason))) << qPrintable(report.error);
+        EXPECT_FALSE(report.beyondBounds);
+    }
+}
+
+// A dictionary of `keys` entries, in the XML form.
+QByteArray xmlDictionary(int keys)
+{
+    QByteArray xml = "<plist><dict>";
+    for (int i = 0; i < keys; ++i)
+        xml += "<key>k" + QByteArray::number(i) + "</key><true/>";
+    return xml + "</dict></plist>";
+}
+
+// Each bound holds in both forms: a list at the bound is read, one past it refused as beyond it.
+TEST(PropertyListTest, AListIsReadUpToItsBoundsAndRefusedPastThem)
+{
+    PropertyList::Bounds values;
+    values.maxValues = 201;  // the dictionary, 100 keys and their values
+    PropertyList::Bounds depth;
+    depth.maxDepth = 10;
+    PropertyList::Bounds bytes;
+    const QByteArray hundredKeys = xmlDictionary(100);
+    bytes.maxBytes = hundredKeys.size();
+    QVariant nested = true;
+    for (int i = 0; i < 10; ++i)
+        nested = QVariantList{nested};
+    const struct {
+        const char* what;
+        PropertyList::Bounds bounds;
+        QByteArray within;
+        QByteArray beyond;
+    } cases[] = {
+        {"values, XML", values, hundredKeys, xmlDictionary(101)},
+        {"values, binary", values, PropertyList::toData(PropertyList::fromData(hundredKeys).value(), Format::Binary),
+         PropertyList::toData(PropertyList::fromData(xmlDictionary(101)).value(), Format::Binary)},
+        {"depth, XML", depth, nestedXmlArrays(10), nestedXmlArrays(11)},
+        {"depth, binary", depth, PropertyList::toData(nested, Format::Binary),
+         PropertyList::toData(QVariantList{nested}, Format::Binary)},
+        {"bytes", bytes, hundredKeys, xmlDictionary(101)},
+        // Refused where it passes the bound: the damage further on is never reached.
+        {"values, XML damaged past the bound", values, hundredKeys, xmlDictionary(150).replace("<key>k120</key>", "<key>k120")},
+        {"depth, XML cut past the bound", depth, nestedXmlArrays(10), nestedXmlArrays(20).first(200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyList::Report report;
+        EXPECT_TRUE(PropertyList::fromData(c.within, c.bounds, &report)) << qPrintable(report.error);
+        report = {};
+        EXPECT_FALSE(PropertyList::fromData(c.beyond, c.bounds, &report));
+        EXPECT_TRUE(report.beyondBounds) << qPrintable(report.error);
+        EXPECT_FALSE(report.error.isEmpty());
+    }
+
+    // A file larger than its bound is refused unread.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Large.plist"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(xmlDictionary(101)), xmlDictionary(101).size());
+    file.close();
+    PropertyList::Report report;
+    EXPECT_FALSE(PropertyList::read(path, bytes, &report));
+    EXPECT_TRUE(report.beyondBounds);
+    EXPECT_TRUE(report.error.contains(QLatin1String("bytes"))) << qPrintable(report.error);
+}
+
+// A text longer than the bound comes back cut to it, and only what is kept is decoded: a reference or a
+// character the cut falls into is left out whole.
+TEST(PropertyListTest, TextsLongerThanTheirBoundAreReadCutAndCounted)
+{
+    PropertyList::Bounds bounds;
+    bounds.maxTextLength = 8;
+    const QString film = QString::fromUtf8("\xF0\x9F\x8E\x9E");  // two UTF-16 units
+    const struct {
+        const char* what;
+        QByteArray string;
+        QString kept;
+        bool cut;
+    } cases[] = {
+        {"short", "flipbook", QStringLiteral("flipbook"), false},
+        {"long", QByteArray("flip-book animation").repeated(1000), QStringLiteral("flip-boo"), true},
+        {"references", QByteArray("&amp;").repeated(20), QStringLiteral("&&&&&&&&"), true},
+        {"a reference at the cut", "abcdefg&#x1F39E;h", QStringLiteral("abcdefg"), true},
+        {"a pair at the cut", "abcdefg" + film.toUtf8() + "h", QStringLiteral("abcdefg"), true},
+        {"CDATA", "<![CDATA[" + QByteArray(100, '<') + "]]>", QString(8, u'<'), true},
+        {"parts", "abcd<!-- c -->efgh<![CDATA[ij]]>", QStringLiteral("abcdefgh"), true},
+    };
+    for (const Format format : {Format::Xml, Format::Binary}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (format == Format::Xml ? " (XML)" : " (binary)"));
+            QByteArray list = wrapped("<dict><key>" + c.string + "</key><string>" + c.string + "</string></dict>");
+            if (format == Format::Binary)
+                list = PropertyList::toData(PropertyList::fromData(list).value(), Format::Binary);
+            PropertyList::Report report;
+            const std::optional<QVariant> value = PropertyList::fromData(list, bounds, &report);
+            ASSERT_TRUE(value) << qPrintable(report.error);
+            const QVariantMap map = value->toMap();
+            ASSERT_EQ(map.size(), 1);
+            EXPECT_EQ(map.firstKey(), c.kept);
+            EXPECT_EQ(map.first().toString(), c.kept);
+            EXPECT_EQ(report.textsCut, c.cut ? 2 : 0);
+        }
+    }
+}
+
 class PropertyListFileTest : public ::testing::Test {
 protected:
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
