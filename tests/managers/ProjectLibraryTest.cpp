@@ -73,12 +73,12 @@ TEST_F(ProjectLibraryTest, OnlyTheCardsInSightHavePartsUntilTheListIsScrolledToO
     for (qsizetype i = 0; i < cards.size(); ++i)
         EXPECT_EQ(cards[i]->partsLoaded(), i < inSight) << "card " << i;
 
-    // Wheeled to its end, the list gives the last cards their parts.
+    // Wheeled to its end, the list gives the last cards their parts. (Those it went by on the way may have had
+    // theirs too, as many as the display frames the wheel's turns took: that depends on the machine's speed.)
     for (int notch = 0; notch < 400; ++notch)
         windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, -120));
     EXPECT_TRUE(waitUntil([&] { return cards.last()->partsLoaded(); }));
     EXPECT_EQ(controller->projectScrollVC()->scrollValue(), 1.0f);
-    EXPECT_FALSE(cards[30]->partsLoaded());
 }
 
 }  // namespace
