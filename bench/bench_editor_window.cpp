@@ -22,7 +22,9 @@
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "support/MainThreadProbe.h"
 #include "support/RunningApp.h"
+#include "support/TestPointer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -35,7 +37,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -43,18 +44,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -183,191 +178,6 @@ Window findMainWindow(Display* display)
     return area >= 1000L * 600 ? best : 0;
 }
 
-// --- The probe ---
-
-// Watches the program's main thread from outside: between events it sleeps in the event loop, so each
-// stretch in which it does not sleep is one step of the main thread, whatever part of the program took it.
-// The thread's state and its time on a processor are read every 0.2 ms. A step counts the processor time
-// the thread had in it and the time it waited for the disk, not the time it stood ready while other
-// programs had the processors: on a loaded machine the steps are what they would be on a quiet one.
-class MainThreadProbe {
-public:
-    explicit MainThreadProbe(pid_t pid)
-        : m_statPath(QStringLiteral("/proc/%1/task/%1/stat").arg(pid).toStdString())
-        , m_schedPath(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid).toStdString())
-    {
-        m_thread = std::thread([this] { run(); });
-    }
-    ~MainThreadProbe()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-    // Forgets the steps so far.
-    void reset()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_longest = 0;
-        m_overBudget = 0;
-        m_lastSlow = Clock::now();
-    }
-    // The longest step since the reset, in milliseconds; a step still running counts with its time so far.
-    double longestMs()
-    {
-        const std::lock_guard lock(m_mutex);
-        return std::max(m_longest, busyMsLocked());
-    }
-    // Steps over 8 ms since the reset.
-    int overBudget()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_overBudget;
-    }
-    // Milliseconds since the last step over 3 ms ended; 0 while one runs.
-    double quietMs()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (busyMsLocked() > 3)
-            return 0;
-        return std::chrono::duration<double, std::milli>(Clock::now() - m_lastSlow).count();
-    }
-
-private:
-    struct Sample {
-        char state = 0;      // R, S, D...; 0 once the process is gone
-        quint64 cpuNs = 0;  // time on a processor so far
-    };
-
-    // The step under way so far.
-    double busyMsLocked() const { return m_busy ? (m_cpuNow - m_cpuAtStart) / 1e6 + m_diskMs : 0; }
-
-    static std::string readAll(const std::string& path)
-    {
-        FILE* file = std::fopen(path.c_str(), "r");
-        if (!file)
-            return {};
-        char text[512] = {};
-        const size_t read = std::fread(text, 1, sizeof text - 1, file);
-        std::fclose(file);
-        return std::string(text, read);
-    }
-
-    Sample sample() const
-    {
-        Sample now;
-        const std::string stat = readAll(m_statPath);
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos || close + 2 >= stat.size())
-            return now;
-        now.state = stat[close + 2];
-        now.cpuNs = std::strtoull(readAll(m_schedPath).c_str(), nullptr, 10);
-        return now;
-    }
-
-    void run()
-    {
-        auto last = Clock::now();
-        while (!m_stop) {
-            const Sample now = sample();
-            const bool busy = now.state != 0 && now.state != 'S';
-            const auto at = Clock::now();
-            {
-                const std::lock_guard lock(m_mutex);
-                if (busy && !m_busy) {
-                    m_busy = true;
-                    m_cpuAtStart = m_cpuNow;  // the processor time it had at the last sleep seen
-                    m_diskMs = 0;
-                }
-                if (busy && now.state == 'D')
-                    m_diskMs += std::chrono::duration<double, std::milli>(at - last).count();
-                if (now.state != 0)
-                    m_cpuNow = now.cpuNs;
-                if (!busy && m_busy) {
-                    const double step = busyMsLocked();
-                    m_busy = false;
-                    m_longest = std::max(m_longest, step);
-                    if (step > 8)
-                        ++m_overBudget;
-                    if (step > 3)
-                        m_lastSlow = at;
-                }
-            }
-            last = at;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-
-    std::string m_statPath;
-    std::string m_schedPath;
-    std::thread m_thread;
-    std::atomic<bool> m_stop = false;
-    std::mutex m_mutex;
-    bool m_busy = false;
-    quint64 m_cpuAtStart = 0;
-    quint64 m_cpuNow = 0;
-    double m_diskMs = 0;
-    double m_longest = 0;
-    int m_overBudget = 0;
-    Clock::time_point m_lastSlow = Clock::now();
-};
-
-// --- Input ---
-
-class Pointer {
-public:
-    Pointer() : m_display(XOpenDisplay(nullptr)) {}
-    ~Pointer() { XCloseDisplay(m_display); }
-
-    void moveTo(QPointF point)
-    {
-        XTestFakeMotionEvent(m_display, -1, qRound(point.x()), qRound(point.y()), CurrentTime);
-        XFlush(m_display);
-    }
-    void button(bool press)
-    {
-        XTestFakeButtonEvent(m_display, 1, press ? True : False, CurrentTime);
-        XFlush(m_display);
-    }
-    void click(QPointF point)
-    {
-        moveTo(point);
-        pause(30);
-        button(true);
-        pause(40);
-        button(false);
-    }
-    void key(KeySym symbol, bool control = false)
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, symbol);
-        const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
-        if (control)
-            XTestFakeKeyEvent(m_display, ctrl, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        if (control)
-            XTestFakeKeyEvent(m_display, ctrl, False, CurrentTime);
-        XFlush(m_display);
-    }
-    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-private:
-    Display* m_display;
-};
-
-// Waits until the program has been quiet (no step over 3 ms) for `quietMs`, at least `minimumMs` after the
-// start and at most 20 s.
-void settle(MainThreadProbe& probe, int minimumMs = 400, int quietMs = 400)
-{
-    const auto start = Clock::now();
-    for (;;) {
-        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if ((elapsed >= minimumMs && probe.quietMs() >= quietMs) || elapsed > 20000)
-            return;
-        Pointer::pause(10);
-    }
-}
-
 // --- Where things are on the desk ---
 
 // Places on the main window's client area as it first shows on a 1600 x 1000 screen under openbox (1362 x
@@ -397,7 +207,7 @@ struct Session {
     Window window = 0;
     QPointF origin;  // the client area's top-left on the screen
     std::unique_ptr<MainThreadProbe> probe;
-    Pointer pointer;
+    TestPointer pointer;
 };
 
 bool start(Session& session, const QByteArray& program, const Home& home, QString* error)
@@ -424,7 +234,7 @@ bool start(Session& session, const QByteArray& program, const Home& home, QStrin
             session.pid = 0;
             break;
         }
-        Pointer::pause(20);
+        TestPointer::pause(20);
     }
     if (session.window) {
         Window child = 0;
@@ -440,7 +250,7 @@ bool start(Session& session, const QByteArray& program, const Home& home, QStrin
     }
     session.probe = std::make_unique<MainThreadProbe>(session.pid);
     // The start's own work (libraries installed, pages read) ends before anything is measured.
-    settle(*session.probe, 3000, 1500);
+    session.probe->settle(3000, 1500);
     return true;
 }
 
@@ -467,20 +277,20 @@ public:
 
     QPointF at(QPointF place) const { return m_session.origin + place; }
     MainThreadProbe& probe() { return *m_session.probe; }
-    Pointer& pointer() { return m_session.pointer; }
+    TestPointer& pointer() { return m_session.pointer; }
 
     // Runs `input`, then waits until the program is quiet; answers the longest step meanwhile.
     Measured measure(const std::function<void()>& input)
     {
         probe().reset();
         input();
-        settle(probe());
+        probe().settle();
         return {probe().longestMs(), probe().overBudget()};
     }
     void untimed(const std::function<void()>& input)
     {
         input();
-        settle(probe());
+        probe().settle();
     }
     void click(QPointF place) { pointer().click(at(place)); }
     void key(KeySym symbol, bool control = false)
@@ -493,16 +303,16 @@ public:
     {
         if (press) {
             pointer().moveTo(at(from));
-            Pointer::pause(30);
+            TestPointer::pause(30);
             pointer().button(true);
         }
         for (int i = 1; i <= steps; ++i) {
             pointer().moveTo(at(from + (to - from) * (double(i) / steps)));
-            Pointer::pause(pauseMs);
+            TestPointer::pause(pauseMs);
         }
         for (int i = 0; i < hold; ++i) {
             pointer().moveTo(at(to + QPointF(i % 2, 0)));
-            Pointer::pause(pauseMs);
+            TestPointer::pause(pauseMs);
         }
         if (release)
             pointer().button(false);
@@ -566,7 +376,7 @@ void runOperations(Run& run, Figures& figures, int rounds)
     const double start = std::atan2((kRotateHandle - centre).y(), (kRotateHandle - centre).x());
     const Measured turned = run.measure([&] {
         run.pointer().moveTo(run.at(kRotateHandle));
-        Pointer::pause(30);
+        TestPointer::pause(30);
         run.pointer().button(true);
         int events = 0;
         for (int sweep = 0; sweep < 2; ++sweep) {
@@ -574,7 +384,7 @@ void runOperations(Run& run, Figures& figures, int rounds)
                 const double degrees = sweep == 0 ? -step * 0.5 : -30 + step * 0.5;
                 const double angle = start + degrees * M_PI / 180;
                 run.pointer().moveTo(run.at(centre + 300 * QPointF(std::cos(angle), std::sin(angle))));
-                Pointer::pause(10);
+                TestPointer::pause(10);
             }
         }
         run.pointer().button(false);

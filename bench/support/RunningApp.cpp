@@ -82,6 +82,25 @@ Window search(Display* display, Window window, int depth, pid_t pid, const QByte
     return found;
 }
 
+void collect(Display* display, Window window, int depth, pid_t pid, std::vector<XWindow>& found)
+{
+    QSize size;
+    if (viewable(display, window, &size) && windowPid(display, window) == pid)
+        found.push_back(window);
+    if (depth >= 2)
+        return;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            collect(display, children[i], depth + 1, pid, found);
+        if (children)
+            XFree(children);
+    }
+}
+
 }  // namespace
 
 QString RunningApp::makeHome(const QString& path)
@@ -171,6 +190,13 @@ bool RunningApp::waitForMainWindow(XDisplay* display, pid_t pid)
 XWindow RunningApp::findWindow(XDisplay* display, pid_t pid, const QByteArray& title, QSize minimum, XWindow besides)
 {
     return search(display, DefaultRootWindow(display), 0, pid, title, minimum, besides);
+}
+
+std::vector<XWindow> RunningApp::shownWindows(XDisplay* display, pid_t pid)
+{
+    std::vector<XWindow> found;
+    collect(display, DefaultRootWindow(display), 0, pid, found);
+    return found;
 }
 
 QRect RunningApp::screenFrame(XDisplay* display, XWindow window)

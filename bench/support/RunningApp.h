@@ -38,6 +38,8 @@ bool waitForMainWindow(XDisplay* display, pid_t pid);
 // The first mapped client window of the process titled `title`, or, with an empty title, at least `minimum`
 // large and other than `besides`; 0 when there is none.
 XWindow findWindow(XDisplay* display, pid_t pid, const QByteArray& title, QSize minimum = {}, XWindow besides = 0);
+// Every mapped client window of the process.
+std::vector<XWindow> shownWindows(XDisplay* display, pid_t pid);
 // A window's place on the screen.
 QRect screenFrame(XDisplay* display, XWindow window);
 // The resident memory of a process, in kilobytes; 0 when it cannot be read.

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -127,6 +128,9 @@ void PTFileManagerViewController::buildView()
     m_projectContextView = new QWidget(m_view);
     m_projectScrollVC = new ScrollVC(this);
     m_projectScrollVC->view()->setParent(m_projectContextView);
+    // Scrolled or resized, the list has other cards in sight.
+    m_projectScrollVC->contentView()->installEventFilter(this);
+    m_projectScrollVC->boundsView()->installEventFilter(this);
 
     m_carouselView = new PTCarousel(m_projectContextView);
     m_carouselView->setItemSize(QSizeF(ProjectCardLayout::kListWidth, ProjectCardLayout::kCarouselHeight));
@@ -197,6 +201,11 @@ void PTFileManagerViewController::layoutView()
 
 bool PTFileManagerViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_projectScrollVC && (watched == m_projectScrollVC->contentView() || watched == m_projectScrollVC->boundsView())) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            loadCardsInSight();
+        return false;
+    }
     if (watched == m_view) {
         if (event->type() == QEvent::Resize)
             layoutView();
@@ -218,9 +227,16 @@ void PTFileManagerViewController::loadView()
     }
     if (!m_projectArray.isEmpty())
         return;
-    for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray())
-        m_projectArray.append(makeCard(model, 0));
-    updateProjectsView();
+    {
+        // The content grows under the list from its foot: the cards there are not the ones that will show.
+        const QScopedValueRollback holding(m_holdCardParts, true);
+        for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray())
+            m_projectArray.append(makeCard(model, 0));
+        updateProjectsView();
+        // The list opens where its scroll value says.
+        m_projectScrollVC->setScrollValue(m_scrollValue);
+    }
+    loadCardsInSight();
     reloadPreData();
     showTitleOf(opendProjectView());
 }
@@ -230,9 +246,24 @@ PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<Proje
     // A list card goes into the list; the carousel adopts and shows its own cards.
     auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_projectScrollVC->contentView() : nullptr);
     card->setDelegate(this);
+    // The carousel makes only the few cards it shows; the list makes one per project and gives parts to
+    // those in sight.
     if (type == 0)
         card->show();
+    else
+        card->loadParts();
     return card;
+}
+
+void PTFileManagerViewController::loadCardsInSight()
+{
+    const QWidget* content = m_projectScrollVC->contentView();
+    const QWidget* bounds = m_projectScrollVC->boundsView();
+    if (m_holdCardParts || !content || !bounds)
+        return;
+    const auto [first, last] = ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size());
+    for (qsizetype row = first; row < last; ++row)
+        m_projectArray[row]->loadParts();
 }
 
 // --- Reloading ---
@@ -292,6 +323,7 @@ void PTFileManagerViewController::updateProjectViews(const QList<PTProjectView*>
         const QRectF yUp = ProjectListLayout::rowFrame(ProjectListLayout::rowOfCard(i, emptyIndex), contentHeight);
         card->setGeometry(SpecGeometry::toQt(yUp, contentHeight).toRect());
     }
+    loadCardsInSight();
 }
 
 void PTFileManagerViewController::updateScrollViewContentSizeWithCount(qsizetype count)
@@ -422,10 +454,14 @@ void PTFileManagerViewController::updateWindowWithFrame(const QRectF& frame, con
         updateProjectsView();
         return;
     }
-    m_projectScrollVC->view()->setGeometry(
-        SpecGeometry::toQt(projectViewFrame, m_projectContextView->height()).toRect());
-    updateProjectsView();
-    m_projectScrollVC->setScrollValue(0);
+    {
+        const QScopedValueRollback holding(m_holdCardParts, true);
+        m_projectScrollVC->view()->setGeometry(
+            SpecGeometry::toQt(projectViewFrame, m_projectContextView->height()).toRect());
+        updateProjectsView();
+        m_projectScrollVC->setScrollValue(m_scrollValue);
+    }
+    loadCardsInSight();
     placeWindow();
 }
 

@@ -36,7 +36,9 @@ class VerticalTitleView;
 // editor follows it.
 //
 // view() is the content of the project manager's window; the window takes it as its child, and each time
-// it is shown the cards are built when there are none. Main thread only.
+// it is shown the cards are built when there are none. There is a list card for every project, but only those
+// in sight (and the next to come into it) get their parts, so a library of thousands opens as fast as a
+// small one. Main thread only.
 class PTFileManagerViewController : public QObject,
                                     public PTFileManagerControl,
                                     public PTProjectViewDelegate,
@@ -141,6 +143,10 @@ private:
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
     void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
     void updateScrollViewContentSizeWithCount(qsizetype count);
+    // The list cards in sight, and those next to come into it, get their parts. The list's moves and resizes
+    // call it as they happen; a scroll made here calls it too, since a hidden list hears of its moves only
+    // when it shows.
+    void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
     void markCurrentProject();
     void postCurrentDataModelUpdateNotification();
@@ -179,6 +185,11 @@ private:
     ScrollVC* m_projectScrollVC = nullptr;
     PTCarousel* m_carouselView = nullptr;
     QSizeF m_pvContentSize;
+    // Where the list shows when it is laid out anew: 0 its top. Nothing sets it.
+    float m_scrollValue = 0;
+    // Set while the list is laid out anew and scrolled back to its value: the cards in sight meanwhile are not
+    // the ones that will show.
+    bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
     int m_pvType = 0;
     bool m_isFullScreen = false;

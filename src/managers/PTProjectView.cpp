@@ -59,13 +59,29 @@ Label* makeField(QWidget* parent, int pixelSize)
 
 PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectDataModel> model, int viewType,
                              QWidget* parent)
-    : QWidget(parent), m_dataModel(dataModel)
+    : QWidget(parent), m_dataModel(dataModel), m_model(std::move(model)), m_type(viewType)
 {
     resize(static_cast<int>(ProjectCardLayout::kListWidth),
            static_cast<int>(viewType == 0 ? ProjectCardLayout::kListHeight : ProjectCardLayout::kCarouselHeight));
     setMouseTracking(true);
     new PressHold(this, [this] { pressTaken(); });
+    // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
+    connect(&m_readWatch, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_model && m_model->isRead())
+            setModel(m_model);
+    });
 
+    NotificationCenter::defaultCenter().addObserver(
+        kCurrentDataModelUpdateNotification, this, [this](const Notification&) {
+            updateEditState();
+            updateFramesCount();
+        });
+}
+
+void PTProjectView::loadParts()
+{
+    if (m_playView)
+        return;
     m_bgImageView = new ImageView(this);
     m_bgImageView->setImage(Resources::image(QStringLiteral("Thumbnail01.png")));
     m_bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -121,25 +137,20 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
     m_scrollView->setWidget(m_descriptionView);
     // Line by line, so that no line shows cut through the middle at the top or the foot.
     m_scrollView->setLineStep(descriptionLine());
+    m_bgImageView->show();
+    m_playView->show();
 
-    // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
-    connect(&m_readWatch, &QFutureWatcher<void>::finished, this, [this] {
-        if (m_model && m_model->isRead())
-            setModel(m_model);
-    });
-    setType(viewType);
-    setModel(std::move(model));
-
-    NotificationCenter::defaultCenter().addObserver(
-        kCurrentDataModelUpdateNotification, this, [this](const Notification&) {
-            updateEditState();
-            updateFramesCount();
-        });
+    // What the card was given before it had its parts.
+    applyType();
+    applySelection();
+    showModel();
+    updateUI();
 }
 
 PTProjectView::~PTProjectView()
 {
-    m_playView->setDelegate(nullptr);
+    if (m_playView)
+        m_playView->setDelegate(nullptr);
     if (m_editor)
         m_editor->setEditDelegate(nullptr);
 }
@@ -157,6 +168,13 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
         }
     }
     m_model = std::move(model);
+    showModel();
+}
+
+void PTProjectView::showModel()
+{
+    if (!m_playView)
+        return;
     // A listed project is read on a worker after the start lists it: until then its card shows its name
     // alone, so the window never waits for a reading, and the rest once the listed projects are read.
     if (m_model && !m_model->isRead()) {
@@ -180,22 +198,36 @@ void PTProjectView::setModel(std::shared_ptr<ProjectDataModel> model)
 
 void PTProjectView::update()
 {
+    if (!m_playView)
+        return;
     m_playView->praperToPlay(1, false);
     updateBackgroundMark();
 }
 
 void PTProjectView::setType(int type)
 {
+    // The list lays out every card at each change: a card's parts follow only what changed.
+    if (type == m_type)
+        return;
     m_type = type;
-    m_scrollView->setVisible(type == 0);
-    m_playButton->setEnabled(type == 0);
-    m_delBtn->setEnabled(type == 0);
-    updateEditState();
+    applyType();
     updateUI();
+}
+
+void PTProjectView::applyType()
+{
+    if (!m_playView)
+        return;
+    m_scrollView->setVisible(m_type == 0);
+    m_playButton->setEnabled(m_type == 0);
+    m_delBtn->setEnabled(m_type == 0);
+    updateEditState();
 }
 
 void PTProjectView::setOpened(bool opened)
 {
+    if (opened == m_opened)
+        return;
     m_opened = opened;
     updateEditState();
     updateUI();
@@ -204,10 +236,17 @@ void PTProjectView::setOpened(bool opened)
 void PTProjectView::setSelected(bool selected)
 {
     m_selected = selected;
-    const qreal alpha = selected ? kSelectedAlpha : 1.0;
+    applySelection();
+}
+
+void PTProjectView::applySelection()
+{
+    if (!m_playView)
+        return;
+    const qreal alpha = m_selected ? kSelectedAlpha : 1.0;
     m_frameAlpha->setOpacity(alpha);
     m_playerAlpha->setOpacity(alpha);
-    m_chosenMark->setVisible(selected);
+    m_chosenMark->setVisible(m_selected);
     updateEditState();
 }
 
@@ -218,11 +257,14 @@ QString PTProjectView::framesText(const std::shared_ptr<ProjectDataModel>& model
 
 void PTProjectView::updateFramesCount()
 {
-    m_framesCountTF->setText(framesText(m_model));
+    if (m_framesCountTF)
+        m_framesCountTF->setText(framesText(m_model));
 }
 
 void PTProjectView::updateBackgroundMark()
 {
+    if (!m_bgMarkView)
+        return;
     m_bgMarkView->setVisible(m_model && m_model->curBackgroundName().has_value() && m_model->backgroundEnabled());
 }
 
@@ -262,6 +304,8 @@ void PTProjectView::scrollWheel(QWheelEvent* event)
 
 void PTProjectView::updateEditState()
 {
+    if (!m_playView)
+        return;
     const ProjectCardLayout::EditState state =
         ProjectCardLayout::editStateFor(m_type, m_opened, m_selected, m_playView->isPlaying());
     // A playing card shows its (pause) button while the pointer is over the player.
@@ -274,6 +318,8 @@ void PTProjectView::updateEditState()
 
 void PTProjectView::updateUI()
 {
+    if (!m_playView)
+        return;
     const ProjectCardLayout::Frames f = ProjectCardLayout::framesFor(m_type, width(), height(), m_opened);
     const qreal h = height();
     const auto place = [h](QWidget* view, const QRectF& yUp) {
@@ -301,7 +347,8 @@ void PTProjectView::paintEvent(QPaintEvent*)
 {
     // The page's paper under the player: page pictures are transparent where nothing is drawn.
     QPainter painter(this);
-    const QRect paper = m_playView->geometry();
+    const QRect paper =
+        SpecGeometry::toQt(ProjectCardLayout::framesFor(m_type, width(), height(), m_opened).player, height()).toRect();
     painter.fillRect(paper, kPaperColor);
     painter.setPen(kPaperEdgeColor);
     painter.drawRect(paper.adjusted(0, 0, -1, -1));
@@ -317,6 +364,7 @@ void PTProjectView::resizeEvent(QResizeEvent* event)
 
 void PTProjectView::play()
 {
+    loadParts();
     if (m_playView->isPlaying())
         return;
     m_playView->praperToPlay(1, false);
@@ -325,16 +373,18 @@ void PTProjectView::play()
 
 void PTProjectView::stop()
 {
-    m_playView->stop();
+    if (m_playView)
+        m_playView->stop();
 }
 
 bool PTProjectView::isPlaying() const
 {
-    return m_playView->isPlaying();
+    return m_playView && m_playView->isPlaying();
 }
 
 void PTProjectView::playButtonPressed()
 {
+    loadParts();
     if (m_playView->isPlaying())
         m_playView->stop();
     else
@@ -387,6 +437,7 @@ void PTProjectView::deleteActionPost()
 
 void PTProjectView::edit()
 {
+    loadParts();
     if (m_editor) {
         m_editor->raise();
         m_editor->activateWindow();
@@ -441,6 +492,7 @@ bool PTProjectView::projectEditShouldEdit(ProjectEditViewController* editor)
 
 void PTProjectView::projectEditDidEdit(ProjectEditViewController* editor)
 {
+    loadParts();
     m_projectNameField->setText(editor->titleString());
     const QString description = editor->descriptionString();
     if (m_model)
@@ -476,8 +528,8 @@ void PTProjectView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!(event->buttons() & Qt::LeftButton)) {
-        m_pointerOverPlayer = m_playView->geometry().contains(event->position().toPoint());
-        if (m_playView->isPlaying())
+        m_pointerOverPlayer = m_playView && m_playView->geometry().contains(event->position().toPoint());
+        if (isPlaying())
             updateEditState();
         return;
     }

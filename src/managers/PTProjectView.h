@@ -32,6 +32,11 @@ class QLabel;
 // says so, toggles its selection) and can be dragged to reorder; a carousel card (type 1, 190 x 160) leaves
 // the pointer to the carousel, which taps it. The card also asks for its own deletion and renames its
 // project through a small editor window. Main thread only.
+//
+// A card makes its parts (player, buttons, texts, description) when they are first needed: when the list
+// brings it into sight, when it is played or edited, or when one of them is asked for. Until then it is a bare
+// widget that keeps what it is given (project, marks, type), so that a library of thousands of cards costs
+// little more than the cards in sight.
 class PTProjectView : public QWidget,
                       public PTPlayViewDelegate,
                       public ProjectEditDelegate,
@@ -47,9 +52,12 @@ public:
     // The page count after pages were added or removed.
     void updateFramesCount();
 
-    std::shared_ptr<ProjectDataModel> model() const { return m_model; }
+    const std::shared_ptr<ProjectDataModel>& model() const { return m_model; }
     // Shows the project (or nothing) and loads the player's first page off the main thread.
     void setModel(std::shared_ptr<ProjectDataModel> model);
+    // Makes the card's parts, showing what it was given so far; nothing once they are made.
+    void loadParts();
+    bool partsLoaded() const { return m_playView != nullptr; }
     // Shows page 1 again and the background mark: the project's first page was edited.
     void update();
     int type() const { return m_type; }
@@ -95,17 +103,18 @@ public:
     // PTScrollViewDelegate
     void scrollWheel(QWheelEvent* event) override;
 
-    PTPlayView* playView() const { return m_playView; }
-    ImageView* bgImageView() const { return m_bgImageView; }
-    ImageView* bgMarkView() const { return m_bgMarkView; }
+    // The parts, made when first asked for.
+    PTPlayView* playView() { return loaded(m_playView); }
+    ImageView* bgImageView() { return loaded(m_bgImageView); }
+    ImageView* bgMarkView() { return loaded(m_bgMarkView); }
     // Shown while the card is chosen for combining.
-    ImageView* chosenMark() const { return m_chosenMark; }
-    ImageButton* playButton() const { return m_playButton; }
-    ImageButton* delBtn() const { return m_delBtn; }
-    ElidedLabel* projectNameField() const { return m_projectNameField; }
-    QLabel* framesCountTF() const { return m_framesCountTF; }
-    PTScrollView* scrollView() const { return m_scrollView; }
-    DescriptionLabel* descriptionView() const { return m_descriptionView; }
+    ImageView* chosenMark() { return loaded(m_chosenMark); }
+    ImageButton* playButton() { return loaded(m_playButton); }
+    ImageButton* delBtn() { return loaded(m_delBtn); }
+    ElidedLabel* projectNameField() { return loaded(m_projectNameField); }
+    QLabel* framesCountTF() { return loaded(m_framesCountTF); }
+    PTScrollView* scrollView() { return loaded(m_scrollView); }
+    DescriptionLabel* descriptionView() { return loaded(m_descriptionView); }
     std::shared_ptr<AlertView> alertView() const { return m_alertView; }
     // Null unless an editor this card opened is still on screen.
     ProjectEditViewController* editor() const { return m_editor; }
@@ -119,6 +128,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    template <typename Part>
+    Part* loaded(Part* const& part)
+    {
+        loadParts();
+        return part;
+    }
+    // The parts follow the project, the type and the selection; nothing while there are none.
+    void showModel();
+    void applyType();
+    void applySelection();
     void updateEditState();
     void updateUI();
     void updateBackgroundMark();

@@ -27,3 +27,15 @@ qsizetype ProjectListLayout::rowAt(double y, double contentHeight, qsizetype row
         return 0;
     return std::min<qsizetype>(static_cast<qsizetype>(std::min(row, 1e9)), rows - 1);
 }
+
+std::pair<qsizetype, qsizetype> ProjectListLayout::rowsInSight(double top, double visibleHeight, qsizetype rows)
+{
+    if (rows <= 0 || !(visibleHeight > 0) || !std::isfinite(top))
+        return {0, 0};
+    const double first = std::floor(top / kRowHeight) - 1;
+    const double last = std::ceil((top + visibleHeight) / kRowHeight) + 1;
+    const auto clamped = [rows](double row) {
+        return static_cast<qsizetype>(std::clamp(row, 0.0, static_cast<double>(rows)));
+    };
+    return {clamped(first), clamped(last)};
+}

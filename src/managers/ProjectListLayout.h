@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <utility>
+
 // The project manager's list of cards without widgets, in y-up numbers of the list's content: one 190 x 60
 // card per row at x 5, the first row at the top, the content never shorter than the visible area.
 class ProjectListLayout {
@@ -19,4 +21,8 @@ public:
     static qsizetype rowOfCard(qsizetype card, qsizetype freeRow);
     // The row under a y-up height in the content, inside 0 .. rows - 1 (0 when there are none).
     static qsizetype rowAt(double y, double contentHeight, qsizetype rows);
+    // The rows [first, last) that show, even in part, in a visible area `visibleHeight` high whose top edge
+    // lies `top` below the content's top edge, with a row more on each side, the next to come into sight; an
+    // empty range when nothing shows.
+    static std::pair<qsizetype, qsizetype> rowsInSight(double top, double visibleHeight, qsizetype rows);
 };

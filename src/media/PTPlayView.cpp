@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,13 @@ constexpr double kMaxStep = 1e15;
 bool isAnimatedBackground(int type)
 {
     return type >= 3 && type <= 6;
+}
+
+// The small players that have their pictures, the one painted last first. Main thread only.
+QList<PTPlayView*>& smallPlayersWithPictures()
+{
+    static QList<PTPlayView*> players;
+    return players;
 }
 
 double monotonicSeconds()
@@ -52,7 +60,19 @@ PTPlayView::PTPlayView(QWidget* parent)
     connect(&m_playTimer, &QTimer::timeout, this, &PTPlayView::stepPage);
 }
 
-PTPlayView::~PTPlayView() = default;
+PTPlayView::~PTPlayView()
+{
+    smallPlayersWithPictures().removeOne(this);
+}
+
+void PTPlayView::setPlayMini(bool mini)
+{
+    m_playMini = mini;
+    if (!mini) {
+        smallPlayersWithPictures().removeOne(this);
+        readWaitingPictures();
+    }
+}
 
 void PTPlayView::setClock(Clock clock)
 {
@@ -197,6 +217,8 @@ void PTPlayView::waitForImages()
 void PTPlayView::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
+    if (m_playMini)
+        notePainted();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_bgVisible && !m_bgImage.isNull())
@@ -215,7 +237,52 @@ void PTPlayView::requestImage(bool background, const QString& path, bool keepWhe
         m_bgPath = path;
     }
     const auto slot = background ? PlayImageLoader::Background : PlayImageLoader::Page;
+    m_asked[slot] = path;
+    if (!readsPictures()) {
+        // What is on its way for the slot was asked for before this.
+        m_loader->forget(slot);
+        m_waiting[slot] = path;
+        return;
+    }
     m_loader->request(slot, path);
+}
+
+void PTPlayView::notePainted()
+{
+    QList<PTPlayView*>& players = smallPlayersWithPictures();
+    players.removeOne(this);
+    players.prepend(this);
+    if (!m_readsPictures) {
+        m_readsPictures = true;
+        readWaitingPictures();
+    }
+    for (qsizetype i = players.size() - 1; i >= 0 && players.size() > kSmallPlayersWithPictures; --i) {
+        PTPlayView* player = players[i];
+        if (player == this || player->isPlaying())
+            continue;
+        players.removeAt(i);
+        player->releasePictures();
+    }
+}
+
+void PTPlayView::readWaitingPictures()
+{
+    for (const auto slot : {PlayImageLoader::Background, PlayImageLoader::Page}) {
+        if (std::optional<QString> path = std::exchange(m_waiting[slot], std::nullopt))
+            m_loader->request(slot, *path);
+    }
+}
+
+void PTPlayView::releasePictures()
+{
+    m_readsPictures = false;
+    for (const auto slot : {PlayImageLoader::Background, PlayImageLoader::Page}) {
+        m_loader->forget(slot);
+        m_waiting[slot] = m_asked[slot];
+    }
+    m_loader->clearCache();
+    m_bgImage = QImage();
+    m_pageImage = QImage();
 }
 
 void PTPlayView::showLoadedImage(bool background, quint64 generation, const QImage& image)
@@ -251,6 +318,8 @@ QString PTPlayView::backgroundImagePath(qint64 page) const
 
 void PTPlayView::prefetchAfter(qint64 page)
 {
+    if (!readsPictures())
+        return;
     // The next page is read while this one is shown, so that the step to it shows it at once.
     const qint64 count = m_model ? m_model->imageCount() : 0;
     qint64 next = m_isReserve ? page - 1 : page + 1;

@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PTPlayViewDelegate;
 class PlayImageLoader;
@@ -14,11 +16,17 @@ class ProjectDataModel;
 // Plays a project's pages as an animation: the background under the page image, both scaled to fill the
 // view. A 0.02 s main-thread timer moves the clock; a page lasts 2 / (animationSpeed x 25) s and a late tick
 // skips pages. Stepping, the current page and every delegate message stay on the main thread; only the image
-// files are read on one worker, and a newer request always wins over an older one still in flight.
+// files are read on a worker, and a newer request always wins over an older one still in flight.
+//
+// A small player (a project card's) reads the pictures it is asked for once it is painted: of a library of
+// thousands of cards, only those in sight read theirs. Of the small players, only the
+// kSmallPlayersWithPictures painted last keep their pictures (a playing one keeps them too); the others let
+// them go, and read them again at their next paint.
 class PTPlayView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kSmallPlayersWithPictures = 64;
     // Monotonic seconds; replaceable so tests can drive the stepping with a fake clock.
     using Clock = std::function<double()>;
 
@@ -50,7 +58,9 @@ public:
     bool isCircle() const { return m_isCircle; }
     void setIsCircle(bool circle) { m_isCircle = circle; }
     bool playMini() const { return m_playMini; }
-    void setPlayMini(bool mini) { m_playMini = mini; }
+    void setPlayMini(bool mini);
+    // Whether pictures asked for are read at once; a small player's wait for its next paint otherwise.
+    bool readsPictures() const { return !m_playMini || m_readsPictures; }
     PTPlayViewDelegate* delegate() const { return m_delegate; }
     // Not owned; the owner clears it (or destroys the player) before it goes away.
     void setDelegate(PTPlayViewDelegate* delegate) { m_delegate = delegate; }
@@ -86,6 +96,11 @@ private:
     qint64 clampedPage(qint64 page) const;
     void prefetchAfter(qint64 page);
     void endPlayback();
+    // A small player painted: it reads the pictures it was asked for, and the small player painted longest
+    // ago beyond the number that keep their pictures lets its pictures go.
+    void notePainted();
+    void readWaitingPictures();
+    void releasePictures();
 
     std::shared_ptr<ProjectDataModel> m_model;
     bool m_playMini = false;
@@ -102,4 +117,8 @@ private:
     QImage m_pageImage;
     QString m_bgPath;
     std::unique_ptr<PlayImageLoader> m_loader;
+    bool m_readsPictures = false;
+    // By slot (background, page): the picture last asked for, and the one waiting for the next paint.
+    std::array<std::optional<QString>, 2> m_asked;
+    std::array<std::optional<QString>, 2> m_waiting;
 };

@@ -1,6 +1,7 @@
 #include "media/PlayImageLoader.h"
 
 #include "model/ImageData.h"
+#include "platform/WorkerPool.h"
 
 #include <QMetaObject>
 
@@ -17,13 +18,21 @@ QImage readImage(const QString& path)
 
 // The next page and its background frame, and the two before them still in use.
 constexpr size_t kCacheSize = 4;
+// A thread left without reads this long ends; a playback, even at 1 frame a second, asks for a page sooner.
+constexpr std::chrono::seconds kIdleThread(5);
+
+WorkerPool& readers()
+{
+    static WorkerPool pool(QStringLiteral("PlayImageLoader"), PlayImageLoader::kMaxThreads, kIdleThread);
+    return pool;
+}
 
 } // namespace
 
 PlayImageLoader::PlayImageLoader(QObject* context, Delivery deliver)
     : m_context(context)
     , m_deliver(std::move(deliver))
-    , m_queue(QStringLiteral("PlayImageLoader"))
+    , m_queue(readers())
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SerialQueue.h"
+#include "platform/PooledQueue.h"
 
 #include <QImage>
 #include <QObject>
@@ -14,10 +14,11 @@
 #include <mutex>
 #include <utility>
 
-// Reads the player's images on one worker. Each slot (background, page) keeps only its newest request: a
-// request still queued when a newer one arrives is skipped, and a result that arrives after a newer request
-// is dropped by the receiver, which compares generations. Pictures read ahead (the page after the one shown)
-// are kept in a small cache and handed out at once when asked for.
+// Reads the player's images on a queue of its own, whose jobs run on the few threads every player shares: a list
+// of thousands of cards, each with its player, keeps as many threads as one card. Each slot (background, page)
+// keeps only its newest request: a request still queued when a newer one arrives is skipped, and a result that
+// arrives after a newer request is dropped by the receiver, which compares generations. Pictures read ahead
+// (the page after the one shown) are kept in a small cache and handed out at once when asked for.
 class PlayImageLoader {
 public:
     enum Slot { Background = 0, Page = 1 };
@@ -25,8 +26,11 @@ public:
     // missing or unreadable file).
     using Delivery = std::function<void(Slot, quint64, const QImage&)>;
 
+    // The most threads the players' reads ever take, however many players there are.
+    static constexpr int kMaxThreads = 2;
+
     PlayImageLoader(QObject* context, Delivery deliver);
-    // Skips the reads still queued, then waits for the one under way.
+    // Drops the reads still queued, then waits for the one under way.
     ~PlayImageLoader();
     PlayImageLoader(const PlayImageLoader&) = delete;
     PlayImageLoader& operator=(const PlayImageLoader&) = delete;
@@ -34,6 +38,8 @@ public:
     // Asks for a picture from the context's thread and answers the request's generation. A picture read
     // ahead, and an empty path (a null image), are delivered before this returns; others are queued.
     quint64 request(Slot slot, const QString& path);
+    // Drops the slot's request still queued or under way: its picture, when read, is not delivered.
+    void forget(Slot slot) { ++m_latest[slot]; }
     // Reads a picture into the cache unless it is there already.
     void prefetch(const QString& path);
     // Forgets the pictures read ahead (their files may have been rewritten since).
@@ -54,5 +60,5 @@ private:
     mutable std::mutex m_cacheMutex;
     std::atomic<quint64> m_epoch{0};
     std::deque<std::pair<QString, QImage>> m_cache;
-    SerialQueue m_queue;
+    PooledQueue m_queue;
 };

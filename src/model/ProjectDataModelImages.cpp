@@ -17,12 +17,41 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPainter>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 namespace {
+
+// The plain background picture of a colour, encoded once a run for the last few colours: every read of a
+// project names its colour again, and the encoder's set-up costs as much for these 2 x 2 pixels as for a page
+// (at a start with 2,000 projects of the same colour it took most of the time before the window showed).
+QByteArray colorPictureData(const QColor& color)
+{
+    static QMutex mutex;
+    static std::deque<std::pair<QRgba64, QByteArray>> encoded;
+    constexpr size_t kColorsKept = 8;
+    const QRgba64 key = color.rgba64();
+    {
+        const QMutexLocker lock(&mutex);
+        for (const auto& [known, data] : encoded) {
+            if (known == key)
+                return data;
+        }
+    }
+    const QByteArray data = ImageData::dataOfPNGFile(MyTools::createImageWithColor(color));
+    if (data.isEmpty())
+        return data;
+    const QMutexLocker lock(&mutex);
+    encoded.emplace_front(key, data);
+    if (encoded.size() > kColorsKept)
+        encoded.pop_back();
+    return data;
+}
 
 // An empty `data` is a picture that could not be encoded: nothing is written then.
 bool writeFileAtomically(const QString& path, const QByteArray& data)
@@ -98,7 +127,7 @@ bool ProjectDataModel::writeBackgroundColorFileLocked()
     // Each read of the project names its colour again; a file that already shows it is left as it is, since
     // the write waits for the disk while the project opens.
     const QString path = backgroundFullPath();
-    const QByteArray data = ImageData::dataOfPNGFile(MyTools::createImageWithColor(*m_plist.curBackgroundColor));
+    const QByteArray data = colorPictureData(*m_plist.curBackgroundColor);
     return (!data.isEmpty() && AtomicFile::holds(path, data)) || writeFileAtomically(path, data);
 }
 

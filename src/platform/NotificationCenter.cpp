@@ -1,6 +1,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QThread>
 
@@ -25,6 +26,9 @@ struct NotificationCenter::State {
     QMutex mutex;
     quint64 nextId = 1;
     std::vector<Observer> observers;
+    // The ids of `observers`: a post checks each handler it calls, and a library of thousands of cards has
+    // thousands of observers of one name.
+    QSet<quint64> registered;
     QHash<QObject*, QMetaObject::Connection> lifetimes;
     // Posted while nobody observed them, waiting for their first observer.
     std::vector<Notification> kept;
@@ -50,14 +54,17 @@ struct NotificationCenter::State {
     bool isRegistered(quint64 id)
     {
         const QMutexLocker lock(&mutex);
-        return std::any_of(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; });
+        return registered.contains(id);
     }
 
     // Caller holds the mutex. Forgets the context's destroyed-connection once it has no observers left.
     void removeWhere(QObject* context, const QString& name)
     {
         std::erase_if(observers, [&](const Observer& o) {
-            return o.context == context && (name.isEmpty() || o.name == name);
+            const bool removed = o.context == context && (name.isEmpty() || o.name == name);
+            if (removed)
+                registered.remove(o.id);
+            return removed;
         });
         const bool stillObserving = std::any_of(observers.begin(), observers.end(),
                                                 [context](const Observer& o) { return o.context == context; });
@@ -92,6 +99,7 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
         id = m_state->nextId++;
         const Observer added{id, name, context, sender, shared};
         m_state->observers.push_back(added);
+        m_state->registered.insert(id);
         // Notices that waited for an observer reach this one: on its thread now, in the order posted, or
         // queued to its context's thread.
         std::erase_if(m_state->kept, [&](const Notification& notification) {

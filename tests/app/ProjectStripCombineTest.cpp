@@ -27,7 +27,7 @@ protected:
         const QList<QWidget*> items = coverFlow()->visibleItemViews();
         EXPECT_EQ(items.size(), coverFlow()->numberOfItems()) << "every card on screen";
         for (QWidget* item : items) {
-            const auto* card = qobject_cast<PTProjectView*>(item);
+            auto* card = qobject_cast<PTProjectView*>(item);
             if (!card || !card->model())
                 continue;
             EXPECT_EQ(card->chosenMark()->isVisibleTo(card), card->selected());

@@ -183,7 +183,7 @@ TEST_F(PTFileManagerViewControllerTest, CountsFollowUndoAndRedoOfPageChanges)
     editor->buttonPressed(o.frameNewBtn);
     editor->buttonPressed(o.frameNewBtn);
     editor->deleteCurPaper();
-    const PTProjectView* card = controller->projectArray()[1];
+    PTProjectView* card = controller->projectArray()[1];
     EXPECT_EQ(card->framesCountTF()->text(), QStringLiteral("2 Frames"));
     struct Step {
         ImageButton* button;
@@ -216,6 +216,8 @@ TEST_F(PTFileManagerViewControllerTest, ABackgroundDrawnForTheProjectShowsOnItsC
     ASSERT_FALSE(model().editBackground());
     for (PTProjectView* card : {controller->projectArray()[1], carouselCard(1)}) {
         ASSERT_NE(card, nullptr);
+        // A card's player reads its pictures once it is painted.
+        card->grab();
         card->playView()->waitForImages();
         const QImage shown = card->playView()->shownBackgroundImage();
         ASSERT_FALSE(shown.isNull());
@@ -376,7 +378,9 @@ TEST_F(PTFileManagerViewControllerTest, OnlyAnEditOfPageOneRedrawsTheEditedProje
     ASSERT_NE(runProject, nullptr);
     paintFirstIcon(*runProject, Qt::red);
     controller->reloadData();
+    // What a card shows once painted.
     const auto shownColour = [](PTProjectView* card) {
+        card->grab();
         card->playView()->waitForImages();
         QCoreApplication::processEvents();
         return card->playView()->shownPageImage().pixelColor(1, 1);

@@ -271,17 +271,55 @@ TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
     EXPECT_FALSE(large->delBtn()->isEnabled());
 }
 
-TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThread)
+TEST_F(PTProjectViewTest, PlayerLoadsThePageOneIconOffTheMainThreadOncePainted)
 {
     const auto runProject = project(1);
     ASSERT_NE(runProject, nullptr);
     paintFirstIcon(*runProject, Qt::red);
     const std::unique_ptr<PTProjectView> view = card(1);
-    // Nothing is read while the card is made; the picture arrives through the event loop.
+    // Nothing is read while the card is made, nor before it is painted; the picture arrives through the event
+    // loop.
+    view->playView()->waitForImages();
+    EXPECT_TRUE(view->playView()->shownPageImage().isNull());
+    view->grab();
     EXPECT_TRUE(view->playView()->shownPageImage().isNull());
     view->playView()->waitForImages();
     ASSERT_TRUE(waitUntil([&] { return !view->playView()->shownPageImage().isNull(); }));
     EXPECT_EQ(view->playView()->shownPageImage().pixelColor(1, 1), QColor(Qt::red));
+}
+
+// Of a library of thousands, the cards out of sight never get their parts: a card keeps what it is given and
+// shows it once its parts are made.
+TEST_F(PTProjectViewTest, PartsAreMadeWhenNeededAndShowWhatTheCardWasGivenBefore)
+{
+    const std::unique_ptr<PTProjectView> view = card(1);
+    view->setOpened(true);
+    view->setSelected(true);
+    view->setModel(project(2));
+    NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+    EXPECT_FALSE(view->partsLoaded());
+    EXPECT_FALSE(view->isPlaying());
+
+    view->loadParts();
+    ASSERT_TRUE(view->partsLoaded());
+    EXPECT_EQ(view->projectNameField()->text(), QStringLiteral("Jump"));
+    EXPECT_EQ(view->playView()->dataModel(), project(2));
+    EXPECT_TRUE(visibleTo(view->delBtn()));
+    EXPECT_TRUE(visibleTo(view->chosenMark()));
+    EXPECT_TRUE(visibleTo(view->playView()));
+
+    // It looks as a card opened and chosen once it had its parts. A part asked for is made with the others.
+    const std::unique_ptr<PTProjectView> other = card(2);
+    EXPECT_TRUE(visibleTo(other->projectNameField()));
+    EXPECT_TRUE(other->partsLoaded());
+    other->setOpened(true);
+    other->setSelected(true);
+    for (const auto& [made, before] : {std::pair<QWidget*, QWidget*>{other->projectNameField(), view->projectNameField()},
+                                       {other->playView(), view->playView()},
+                                       {other->chosenMark(), view->chosenMark()},
+                                       {other->scrollView(), view->scrollView()}})
+        EXPECT_EQ(made->geometry(), before->geometry());
+    EXPECT_EQ(other->grab().toImage(), view->grab().toImage());
 }
 
 TEST_F(PTProjectViewTest, ClickOpensTheProjectAndAnnouncesIt)

@@ -91,3 +91,29 @@ TEST(ProjectListLayoutTest, FreeRowAndDropRow)
         EXPECT_EQ(ProjectListLayout::rowAt(c.y, 300, 4), c.row) << "y " << c.y;
     EXPECT_EQ(ProjectListLayout::rowAt(10, 300, 0), 0);
 }
+
+TEST(ProjectListLayoutTest, RowsInSightWithARowMoreOnEachSide)
+{
+    struct Case {
+        double top;
+        double height;
+        qsizetype rows;
+        qsizetype first;
+        qsizetype last;
+    };
+    const Case cases[] = {
+        {0, 339, 2000, 0, 7},            // the top: rows 0..5 show, row 6 comes next
+        {0, 339, 3, 0, 3},               // fewer rows than the area holds
+        {60, 120, 2000, 0, 4},           // exactly rows 1 and 2
+        {90, 120, 2000, 0, 5},           // rows 1 to 3, the first and last in part
+        {119661, 339, 2000, 1993, 2000}, // scrolled to the end
+        {0, 0, 2000, 0, 0},              // nothing visible
+        {0, 339, 0, 0, 0},               // no rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.top << " height " << c.height << " rows " << c.rows);
+        const auto [first, last] = ProjectListLayout::rowsInSight(c.top, c.height, c.rows);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+}

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -274,9 +276,10 @@ TEST_F(PTPlayViewTest, ShowsTheNewestPageImageAndFollowsTheBackgroundSwitch)
     view.waitForImages();
     EXPECT_EQ(colourOf(view.shownPageImage()), QColor(1, 2, 3));
 
-    // Mini mode (project cards) shows the page icons; page 0 shows no page.
+    // Mini mode (project cards) shows the page icons, once painted; page 0 shows no page.
     view.setPlayMini(true);
     view.gotoPage(3);
+    view.grab();
     view.waitForImages();
     EXPECT_EQ(colourOf(view.shownPageImage()), MediaTestProject::iconColor(pageColor(3, 6)));
     view.gotoPage(0);
@@ -301,3 +304,46 @@ TEST_F(PTPlayViewTest, PlaysOnTheRealClockAndRestsOnPageOne)
 }
 
 } // namespace
+
+// A project card's player reads nothing before it is painted, and of many painted, only the last painted keep
+// their pictures: a library of thousands of cards holds the pictures of those in sight.
+TEST_F(PTPlayViewTest, SmallPlayersReadWhenPaintedAndOnlyTheLastPaintedKeepTheirPictures)
+{
+    pages(2);
+    constexpr int kKept = PTPlayView::kSmallPlayersWithPictures;
+    std::vector<std::unique_ptr<PTPlayView>> players;
+    for (int i = 0; i < kKept + 2; ++i) {
+        players.push_back(std::make_unique<PTPlayView>());
+        players.back()->setPlayMini(true);
+        players.back()->resize(53, 38);
+        players.back()->setDataModel(fixture.shared());
+        players.back()->ansyLoadDefaultPage();
+    }
+    const auto shows = [](PTPlayView& player) {
+        player.waitForImages();
+        return !player.shownPageImage().isNull();
+    };
+    EXPECT_FALSE(shows(*players[0]));
+    for (const auto& player : players)
+        player->grab();
+    for (size_t i = 0; i < players.size(); ++i)
+        EXPECT_EQ(shows(*players[i]), i >= 2) << "player " << i;
+    EXPECT_EQ(players.back()->shownPageImage().pixelColor(0, 0), MediaTestProject::iconColor(pageColor(1, 2)));
+
+    // Painted again, a player reads its pictures again, and the one painted longest ago lets its go.
+    players[0]->grab();
+    EXPECT_TRUE(shows(*players[0]));
+    EXPECT_FALSE(shows(*players[2]));
+
+    // A playing player keeps its pictures however many are painted after it.
+    players[3]->praperToPlay(1, false);
+    players[3]->play(false);
+    for (size_t i = 4; i < players.size(); ++i)
+        players[i]->grab();
+    for (size_t i = 0; i < 3; ++i)
+        players[i]->grab();
+    EXPECT_TRUE(players[3]->isPlaying());
+    EXPECT_TRUE(shows(*players[3]));
+    EXPECT_FALSE(shows(*players[4]));
+    players[3]->stop();
+}
