@@ -7,6 +7,7 @@
 #include "managers/PTProjectView.h"
 #include "managers/ProjectSaver.h"
 #include "model/ImageData.h"
+#include "model/ProjectPlistBounds.h"
 #include "model/StoreQueue.h"
 #include "panels/ActivityView.h"
 #include "panels/AlertQueue.h"
@@ -411,7 +412,7 @@ TEST_F(ProjectSaveTest, SaveAsOnAFullDiskSpeaksOfALeftOutChangeOnlyWhenOneWas)
     launch();
     const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
     ASSERT_NE(project, nullptr);
-    project->setDescription(QString(300 * 1024, QLatin1Char('a')));
+    project->setDescription(QString(ProjectPlistBounds::kLongestDescription, QLatin1Char('a')));
     ASSERT_TRUE(project->saveData());
     const QString leftOut = LocalizedString(QStringLiteral("ProjectPlistNotWritten"));
     const struct {
@@ -427,7 +428,7 @@ TEST_F(ProjectSaveTest, SaveAsOnAFullDiskSpeaksOfALeftOutChangeOnlyWhenOneWas)
         SCOPED_TRACE(c.label);
         const QString file = root.filePath(uniqueName(QStringLiteral("Full")) + QStringLiteral(".pt"));
         {
-            const FileSizeLimit full(64 * 1024);
+            const FileSizeLimit full(8 * 1024);
             c.change();
             answerNextFileDialog(file);
             PTMenuUpdate::projectMenuItemWithTag(4)->trigger();
