@@ -76,6 +76,8 @@ void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result
     postFileManagerNeedUpdataNotificaton();
     if (result.outcome == ProjectFileOpener::Outcome::OpenedRenamed)
         alert(result.message, QStringLiteral("ProjectOpenedAsTitle"));
+    if (!result.told.isEmpty())
+        alert(result.told, QStringLiteral("OpenedDamagedTitle"));
     // The files refused before this one are told once the last file on its way is handled.
     m_refusals.tellWhenQuiet();
 }

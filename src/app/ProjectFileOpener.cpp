@@ -1,7 +1,9 @@
 #include "app/ProjectFileOpener.h"
 
+#include "app/OpenedProjectReport.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/UnreadablePictures.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/SafePath.h"
@@ -131,15 +133,18 @@ void ProjectFileOpener::next()
                         progress = ActivityView::progressReporter(title)] {
             QString error;
             const std::shared_ptr<ProjectDataModel> project = reader(job.path, name, &error, progress, openingPage);
+            const QString told = project ? OpenedProjectReport::message(name, project->recovery(),
+                                                                        UnreadablePictures::of(*project))
+                                         : QString();
             QMetaObject::invokeMethod(
-                this, [this, job, project, name, error] { finish(job, project, name, error); },
+                this, [this, job, project, name, error, told] { finish(job, project, name, error, told); },
                 Qt::QueuedConnection);
         });
     }
 }
 
 void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
-                               const QString& error)
+                               const QString& error, const QString& told)
 {
     m_busy = false;
     const QString file = QFileInfo(job.path).fileName();
@@ -155,6 +160,7 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
             result = {Outcome::OpenedRenamed, LocalizedString(QStringLiteral("ProjectOpenedAsFormat"))
                                                   .arg(file, name, nameOfFile(job.path)), {}};
         }
+        result.told = told;
         // Everything is written again as after any change of the list, on the worker: that is a property
         // list per listed project, each waiting for the disk (and for a project file being saved from its
         // project), which the window must not wait for. A file asked for next is read after it.

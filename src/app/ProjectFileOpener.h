@@ -29,7 +29,8 @@ class ProjectDataModel;
 // live and the busy indicator tells how far the reading got; each is listed on the main thread in one
 // step, with its file; a file opened from outside shows the page the editor opens it at as soon as that
 // page is unpacked. A name that cannot be a folder name, or a file that does not open, changes nothing
-// and is never listed, so a later Save cannot write to it.
+// and is never listed, so a later Save cannot write to it. Before a file is listed, every picture its pages
+// draw is tried (UnreadablePictures), so that the result can say which pages show blank.
 // Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {
     Q_OBJECT
@@ -47,6 +48,10 @@ public:
         Outcome outcome = Outcome::Failed;
         QString message;  // why, for the refusals; the name taken, for a file opened under a name of its own
         QString file;     // the path asked for (empty for a new empty project)
+        // For a file that opened: what it held that could not be used as it was (a list repaired, pages that
+        // show blank), for the person at the desk (OpenedProjectReport); empty when it read whole. (Its
+        // initializer lets a result be written with the first three alone.)
+        QString told{};
     };
 
     // What unpacks and reads a file on the worker: ProjectDataModel::initWithPTFilePath unless a test
@@ -93,7 +98,7 @@ private:
     // The list's entry for the same file, or else for the same name when `byName`; -1 when none.
     qint64 listedIndex(const QString& path, const QString& name, bool byName = true) const;
     void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
-                const QString& error);
+                const QString& error, const QString& told);
     void report(const Job& job, Result result);
 
     PTDataModel& m_model;

@@ -4,6 +4,7 @@
 #include "model/LayRecovery.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectRecoveryText.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
@@ -62,32 +63,10 @@ void PTDataModel::reportProjectRecovery(const QString& name, const ProjectDataMo
     const std::optional<ProjectDataModel::Recovery> recovery = project.recovery();
     if (!recovery)
         return;
-    const QString quoted = QStringLiteral("\u201c%1\u201d").arg(name);
-    const QString rebuilt = recovery->pagesRebuilt == 1
-                                ? QStringLiteral("1 page was rebuilt")
-                                : QStringLiteral("%1 pages were rebuilt").arg(recovery->pagesRebuilt);
-    QString what;
-    if (recovery->listLost) {
-        what = recovery->pagesRebuilt > 0
-                   ? QStringLiteral("%1: its list of pages could not be read; %2 from its pictures.").arg(quoted, rebuilt)
-                   : QStringLiteral("%1: its list of pages could not be read, and no pictures were found to rebuild it "
-                                    "from; it starts again with one empty page.")
-                         .arg(quoted);
-    } else {
-        what = QStringLiteral("%1: its list of pages held values of the wrong kind (%2), which were repaired.")
-                   .arg(quoted, recovery->damagedKeys.join(QStringLiteral(", ")));
-        if (recovery->pagesRebuilt > 0)
-            what += QStringLiteral(" %1 from pictures no page named.").arg(rebuilt);
-    }
-    noteRecovered(what);
-    // A list missing altogether left nothing to keep.
-    if (!recovery->keptCopy.isEmpty()) {
-        noteSetAside(QStringLiteral("%1: the damaged list of pages is kept as \u201c%2\u201d in its folder.")
-                         .arg(quoted, QFileInfo(recovery->keptCopy).fileName()));
-    } else if (recovery->copyFailed) {
-        noteSetAside(QStringLiteral("%1: no copy of its damaged list of pages could be kept, so the project is not "
-                                    "saved over it.").arg(quoted));
-    }
+    const ProjectRecoveryText::Sentences told = ProjectRecoveryText::of(name, *recovery);
+    noteRecovered(told.recovered);
+    if (!told.setAside.isEmpty())
+        noteSetAside(told.setAside);
 }
 
 qint64 PTDataModel::versionOfLibrary()
