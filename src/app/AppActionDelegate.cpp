@@ -1,6 +1,5 @@
 #include "app/AppActionDelegate.h"
 
-#include "app/OpenedProjectReport.h"
 #include "app/PTMainWindow.h"
 #include "app/WriteFailureReporter.h"
 #include "app/ZoomMenuItems.h"
@@ -51,13 +50,6 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
         refusals().add(results);
         postFileManagerNeedUpdataNotificaton();
-        QStringList told;
-        for (const ProjectFileOpener::Result& result : results) {
-            if (!result.told.isEmpty())
-                told.append(result.told);
-        }
-        if (!told.isEmpty())
-            alert(OpenedProjectReport::combined(told), QStringLiteral("OpenedDamagedTitle"));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppNotificationDelegate.h"
 
 #include "app/DocumentOpenRouter.h"
+#include "app/OpenedProjectReport.h"
 #include "app/PTMainWindow.h"
 #include "editor/DesktopViewController.h"
 #include "model/PTDataModel.h"
@@ -18,6 +19,11 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     , m_refusals(mainWindow(), [this] { return !m_opener.isIdle() || (m_router && !m_router->pendingPaths().isEmpty()); })
 {
     connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
+    // What files that opened held that could not be used as it was; those added together in one alert.
+    connect(&m_opener, &ProjectFileOpener::looked, this, [this](const QStringList& told) {
+        if (!told.isEmpty())
+            alert(OpenedProjectReport::combined(told), QStringLiteral("OpenedDamagedTitle"));
+    });
     connect(&m_opener, &ProjectFileOpener::openingPageRead, this, [this](const QImage& page, const QString& name) {
         if (DesktopViewController* desk = deskViewController())
             desk->showOpeningPage(page, name);
@@ -76,8 +82,6 @@ void AppNotificationDelegate::fileOpened(const ProjectFileOpener::Result& result
     postFileManagerNeedUpdataNotificaton();
     if (result.outcome == ProjectFileOpener::Outcome::OpenedRenamed)
         alert(result.message, QStringLiteral("ProjectOpenedAsTitle"));
-    if (!result.told.isEmpty())
-        alert(result.told, QStringLiteral("OpenedDamagedTitle"));
     // The files refused before this one are told once the last file on its way is handled.
     m_refusals.tellWhenQuiet();
 }

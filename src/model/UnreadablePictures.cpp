@@ -17,15 +17,27 @@ constexpr int kCheckThreads = 4;
 
 }  // namespace
 
-UnreadablePictures UnreadablePictures::of(const ProjectDataModel& project)
+UnreadablePictures::Drawn UnreadablePictures::drawnBy(const ProjectDataModel& project)
 {
-    // Each page's files, and each file once, in the order first met.
-    struct PageFiles {
-        bool mark = false;
-        qint64 page = 0;
-        QStringList files;
-    };
-    QList<PageFiles> pages;
+    Drawn drawn;
+    for (const bool mark : {false, true}) {
+        const qint64 count = mark ? project.temporaryCount() : project.imageCount();
+        for (qint64 page = 1; page <= count; ++page) {
+            Drawn::Page each{mark, page, {}};
+            for (qint64 position = 1; position <= project.frameLayCount(); ++position) {
+                if (const QString path = project.layFullPathAtPage(page, mark, position); !path.isEmpty())
+                    each.files.append(path);
+            }
+            drawn.pages.append(each);
+        }
+    }
+    drawn.background = project.backgroundFullPath();
+    return drawn;
+}
+
+UnreadablePictures UnreadablePictures::of(const Drawn& drawn)
+{
+    // Each file once, in the order first met.
     QStringList files;
     QSet<QString> seen;
     const auto note = [&seen, &files](const QString& path) {
@@ -35,25 +47,17 @@ UnreadablePictures UnreadablePictures::of(const ProjectDataModel& project)
         if (QFileInfo(path).isFile())
             files.append(path);
     };
-    for (const bool mark : {false, true}) {
-        const qint64 count = mark ? project.temporaryCount() : project.imageCount();
-        for (qint64 page = 1; page <= count; ++page) {
-            PageFiles each{mark, page, {}};
-            for (qint64 position = 1; position <= project.frameLayCount(); ++position) {
-                const QString path = project.layFullPathAtPage(page, mark, position);
-                note(path);
-                each.files.append(path);
-            }
-            pages.append(each);
-        }
+    for (const Drawn::Page& page : drawn.pages) {
+        for (const QString& path : page.files)
+            note(path);
     }
-    const QString background = project.backgroundFullPath();
-    note(background);
+    note(drawn.background);
 
     QThreadPool pool;
     pool.setMaxThreadCount(std::min(kCheckThreads, std::max(1, QThread::idealThreadCount())));
-    const QList<bool> readable =
-        QtConcurrent::blockingMapped(&pool, files, [](const QString& path) { return ImageData::isReadableFile(path); });
+    const QList<bool> readable = QtConcurrent::blockingMapped(&pool, files, [](const QString& path) {
+        return ImageData::isReadableFile(path) || !QFileInfo(path).isFile();
+    });
     QSet<QString> unreadable;
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!readable.at(i))
@@ -63,12 +67,12 @@ UnreadablePictures UnreadablePictures::of(const ProjectDataModel& project)
     UnreadablePictures found;
     if (unreadable.isEmpty())
         return found;
-    for (const PageFiles& page : std::as_const(pages)) {
+    for (const Drawn::Page& page : drawn.pages) {
         const bool blank = std::any_of(page.files.cbegin(), page.files.cend(),
                                        [&unreadable](const QString& path) { return unreadable.contains(path); });
         if (blank)
             (page.mark ? found.marks : found.pages).append(page.page);
     }
-    found.background = unreadable.contains(background);
+    found.background = unreadable.contains(drawn.background);
     return found;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class ProjectDataModel;
@@ -15,8 +17,22 @@ struct UnreadablePictures {
 
     bool isEmpty() const { return pages.isEmpty() && marks.isEmpty() && !background; }
 
-    // Tries every picture the project's pages draw (PageLays) and its background, each file once however many
-    // pages share it, decoded as the editor decodes it but on a few threads at most, each holding one picture
-    // at a time. For a project just opened, on a worker.
-    static UnreadablePictures of(const ProjectDataModel& project);
+    // The files a project's pages draw (PageLays) and its background, as they stand when it is read: what the
+    // pages found are numbered by, however the project is edited while they are tried.
+    struct Drawn {
+        struct Page {
+            bool mark = false;
+            qint64 page = 0;
+            QStringList files;
+        };
+        QList<Page> pages;
+        QString background;
+    };
+    static Drawn drawnBy(const ProjectDataModel& project);
+
+    // Tries every picture drawn, each file once however many pages share it, decoded as the editor decodes it
+    // but on a few threads at most, each holding one picture at a time. A file gone by then (a lay replaced
+    // since) is not counted. On a worker.
+    static UnreadablePictures of(const Drawn& drawn);
+    static UnreadablePictures of(const ProjectDataModel& project) { return of(drawnBy(project)); }
 };

@@ -83,6 +83,32 @@ public:
         return answer.value_or(ProjectFileOpener::Result{});
     }
 
+    // Opened, then looked at: the result and what the look found to tell.
+    std::pair<ProjectFileOpener::Result, QString> openAndLook(const QUrl& url)
+    {
+        std::optional<QStringList> told;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::looked, [&told](const QStringList& t) { told = t; });
+        const ProjectFileOpener::Result result = open(url);
+        if (result.outcome == Outcome::Opened || result.outcome == Outcome::OpenedRenamed) {
+            EXPECT_TRUE(waitUntil([&] { return told.has_value(); }));
+        }
+        QObject::disconnect(connection);
+        return {result, told.value_or(QStringList()).join(QStringLiteral("\n\n"))};
+    }
+
+    // Appended, then looked at: what the look of the files together found to tell.
+    QStringList appendAndLook(const QStringList& paths)
+    {
+        std::optional<QStringList> told;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::looked, [&told](const QStringList& t) { told = t; });
+        append(paths);
+        EXPECT_TRUE(waitUntil([&] { return told.has_value(); }));
+        QObject::disconnect(connection);
+        return told.value_or(QStringList());
+    }
+
     QList<ProjectFileOpener::Result> append(const QStringList& paths)
     {
         std::optional<QList<ProjectFileOpener::Result>> answer;
@@ -315,7 +341,7 @@ TEST_F(DocumentRoadTest, APageNamingThousandsOfLaysOpensAtTheCostOfTwo)
         ASSERT_LT(QFileInfo(file).size(), 64 * 1024 + c.pictures * picture.size());
 
         const quint64 decodedBefore = ImageData::decodedCount();
-        const ProjectFileOpener::Result result = opener.open(QUrl::fromLocalFile(file));
+        const auto [result, told] = opener.openAndLook(QUrl::fromLocalFile(file));
         const quint64 decoded = ImageData::decodedCount() - decodedBefore;
         ASSERT_EQ(result.outcome, Outcome::Opened) << result.message.toStdString();
         // The opening page decodes its two lays (one, when both are one picture), and so does the look for
@@ -325,9 +351,8 @@ TEST_F(DocumentRoadTest, APageNamingThousandsOfLaysOpensAtTheCostOfTwo)
         ASSERT_NE(project, nullptr);
         ASSERT_EQ(project->imageCount(), 2);
         EXPECT_EQ(project->pageInfoWithPage(2)->laysArray, lays.mid(0, 2));
-        EXPECT_TRUE(result.told.contains(QStringLiteral("1 page named more lays than the 2 a page has")))
-            << result.told.toStdString();
-        EXPECT_TRUE(result.told.contains(QStringLiteral("Project.plist.damaged"))) << "the list as it was is kept";
+        EXPECT_TRUE(told.contains(QStringLiteral("1 page named more lays than the 2 a page has"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Project.plist.damaged"))) << "the list as it was is kept";
     }
 }
 
@@ -369,18 +394,37 @@ TEST_F(DocumentRoadTest, PagesWhosePicturesDoNotReadAreNamedWhenTheFileOpens)
         ASSERT_TRUE(writeProjectFile(file, plist, files));
 
         const quint64 decodedBefore = ImageData::decodedCount();
-        const ProjectFileOpener::Result result = opener.open(QUrl::fromLocalFile(file));
+        const auto [result, told] = opener.openAndLook(QUrl::fromLocalFile(file));
         ASSERT_EQ(result.outcome, Outcome::Opened) << result.message.toStdString();
         // Three pictures of lays and the background at most, each once for the look and once for the opening page.
         EXPECT_LE(ImageData::decodedCount() - decodedBefore, quint64(2 * 4));
         if (!c.told) {
-            EXPECT_TRUE(result.told.isEmpty()) << result.told.toStdString();
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
             continue;
         }
-        EXPECT_TRUE(result.told.contains(QStringLiteral("on pages 2\u20133 and set-aside page 1, a picture could not be read")))
-            << result.told.toStdString();
-        EXPECT_TRUE(result.told.contains(QStringLiteral("shows no background"))) << result.told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("on pages 2\u20133 and set-aside page 1, a picture could not be read")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("shows no background"))) << told.toStdString();
     }
+}
+
+// Files added together from the menu are looked at together: one word for all those that need one.
+TEST_F(DocumentRoadTest, FilesAddedTogetherAreLookedAtTogether)
+{
+    WaitingOpener opener(model);
+    QStringList files;
+    for (const bool whole : {false, true, false}) {
+        const QString picture = layName(1);
+        files.append(root.filePath(uniqueName(QStringLiteral("Added")) + QStringLiteral(".pt")));
+        ASSERT_TRUE(writeProjectFile(files.last(), {{QStringLiteral("ImagesArray"), QVariantList{pageNaming({picture})}}},
+                                     {{picture + QStringLiteral(".png"),
+                                       whole ? ImageData::dataOfPNGFile(TestPictures::drawnLayer(QSize(64, 48)))
+                                             : QByteArray()}}));
+    }
+    const QStringList told = opener.appendAndLook(files);
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("\u201c%1\u201d: on page 1").arg(QFileInfo(files.first()).completeBaseName())));
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral("\u201c%1\u201d: on page 1").arg(QFileInfo(files.last()).completeBaseName())));
 }
 
 // Handed over to the running window by a second start: the project opens in the editor, and one alert says
