@@ -1,8 +1,9 @@
 // Saving and opening a project file next to Info-ZIP doing the same on the same folder: a 200-page project
 // of one drawn layer, an icon and a snapshot per page. The goal is to save and open at least twice as fast
 // as `zip -P` and `unzip -P`. The archive classes are timed alone, and a real project is timed through
-// ProjectDataModel (opening then also reads and checks its "Project.plist"), then through the Project
-// menu's save and the desktop's open as the window runs them, with the main thread's longest step (the
+// ProjectDataModel (opening then also reads and checks its "Project.plist"), the look for pictures that do
+// not read alone, then through the Project menu's save and the desktop's open as the window runs them (the
+// look included), with the main thread's longest step (the
 // window must answer within a frame throughout). Run from `make bench`; the Info-ZIP cases are skipped when
 // the tools are missing.
 
@@ -13,6 +14,7 @@
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
+#include "model/UnreadablePictures.h"
 #include "model/ZipArchiveWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -275,6 +277,25 @@ void openProject(benchmark::State& state)
     }
 }
 
+// The look for pages whose pictures do not read, which the window's open runs once the file is read: every
+// picture the pages draw, decoded once. Beside openProject, it is what the look adds to an open.
+void lookForUnreadablePictures(benchmark::State& state)
+{
+    ModelProject& p = modelProject();
+    p.model->saveToFile(p.archive());
+    const std::shared_ptr<ProjectDataModel> opened = ProjectDataModel::initWithPTFilePath(p.archive());
+    if (!opened) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!UnreadablePictures::of(*opened).isEmpty()) {
+            state.SkipWithError("a picture did not read");
+            break;
+        }
+    }
+}
+
 void openProjectInfoZip(benchmark::State& state)
 {
     ModelProject& p = modelProject();
@@ -382,6 +403,7 @@ BENCHMARK(openInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(lookForUnreadablePictures)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(openProjectInfoZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveFromMenu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(openFromDesktop)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

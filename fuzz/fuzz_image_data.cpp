@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of pictures that arrive in project files and packs (Qt's readers and
 // our check that a JPEG reaches its end). Besides crashes and sanitizer reports it looks for an answer that
 // is not what the reader promises: a picture in the layer format with premultiplied pixels (no channel above
-// its alpha), or a null picture with a reason, never both and never neither.
+// its alpha), or a null picture with a reason, never both and never neither; and a look that finds whether a
+// picture reads (the one an opened project's pages get) that says otherwise than the reader.
 //
 // Nearly every change the fuzzer makes inside a PNG chunk breaks its CRC, and the reader stops there. So a
 // PNG input of even length gets the CRC of every whole chunk put right first and reaches the chunks'
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fixChunkChecksums(bytes);
     QString reason;
     const QImage image = ImageData::imageWithData(bytes, &reason);
+    if (ImageData::isReadable(bytes) == image.isNull())
+        fault("the look for pictures that do not read disagrees with the reader");
     if (image.isNull()) {
         if (reason.isEmpty())
             fault("a refusal without a reason");

@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the opening of a project file: the safe extraction, the check of its
-// "Project.plist", the model reading and repairing that property list, and every picture its pages and
-// background name, decoded as the editor decodes them. Besides crashes and sanitizer reports it looks
-// for two faults: a file or link made outside the project's folder, and a project that opens but cannot
-// be saved and opened again.
+// Feeds arbitrary bytes to the opening of a project file as the window opens one: the safe extraction, the
+// page shown while the rest is unpacked, the check of its "Project.plist", the model reading and repairing that
+// property list, the look for pages whose pictures do not read, and every picture its pages and background
+// name, decoded as the editor decodes them. Besides crashes and sanitizer reports it looks for these faults: a
+// file or link made outside the project's folder; a project that opens but cannot be saved and opened again;
+// a page left with more lays than a page has, or a page shown while opening that decodes more pictures than
+// the lays a page has and its background; and pages named as not read that read, or the reverse.
 //
 // Inputs come in two kinds, told apart by the first byte. With an even one the rest is the project file
 // itself, which mostly tries the archive layer: encryption and CRCs turn nearly every change inside an
@@ -11,8 +13,10 @@
 // (1 byte), the entry name, a data length (2 bytes, little endian) and the data.
 
 #include "model/ImageData.h"
+#include "model/PageLays.h"
 #include "model/ProjectDataModel.h"
 #include "model/SafeZipExtractor.h"
+#include "model/UnreadablePictures.h"
 #include "model/ZipArchiveWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -21,11 +25,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -53,15 +59,27 @@ void decode(const QString& path)
         ImageData::imageWithContentsOfFile(path);
 }
 
-void decodePagePictures(const ProjectDataModel& model, bool mark)
+// Decodes every picture of the list's pages; answers the pages with a picture there that does not read.
+QList<qint64> decodePagePictures(const ProjectDataModel& model, bool mark)
 {
+    QList<qint64> unreadable;
     const qint64 count = mark ? model.temporaryCount() : model.imageCount();
     for (qint64 page = 1; page <= count; ++page) {
-        for (qint64 position = 1; position <= model.frameLayCount(); ++position)
-            decode(model.layFullPathAtPage(page, mark, position));
+        const std::optional<PageInfo> info = model.pageInfoWithPage(page, mark);
+        if (!info || info->laysArray.size() > PageLays::kPerPage)
+            fault("a page keeps more lays than a page has", QString::number(page));
+        bool blank = false;
+        for (qint64 position = 1; position <= model.frameLayCount(); ++position) {
+            const QString lay = model.layFullPathAtPage(page, mark, position);
+            decode(lay);
+            blank = blank || (QFileInfo(lay).isFile() && ImageData::imageWithContentsOfFile(lay).isNull());
+        }
+        if (blank)
+            unreadable.append(page);
         decode(model.iconFullPathAtPage(page, mark));
         decode(model.snapshotFullPathAtPage(page, mark));
     }
+    return unreadable;
 }
 
 // Only the two project folders may appear in the Library, and no link anywhere in it.
@@ -154,10 +172,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         writeFile(input, rest.constData(), rest.size());
 
-    if (const auto model = ProjectDataModel::initWithPTFilePath(input)) {
-        decodePagePictures(*model, false);
-        decodePagePictures(*model, true);
-        decode(model->backgroundFullPath());
+    // The page shown while the file opens draws its background and the lays a page has, each picture once.
+    const quint64 decodedBefore = ImageData::decodedCount();
+    std::optional<quint64> openingPageDecodes;
+    const auto openingPage = [&](const QImage&) { openingPageDecodes = ImageData::decodedCount() - decodedBefore; };
+    if (const auto model = ProjectDataModel::initWithPTFilePath(input, kOpened, nullptr, {}, openingPage)) {
+        if (openingPageDecodes > quint64(PageLays::kPerPage + 1))
+            fault("the page shown while opening decoded more than a page draws", QString::number(*openingPageDecodes));
+        const UnreadablePictures unreadable = UnreadablePictures::of(*model);
+        if (decodePagePictures(*model, false) != unreadable.pages)
+            fault("pages named as not read differ from those that do not read", QString());
+        if (decodePagePictures(*model, true) != unreadable.marks)
+            fault("set-aside pages named as not read differ from those that do not read", QString());
+        const QString background = model->backgroundFullPath();
+        decode(background);
+        if (unreadable.background
+            != (QFileInfo(background).isFile() && ImageData::imageWithContentsOfFile(background).isNull()))
+            fault("the background named as not read differs from what reads", background);
 
         QString error;
         if (!model->saveToFile(again, &error))

@@ -1,6 +1,7 @@
 #include "app/AppNotificationDelegate.h"
 
 #include "app/DocumentOpenRouter.h"
+#include "app/OpenedProjectReport.h"
 #include "app/PTMainWindow.h"
 #include "editor/DesktopViewController.h"
 #include "model/PTDataModel.h"
@@ -18,6 +19,11 @@ AppNotificationDelegate::AppNotificationDelegate(PTDataModel& model, PTUndoManag
     , m_refusals(mainWindow(), [this] { return !m_opener.isIdle() || (m_router && !m_router->pendingPaths().isEmpty()); })
 {
     connect(&m_opener, &ProjectFileOpener::opened, this, &AppNotificationDelegate::fileOpened);
+    // What files that opened held that could not be used as it was; those added together in one alert.
+    connect(&m_opener, &ProjectFileOpener::looked, this, [this](const QStringList& told) {
+        if (!told.isEmpty())
+            alert(OpenedProjectReport::combined(told), QStringLiteral("OpenedDamagedTitle"));
+    });
     connect(&m_opener, &ProjectFileOpener::openingPageRead, this, [this](const QImage& page, const QString& name) {
         if (DesktopViewController* desk = deskViewController())
             desk->showOpeningPage(page, name);

@@ -1,7 +1,7 @@
 #include "app/ProjectFileOpener.h"
 
+#include "app/OpenedProjectReport.h"
 #include "model/PTDataModel.h"
-#include "model/ProjectDataModel.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/SafePath.h"
@@ -137,16 +137,21 @@ void ProjectFileOpener::next()
                 project = reader(job.path, name, &error, progress, openingPage);
             else
                 error = QStringLiteral("The list of projects could not be written.");
+            // What the look tries is taken now, before the project is listed and can be edited. The name goes
+            // with a failure too: the record of the adding is dropped by it.
+            Look look{name, {}, {}};
+            if (project)
+                look = {name, project->recovery(), UnreadablePictures::drawnBy(*project)};
             QMetaObject::invokeMethod(
-                this, [this, job, project, name, error] { finish(job, project, name, error); },
-                Qt::QueuedConnection);
+                this, [this, job, project, error, look] { finish(job, project, error, look); }, Qt::QueuedConnection);
         });
     }
 }
 
-void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
-                               const QString& error)
+void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& error,
+                               const Look& look)
 {
+    const QString& name = look.name;
     m_busy = false;
     const QString file = QFileInfo(job.path).fileName();
     Result result{Outcome::Opened, {}, {}};
@@ -163,6 +168,10 @@ void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectData
             result = {Outcome::OpenedRenamed, LocalizedString(QStringLiteral("ProjectOpenedAsFormat"))
                                                   .arg(file, name, nameOfFile(job.path)), {}};
         }
+        // A file opened from outside is looked at on its own; the files of one append together.
+        std::shared_ptr<Looks> looks = job.batch ? job.batch->looks : std::make_shared<Looks>();
+        looks->closed = !job.batch;
+        lookAt(looks, look);
         // Everything is written again as after any change of the list, on the worker: that is a property
         // list per listed project, each waiting for the disk (and for a project file being saved from its
         // project), which the window must not wait for. A file asked for next is read after it.
@@ -182,6 +191,36 @@ void ProjectFileOpener::report(const Job& job, Result result)
         return;
     }
     job.batch->results[job.slot] = result;
-    if (--job.batch->remaining == 0)
+    if (--job.batch->remaining == 0) {
         Q_EMIT appended(job.batch->results);
+        job.batch->looks->closed = true;
+        if (job.batch->looks->pending == 0 && job.batch->looks->any)
+            Q_EMIT looked(job.batch->looks->told);
+    }
+}
+
+void ProjectFileOpener::lookAt(const std::shared_ptr<Looks>& looks, const Look& look)
+{
+    ++looks->pending;
+    looks->any = true;
+    // Every picture the pages draw is decoded once: for a project of hundreds of drawn pages that takes
+    // longer than reading the file (lookForUnreadablePictures in the project-file benchmark), so the window
+    // has the project first.
+    m_looks.async([this, looks, look] {
+        const QString told = OpenedProjectReport::message(look.name, look.recovery, UnreadablePictures::of(look.drawn));
+        QMetaObject::invokeMethod(
+            this,
+            [this, looks, told] {
+                if (!told.isEmpty())
+                    looks->told.append(told);
+                lookDone(looks);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ProjectFileOpener::lookDone(const std::shared_ptr<Looks>& looks)
+{
+    if (--looks->pending == 0 && looks->closed)
+        Q_EMIT looked(looks->told);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ProjectDataModel.h"
+#include "model/UnreadablePictures.h"
 #include "platform/SerialQueue.h"
 
 #include <QImage>
@@ -12,9 +14,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PTDataModel;
-class ProjectDataModel;
 
 // The roads of project files into the project list. Opened from outside, a file the list already holds
 // (the same file) is only made current; any other is unpacked into a new project that is listed with its
@@ -29,7 +31,9 @@ class ProjectDataModel;
 // live and the busy indicator tells how far the reading got; each is listed on the main thread in one
 // step, with its file; a file opened from outside shows the page the editor opens it at as soon as that
 // page is unpacked. A name that cannot be a folder name, or a file that does not open, changes nothing
-// and is never listed, so a later Save cannot write to it.
+// and is never listed, so a later Save cannot write to it. Once a file is listed, every picture its pages
+// draw is tried on a worker of its own (UnreadablePictures), which takes longer than the reading: the
+// window has the project meanwhile, and looked() says afterwards which pages show blank.
 // Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {
     Q_OBJECT
@@ -76,11 +80,30 @@ Q_SIGNALS:
     void opened(const ProjectFileOpener::Result& result);
     // Every file of one append is handled; one result per file, in order.
     void appended(const QList<ProjectFileOpener::Result>& results);
+    // The files that opened, of a file opened from outside or of one append, are looked at (after opened()
+    // or appended()): for each that held something it could not use as it was (a list repaired, pages that
+    // show blank), what to tell the person at the desk (OpenedProjectReport); empty when all read whole.
+    void looked(const QStringList& told);
 
 private:
+    // What is looked at of a file read: the name it is listed under, what reading it repaired and the
+    // pictures its pages draw.
+    struct Look {
+        QString name;
+        std::optional<ProjectDataModel::Recovery> recovery;
+        UnreadablePictures::Drawn drawn;
+    };
+    // The looks at the files of one open or append, told together once the last is done.
+    struct Looks {
+        QStringList told;
+        qsizetype pending = 0;
+        bool closed = false;  // every file of it is handled: no look is added
+        bool any = false;     // a file of it opened
+    };
     struct Batch {
         QList<Result> results;
         qsizetype remaining = 0;
+        std::shared_ptr<Looks> looks = std::make_shared<Looks>();
     };
     struct Job {
         QString path;
@@ -92,14 +115,19 @@ private:
     void next();
     // The list's entry for the same file, or else for the same name when `byName`; -1 when none.
     qint64 listedIndex(const QString& path, const QString& name, bool byName = true) const;
-    void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& name,
-                const QString& error);
+    // `look.name` is the name the file is listed under.
+    void finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& error,
+                const Look& look);
     void report(const Job& job, Result result);
+    // Looks at the pictures of a project just listed, on the looks' worker.
+    void lookAt(const std::shared_ptr<Looks>& looks, const Look& look);
+    void lookDone(const std::shared_ptr<Looks>& looks);
 
     PTDataModel& m_model;
     Reader m_reader;
     std::deque<Job> m_jobs;
     bool m_busy = false;
-    // Last: it finishes the file being read before the rest of the opener goes.
+    // Last: they finish the file being read and the look under way before the rest of the opener goes.
+    SerialQueue m_looks{QStringLiteral("ProjectFileLooks")};
     SerialQueue m_worker{QStringLiteral("ProjectFileOpener")};
 };

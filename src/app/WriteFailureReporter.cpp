@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,7 +60,19 @@ QString WriteFailureReporter::messageFor(const QString& path, AtomicFile::Failur
 
 QString WriteFailureReporter::messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason)
 {
-    const QString subject = subjects.size() == 1 ? subjects.constFirst() : LocalizedString(QStringLiteral("WriteFailedSeveral"));
+    // A project of a thousand pages fails a thousand files on a full disk, each of them "the last change" to
+    // it: a subject is named once, with the number of its files.
+    QStringList named;
+    QHash<QString, qsizetype> files;
+    for (const QString& each : subjects) {
+        if (files[each]++ == 0)
+            named.append(each);
+    }
+    const auto counted = [&files](const QString& each) {
+        const qsizetype count = files.value(each);
+        return count < 2 ? each : formatted("WriteFailedFilesFormat", each).replace(QStringLiteral("%#"), QString::number(count));
+    };
+    const QString subject = named.size() == 1 ? counted(named.constFirst()) : LocalizedString(QStringLiteral("WriteFailedSeveral"));
     QString message;
     switch (failure) {
     case AtomicFile::Failure::NoSpace: message = formatted("WriteFailedNoSpaceFormat", subject); break;
@@ -68,9 +81,14 @@ QString WriteFailureReporter::messageFor(const QStringList& subjects, AtomicFile
     case AtomicFile::Failure::None:
     case AtomicFile::Failure::Other: message = formatted("WriteFailedOtherFormat", subject) + QLatin1Char(' ') + reason; break;
     }
-    if (subjects.size() > 1) {
-        for (const QString& each : subjects)
-            message += QStringLiteral("\n\u2022 ") + each;
+    if (named.size() > 1) {
+        const qsizetype shown = std::min<qsizetype>(named.size(), kNamedLimit);
+        for (qsizetype i = 0; i < shown; ++i)
+            message += QStringLiteral("\n\u2022 ") + counted(named.at(i));
+        if (named.size() > shown) {
+            message += QStringLiteral("\n\u2022 ") + LocalizedString(QStringLiteral("WriteFailedMoreFormat"))
+                                                         .replace(QStringLiteral("%@"), QString::number(named.size() - shown));
+        }
     }
     return message;
 }

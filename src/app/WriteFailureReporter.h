@@ -53,9 +53,15 @@ public:
     // Alerts of this reporter are on screen or waiting for their turn.
     bool isTelling() const { return !m_told.isEmpty(); }
 
+    // Of the subjects of one alert, so many are named; the rest are counted, so that the alert fits on the
+    // screen however many files failed.
+    static constexpr int kNamedLimit = 12;
+
     // The alert's message for a failed write of `path`.
     static QString messageFor(const QString& path, AtomicFile::Failure failure, const QString& reason);
-    // The message for failed writes of one cause, each named as the person knows it (see messageFor).
+    // The message for failed writes of one cause, each named as the person knows it (see messageFor): a
+    // subject named for several files is one line with their number, and past kNamedLimit subjects the rest
+    // are counted.
     static QString messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason);
 
 Q_SIGNALS:

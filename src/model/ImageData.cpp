@@ -8,10 +8,14 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <atomic>
+
 namespace {
 
 // Picture files larger than this are refused before they are read into memory.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+std::atomic<quint64> g_decoded{0};
 
 constexpr unsigned char kMarkerPrefix = 0xFF;
 constexpr unsigned char kStartOfImage = 0xD8;
@@ -116,6 +120,22 @@ QByteArray ImageData::dataOfJPEGFile(const QImage& image)
 
 QImage ImageData::imageWithData(const QByteArray& data, QString* error, bool oriented)
 {
+    const QImage picture = decoded(data, error, oriented);
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(MyTools::kLayerFormat);
+    if (image.isNull())
+        setError(error, QStringLiteral("there is not enough memory to read the picture"));
+    return image;
+}
+
+quint64 ImageData::decodedCount()
+{
+    return g_decoded.load();
+}
+
+QImage ImageData::decoded(const QByteArray& data, QString* error, bool oriented)
+{
     if (data.isEmpty()) {
         setError(error, QStringLiteral("the file is empty"));
         return {};
@@ -141,9 +161,10 @@ QImage ImageData::imageWithData(const QByteArray& data, QString* error, bool ori
                             .arg(claimed.height()));
         return {};
     }
-    QImage decoded;
-    // A reader that fails part-way leaves the rows it managed in `decoded`: never hand those out.
-    if (!reader.read(&decoded)) {
+    ++g_decoded;
+    QImage picture;
+    // A reader that fails part-way leaves the rows it managed in `picture`: never hand those out.
+    if (!reader.read(&picture)) {
         setError(error, QStringLiteral("the picture is damaged or incomplete (%1)").arg(reader.errorString()));
         return {};
     }
@@ -151,10 +172,7 @@ QImage ImageData::imageWithData(const QByteArray& data, QString* error, bool ori
         setError(error, QStringLiteral("the picture is incomplete: the JPEG data ends early or is damaged"));
         return {};
     }
-    QImage image = decoded.convertToFormat(MyTools::kLayerFormat);
-    if (image.isNull())
-        setError(error, QStringLiteral("there is not enough memory to read the picture"));
-    return image;
+    return picture;
 }
 
 std::optional<ImageData::Picture> ImageData::pictureWithContentsOfFile(const QString& path, QString* error,
@@ -173,4 +191,15 @@ QImage ImageData::imageWithContentsOfFile(const QString& path, QString* error)
 {
     std::optional<Picture> picture = pictureWithContentsOfFile(path, error);
     return picture ? std::move(picture->image) : QImage();
+}
+
+bool ImageData::isReadable(const QByteArray& data, QString* error)
+{
+    return !decoded(data, error, false).isNull();
+}
+
+bool ImageData::isReadableFile(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    return data && isReadable(*data, error);
 }

@@ -37,4 +37,17 @@ public:
     static std::optional<Picture> pictureWithContentsOfFile(const QString& path, QString* error = nullptr,
                                                             bool oriented = false);
     static QImage imageWithContentsOfFile(const QString& path, QString* error = nullptr);
+    // Whether imageWithData reads the data as a picture, found the same way but without the conversion to the
+    // layers' layout, which takes as long again. False with the reason in *error.
+    static bool isReadable(const QByteArray& data, QString* error = nullptr);
+    // The same for the file, as imageWithContentsOfFile reads it.
+    static bool isReadableFile(const QString& path, QString* error = nullptr);
+
+    // How many pictures this process has decoded (or tried to, past the checks of their headers): what the
+    // tests of the bounds on reading hold the work of an opening to.
+    static quint64 decodedCount();
+
+private:
+    // The picture as its reader decodes it, in the reader's layout; null with the reason, as imageWithData.
+    static QImage decoded(const QByteArray& data, QString* error, bool oriented);
 };

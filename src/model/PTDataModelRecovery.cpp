@@ -4,7 +4,7 @@
 #include "model/LayRecovery.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
-#include "model/ProjectPlistBounds.h"
+#include "model/ProjectRecoveryText.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
@@ -76,42 +76,10 @@ void PTDataModel::reportProjectRecovery(const QString& name, const ProjectDataMo
     const std::optional<ProjectDataModel::Recovery> recovery = project.recovery();
     if (!recovery)
         return;
-    const QString quoted = QStringLiteral("\u201c%1\u201d").arg(name);
-    const QString rebuilt = recovery->pagesRebuilt == 1
-                                ? QStringLiteral("1 page was rebuilt")
-                                : QStringLiteral("%1 pages were rebuilt").arg(recovery->pagesRebuilt);
-    QString what;
-    if (recovery->listLost) {
-        // A list refused for holding more than a project can says what it held.
-        const QString unread = recovery->beyondBounds.isEmpty()
-                                   ? QStringLiteral("its list of pages could not be read")
-                                   : QStringLiteral("its list of pages could not be read (%1)").arg(recovery->beyondBounds);
-        what = recovery->pagesRebuilt > 0
-                   ? QStringLiteral("%1: %2; %3 from its pictures.").arg(quoted, unread, rebuilt)
-                   : QStringLiteral("%1: %2, and no pictures were found to rebuild it from; it starts again with one "
-                                    "empty page.")
-                         .arg(quoted, unread);
-    } else {
-        QStringList repairs;
-        if (!recovery->damagedKeys.isEmpty())
-            repairs.append(QStringLiteral("its list of pages held values of the wrong kind (%1), which were repaired")
-                               .arg(recovery->damagedKeys.join(QStringLiteral(", "))));
-        if (recovery->textsCut > 0)
-            repairs.append(QStringLiteral("its list held texts longer than a project keeps (%L1 characters), which were cut")
-                               .arg(ProjectPlistBounds::kLongestDescription));
-        what = QStringLiteral("%1: %2.").arg(quoted, repairs.join(QStringLiteral("; ")));
-        if (recovery->pagesRebuilt > 0)
-            what += QStringLiteral(" %1 from pictures no page named.").arg(rebuilt);
-    }
-    noteRecovered(what);
-    // A list missing altogether left nothing to keep.
-    if (!recovery->keptCopy.isEmpty()) {
-        noteSetAside(QStringLiteral("%1: the damaged list of pages is kept as \u201c%2\u201d in its folder.")
-                         .arg(quoted, QFileInfo(recovery->keptCopy).fileName()));
-    } else if (recovery->copyFailed) {
-        noteSetAside(QStringLiteral("%1: no copy of its damaged list of pages could be kept, so the project is not "
-                                    "saved over it.").arg(quoted));
-    }
+    const ProjectRecoveryText::Sentences told = ProjectRecoveryText::of(name, *recovery);
+    noteRecovered(told.recovered);
+    if (!told.setAside.isEmpty())
+        noteSetAside(told.setAside);
 }
 
 qint64 PTDataModel::versionOfLibrary()

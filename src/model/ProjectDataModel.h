@@ -75,6 +75,7 @@ public:
         bool copyFailed = false;   // a copy was needed and none could be made: the list is never written over
         QString beyondBounds;      // the list held more than a project can (ProjectPlistBounds): what it held
         qint64 textsCut = 0;       // texts longer than a project keeps, read cut
+        qint64 pagesCut = 0;       // pages that named more lays than a page has, cut to their first ones
     };
 
     // The bare model: no name, no folder, no pages.
@@ -336,10 +337,11 @@ public:
     bool unzipFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {},
                    const OpeningPageRead& openingPageRead = {});
     // The files (names in the project folder) that show the page the editor opens a project at, its last,
-    // for a project's property list, bottom first: the background when it is shown, then the page's lays
-    // that are shown.
+    // for a project's property list, bottom first: the background when it is shown, then those of the
+    // page's lays that are shown, of the ones it draws (PageLays::drawn), as the editor does.
     static QStringList openingPageFilesWithPlist(const QVariantMap& plist);
-    // The pictures that exist among `paths`, each stretched over the drawing, bottom first.
+    // The pictures that exist among `paths`, each stretched over the drawing, bottom first; a file named
+    // twice is decoded once.
     static QImage drawingWithFiles(const QStringList& paths);
     // Writes the project file at `path`, replacing an earlier one only once the new one is whole. False,
     // with any earlier file untouched, when a file could not be added or "Project.plist" is missing.
@@ -419,7 +421,8 @@ private:
     void resetLocked();
     void setNameLocked(const QString& name);
     void buildNewProjectLocked();
-    void applyPlistLocked(const QVariantMap& plist);
+    // Answers how many pages named more lays than a page has (see repairLocked).
+    qint64 applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
     // The state holds nothing that the list on disk lacks: what was read from it or last written to it.
     bool isStateStoredLocked() const;
@@ -433,7 +436,8 @@ private:
     bool writeChangeInTurn();
     void writeWantedSave();
     void handBackWantedSave();
-    void repairLocked();
+    // Answers how many pages named more lays than a page has, which it cut to their first ones.
+    qint64 repairLocked();
     void recomputeMarksLocked();
     QStringList newLaysLocked();
     PageInfo newEmptyPageLocked();

@@ -74,17 +74,23 @@ QImage drawStretched(const QList<QImage>& pictures, QSize size)
     return image;
 }
 
-// The lays that exist, stretched over an image of the size in order.
+// The lays that exist, stretched over an image of the size in order. A picture named twice is decoded once
+// and drawn twice, as the layers that name it draw it.
 QImage renderLays(const QStringList& layPaths, QSize size)
 {
     QStringList existing;
     for (const QString& path : layPaths) {
-        if (!path.isEmpty() && QFileInfo::exists(path))
+        if (!path.isEmpty() && !existing.contains(path) && QFileInfo::exists(path))
             existing.append(path);
     }
     // Decoding is most of a rendering's time; the lays decode side by side.
-    const QList<QImage> lays = QtConcurrent::blockingMapped(
+    const QList<QImage> decoded = QtConcurrent::blockingMapped(
         existing, [](const QString& path) { return ImageData::imageWithContentsOfFile(path); });
+    QList<QImage> lays;
+    for (const QString& path : layPaths) {
+        if (const qsizetype at = existing.indexOf(path); at >= 0)
+            lays.append(decoded.at(at));
+    }
     return drawStretched(lays, size);
 }
 

@@ -2,6 +2,7 @@
 // on. Anything "Project.plist" says may come from a damaged or crafted file.
 
 #include "model/LayRecovery.h"
+#include "model/PageLays.h"
 #include "model/PageListMath.h"
 #include "model/ProjectDataModel.h"
 
@@ -13,9 +14,17 @@
 
 #include <utility>
 
-void ProjectDataModel::repairLocked()
+qint64 ProjectDataModel::repairLocked()
 {
-    m_plist.frameLayCount = 2;
+    m_plist.frameLayCount = PageLays::kPerPage;
+    // First, so that nothing below spends a moment on a lay no page can draw.
+    qint64 cut = 0;
+    for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
+        for (PageInfo& page : *list) {
+            if (PageLays::cutToSize(page.laysArray))
+                ++cut;
+        }
+    }
     // Before any fresh name is made: names from a file may stand above every name this process issues.
     m_plist.laysDictionary.forEach([this](const QString& name, const LayInfo&) { noteNameLocked(name); });
     for (const QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
@@ -91,6 +100,7 @@ void ProjectDataModel::repairLocked()
         }
     }
     recomputeMarksLocked();
+    return cut;
 }
 
 void ProjectDataModel::recomputeMarksLocked()

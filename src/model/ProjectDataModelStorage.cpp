@@ -1,6 +1,7 @@
 // The working folder of ProjectDataModel: its name, "Project.plist" read and written, the paths of the
 // page, lay and background files, fresh file names, and the files that wait for the next save to go.
 
+#include "model/PageLays.h"
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
 #include "model/ProjectPlistBounds.h"
@@ -45,7 +46,7 @@ const QString kIsBackgroundOpenKey = QStringLiteral("isBackgroundOpen");
 
 constexpr qint64 kAppVersion = 140;
 constexpr qint64 kDataVersion = 200;
-constexpr int kFrameLayCount = 2;
+constexpr int kFrameLayCount = PageLays::kPerPage;
 // The speed slider runs from 1 to 24 frames per second; the speed is that divided by 12.
 constexpr double kMinAnimationSpeed = 1.0 / 12.0;
 constexpr double kMaxAnimationSpeed = 2.0;
@@ -198,12 +199,18 @@ ProjectDataModel::ReadResult ProjectDataModel::readData()
     // damaged pages no longer name come back.
     const QStringList damaged = ProjectPlistCheck::damagedKeys(plist);
     const bool repaired = !damaged.isEmpty() || reading.textsCut > 0;
-    const QString kept = repaired ? keepDamagedPlist(path) : QString();
+    QString kept = repaired ? keepDamagedPlist(path) : QString();
     {
         const EditScope scope(*this);
-        applyPlistLocked(plist);
-        if (repaired)
-            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty(), {}, reading.textsCut};
+        // A page that names more lays than a page has is cut to size, which the next save writes: the list
+        // as it was is kept first here too.
+        const qint64 cut = applyPlistLocked(plist);
+        if (cut > 0 && !repaired)
+            kept = keepDamagedPlist(path);
+        if (cut > 0)
+            requestSaveLocked();
+        if (repaired || cut > 0)
+            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty(), {}, reading.textsCut, cut};
         else
             m_storedPlist = m_plist;
     }
@@ -236,7 +243,7 @@ QString ProjectDataModel::keepDamagedPlist(const QString& path)
     return {};
 }
 
-void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
+qint64 ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
 {
     resetLocked();
     m_plist.extraKeys = plist;
@@ -278,7 +285,7 @@ void ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
     const qint64 dataType = PlistValue::integerValue(plist.value(kDataTypeKey));
     m_plist.dataType = dataType != 0 ? dataType : currectDeviceType();
     m_plist.backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
-    repairLocked();
+    return repairLocked();
 }
 
 ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
@@ -633,7 +640,7 @@ QStringList ProjectDataModel::openingPageFilesWithPlist(const QVariantMap& plist
     if (pages.isEmpty())
         return files;
     const QVariantMap lays = plist.value(kLaysDictionaryKey).toMap();
-    for (const QString& lay : pages.last().laysArray) {
+    for (const QString& lay : PageLays::drawn(pages.last().laysArray)) {
         const auto info = lays.constFind(lay);
         const bool shown = info == lays.cend() || LayInfo::fromPlist(info->toMap()).isLayOpen.value_or(true);
         if (shown && SafePath::isSafeComponent(lay + kPng))

@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +33,9 @@ QRect toGlobalQt(const QRectF& yUp)
     const QRect screen = primaryScreenRect();
     return SpecGeometry::toQt(yUp, screen.height()).translated(screen.topLeft()).toRect();
 }
+
+// What a tall alert leaves of the screen above and below it.
+constexpr int kScreenMargin = 24;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
 {
@@ -125,7 +130,12 @@ void AlertView::loadView()
     m_messageTF = makeLabel(m_view, m_message, 12, false);
     m_messageTF->setAlignment(Qt::AlignCenter);
     m_messageTF->setWordWrap(true);
-    const QSizeF fitted = fittedViewSize(m_messageTF->heightForWidth(static_cast<int>(messageWidth())));
+    // Never taller than the screen it shows on: a message longer than that scrolls, and OK stays in reach.
+    const int needed = m_messageTF->heightForWidth(static_cast<int>(messageWidth()));
+    const QRect screen = SheetWindow::screenAreaOf(m_window ? m_window->owner() : nullptr);
+    const QSizeF fitted = screen.isEmpty()
+                              ? fittedViewSize(needed)
+                              : fittedViewSize(needed, screen.height() - kWindowExtraHeight - 2 * kScreenMargin);
     const QSizeF size(fitted.width(), fitted.height() + kWindowExtraHeight);
     m_view->setFixedSize(size.toSize());
     background->setGeometry(m_view->rect());
@@ -157,7 +167,31 @@ void AlertView::loadView()
     const Frames f = frames(size, hasCancel, hasOk);
     const qreal h = size.height();
     m_titleTF->setGeometry(SpecGeometry::toQt(f.title, h).toRect());
-    m_messageTF->setGeometry(SpecGeometry::toQt(f.message, h).toRect());
+    const QRect messageFrame = SpecGeometry::toQt(f.message, h).toRect();
+    if (needed <= messageFrame.height()) {
+        m_messageTF->setGeometry(messageFrame);
+    } else {
+        auto* scroller = new QScrollArea(m_view);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The keyboard stays with the alert's window, which answers Return and Escape; the wheel scrolls.
+        scroller->setFocusPolicy(Qt::NoFocus);
+        // The card's artwork shows through, under a slim bar in the colour of its text.
+        scroller->setStyleSheet(QStringLiteral(
+            "QScrollArea { background: transparent; }"
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+            "QScrollBar::handle:vertical { background: rgba(233, 235, 214, 110); border-radius: 4px; min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        scroller->viewport()->setAutoFillBackground(false);
+        scroller->setGeometry(messageFrame);
+        const int width = messageFrame.width() - scroller->verticalScrollBar()->sizeHint().width() - 4;
+        m_messageTF->setFixedSize(width, m_messageTF->heightForWidth(width));
+        scroller->setWidget(m_messageTF);
+        // Set after setWidget, which fills the widget's background.
+        m_messageTF->setAutoFillBackground(false);
+    }
     m_cancelBtn->setGeometry(SpecGeometry::toQt(f.cancelButton, h).toRect());
     m_okBtn->setGeometry(SpecGeometry::toQt(f.okButton, h).toRect());
     // Between two answers, the one Return gives is marked.

@@ -48,6 +48,12 @@ QSizeF fittedViewSize(double messageHeight)
     return QSizeF(kViewSize.width(), kViewSize.height() + std::max(0.0, std::ceil(messageHeight - room)));
 }
 
+QSizeF fittedViewSize(double messageHeight, double mostHeight)
+{
+    const QSizeF fitted = fittedViewSize(messageHeight);
+    return QSizeF(fitted.width(), std::max(kViewSize.height(), std::min(fitted.height(), std::floor(mostHeight))));
+}
+
 QRectF windowRect(const QPointF& centre, const QSizeF& view)
 {
     return QRectF(centre.x() - view.width() / 2, centre.y() - view.height() / 2, view.width(),

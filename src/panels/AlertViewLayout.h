@@ -25,6 +25,9 @@ struct Frames {
 // points at that width: the designed view, taller by what the message needs beyond its designed frame.
 double messageWidth();
 QSizeF fittedViewSize(double messageHeight);
+// The same, no taller than `mostHeight` (the screen's room, less the window's band) and never shorter than
+// designed: a message that needs more scrolls in its frame, so the buttons stay on the screen.
+QSizeF fittedViewSize(double messageHeight, double mostHeight);
 // The frames for a view of the given size. With both buttons, cancel sits left of OK; with one, it is
 // centred at a height equal to its own height.
 Frames frames(const QSizeF& view, bool hasCancel, bool hasOk);

@@ -5,12 +5,15 @@
 
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
+#include "model/ImageData.h"
 #include "model/ProjectPlistBounds.h"
+#include "model/TestPictures.h"
 #include "model/ZipArchiveWriter.h"
 #include "model/ZipTestArchive.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
+#include "platform/PropertyList.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -37,6 +40,34 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A project file as the program writes one, made from a "Project.plist" and the files beside it, so that it can
+// ask for what the program never writes.
+bool writeProjectFile(const QString& path, const QVariantMap& plist, const QMap<QString, QByteArray>& files)
+{
+    QTemporaryDir parts;
+    ZipArchiveWriter writer(path, Settings::string(QString::fromLatin1(Settings::kProjectFilePassword)).toUtf8());
+    if (!parts.isValid() || !writer.open() || !PropertyList::write(parts.filePath(QStringLiteral("Project.plist")), plist)
+        || !writer.addFile(parts.filePath(QStringLiteral("Project.plist")), QStringLiteral("Project.plist")))
+        return false;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!writeFile(parts.filePath(it.key()), it.value()) || !writer.addFile(parts.filePath(it.key()), it.key()))
+            return false;
+    }
+    return writer.commit();
+}
+
+// A lay's name, as the program makes them.
+QString layName(int number)
+{
+    return QStringLiteral("20260101%1").arg(number, 9, 10, QLatin1Char('0'));
+}
+
+QVariantMap pageNaming(const QStringList& lays)
+{
+    return {{QStringLiteral("LaysArray"), QVariantList(lays.cbegin(), lays.cend())},
+            {QStringLiteral("IconName"), lays.value(0)}};
+}
+
 // The opener's answers, waited for.
 class WaitingOpener {
 public:
@@ -51,6 +82,32 @@ public:
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         QObject::disconnect(connection);
         return answer.value_or(ProjectFileOpener::Result{});
+    }
+
+    // Opened, then looked at: the result and what the look found to tell.
+    std::pair<ProjectFileOpener::Result, QString> openAndLook(const QUrl& url)
+    {
+        std::optional<QStringList> told;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::looked, [&told](const QStringList& t) { told = t; });
+        const ProjectFileOpener::Result result = open(url);
+        if (result.outcome == Outcome::Opened || result.outcome == Outcome::OpenedRenamed) {
+            EXPECT_TRUE(waitUntil([&] { return told.has_value(); }));
+        }
+        QObject::disconnect(connection);
+        return {result, told.value_or(QStringList()).join(QStringLiteral("\n\n"))};
+    }
+
+    // Appended, then looked at: what the look of the files together found to tell.
+    QStringList appendAndLook(const QStringList& paths)
+    {
+        std::optional<QStringList> told;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_opener, &ProjectFileOpener::looked, [&told](const QStringList& t) { told = t; });
+        append(paths);
+        EXPECT_TRUE(waitUntil([&] { return told.has_value(); }));
+        QObject::disconnect(connection);
+        return told.value_or(QStringList());
     }
 
     QList<ProjectFileOpener::Result> append(const QStringList& paths)
@@ -252,6 +309,149 @@ TEST_F(DocumentRoadTest, TheOpeningPageShowsWhileTheRestIsReadAndNothingIsTouche
             EXPECT_EQ(shown->curProjectName(), name);
         }
     }
+}
+
+// A file of a few kilobytes whose opening page names one picture 2,000 times, or 300 pictures: the page is drawn
+// from the lays a page has, as every other drawing of it, each picture decoded once; the page keeps its first
+// two lays, and the user is told. Before, each name was decoded again, all at once: 8 GB for the first file.
+TEST_F(DocumentRoadTest, APageNamingThousandsOfLaysOpensAtTheCostOfTwo)
+{
+    WaitingOpener opener(model);
+    const QByteArray picture = ImageData::dataOfPNGFile(TestPictures::drawnLayer(gDrawingSize));
+    const struct {
+        const char* label;
+        int names;
+        int pictures;
+    } cases[] = {
+        {"one picture named 2,000 times", 2000, 1},
+        {"300 pictures on one page", 300, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QStringList lays;
+        QMap<QString, QByteArray> files;
+        for (int i = 0; i < c.names; ++i) {
+            lays.append(layName(i % c.pictures));
+            files.insert(lays.last() + QStringLiteral(".png"), picture);
+        }
+        // A blank first page, then the page the file opens at.
+        const QVariantMap plist{{QStringLiteral("ImagesArray"),
+                                 QVariantList{pageNaming({layName(500000), layName(500001)}), pageNaming(lays)}}};
+        const QString file = root.filePath(uniqueName(QStringLiteral("Lays")) + QStringLiteral(".pt"));
+        ASSERT_TRUE(writeProjectFile(file, plist, files));
+        ASSERT_LT(QFileInfo(file).size(), 64 * 1024 + c.pictures * picture.size());
+
+        const quint64 decodedBefore = ImageData::decodedCount();
+        const auto [result, told] = opener.openAndLook(QUrl::fromLocalFile(file));
+        const quint64 decoded = ImageData::decodedCount() - decodedBefore;
+        ASSERT_EQ(result.outcome, Outcome::Opened) << result.message.toStdString();
+        // The opening page decodes its two lays (one, when both are one picture), and so does the look for
+        // pictures that do not read.
+        EXPECT_LE(decoded, quint64(2 * std::min(c.pictures, 2)));
+        const auto project = model.projectDataModelWithIndex(model.documentCurrentIndex());
+        ASSERT_NE(project, nullptr);
+        ASSERT_EQ(project->imageCount(), 2);
+        EXPECT_EQ(project->pageInfoWithPage(2)->laysArray, lays.mid(0, 2));
+        EXPECT_TRUE(told.contains(QStringLiteral("1 page named more lays than the 2 a page has"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Project.plist.damaged"))) << "the list as it was is kept";
+    }
+}
+
+// A picture that does not read (larger than any picture decoded, a header that lies, image data cut short, an
+// empty file) leaves what draws it blank: the project opens all the same, and the user reads which pages, and
+// whether the background, could not be read. Each picture is tried once however many pages draw it.
+TEST_F(DocumentRoadTest, PagesWhosePicturesDoNotReadAreNamedWhenTheFileOpens)
+{
+    WaitingOpener opener(model);
+    const QByteArray whole = ImageData::dataOfPNGFile(TestPictures::drawnLayer(gDrawingSize));
+    const struct {
+        const char* label;
+        QByteArray picture;
+        bool told;
+    } cases[] = {
+        {"a whole picture", whole, false},
+        {"a 16000 x 16000 picture", TestPictures::blankPng(16000, 16000), true},
+        {"a header declaring 100000 x 100000", TestPictures::pngHeaderOnly(100000, 100000), true},
+        {"image data cut short", TestPictures::pngWithCutImageData(TestPictures::drawnLayer(gDrawingSize)), true},
+        {"an empty file", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Pages 2 and 3 and the first set-aside page draw the picture (page 3 repeats page 2); the background is
+        // the picture too. The others draw whole ones, or none.
+        const QString odd = layName(7);
+        const QVariantMap plist{
+            {QStringLiteral("ImagesArray"),
+             QVariantList{pageNaming({layName(1), layName(2)}), pageNaming({odd, layName(3)}),
+                          pageNaming({odd, layName(3)}), pageNaming({layName(4), layName(5)})}},
+            {QStringLiteral("temporarysArray"), QVariantList{pageNaming({layName(6), odd})}},
+            {QStringLiteral("BackgroundType"), qint64(2)},
+        };
+        const QMap<QString, QByteArray> files{{layName(1) + QStringLiteral(".png"), whole},
+                                              {layName(3) + QStringLiteral(".png"), whole},
+                                              {odd + QStringLiteral(".png"), c.picture},
+                                              {QStringLiteral("background.png"), c.picture}};
+        const QString file = root.filePath(uniqueName(QStringLiteral("Pictures")) + QStringLiteral(".pt"));
+        ASSERT_TRUE(writeProjectFile(file, plist, files));
+
+        const quint64 decodedBefore = ImageData::decodedCount();
+        const auto [result, told] = opener.openAndLook(QUrl::fromLocalFile(file));
+        ASSERT_EQ(result.outcome, Outcome::Opened) << result.message.toStdString();
+        // Three pictures of lays and the background at most, each once for the look and once for the opening page.
+        EXPECT_LE(ImageData::decodedCount() - decodedBefore, quint64(2 * 4));
+        if (!c.told) {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(told.contains(QStringLiteral("on pages 2\u20133 and set-aside page 1, a picture could not be read")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("shows no background"))) << told.toStdString();
+    }
+}
+
+// Files added together from the menu are looked at together: one word for all those that need one.
+TEST_F(DocumentRoadTest, FilesAddedTogetherAreLookedAtTogether)
+{
+    WaitingOpener opener(model);
+    QStringList files;
+    for (const bool whole : {false, true, false}) {
+        const QString picture = layName(1);
+        files.append(root.filePath(uniqueName(QStringLiteral("Added")) + QStringLiteral(".pt")));
+        ASSERT_TRUE(writeProjectFile(files.last(), {{QStringLiteral("ImagesArray"), QVariantList{pageNaming({picture})}}},
+                                     {{picture + QStringLiteral(".png"),
+                                       whole ? ImageData::dataOfPNGFile(TestPictures::drawnLayer(QSize(64, 48)))
+                                             : QByteArray()}}));
+    }
+    const QStringList told = opener.appendAndLook(files);
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("\u201c%1\u201d: on page 1").arg(QFileInfo(files.first()).completeBaseName())));
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral("\u201c%1\u201d: on page 1").arg(QFileInfo(files.last()).completeBaseName())));
+}
+
+// Handed over to the running window by a second start: the project opens in the editor, and one alert says
+// what was repaired and which pages show blank.
+TEST_F(DocumentRoadTest, TheWindowTellsWhatAnOpenedFileHeldThatCouldNotBeUsed)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString name = uniqueName(QStringLiteral("Told"));
+    const QString file = root.filePath(name + QStringLiteral(".pt"));
+    const QString whole = layName(1);
+    const QString cut = layName(2);
+    const QVariantMap plist{{QStringLiteral("ImagesArray"),
+                             QVariantList{pageNaming({cut, whole}), pageNaming(QStringList(2000, whole))}}};
+    ASSERT_TRUE(writeProjectFile(
+        file, plist,
+        {{whole + QStringLiteral(".png"), ImageData::dataOfPNGFile(TestPictures::drawnLayer(gDrawingSize))},
+         {cut + QStringLiteral(".png"), TestPictures::pngWithCutImageData(TestPictures::drawnLayer(gDrawingSize))}}));
+
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }));
+    const QString blank = QStringLiteral("on page 1, a picture could not be read");
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(blank) != nullptr; }));
+    EXPECT_EQ(alertButtonNaming(QStringLiteral("1 page named more lays")), alertButtonNaming(blank)) << "one alert";
+    EXPECT_TRUE(closeAlertNaming(blank));
 }
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)

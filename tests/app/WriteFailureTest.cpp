@@ -4,6 +4,7 @@
 #include "app/WriteFailureReporter.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "model/StoreQueue.h"
+#include "panels/AlertQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialQueue.h"
 #include "platform/NotificationCenter.h"
@@ -156,6 +157,79 @@ TEST(WriteFailureMessageTest, NamesWhatWasNotSavedAndWhy)
         EXPECT_TRUE(message.contains(QLatin1String(c.cause))) << qPrintable(message);
         EXPECT_TRUE(message.contains(QLatin1String("What was saved before is kept"))) << qPrintable(message);
     }
+}
+
+// Failures of one cause name each subject once, with the number of its files, and past a dozen subjects count
+// the rest: a project of 2,000 pages on a full disk is one line, not 2,000.
+TEST(WriteFailureMessageTest, ASubjectOfManyFilesIsOneLineWithTheirNumber)
+{
+    const auto pageOf = [](const QString& project, int page) {
+        return QDir(AppPaths::projectsDir()).filePath(QStringLiteral("%1/%2.png").arg(project).arg(page));
+    };
+    const auto subjectOf = [](const QString& path) {
+        // The first line names what was not saved; the lines after it list the subjects.
+        return WriteFailureReporter::messageFor(path, Failure::NoSpace, QString()).section(QStringLiteral(" could"), 0, 0);
+    };
+    const struct {
+        const char* label;
+        QStringList paths;
+        QStringList lines;  // the message's lines after the first
+        const char* first;  // how it begins
+    } cases[] = {
+        {"one file", {pageOf("Walk", 1)}, {}, "The last change to “Walk” could not be saved"},
+        {"2,000 files of one project", QStringList(2000, pageOf("Walk", 1)), {},
+         "The last change to “Walk” (2000 files) could not be saved"},
+        {"two projects", {pageOf("Walk", 1), pageOf("Run", 1), pageOf("Walk", 2)},
+         {"• The last change to “Walk” (2 files)", "• The last change to “Run”"}, "The following could not be saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QStringList subjects;
+        for (const QString& path : c.paths)
+            subjects.append(subjectOf(path));
+        const QStringList lines = WriteFailureReporter::messageFor(subjects, Failure::NoSpace, QString()).split(u'\n');
+        EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8(c.first))) << lines.first().toStdString();
+        EXPECT_EQ(lines.mid(1), c.lines);
+    }
+    QStringList many;
+    for (int project = 0; project < 2000; ++project)
+        many.append(subjectOf(pageOf(QStringLiteral("P%1").arg(project), 1)));
+    const QStringList lines = WriteFailureReporter::messageFor(many, Failure::NoSpace, QString()).split(u'\n');
+    ASSERT_EQ(lines.size(), 1 + WriteFailureReporter::kNamedLimit + 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("• and %1 more").arg(2000 - WriteFailureReporter::kNamedLimit));
+}
+
+// 2,000 files of one project fail on a full disk, as a restart does with a project of 2,000 pages: the alert
+// names the project once with their number, and it stands whole on the screen with its button in reach.
+TEST_F(WriteFailureTest, TwoThousandFailuresAreOneAlertNoTallerThanTheScreen)
+{
+    launch();
+    const QString name = model.currentProjectName();
+    const QString folder = QDir(AppPaths::projectsDir()).filePath(name);
+    for (int page = 0; page < 2000; ++page)
+        postFailure(QDir(folder).filePath(QStringLiteral("%1.png").arg(page)));
+    const QString subject = QStringLiteral("The last change to “%1”").arg(name);
+    // The first failure may show at once; those that come while it is on screen wait in one alert after it.
+    int alerts = 0;
+    const AlertQueue& queue = AlertQueue::of(delegate->mainWindow());
+    while (queue.shown() || !queue.waiting().isEmpty()) {
+        ASSERT_LE(++alerts, 2);
+        LXButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (button = alertButtonNaming(subject)) && button->window()->isVisible(); }));
+        QWidget* alert = button->window();
+        const QRect screen = alert->screen()->availableGeometry();
+        EXPECT_LE(alert->height(), screen.height());
+        EXPECT_TRUE(screen.contains(alert->frameGeometry())) << "whole on the screen";
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << "its button too";
+        const QList<QLabel*> labels = alert->findChildren<QLabel*>();
+        const auto message = std::find_if(labels.cbegin(), labels.cend(),
+                                          [&](const QLabel* label) { return label->text().contains(subject); });
+        ASSERT_NE(message, labels.cend());
+        EXPECT_EQ((*message)->text().count(subject), 1) << (*message)->text().toStdString();
+        EXPECT_TRUE(closeAlertNaming(subject));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(alerts, 1);
 }
 
 TEST_F(WriteFailureTest, APageOperationOnAFullDiskIsToldOnce)

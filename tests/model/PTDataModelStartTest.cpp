@@ -297,7 +297,8 @@ TEST_F(PTDataModelStartTest, ATruncatedDefaultsFileIsRebuiltFromTheFolders)
 
 // A list of pages that cannot be read, or holds values of the wrong kind, is rebuilt from the lay pictures
 // the folder holds: unreadable, each picture makes a page; with the lays' records left whole, the pictures
-// go back onto the pages they were on. The list as it was is kept aside, and the user is told.
+// go back onto the pages they were on. A page that names more lays than a page has keeps its first ones. The
+// list as it was is kept aside, and the user is told.
 TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
 {
     const struct {
@@ -338,6 +339,19 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
              return PropertyList::toData(plist);
          },
          3, {0, 1, 2}, "held texts longer than a project keeps (10,000 characters), which were cut"},
+        {"a page naming 2,000 lays",
+         [](QVariantMap plist, const QByteArray&) {
+             QVariantList pages = plist.value("ImagesArray").toList();
+             QVariantMap second = pages[1].toMap();
+             QVariantList lays = second.value("LaysArray").toList();
+             while (lays.size() < 2000)
+                 lays.append(lays.first());
+             second.insert("LaysArray", lays);
+             pages[1] = second;
+             plist.insert("ImagesArray", pages);
+             return PropertyList::toData(plist);
+         },
+         3, {0, 1, 2}, "1 page named more lays than the 2 a page has"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -4,6 +4,7 @@
 
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
+#include "model/UnreadablePictures.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "support/QueueGate.h"
@@ -85,6 +86,28 @@ TEST(ProjectImages, MissingLayFilesGiveATransparentSnapshot)
         EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
     }
     EXPECT_EQ(ProjectTestSupport::folderFiles(*model).size(), before.size() + 2);
+}
+
+// The pictures tried for pages that show blank are those the pages drew when they were taken, numbered as then:
+// a page deleted meanwhile moves no number, and a lay file gone since (replaced by a drawing) is not counted.
+TEST(ProjectImages, UnreadablePicturesAreThoseOfThePagesAsTheyWereTaken)
+{
+    const auto model = ProjectTestSupport::projectWithPages(4);
+    ASSERT_NE(model, nullptr);
+    const UnreadablePictures::Drawn drawn = UnreadablePictures::drawnBy(*model);
+    ASSERT_EQ(drawn.pages.size(), 4);
+    for (const qint64 page : {2, 3}) {
+        QFile lay(model->layFullPathAtPage(page, false, 1));
+        ASSERT_TRUE(lay.open(QIODevice::WriteOnly | QIODevice::Truncate)) << "an empty file";
+    }
+    ASSERT_TRUE(QFile::remove(model->layFullPathAtPage(4, false, 2)));
+    ASSERT_TRUE(model->deleteImageAtPage(1, false));
+
+    const UnreadablePictures found = UnreadablePictures::of(drawn);
+    EXPECT_EQ(found.pages, (QList<qint64>{2, 3}));
+    EXPECT_TRUE(found.marks.isEmpty());
+    EXPECT_FALSE(found.background);
+    EXPECT_EQ(UnreadablePictures::of(*model).pages, (QList<qint64>{1, 2})) << "the project as it stands now";
 }
 
 TEST(ProjectImages, VisibilityRefreshRedrawsOnlyWhenVisibilityChanged)

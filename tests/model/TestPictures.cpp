@@ -12,25 +12,98 @@
 
 namespace TestPictures {
 
-// A PNG that is nothing but a header, an empty image data chunk and the end chunk.
-QByteArray pngHeaderOnly(quint32 width, quint32 height)
+namespace {
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+QByteArray chunk(const QByteArray& type, const QByteArray& data)
 {
-    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
-        QByteArray bytes(4, Qt::Uninitialized);
-        qToBigEndian<quint32>(static_cast<quint32>(data.size()), bytes.data());
-        const QByteArray body = type + data;
-        QByteArray crc(4, Qt::Uninitialized);
-        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                         static_cast<uInt>(body.size()))),
-                              crc.data());
-        return bytes + body + crc;
-    };
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), bytes.data());
+    const QByteArray body = type + data;
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                                     static_cast<uInt>(body.size()))),
+                          crc.data());
+    return bytes + body + crc;
+}
+
+// An 8-bit RGBA header.
+QByteArray rgbaHeader(quint32 width, quint32 height)
+{
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(width, header.data());
     qToBigEndian<quint32>(height, header.data() + 4);
     header[8] = 8;  // bits per channel
     header[9] = 6;  // RGBA
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", {}) + chunk("IEND", {});
+    return chunk("IHDR", header);
+}
+
+QByteArray png(quint32 width, quint32 height, const QByteArray& imageData)
+{
+    return kPngSignature + rgbaHeader(width, height) + chunk("IDAT", imageData) + chunk("IEND", {});
+}
+
+// What deflate makes of `data` from where the stream stands, flushed as `flush` says.
+QByteArray deflated(z_stream& stream, const QByteArray& data, int flush)
+{
+    QByteArray out;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    char buffer[65536];
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        deflate(&stream, flush);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+    return out;
+}
+
+}  // namespace
+
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    return png(width, height, {});
+}
+
+QByteArray blankPng(quint32 width, quint32 height)
+{
+    // Each row: the filter byte "none", then the pixels, all zero.
+    const QByteArray row(1 + qsizetype(width) * 4, '\0');
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    // After a full flush nothing refers back: the next row deflates to the same bytes, which stand alone.
+    QByteArray data = deflated(stream, row, Z_FULL_FLUSH);
+    const QByteArray again = deflated(stream, row, Z_FULL_FLUSH);
+    deflateEnd(&stream);
+    data.reserve(data.size() + again.size() * qsizetype(height));
+    const uLong rowSum = adler32(1, reinterpret_cast<const Bytef*>(row.constData()), static_cast<uInt>(row.size()));
+    uLong sum = rowSum;
+    for (quint32 y = 1; y < height; ++y) {
+        data += again;
+        sum = adler32_combine(sum, rowSum, static_cast<z_off_t>(row.size()));
+    }
+    // The last block, empty (fixed codes, end of block), then the checksum of every row.
+    data += QByteArray("\x03\x00", 2);
+    QByteArray trailer(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(sum), trailer.data());
+    return png(width, height, data + trailer);
+}
+
+QByteArray pngWithCutImageData(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rows;
+    for (int y = 0; y < rgba.height(); ++y) {
+        rows += '\0';
+        rows += QByteArray(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
+    }
+    QByteArray data(static_cast<qsizetype>(compressBound(static_cast<uLong>(rows.size()))), Qt::Uninitialized);
+    uLongf size = static_cast<uLongf>(data.size());
+    compress(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),
+             static_cast<uLong>(rows.size()));
+    return png(static_cast<quint32>(rgba.width()), static_cast<quint32>(rgba.height()), data.left(qsizetype(size) / 2));
 }
 
 QImage filled(QSize size, QColor colour)

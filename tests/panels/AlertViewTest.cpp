@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -253,6 +255,31 @@ TEST_F(AlertViewTest, ALongMessageMakesTheAlertTallerInsteadOfBeingClipped)
     EXPECT_LE(title.bottom(), message->geometry().top()) << "below the title";
     EXPECT_LE(message->geometry().bottom(), alert->cancelBtn()->geometry().top()) << "above the button";
     EXPECT_TRUE(alert->window()->rect().contains(message->geometry()));
+    alert->cancel(nullptr);
+}
+
+// However long the message, the alert is no taller than the screen's room and stands whole on it with its
+// button: what does not fit scrolls inside the message's frame.
+TEST_F(AlertViewTest, ALongerMessageThanTheScreenHoldsScrollsAndTheButtonStaysOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int line = 1; line <= 2000; ++line)
+        lines.append(QStringLiteral("The last change to “Walk %1” could not be saved.").arg(line));
+    const auto alert = AlertView::alertViewWithTitle(QStringLiteral("Not Saved"), lines.join(u'\n'), QStringLiteral("OK"),
+                                                     QString(), nullptr, {});
+    alert->show();
+    QWidget* window = alert->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE(window->height(), room.height());
+    EXPECT_TRUE(room.contains(window->geometry()));
+    const QRect button(alert->cancelBtn()->mapToGlobal(QPoint(0, 0)), alert->cancelBtn()->size());
+    EXPECT_TRUE(room.contains(button));
+    const QList<QScrollArea*> scrollers = window->findChildren<QScrollArea*>();
+    ASSERT_EQ(scrollers.size(), 1);
+    const QScrollBar* bar = scrollers.first()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), room.height()) << "the whole text is there to scroll to";
+    EXPECT_LE(scrollers.first()->geometry().bottom(), alert->cancelBtn()->geometry().top()) << "above the button";
     alert->cancel(nullptr);
 }
 
