@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -86,12 +85,9 @@ void registerStart(const QString& title, const QByteArray& path, bool first)
 
 int registerStarts()
 {
-    QString apps = qEnvironmentVariable("PELTRA_APPS");
-    if (apps.isEmpty())
-        apps = QStringLiteral("peltra=") + QStringLiteral(PELTRA_BENCH_APP);
-    for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = entry.section(QLatin1Char('='), 0, 0);
-        const QByteArray path = QFile::encodeName(entry.section(QLatin1Char('='), 1));
+    for (const RunningApp::Program& program : RunningApp::programsUnderTest(PELTRA_BENCH_APP)) {
+        const QString& name = program.name;
+        const QByteArray& path = program.path;
         for (const bool first : {true, false})
             registerStart(name + (first ? QStringLiteral("/firstStart") : QStringLiteral("/laterStart")), path, first);
     }

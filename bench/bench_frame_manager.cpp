@@ -30,7 +30,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -613,12 +612,9 @@ void frameManager(benchmark::State& state, const QByteArray& program, qint64 pag
 
 int registerBenchmarks()
 {
-    QString apps = qEnvironmentVariable("PELTRA_APPS");
-    if (apps.isEmpty())
-        apps = QStringLiteral("peltra=") + QStringLiteral(PELTRA_BENCH_APP);
-    for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = entry.section(QLatin1Char('='), 0, 0);
-        const QByteArray path = QFile::encodeName(entry.section(QLatin1Char('='), 1));
+    for (const RunningApp::Program& program : RunningApp::programsUnderTest(PELTRA_BENCH_APP)) {
+        const QString& name = program.name;
+        const QByteArray& path = program.path;
         for (const qint64 pages : {200, 5000}) {
             const QString title = QStringLiteral("%1/frameManager/%2").arg(name).arg(pages);
             benchmark::RegisterBenchmark(title.toStdString().c_str(), [path, pages](benchmark::State& state) {

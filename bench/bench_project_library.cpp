@@ -301,12 +301,9 @@ void libraries(benchmark::State& state, const QByteArray& program)
 
 int registerRuns()
 {
-    QString apps = qEnvironmentVariable("PELTRA_APPS");
-    if (apps.isEmpty())
-        apps = QStringLiteral("peltra=") + QStringLiteral(PELTRA_BENCH_APP);
-    for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = entry.section(QLatin1Char('='), 0, 0);
-        const QByteArray path = QFile::encodeName(entry.section(QLatin1Char('='), 1));
+    for (const RunningApp::Program& program : RunningApp::programsUnderTest(PELTRA_BENCH_APP)) {
+        const QString& name = program.name;
+        const QByteArray& path = program.path;
         benchmark::RegisterBenchmark((name + QStringLiteral("/libraries")).toStdString().c_str(),
                                      [path](benchmark::State& state) { libraries(state, path); })
             ->Unit(benchmark::kMillisecond)

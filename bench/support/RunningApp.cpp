@@ -222,3 +222,14 @@ double RunningApp::residentKilobytes(pid_t pid)
     }
     return 0;
 }
+
+std::vector<RunningApp::Program> RunningApp::programsUnderTest(const char* built)
+{
+    QString apps = qEnvironmentVariable("PELTRA_APPS");
+    if (apps.isEmpty())
+        apps = QStringLiteral("peltra=") + QString::fromLocal8Bit(built);
+    std::vector<Program> programs;
+    for (const QString& entry : apps.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        programs.push_back({entry.section(QLatin1Char('='), 0, 0), QFile::encodeName(entry.section(QLatin1Char('='), 1))});
+    return programs;
+}

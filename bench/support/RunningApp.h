@@ -20,6 +20,14 @@ using XWindow = unsigned long;
 // on the display.
 namespace RunningApp {
 
+// A program to measure, by the name its figures go under.
+struct Program {
+    QString name;
+    QByteArray path;
+};
+// The programs of PELTRA_APPS, a comma-separated list of name=path, or else this build's, `built`, as "peltra".
+std::vector<Program> programsUnderTest(const char* built);
+
 // Makes a home at `path` with its private runtime folder; answers the path.
 QString makeHome(const QString& path);
 // The environment of a start with `home` as the program's home, made before the fork: the child only
