@@ -7,11 +7,31 @@
 #include "LXSystem-sdk/LXDeviceInfomation.h"
 #include "LXSystem-sdk/LXExceptionHandler.h"
 
+#include <QThreadPool>
+
 namespace {
 
 class LXLaunchSequenceTest : public LXServicesFixture {
 protected:
     static void launch() { LXSystemManager::sharedManager().startLXBy(QStringLiteral("APP.MAC.PELTRA_MAC"), QStringLiteral("42")); }
+
+    // A launch without a device id, its registration still unanswered while the guards of its uploads and of
+    // its device check run: they share that registration. (A registration already answered by then is
+    // started again by the next guard, so the reply is held until they have run.)
+    void launchWhileTheRegistrationIsUnanswered()
+    {
+        const QString registration = QStringLiteral("/api/v1/device_informations");
+        LoopbackHttpServer::Reply held;
+        held.status = 404;
+        held.held = true;
+        server.setReply(registration, held);
+        launch();
+        ASSERT_TRUE(waitUntil([&] { return server.heldCount(registration) == 1; }));
+        // The queue files are read on a worker; what it found is uploaded from the main thread after it.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        server.release(registration);
+    }
 
     // A machine on which the application ran before and registered everything.
     void registeredEarlier(bool operatingSystemChanged)
@@ -154,8 +174,11 @@ TEST_F(LXLaunchSequenceTest, ALaterLaunchStartsTheRegistrationsStillMissing)
         server.setReply(QStringLiteral("/api/v1/products/42"), json(200, R"({"id":"p1","customer_id":"c1"})"));
         started.clear();
         const qsizetype before = server.requests().size();
-        launch();
-        ASSERT_TRUE(waitForRequests(before + c.requests.size()));
+        if (c.missing == LXDefaults::kDeviceId)
+            ASSERT_NO_FATAL_FAILURE(launchWhileTheRegistrationIsUnanswered());
+        else
+            launch();
+        ASSERT_TRUE(waitForRequests(before + c.requests.size())) << qPrintable(requestLines().mid(before).join(QLatin1Char('|')));
         EXPECT_EQ(started, c.requests);
     }
 }
@@ -167,8 +190,8 @@ TEST_F(LXLaunchSequenceTest, ALaunchWithoutADeviceIdRegistersOnce)
     UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("device_id"));
     LXCollectionInfo::sharedManager().onEnteredBackground();
     restart();
-    launch();
-    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_NO_FATAL_FAILURE(launchWhileTheRegistrationIsUnanswered());
+    ASSERT_TRUE(waitForRequests(1)) << qPrintable(requestLines().join(QLatin1Char('|')));
     EXPECT_EQ(requestLines(), QStringList{"POST /api/v1/device_informations"});
     // The usage records wait for a launch that knows the device.
     EXPECT_EQ(LXQueueFile(QStringLiteral("StatisticsInfo.plist"), QStringLiteral("user_information")).list().size(), 1);
