@@ -11,7 +11,7 @@
 //   in turn, each click making its project current, three times each; the longest main-thread step from a
 //   click until the window is quiet (processor time plus disk waits, see MainThreadProbe).
 // Each library is started once before the launches measured. Counters, by library size: the starts' mean, the
-// worst of the others; then the largest library's start as a multiple of one project's, and its memory over
+// switches' worst and median, the worst of the others; then the largest library's start as a multiple of one project's, and its memory over
 // one project's. The iteration's time is the largest library's start.
 
 #include "support/MainThreadProbe.h"
@@ -178,7 +178,8 @@ struct Figures {
     double residentMb = 0;
     int threads = 0;
     int loaderThreads = 0;
-    double switchLongestMs = 0;
+    // Each switch's longest main-thread step.
+    std::vector<double> switchSteps;
 };
 
 double mainThreadCpuMs(pid_t pid)
@@ -240,7 +241,7 @@ bool launchOnce(const QByteArray& program, const QString& home, Figures& figures
                     probe.reset();
                     pointer.click(card(index));
                     probe.settle();
-                    figures.switchLongestMs = std::max(figures.switchLongestMs, probe.longestMs());
+                    figures.switchSteps.push_back(probe.longestMs());
                 }
             }
         }
@@ -252,6 +253,17 @@ bool launchOnce(const QByteArray& program, const QString& home, Figures& figures
 double mean(const std::vector<double>& values)
 {
     return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// The worst switch says what a person may meet; the median, which one slow moment of the machine does not
+// move, compares the libraries.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
 }
 
 // Each iteration launches the program on every library in turn, so that the libraries are measured side by
@@ -290,8 +302,11 @@ void libraries(benchmark::State& state, const QByteArray& program)
         state.counters["resident_mb_" + size] = f.residentMb;
         state.counters["loader_threads_" + size] = f.loaderThreads;
         state.counters["threads_" + size] = f.threads;
-        if (count > 1)
-            state.counters["switch_longest_step_ms_" + size] = f.switchLongestMs;
+        if (count > 1) {
+            state.counters["switch_longest_step_ms_" + size] =
+                f.switchSteps.empty() ? 0 : *std::ranges::max_element(f.switchSteps);
+            state.counters["switch_median_step_ms_" + size] = median(f.switchSteps);
+        }
     }
     const Figures& one = figures[kLibraries.front()];
     const Figures& most = figures[kLibraries.back()];

@@ -247,10 +247,8 @@ PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<Proje
     auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_projectScrollVC->contentView() : nullptr);
     card->setDelegate(this);
     // The carousel makes only the few cards it shows; the list makes one per project and gives parts to
-    // those in sight.
-    if (type == 0)
-        card->show();
-    else
+    // those in sight, and shows them.
+    if (type != 0)
         card->loadParts();
     return card;
 }
@@ -262,8 +260,21 @@ void PTFileManagerViewController::loadCardsInSight()
     if (m_holdCardParts || !content || !bounds)
         return;
     const auto [first, last] = ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size());
-    for (qsizetype row = first; row < last; ++row)
-        m_projectArray[row]->loadParts();
+    for (qsizetype row = 0; row < m_projectArray.size(); ++row) {
+        PTProjectView* card = m_projectArray[row];
+        if (row >= first && row < last) {
+            card->loadParts();
+            if (card->isHidden()) {
+                card->show();
+                // On top, where Qt's search for the widget under the pointer starts.
+                card->raise();
+            }
+        } else if (!card->isHidden() && card != m_movingCard) {
+            card->hide();
+        }
+    }
+    if (m_movingCard)
+        m_movingCard->raise();
 }
 
 // --- Reloading ---
@@ -687,6 +698,7 @@ qsizetype PTFileManagerViewController::dropRowOf(const PTProjectView* card) cons
 
 void PTFileManagerViewController::projectViewMove(PTProjectView* view)
 {
+    m_movingCard = view;
     QWidget* bounds = m_projectScrollVC->boundsView();
     QWidget* content = m_projectScrollVC->contentView();
     const QPointF centre = view->mapTo(bounds, QPointF(view->width() / 2.0, view->height() / 2.0));
@@ -709,6 +721,7 @@ void PTFileManagerViewController::projectViewMove(PTProjectView* view)
 
 void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
 {
+    m_movingCard = nullptr;
     const qsizetype row = dropRowOf(view);
     // The model's list decides: a move it refuses puts the card back in its row.
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
@@ -724,6 +737,7 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
 
 void PTFileManagerViewController::projectViewCancelMove(PTProjectView*)
 {
+    m_movingCard = nullptr;
     // The list stays as it was: every card takes its row again.
     updateProjectsView();
 }

@@ -143,9 +143,10 @@ private:
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
     void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
     void updateScrollViewContentSizeWithCount(qsizetype count);
-    // The list cards in sight, and those next to come into it, get their parts. The list's moves and resizes
-    // call it as they happen; a scroll made here calls it too, since a hidden list hears of its moves only
-    // when it shows.
+    // The list cards in sight, and those next to come into it, get their parts and show; the others are hidden
+    // (but the one being dragged), as Qt walks a widget's shown children at each paint and pointer event. The
+    // list's moves and resizes call it as they happen; a scroll made here calls it too, since a hidden list
+    // hears of its moves only when it shows.
     void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
     void markCurrentProject();
@@ -191,6 +192,8 @@ private:
     // the ones that will show.
     bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
+    // The list card under the pointer's drag, from its first move to its drop or cancel.
+    QPointer<PTProjectView> m_movingCard;
     int m_pvType = 0;
     bool m_isFullScreen = false;
     bool m_observing = false;

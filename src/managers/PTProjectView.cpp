@@ -70,18 +70,19 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
         if (m_model && m_model->isRead())
             setModel(m_model);
     });
-
-    NotificationCenter::defaultCenter().addObserver(
-        kCurrentDataModelUpdateNotification, this, [this](const Notification&) {
-            updateEditState();
-            updateFramesCount();
-        });
 }
 
 void PTProjectView::loadParts()
 {
     if (m_playView)
         return;
+    // Only a card with parts has anything to follow; thousands of bare cards observing would cost every
+    // switch of project.
+    NotificationCenter::defaultCenter().addObserver(
+        kCurrentDataModelUpdateNotification, this, [this](const Notification&) {
+            updateEditState();
+            updateFramesCount();
+        });
     m_bgImageView = new ImageView(this);
     m_bgImageView->setImage(Resources::image(QStringLiteral("Thumbnail01.png")));
     m_bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);

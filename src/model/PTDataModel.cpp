@@ -291,9 +291,18 @@ void PTDataModel::startReadingProjects(const Projects& list)
         order.move(list.current, 0);
     else if (!order.isEmpty())
         order.move(order.size() - 1, 0);
+    // A few tasks take the projects in turn: a task and a future for each of thousands would cost the start
+    // more than the reading it hands over.
+    const auto queue = std::make_shared<const QList<std::shared_ptr<ProjectDataModel>>>(std::move(order));
+    const auto next = std::make_shared<std::atomic<qsizetype>>(0);
     QList<QFuture<void>> reads;
-    for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(order))
-        reads.append(QtConcurrent::run(m_projectReaders.get(), [model] { model->readListed(); }));
+    const qsizetype tasks = std::min<qsizetype>(m_projectReaders->maxThreadCount(), queue->size());
+    for (qsizetype task = 0; task < tasks; ++task) {
+        reads.append(QtConcurrent::run(m_projectReaders.get(), [queue, next] {
+            for (qsizetype at = (*next)++; at < queue->size(); at = (*next)++)
+                (*queue)[at]->readListed();
+        }));
+    }
     m_projectsRead = reads.isEmpty() ? QtFuture::makeReadyFuture()
                                      : QtFuture::whenAll(reads.begin(), reads.end()).then([](const QList<QFuture<void>>&) {});
 }

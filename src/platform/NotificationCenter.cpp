@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -14,22 +15,27 @@ using SharedHandler = std::shared_ptr<const NotificationCenter::Handler>;
 
 struct Observer {
     quint64 id;
-    QString name;
     QObject* context;  // identity only; the destroyed connection unregisters it
     const void* sender;
     SharedHandler handler;
 };
 
+// The destroyed-connection of a context, kept while it has observers.
+struct Lifetime {
+    QMetaObject::Connection connection;
+    int observers = 0;
+};
 }  // namespace
 
 struct NotificationCenter::State {
     QMutex mutex;
     quint64 nextId = 1;
-    std::vector<Observer> observers;
-    // The ids of `observers`: a post checks each handler it calls, and a library of thousands of cards has
-    // thousands of observers of one name.
+    // Observers by the name they observe, each name's in the order they came: a post looks at its own name's
+    // alone, since a library of thousands of cards has thousands of observers.
+    QHash<QString, std::vector<Observer>> observers;
+    // The ids of `observers`: a post checks each handler it calls.
     QSet<quint64> registered;
-    QHash<QObject*, QMetaObject::Connection> lifetimes;
+    QHash<QObject*, Lifetime> lifetimes;
     // Posted while nobody observed them, waiting for their first observer.
     std::vector<Notification> kept;
 
@@ -48,7 +54,7 @@ struct NotificationCenter::State {
 
     static bool hears(const Observer& o, const Notification& notification)
     {
-        return o.name == notification.name && (!o.sender || o.sender == notification.object);
+        return !o.sender || o.sender == notification.object;
     }
 
     bool isRegistered(quint64 id)
@@ -60,17 +66,32 @@ struct NotificationCenter::State {
     // Caller holds the mutex. Forgets the context's destroyed-connection once it has no observers left.
     void removeWhere(QObject* context, const QString& name)
     {
-        std::erase_if(observers, [&](const Observer& o) {
-            const bool removed = o.context == context && (name.isEmpty() || o.name == name);
-            if (removed)
+        int removed = 0;
+        const auto removeFrom = [&](std::vector<Observer>& list) {
+            std::erase_if(list, [&](const Observer& o) {
+                if (o.context != context)
+                    return false;
                 registered.remove(o.id);
-            return removed;
-        });
-        const bool stillObserving = std::any_of(observers.begin(), observers.end(),
-                                                [context](const Observer& o) { return o.context == context; });
-        if (!stillObserving) {
-            if (const auto it = lifetimes.constFind(context); it != lifetimes.constEnd()) {
-                QObject::disconnect(*it);
+                ++removed;
+                return true;
+            });
+        };
+        if (!name.isEmpty()) {
+            if (const auto it = observers.find(name); it != observers.end()) {
+                removeFrom(*it);
+                if (it->empty())
+                    observers.erase(it);
+            }
+        } else {
+            for (auto it = observers.begin(); it != observers.end();) {
+                removeFrom(*it);
+                it = it->empty() ? observers.erase(it) : std::next(it);
+            }
+        }
+        if (const auto it = lifetimes.find(context); it != lifetimes.end()) {
+            it->observers -= removed;
+            if (it->observers <= 0) {
+                QObject::disconnect(it->connection);
                 lifetimes.erase(it);
             }
         }
@@ -97,13 +118,13 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
     {
         const QMutexLocker lock(&m_state->mutex);
         id = m_state->nextId++;
-        const Observer added{id, name, context, sender, shared};
-        m_state->observers.push_back(added);
+        const Observer added{id, context, sender, shared};
+        m_state->observers[name].push_back(added);
         m_state->registered.insert(id);
         // Notices that waited for an observer reach this one: on its thread now, in the order posted, or
         // queued to its context's thread.
         std::erase_if(m_state->kept, [&](const Notification& notification) {
-            if (!State::hears(added, notification))
+            if (notification.name != name || !State::hears(added, notification))
                 return false;
             if (context->thread() == QThread::currentThread())
                 waited.push_back(notification);
@@ -111,16 +132,17 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
                 State::deliverQueued(m_state, added, notification);
             return true;
         });
-        if (!m_state->lifetimes.contains(context)) {
+        Lifetime& lifetime = m_state->lifetimes[context];
+        if (lifetime.observers++ == 0) {
             // Direct connection: runs inside ~QObject on whichever thread deletes the context. The weak
             // pointer keeps a context that outlives the centre from reaching into freed state.
             const std::weak_ptr<State> weak = m_state;
-            m_state->lifetimes.insert(context, QObject::connect(context, &QObject::destroyed, [weak, context] {
-                                          if (const auto state = weak.lock()) {
-                                              const QMutexLocker destroyedLock(&state->mutex);
-                                              state->removeWhere(context, QString());
-                                          }
-                                      }));
+            lifetime.connection = QObject::connect(context, &QObject::destroyed, [weak, context] {
+                if (const auto state = weak.lock()) {
+                    const QMutexLocker destroyedLock(&state->mutex);
+                    state->removeWhere(context, QString());
+                }
+            });
         }
     }
     // Unlocked, as a post calls it; the handler may remove itself on the way.
@@ -163,14 +185,16 @@ void NotificationCenter::post(const Notification& notification, bool keepUnheard
         // pending events are discarded by ~QObject after our post.
         const QMutexLocker lock(&m_state->mutex);
         bool heard = false;
-        for (const Observer& o : m_state->observers) {
-            if (!State::hears(o, notification))
-                continue;
-            heard = true;
-            if (o.context->thread() == current)
-                direct.emplace_back(o.id, o.handler);
-            else
-                State::deliverQueued(m_state, o, notification);
+        if (const auto named = m_state->observers.constFind(notification.name); named != m_state->observers.cend()) {
+            for (const Observer& o : *named) {
+                if (!State::hears(o, notification))
+                    continue;
+                heard = true;
+                if (o.context->thread() == current)
+                    direct.emplace_back(o.id, o.handler);
+                else
+                    State::deliverQueued(m_state, o, notification);
+            }
         }
         if (!heard && keepUnheard && m_state->kept.size() < kKeptLimit)
             m_state->kept.push_back(notification);

@@ -67,11 +67,14 @@ TEST_F(ProjectLibraryTest, OnlyTheCardsInSightHavePartsUntilTheListIsScrolledToO
     const auto controller = strip(500);
     const QList<PTProjectView*> cards = controller->projectArray();
     ASSERT_EQ(cards.size(), 60);
-    // The list shows its top: the cards in it and the next one have their parts, the others none.
+    // The list shows its top: the cards in it and the next one have their parts and show, the others have
+    // no parts and are hidden.
     EXPECT_EQ(controller->projectScrollVC()->scrollValue(), 0.0f);
     const int inSight = (500 - 76) / 60 + 2;
-    for (qsizetype i = 0; i < cards.size(); ++i)
+    for (qsizetype i = 0; i < cards.size(); ++i) {
         EXPECT_EQ(cards[i]->partsLoaded(), i < inSight) << "card " << i;
+        EXPECT_EQ(cards[i]->isVisible(), i < inSight) << "card " << i;
+    }
 
     // Wheeled to its end, the list gives the last cards their parts. (Those it went by on the way may have had
     // theirs too, as many as the display frames the wheel's turns took: that depends on the machine's speed.)
@@ -79,6 +82,57 @@ TEST_F(ProjectLibraryTest, OnlyTheCardsInSightHavePartsUntilTheListIsScrolledToO
         windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, -120));
     EXPECT_TRUE(waitUntil([&] { return cards.last()->partsLoaded(); }));
     EXPECT_EQ(controller->projectScrollVC()->scrollValue(), 1.0f);
+    EXPECT_TRUE(cards.last()->isVisible());
+    EXPECT_FALSE(cards.first()->isVisible());
+}
+
+// A card dragged to the list's foot scrolls the list: it stays shown while its row leaves sight, and above the
+// cards that come into sight, up to its drop.
+TEST_F(ProjectLibraryTest, ADraggedCardStaysShownAndOnTopWhileTheListScrollsUnderIt)
+{
+    growLibraryTo(30);
+    // The strip in a window that reaches below it, as the desk does: the card goes past the list's foot.
+    QWidget window;
+    window.resize(243, 700);
+    auto controller = std::make_unique<PTFileManagerViewController>(model());
+    controller->view()->setParent(&window);
+    controller->view()->setGeometry(0, 0, 243, 500);
+    window.show();
+    const QList<PTProjectView*> cards = controller->projectArray();
+    ASSERT_EQ(cards.size(), 30);
+    PTProjectView* dragged = cards[1];
+    QWidget* content = controller->projectScrollVC()->contentView();
+    const auto pointer = [dragged](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+        mouse(dragged, type, dragged->mapFrom(dragged->window(), QPointF(100, y)), buttons);
+    };
+    pointer(QEvent::MouseButtonPress, 100, Qt::LeftButton);
+    // Each move near the foot scrolls the list a step on.
+    for (int step = 0; step < 12; ++step)
+        pointer(QEvent::MouseMove, 520 + step % 2, Qt::LeftButton);
+    ASSERT_GT(controller->projectScrollVC()->scrollValue(), 0.3f);
+    EXPECT_FALSE(cards[2]->isVisible());
+    EXPECT_TRUE(dragged->isVisible());
+    // Back up in the middle of the list, across the rows of cards that came into sight under it.
+    pointer(QEvent::MouseMove, 290, Qt::LeftButton);
+    pointer(QEvent::MouseMove, 291, Qt::LeftButton);
+    for (int y = 0; y < dragged->height(); y += 5) {
+        QWidget* top = content->childAt(dragged->mapTo(content, QPoint(dragged->width() / 2, y)));
+        EXPECT_TRUE(top == dragged || dragged->isAncestorOf(top)) << "at " << y;
+    }
+    pointer(QEvent::MouseMove, 520, Qt::LeftButton);
+    pointer(QEvent::MouseButtonRelease, 521, Qt::NoButton);
+
+    // Dropped, it takes the row under it; every card the list shows is shown, the top ones not.
+    EXPECT_GT(controller->projectArray().indexOf(dragged), 1);
+    const QWidget* bounds = controller->projectScrollVC()->boundsView();
+    const QRect shown(content->mapFrom(bounds, QPoint(0, 0)), bounds->size());
+    for (PTProjectView* card : controller->projectArray()) {
+        if (card->geometry().intersects(shown)) {
+            EXPECT_TRUE(card->isVisible()) << "card " << controller->projectArray().indexOf(card);
+        }
+    }
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_FALSE(controller->projectArray()[i]->isVisible()) << "card " << i;
 }
 
 }  // namespace
