@@ -139,12 +139,15 @@ Home makeHome(qint64 pages)
 
 // --- The program ---
 
-// The largest shown client window titled "Peltra" (the window manager's frames hold them; the project strip
-// carries the same title).
-void findMainWindow(Display* display, Window window, int depth, Window& best, long& bestArea)
+// The largest shown client window titled "Peltra" (the project strip carries the same title).
+Window findMainWindow(Display* display)
 {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+    Window best = 0;
+    long bestArea = 0;
+    RunningApp::visitWindows(display, DefaultRootWindow(display), RunningApp::kClientDepth, [&](XWindow window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            return false;
         char* name = nullptr;
         if (XFetchName(display, window, &name) && name) {
             const long area = static_cast<long>(attributes.width) * attributes.height;
@@ -154,28 +157,10 @@ void findMainWindow(Display* display, Window window, int depth, Window& best, lo
             }
             XFree(name);
         }
-    }
-    if (depth >= 2)
-        return;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i)
-            findMainWindow(display, children[i], depth + 1, best, bestArea);
-        if (children)
-            XFree(children);
-    }
-}
-
-Window findMainWindow(Display* display)
-{
-    Window best = 0;
-    long area = 0;
-    findMainWindow(display, DefaultRootWindow(display), 0, best, area);
+        return false;
+    });
     // The desk is laid out once the window has its size: smaller ones are still on their way.
-    return area >= 1000L * 600 ? best : 0;
+    return bestArea >= 1000L * 600 ? best : 0;
 }
 
 // --- Where things are on the desk ---

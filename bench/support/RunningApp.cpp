@@ -56,51 +56,6 @@ bool viewable(Display* display, Window window, QSize* size)
     return true;
 }
 
-Window search(Display* display, Window window, int depth, pid_t pid, const QByteArray& title, QSize minimum,
-              Window besides)
-{
-    QSize size;
-    if (window != besides && viewable(display, window, &size) && windowPid(display, window) == pid) {
-        const bool match = title.isEmpty() ? size.width() >= minimum.width() && size.height() >= minimum.height()
-                                           : titled(display, window, title);
-        if (match)
-            return window;
-    }
-    if (depth >= 2)
-        return 0;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = search(display, children[i], depth + 1, pid, title, minimum, besides);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-void collect(Display* display, Window window, int depth, pid_t pid, std::vector<XWindow>& found)
-{
-    QSize size;
-    if (viewable(display, window, &size) && windowPid(display, window) == pid)
-        found.push_back(window);
-    if (depth >= 2)
-        return;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i)
-            collect(display, children[i], depth + 1, pid, found);
-        if (children)
-            XFree(children);
-    }
-}
-
 }  // namespace
 
 QString RunningApp::makeHome(const QString& path)
@@ -150,25 +105,33 @@ void RunningApp::stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-bool RunningApp::showsMainWindow(XDisplay* display, XWindow window, int depth)
+XWindow RunningApp::visitWindows(XDisplay* display, XWindow window, int levels,
+                                 const std::function<bool(XWindow)>& visit)
 {
-    QSize size;
-    if (viewable(display, window, &size) && titled(display, window, QByteArrayLiteral("Peltra")))
-        return true;
-    if (depth >= 2)
-        return false;
+    if (visit(window))
+        return window;
+    if (levels <= 0)
+        return 0;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    bool found = false;
+    XWindow found = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i)
-            found = showsMainWindow(display, children[i], depth + 1);
+            found = visitWindows(display, children[i], levels - 1, visit);
         if (children)
             XFree(children);
     }
     return found;
+}
+
+bool RunningApp::showsMainWindow(XDisplay* display, XWindow window, int depth)
+{
+    return visitWindows(display, window, kClientDepth - depth, [display](XWindow candidate) {
+               QSize size;
+               return viewable(display, candidate, &size) && titled(display, candidate, QByteArrayLiteral("Peltra"));
+           }) != 0;
 }
 
 bool RunningApp::waitForMainWindow(XDisplay* display, pid_t pid)
@@ -189,13 +152,24 @@ bool RunningApp::waitForMainWindow(XDisplay* display, pid_t pid)
 
 XWindow RunningApp::findWindow(XDisplay* display, pid_t pid, const QByteArray& title, QSize minimum, XWindow besides)
 {
-    return search(display, DefaultRootWindow(display), 0, pid, title, minimum, besides);
+    return visitWindows(display, DefaultRootWindow(display), kClientDepth, [&](XWindow window) {
+        QSize size;
+        if (window == besides || !viewable(display, window, &size) || windowPid(display, window) != pid)
+            return false;
+        return title.isEmpty() ? size.width() >= minimum.width() && size.height() >= minimum.height()
+                               : titled(display, window, title);
+    });
 }
 
 std::vector<XWindow> RunningApp::shownWindows(XDisplay* display, pid_t pid)
 {
     std::vector<XWindow> found;
-    collect(display, DefaultRootWindow(display), 0, pid, found);
+    visitWindows(display, DefaultRootWindow(display), kClientDepth, [&](XWindow window) {
+        QSize size;
+        if (viewable(display, window, &size) && windowPid(display, window) == pid)
+            found.push_back(window);
+        return false;
+    });
     return found;
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ std::vector<std::string> environmentWithHome(const QString& home);
 pid_t launch(const QByteArray& program, const QString& home);
 // Ends it at once.
 void stop(pid_t pid);
+// How deep below the root window the clients' windows lie: the window manager's frames hold them.
+inline constexpr int kClientDepth = 2;
+// Calls `visit` on `window` and then on its descendants down `levels` levels, depth first, until `visit`
+// answers true; answers the window it stopped at, or 0.
+XWindow visitWindows(XDisplay* display, XWindow window, int levels, const std::function<bool(XWindow)>& visit);
 // Whether the program's main window, titled "Peltra", is mapped below `window`: the window manager reparents
 // it, so the frames' children are searched too.
 bool showsMainWindow(XDisplay* display, XWindow window, int depth);
