@@ -36,6 +36,10 @@ QRect toGlobalQt(const QRectF& yUp)
 
 // What a tall alert leaves of the screen above and below it.
 constexpr int kScreenMargin = 24;
+// The card's ends kept unscaled, in points: down to the message's top (the title, its groove and the gap
+// under it) and, on the other sides, its rounded corners.
+constexpr int kCardTopCap = 72;
+constexpr int kCardCap = 12;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
 {
@@ -123,7 +127,12 @@ void AlertView::loadView()
     // designed view holds makes the view taller, never clipped.
     m_view = new QWidget(m_window);
     auto* background = new ImageView(m_view);
-    background->setImage(Resources::image(QStringLiteral("alert_bg.png")));
+    const QImage card = Resources::image(QStringLiteral("alert_bg.png"));
+    background->setImage(card);
+    // A long message makes the card taller: only its middle stretches, so the groove under the title stays
+    // between the title and the message, and the corners keep their round.
+    const int ratio = qRound(card.devicePixelRatio());
+    background->setCaps(QMargins(kCardCap, kCardTopCap, kCardCap, kCardCap) * ratio);
 
     m_titleTF = makeLabel(m_view, m_titleStr, 15, true);
     m_titleTF->setAlignment(Qt::AlignCenter);

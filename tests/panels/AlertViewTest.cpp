@@ -255,7 +255,19 @@ TEST_F(AlertViewTest, ALongMessageMakesTheAlertTallerInsteadOfBeingClipped)
     EXPECT_LE(title.bottom(), message->geometry().top()) << "below the title";
     EXPECT_LE(message->geometry().bottom(), alert->cancelBtn()->geometry().top()) << "above the button";
     EXPECT_TRUE(alert->window()->rect().contains(message->geometry()));
+
+    // The card's groove stays under the title, where a short alert has it, between the title and the message.
+    const QRect band(0, title.bottom() + 1, alert->view()->width(), message->geometry().top() - title.bottom() - 1);
+    ASSERT_GT(band.height(), 4);
+    const QImage underTitle = alert->view()->grab(band).toImage();
     alert->cancel(nullptr);
+    // Alerts show one at a time: the short one once the long one is answered.
+    const auto brief = AlertView::alertViewWithTitle(QStringLiteral("Error"), QStringLiteral("Short."),
+                                                     QStringLiteral("OK"), QString(), nullptr, {});
+    brief->show();
+    ASSERT_NE(brief->view(), nullptr);
+    EXPECT_EQ(underTitle, brief->view()->grab(band).toImage());
+    brief->cancel(nullptr);
 }
 
 // However long the message, the alert is no taller than the screen's room and stands whole on it with its
