@@ -13,6 +13,23 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// Holds a one-thread pool with a job of `holder` until the gate answered is opened; waits until the job runs.
+std::promise<void> holdThePool(PooledQueue& holder)
+{
+    std::promise<void> gate;
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    holder.async([held, opened = gate.get_future().share()] {
+        *held = true;
+        opened.wait();
+    });
+    EXPECT_TRUE(waitUntil([&] { return held->load(); }));
+    return gate;
+}
+
+}  // namespace
+
 TEST(PooledQueueTest, RunsEachQueuesJobsInOrderOneAtATimeOnThePoolsThreads)
 {
     constexpr int kProducers = 4;
@@ -51,14 +68,8 @@ TEST(PooledQueueTest, QueuesTakeTurnsOneJobEach)
     PooledQueue holder(pool);
     PooledQueue first(pool);
     PooledQueue second(pool);
-    std::promise<void> gate;
-    std::atomic<bool> held = false;
     // The pool's one thread held: the two queues' jobs wait, then run as the queues' turns come.
-    holder.async([&, opened = gate.get_future().share()] {
-        held = true;
-        opened.wait();
-    });
-    ASSERT_TRUE(waitUntil([&] { return held.load(); }));
+    std::promise<void> gate = holdThePool(holder);
     std::string order;  // written by the pool's one thread only
     for (const char* job : {"a", "b", "c"})
         first.async([&order, job] { order += job; });
@@ -96,13 +107,7 @@ TEST(PooledQueueTest, DestroyingWaitsForTheJobUnderWayAndDropsTheJobsNotBegun)
 
     // The pool's one thread held by another queue: the job given waits for it, and the queue goes first.
     PooledQueue holder(pool);
-    std::promise<void> gate;
-    std::atomic<bool> held = false;
-    holder.async([&, opened = gate.get_future().share()] {
-        held = true;
-        opened.wait();
-    });
-    ASSERT_TRUE(waitUntil([&] { return held.load(); }));
+    std::promise<void> gate = holdThePool(holder);
     std::atomic<bool> ran = false;
     auto queue = std::make_unique<PooledQueue>(pool);
     queue->async([&] { ran = true; });
