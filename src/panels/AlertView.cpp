@@ -36,9 +36,7 @@ QRect toGlobalQt(const QRectF& yUp)
 
 // What a tall alert leaves of the screen above and below it.
 constexpr int kScreenMargin = 24;
-// The card's ends kept unscaled, in points: down to the message's top (the title, its groove and the gap
-// under it) and, on the other sides, its rounded corners.
-constexpr int kCardTopCap = 72;
+// The card's rounded corners, in points, kept unscaled when a long message makes the card taller.
 constexpr int kCardCap = 12;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
@@ -129,10 +127,6 @@ void AlertView::loadView()
     auto* background = new ImageView(m_view);
     const QImage card = Resources::image(QStringLiteral("alert_bg.png"));
     background->setImage(card);
-    // A long message makes the card taller: only its middle stretches, so the groove under the title stays
-    // between the title and the message, and the corners keep their round.
-    const int ratio = qRound(card.devicePixelRatio());
-    background->setCaps(QMargins(kCardCap, kCardTopCap, kCardCap, kCardCap) * ratio);
 
     m_titleTF = makeLabel(m_view, m_titleStr, 15, true);
     m_titleTF->setAlignment(Qt::AlignCenter);
@@ -177,6 +171,10 @@ void AlertView::loadView()
     const qreal h = size.height();
     m_titleTF->setGeometry(SpecGeometry::toQt(f.title, h).toRect());
     const QRect messageFrame = SpecGeometry::toQt(f.message, h).toRect();
+    // A long message makes the card taller: only its middle stretches, from the message's top down, so the
+    // groove under the title stays between the title and the message, and the corners keep their round.
+    const int ratio = qRound(card.devicePixelRatio());
+    background->setCaps(QMargins(kCardCap, messageFrame.top(), kCardCap, kCardCap) * ratio);
     if (needed <= messageFrame.height()) {
         m_messageTF->setGeometry(messageFrame);
     } else {
