@@ -319,8 +319,9 @@ void Quartz2DDrawView::paintTurned(QPainter& painter, const QRegion& region)
 
 Quartz2DDrawView::Pointer Quartz2DDrawView::pointerFrom(const QPointerEvent* event, QPointF localPosition) const
 {
-    return {SpecGeometry::fromQt(m_frame.unturned(localPosition), height()), SpecGeometry::fromQt(localPosition, height()),
-            localPosition, event->modifiers(), PenPressure::of(event)};
+    const QPointF viewPoint = SpecGeometry::fromQt(m_frame.unturned(localPosition), height());
+    return {viewPoint, SpecGeometry::fromQt(localPosition, height()), localPosition, canvasPoint(viewPoint),
+            event->modifiers(), PenPressure::of(event)};
 }
 
 QPointF Quartz2DDrawView::canvasPoint(QPointF viewPoint) const
@@ -427,7 +428,7 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
         return;
     NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     g_canvasMouseDown = true;
-    m_canvas.beginStroke(canvasPoint(pointer.viewPoint), pointer.pressure);
+    m_canvas.beginStroke(pointer.canvasPoint, pointer.pressure);
 }
 
 void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
@@ -448,7 +449,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
         return;
     if (!g_canvasMouseDown)
         mouseDown(pointer);
-    refreshCanvasRect(m_canvas.continueStroke(canvasPoint(pointer.viewPoint), pointer.pressure));
+    refreshCanvasRect(m_canvas.continueStroke(pointer.canvasPoint, pointer.pressure));
 }
 
 void Quartz2DDrawView::mouseUp(const Pointer& pointer)
@@ -467,12 +468,12 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         return;
     }
     if (isFillTool()) {
-        refreshCanvasRect(m_canvas.fillAt(canvasPoint(pointer.viewPoint)));
+        refreshCanvasRect(m_canvas.fillAt(pointer.canvasPoint));
         return;
     }
     if (!g_canvasMouseDown)
         mouseDown(pointer);
-    refreshCanvasRect(m_canvas.endStroke(canvasPoint(pointer.viewPoint)));
+    refreshCanvasRect(m_canvas.endStroke(pointer.canvasPoint));
     g_canvasMouseDown = false;
     if (m_preferences->drawTool()) {
         m_preferences->setDrawTool(false);
