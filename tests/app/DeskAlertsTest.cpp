@@ -35,6 +35,7 @@
 #include "platform/LocalizedString.h"
 #include "platform/SpecGeometry.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -719,6 +720,14 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
         }
         return files;
     };
+    const auto changed = [](const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
+        QStringList paths;
+        for (auto file = after.begin(); file != after.end(); ++file) {
+            if (before.value(file.key()) != file.value())
+                paths.append(file.key());
+        }
+        return paths;
+    };
     const auto fullScreen = [&](bool on) {
         return waitUntil([&] { return editor()->isFullScreen() == on && mainWindow->isFullScreen() == on; });
     };
@@ -805,12 +814,8 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
         EXPECT_TRUE(drawnAt(stored, 0.35)) << "what was drawn before is stored where it was drawn";
         EXPECT_FALSE(drawnAt(stored, 0.7)) << "what the hand did afterwards drew nothing";
         EXPECT_FALSE(drawnAt(canvas->canvas().layer(), 0.7));
-        QMap<QString, QByteArray> secondAfter = layFiles(*second);
-        secondAfter.remove(drawnOn);
-        QMap<QString, QByteArray> secondOthers = secondBefore;
-        secondOthers.remove(drawnOn);
-        EXPECT_EQ(secondAfter, secondOthers) << "no other page or layer holds any of it";
-        EXPECT_EQ(layFiles(*other), otherBefore);
+        EXPECT_EQ(changed(secondBefore, layFiles(*second)), QStringList{drawnOn}) << "no other page or layer holds any of it";
+        EXPECT_EQ(changed(otherBefore, layFiles(*other)), QStringList());
         EXPECT_EQ(StepsLost::count(), lostBefore) << "the stroke has its step";
         c.back();
         if (HasFatalFailure())
@@ -840,7 +845,7 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
             click(outlets().undoBtn);
             editor()->waitForStores();
         }
-        EXPECT_EQ(layFiles(*second), secondBefore) << "its step takes exactly the stroke away";
+        EXPECT_EQ(changed(secondBefore, layFiles(*second)), QStringList()) << "its step takes exactly the stroke away";
     }
 }
 
