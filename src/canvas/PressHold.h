@@ -44,6 +44,9 @@ public:
     void hold();
     // The control ended the press itself: nothing more is taken from it.
     void letGo();
+    // The press is taken (also by the control, when something of its own cuts it short): the control ends
+    // it, once, and the rest of it reaches the control no more.
+    void take();
     bool isHeld() const { return m_state == State::Held; }
 
     // Ends every press held in the application, as their takings would: for the way out, which saves what
@@ -62,8 +65,6 @@ private:
     PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseButton button);
 
     void setState(State state);
-    // The press is taken: the control ends it, once.
-    void take();
     // Whether the hold keeps `event` (a move or release of a press taken) from the control.
     bool pointerEvent(QEvent* event);
     // A change of the window's own state other than its activation: minimised, maximised, full screen or

@@ -62,7 +62,7 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
         if (m_delegate)
             m_delegate->drawViewFinishChanging(change);
     });
-    new PressHold(this, [this] { endTakenPress(); });
+    m_hold = new PressHold(this, [this] { endTakenPress(); });
 }
 
 Quartz2DDrawView::~Quartz2DDrawView() = default;
@@ -435,6 +435,12 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    // The space bar came in the middle of a stroke, and would pan the canvas under it: the stroke ends where
+    // it was drawn, as its release would, and the rest of the press neither draws nor pans.
+    if (m_panZoom.isHeld() && strokeUnderWay()) {
+        m_hold->take();
+        return;
+    }
     m_lastPointer = pointer;
     finishLoading();
     if (!m_drawTool && m_preferences->drawTool())
@@ -462,7 +468,8 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         return;
     }
     ringUpdate(pointer.shownPoint);
-    if (m_panZoom.isHeld()) {
+    // A stroke that the space bar came in the middle of ends as any other.
+    if (m_panZoom.isHeld() && !strokeUnderWay()) {
         m_panZoom.release(pointer.viewPoint, pointer.modifiers);
         g_canvasMouseDown = false;
         return;
@@ -490,6 +497,11 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
     }
 }
 
+bool Quartz2DDrawView::strokeUnderWay() const
+{
+    return g_canvasMouseDown && m_canvas.isDrawing();
+}
+
 void Quartz2DDrawView::endTakenPress()
 {
     // Released where the pointer last was, without the keys: a zoom click needs a click. A press that neither
@@ -497,7 +509,7 @@ void Quartz2DDrawView::endTakenPress()
     // with nothing done.
     Pointer last = m_lastPointer;
     last.modifiers = Qt::NoModifier;
-    if (m_panZoom.isHeld() || (g_canvasMouseDown && m_canvas.isDrawing()))
+    if (m_panZoom.isHeld() || strokeUnderWay())
         mouseUp(last);
 }
 

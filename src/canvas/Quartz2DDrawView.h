@@ -19,6 +19,7 @@
 #include <optional>
 
 class OpenGLDrawViewDelegate;
+class PressHold;
 class QLabel;
 class QPointerEvent;
 class Quartz2DDrawViewDelegate;
@@ -138,6 +139,8 @@ private:
     void mouseDragged(const Pointer& pointer);
     void mouseUp(const Pointer& pointer);
     void mouseMoved(const Pointer& pointer);
+    // A press of this view draws and has not ended.
+    bool strokeUnderWay() const;
     // The press was taken from the view before its release (an alert showed, the view was hidden, what it
     // draws on is about to change): the stroke ends as the release would have ended it, where it was drawn.
     void endTakenPress();
@@ -166,4 +169,5 @@ private:
     bool m_drawTool = false;
     // Where the pointer was at the last press or drag.
     Pointer m_lastPointer;
+    PressHold* m_hold = nullptr;
 };

@@ -685,10 +685,10 @@ private:
 
 // A stroke held while something changes what it draws on, or where the canvas stands on the screen: another
 // project made current from a file handed over, Tab (the other layer), Down (the next page), the window
-// minimised, full screen, a side window brought out by its key that moves the desk. The stroke ends there as
-// its release would: it is stored once, on the page and layer where it began, with one step of its own that
-// takes exactly it away (the project left keeps it, as the history starts afresh with another project), and
-// what the hand does until it lets go draws nothing, on either project.
+// minimised, full screen, a side window brought out by its key that moves the desk, the space bar that pans
+// the canvas. The stroke ends there as its release would: it is stored once, on the page and layer where it
+// began, with one step of its own that takes exactly it away (the project left keeps it, as the history starts
+// afresh with another project), and what the hand does until it lets go draws nothing, on either project.
 TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereItBegan)
 {
     const StepsLost stepsLost;
@@ -731,6 +731,8 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
     const auto fullScreen = [&](bool on) {
         return waitUntil([&] { return editor()->isFullScreen() == on && mainWindow->isFullScreen() == on; });
     };
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QRectF frameBefore;
     const struct {
         const char* change;
         std::function<void()> make;
@@ -775,8 +777,19 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
              type('p');
          },
          true},
+        {"the space bar held, which would pan the canvas",
+         [&] {
+             frameBefore = canvas->frame();
+             QTest::keyPress(mainWindow->windowHandle(), Qt::Key_Space);
+             ASSERT_TRUE(canvas->holdSpace());
+         },
+         [&] {
+             QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return !canvas->holdSpace(); }));
+             EXPECT_EQ(canvas->frame(), frameBefore) << "nor does the rest of the press pan";
+         },
+         true},
     };
-    Quartz2DDrawView* canvas = outlets().drawView;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         ASSERT_TRUE(activate(mainWindow));
