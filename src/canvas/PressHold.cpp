@@ -51,15 +51,46 @@ void PressHold::takeAll()
     }
 }
 
+void PressHold::takeWithin(const QWidget* area)
+{
+    if (!area)
+        return;
+    const QList<QPointer<PressHold>> holds = allHolds();
+    for (const QPointer<PressHold>& hold : holds) {
+        if (!hold || hold->m_button == Qt::NoButton)
+            continue;
+        const QWidget* pressed = hold->m_widget;
+        if (pressed && (pressed == area || area->isAncestorOf(pressed)))
+            hold->take();
+    }
+}
+
 void PressHold::hold()
 {
-    m_state = State::Held;
+    setState(State::Held);
     ++m_presses;
 }
 
 void PressHold::letGo()
 {
-    m_state = State::Idle;
+    setState(State::Idle);
+}
+
+void PressHold::setState(State state)
+{
+    m_state = state;
+    // While a press is held its window is watched too: a window minimised or turned full screen moves or hides
+    // what the press acts on. A window that is the widget itself is watched already.
+    QWidget* window = state == State::Held && m_widget && m_button != Qt::NoButton ? m_widget->window() : nullptr;
+    if (window == m_widget)
+        window = nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
 }
 
 void PressHold::take()
@@ -68,9 +99,15 @@ void PressHold::take()
     if (m_state != State::Held || !m_widget)
         return;
     // A hold without a button has no release to wait for.
-    m_state = m_button == Qt::NoButton ? State::Idle : State::Taken;
+    setState(m_button == Qt::NoButton ? State::Idle : State::Taken);
     if (m_ending)
         m_ending();
+}
+
+bool PressHold::placeChanged(const QEvent* event, const QWidget* window)
+{
+    const Qt::WindowStates before = static_cast<const QWindowStateChangeEvent*>(event)->oldState();
+    return ((before ^ window->windowState()) & ~Qt::WindowActive) != Qt::WindowNoState;
 }
 
 bool PressHold::pointerEvent(QEvent* event)
@@ -81,30 +118,55 @@ bool PressHold::pointerEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::TabletPress:
-        if (pointer->button() == m_button)
-            hold();
-        return false;
-    case QEvent::MouseButtonRelease:
-    case QEvent::TabletRelease:
+    case QEvent::TabletPress: {
         if (pointer->button() != m_button)
             return false;
-        return std::exchange(m_state, State::Idle) == State::Taken;
-    default: {
-        if (m_state != State::Taken)
-            return false;
-        const bool down = pointer->buttons() & m_button;
-        if (!down)
-            m_state = State::Idle;
-        return down;
+        const bool tablet = event->type() == QEvent::TabletPress;
+        if (m_state == State::Held) {
+            // The mouse press Qt makes of a tablet's press that the control did not take is that press again.
+            if (tablet != m_tabletPress)
+                return false;
+            // A second press of the same pointer: the release of the one held went to another window.
+            take();
+        }
+        m_tabletPress = tablet;
+        hold();
+        return false;
     }
+    case QEvent::MouseButtonRelease:
+    case QEvent::TabletRelease: {
+        if (pointer->button() != m_button)
+            return false;
+        const State was = m_state;
+        setState(State::Idle);
+        return was == State::Taken;
+    }
+    default:
+        if (m_state == State::Idle)
+            return false;
+        if (pointer->buttons() & m_button)
+            return m_state == State::Taken;
+        if (m_state == State::Held) {
+            // A pen near the tablet while the mouse holds the press, or the mouse moved while the pen does,
+            // says nothing of the press.
+            if ((event->type() == QEvent::TabletMove) != m_tabletPress)
+                return false;
+            // The button is up and its release never came here: the window system gave it to another window
+            // (one that took the pointer, or any window once this one was minimised).
+            take();
+        }
+        setState(State::Idle);
+        return false;
     }
 }
 
 bool PressHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_widget)
+    if (watched != m_widget) {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange && placeChanged(event, m_window))
+            take();
         return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -117,13 +179,19 @@ bool PressHold::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowBlocked:
         take();
         return false;
+    case QEvent::WindowStateChange:
+        if (m_button != Qt::NoButton && placeChanged(event, m_widget))
+            take();
+        return false;
     case QEvent::Hide:
-        // A widget that only changes its parent is hidden and shown again within the same step.
+        // A widget that only changes its parent is hidden and shown again within the same step. A minimised
+        // window's widgets stay visible.
         if (m_state == State::Held) {
             QMetaObject::invokeMethod(
                 this,
                 [this, press = m_presses] {
-                    if (press == m_presses && m_widget && !m_widget->isVisible())
+                    if (press == m_presses && m_widget
+                        && (!m_widget->isVisible() || m_widget->window()->isMinimized()))
                         take();
                 },
                 Qt::QueuedConnection);

@@ -62,7 +62,7 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
         if (m_delegate)
             m_delegate->drawViewFinishChanging(change);
     });
-    new PressHold(this, [this] { endTakenPress(); });
+    m_hold = new PressHold(this, [this] { endTakenPress(); });
 }
 
 Quartz2DDrawView::~Quartz2DDrawView() = default;
@@ -319,8 +319,9 @@ void Quartz2DDrawView::paintTurned(QPainter& painter, const QRegion& region)
 
 Quartz2DDrawView::Pointer Quartz2DDrawView::pointerFrom(const QPointerEvent* event, QPointF localPosition) const
 {
-    return {SpecGeometry::fromQt(m_frame.unturned(localPosition), height()), SpecGeometry::fromQt(localPosition, height()),
-            localPosition, event->modifiers(), PenPressure::of(event)};
+    const QPointF viewPoint = SpecGeometry::fromQt(m_frame.unturned(localPosition), height());
+    return {viewPoint, SpecGeometry::fromQt(localPosition, height()), localPosition, canvasPoint(viewPoint),
+            event->modifiers(), PenPressure::of(event)};
 }
 
 QPointF Quartz2DDrawView::canvasPoint(QPointF viewPoint) const
@@ -427,13 +428,19 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
         return;
     NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     g_canvasMouseDown = true;
-    m_canvas.beginStroke(canvasPoint(pointer.viewPoint), pointer.pressure);
+    m_canvas.beginStroke(pointer.canvasPoint, pointer.pressure);
 }
 
 void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
 {
     if (!m_enabled)
         return;
+    // The space bar came in the middle of a stroke, and would pan the canvas under it: the stroke ends where
+    // it was drawn, as its release would, and the rest of the press neither draws nor pans.
+    if (m_panZoom.isHeld() && strokeUnderWay()) {
+        m_hold->take();
+        return;
+    }
     m_lastPointer = pointer;
     finishLoading();
     if (!m_drawTool && m_preferences->drawTool())
@@ -448,7 +455,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
         return;
     if (!g_canvasMouseDown)
         mouseDown(pointer);
-    refreshCanvasRect(m_canvas.continueStroke(canvasPoint(pointer.viewPoint), pointer.pressure));
+    refreshCanvasRect(m_canvas.continueStroke(pointer.canvasPoint, pointer.pressure));
 }
 
 void Quartz2DDrawView::mouseUp(const Pointer& pointer)
@@ -461,18 +468,19 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         return;
     }
     ringUpdate(pointer.shownPoint);
-    if (m_panZoom.isHeld()) {
+    // A stroke that the space bar came in the middle of ends as any other.
+    if (m_panZoom.isHeld() && !strokeUnderWay()) {
         m_panZoom.release(pointer.viewPoint, pointer.modifiers);
         g_canvasMouseDown = false;
         return;
     }
     if (isFillTool()) {
-        refreshCanvasRect(m_canvas.fillAt(canvasPoint(pointer.viewPoint)));
+        refreshCanvasRect(m_canvas.fillAt(pointer.canvasPoint));
         return;
     }
     if (!g_canvasMouseDown)
         mouseDown(pointer);
-    refreshCanvasRect(m_canvas.endStroke(canvasPoint(pointer.viewPoint)));
+    refreshCanvasRect(m_canvas.endStroke(pointer.canvasPoint));
     g_canvasMouseDown = false;
     if (m_preferences->drawTool()) {
         m_preferences->setDrawTool(false);
@@ -489,6 +497,11 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
     }
 }
 
+bool Quartz2DDrawView::strokeUnderWay() const
+{
+    return g_canvasMouseDown && m_canvas.isDrawing();
+}
+
 void Quartz2DDrawView::endTakenPress()
 {
     // Released where the pointer last was, without the keys: a zoom click needs a click. A press that neither
@@ -496,7 +509,7 @@ void Quartz2DDrawView::endTakenPress()
     // with nothing done.
     Pointer last = m_lastPointer;
     last.modifiers = Qt::NoModifier;
-    if (m_panZoom.isHeld() || (g_canvasMouseDown && m_canvas.isDrawing()))
+    if (m_panZoom.isHeld() || strokeUnderWay())
         mouseUp(last);
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 
 class OpenGLDrawViewDelegate;
+class PressHold;
 class QLabel;
 class QPointerEvent;
 class Quartz2DDrawViewDelegate;
@@ -124,6 +125,9 @@ private:
         QPointF viewPoint;  // y-up, on the unturned view: where the canvas works
         QPointF shownPoint;  // y-up, where the pointer shows: where the ring goes
         QPointF localPoint;  // Qt, y-down, where the pointer shows
+        // Where the canvas works, fixed at the event: a press ended later ends where it was drawn, however
+        // the view was laid out since.
+        QPointF canvasPoint;
         Qt::KeyboardModifiers modifiers;
         float pressure = 1;
     };
@@ -135,8 +139,10 @@ private:
     void mouseDragged(const Pointer& pointer);
     void mouseUp(const Pointer& pointer);
     void mouseMoved(const Pointer& pointer);
-    // The press was taken from the view before its release (an alert showed, the view was hidden): the
-    // stroke ends as the release would have ended it.
+    // A press of this view draws and has not ended.
+    bool strokeUnderWay() const;
+    // The press was taken from the view before its release (an alert showed, the view was hidden, what it
+    // draws on is about to change): the stroke ends as the release would have ended it, where it was drawn.
     void endTakenPress();
     void ringUpdate(QPointF viewPoint);
     void refreshCanvasRect(const QRectF& canvasRect);
@@ -163,4 +169,5 @@ private:
     bool m_drawTool = false;
     // Where the pointer was at the last press or drag.
     Pointer m_lastPointer;
+    PressHold* m_hold = nullptr;
 };

@@ -161,7 +161,8 @@ DesktopViewController::~DesktopViewController()
 void DesktopViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
 {
     ModelViewController::setPrjModel(project);
-    undoManager().setCurrentJobName(project ? project->curProjectName() : QString(), project);
+    // Not at once: a stroke of the project left may still be on its way to its store, with its step.
+    bindHistoryAfterStores(project);
     refreshUndoButtons();
 }
 
@@ -432,6 +433,9 @@ void DesktopViewController::setOpacity(float opacity)
 
 void DesktopViewController::layOutDesk(const QRect& sheet, bool swatchesUnderTools)
 {
+    // The desk moves or scales (full screen, a side window that came out): a press held on it ends first, as
+    // its release would, where it was drawn or dragged, and the rest of it reaches nothing.
+    PressHold::takeWithin(view());
     m_sheet = sheet;
     m_swatchesUnderTools = swatchesUnderTools;
     m_colorSelectVC->setIsCompact(swatchesUnderTools);

@@ -68,7 +68,7 @@ public:
     DesktopViewController(PTDataModel& dataModel, PTUndoManager& undoManager, QObject* parent = nullptr);
     ~DesktopViewController() override;
 
-    // Gives the undo history the project's name as its job.
+    // Gives the undo history the project as its job, once the stores queued before are over.
     void setPrjModel(std::shared_ptr<ProjectDataModel> project) override;
 
     // Places the canvas on the sheet of paper (in the view's own coordinates) and the strip beside it, the

@@ -41,7 +41,9 @@ ModelViewController::ModelViewController(PTDataModel& dataModel, PTUndoManager& 
 
 ModelViewController::~ModelViewController()
 {
-    saveData();
+    // The desk's part of the controller is gone: a press still held there is not ended through it.
+    queueCanvasChange();
+    waitForStores();
     // Nothing the view does while it goes may reach the controller any more.
     m_outlets.drawView->setDelegate(nullptr);
     m_outlets.playView->setDelegate(nullptr);

@@ -189,9 +189,10 @@ public:
 
     // --- Storing finished changes ---
 
-    // Queues the store of the canvas's image as the edited layer (or background) when the canvas has unsaved
-    // changes, and clears its edited flag; true when a store was queued. Whatever shows the page next takes
-    // the image from the store while it is under way.
+    // Ends a press held on the desk (PressHold::takeWithin), then queues the store of the canvas's image as the
+    // edited layer (or background) when the canvas has unsaved changes, and clears its edited flag; true when
+    // a store was queued. Whatever shows the page next takes the image from the store while it is under way.
+    // Every change of the page, the layer, the project or the mode passes here first.
     bool queueChange();
     // The re-save before the page, the layer, the project or the mode changes: stores the canvas's image
     // when it has unsaved changes, waits for every store, and clears the canvas's edited flag. True when
@@ -330,6 +331,9 @@ protected:
     // Undo and redo, on the desk and in the Edit menu, are enabled when the mode offers them and the history
     // holds a step to take.
     void refreshUndoButtons();
+    // Gives the history the project as its job, behind the stores queued so far: their steps belong to the
+    // project they were drawn on.
+    void bindHistoryAfterStores(std::shared_ptr<ProjectDataModel> project);
 
 private:
     struct CommandRow;
@@ -352,6 +356,8 @@ private:
     void applyBackgroundTagsByVisibility(bool backgroundOn);
     // What the canvas edits now, for a store; empty when nothing is bound.
     std::optional<StoreTarget> currentTarget() const;
+    // queueChange without ending a held press.
+    bool queueCanvasChange();
     // Queues a store and has its notice posted on the main thread once the files are written.
     void storeChange(const StoreTarget& target, const QImage& image);
     void postStoreNotice(const StoreTarget& target, const QImage& image, bool undo);
@@ -370,7 +376,8 @@ private:
     void deliverPageImage(PageImageLoader::Slot slot, const QImage& image);
 
     static const std::vector<CommandRow>& commandRows();
-    // Before a command records its step: every store is over and the history starts from this page.
+    // Before a command records its step: the pending change is stored (saveData), every store is over and the
+    // history starts from this page.
     void beginStep();
     // The new, duplicate and delete commands act only on a bound project outside background editing.
     bool pageListEditable() const;

@@ -154,7 +154,8 @@ void ModelViewController::buttonPressed(QObject* sender)
 
 void ModelViewController::beginStep()
 {
-    waitForStores();
+    // A stroke still held is stored before the step, and comes before it in the history.
+    saveData();
     // The history moves its page by what it records; it starts from the page the user is on, so that an
     // undo shows the page the step concerns.
     m_undoManager.setCuPage(m_cuPage);
@@ -172,6 +173,8 @@ void ModelViewController::stepPage(PageStep step)
 {
     if (!m_prjModel)
         return;
+    // A stroke still held is stored on the page it was drawn on, and its step comes before the page's.
+    queueChange();
     ProjectDataModel& project = *m_prjModel;
     const qint64 count = project.imageCount();
     // dup(p): the repeat count of the run that holds p, 0 for page 0.

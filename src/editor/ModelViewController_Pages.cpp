@@ -270,8 +270,9 @@ void ModelViewController::needUpdateDrawView()
 
 void ModelViewController::undoRedo(bool undo)
 {
-    // A step must never overtake a store still on its way: it would undo the change before it.
-    waitForStores();
+    // A step must never overtake a store still on its way: it would undo the change before it. A stroke still
+    // held is the newest change.
+    saveData();
     if (!(undo ? m_undoManager.canUndo() : m_undoManager.canRedo()))
         return;
     if (!(undo ? m_undoManager.undo() : m_undoManager.redo()))

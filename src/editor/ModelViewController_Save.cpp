@@ -4,6 +4,7 @@
 
 #include "editor/ModelViewController.h"
 
+#include "canvas/PressHold.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/EditorModeTable.h"
 #include "model/ImageData.h"
@@ -50,6 +51,15 @@ void ModelViewController::drawViewFinishChanging(const FinishedChange& change)
 }
 
 bool ModelViewController::queueChange()
+{
+    // Whatever comes after this store changes what a press still held on the desk acts on (another page,
+    // layer or project, or the project written as it is now): the press ends first, as its release would, so
+    // that a stroke is stored whole, with its own step, where it was drawn, and the rest of it draws nothing.
+    PressHold::takeWithin(m_view);
+    return queueCanvasChange();
+}
+
+bool ModelViewController::queueCanvasChange()
 {
     if (!m_outlets.drawView->isEdit())
         return false;
@@ -141,6 +151,14 @@ void ModelViewController::changeHistoryAfterStores(std::atomic<int>& onTheWay, s
         change();
         --onTheWay;
         QMetaObject::invokeMethod(this, [this] { refreshUndoButtons(); }, Qt::QueuedConnection);
+    });
+}
+
+void ModelViewController::bindHistoryAfterStores(std::shared_ptr<ProjectDataModel> project)
+{
+    // By the name the project has then, as it may be renamed meanwhile.
+    changeHistoryAfterStores(m_resetsOnTheWay, [&undo = m_undoManager, project = std::move(project)] {
+        undo.setCurrentJobName(project ? project->curProjectName() : QString(), project);
     });
 }
 

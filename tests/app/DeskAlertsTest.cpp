@@ -9,6 +9,7 @@
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
 #include "editor/DrawToolHost.h"
+#include "editor/EditorState.h"
 #include "editor/PlaybackSpeed.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTPaperView.h"
@@ -34,14 +35,18 @@
 #include "platform/LocalizedString.h"
 #include "platform/SpecGeometry.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSemaphore>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -655,6 +660,206 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhenTheWayOutBeginsIsStoredOnceWithItsStep)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(canvas->width() / 2, 0));
     editor()->waitForStores();
     EXPECT_EQ(undo.undoArray().size(), steps + 1) << "the hand letting go afterwards draws nothing";
+}
+
+// Counts the store's word that a finished change went without its undo step, from whichever thread.
+class StepsLost {
+public:
+    StepsLost() { s_previous = qInstallMessageHandler(&StepsLost::handle); }
+    ~StepsLost() { qInstallMessageHandler(s_previous); }
+    StepsLost(const StepsLost&) = delete;
+    StepsLost& operator=(const StepsLost&) = delete;
+    static int count() { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("without its undo step")))
+            ++s_count;
+        s_previous(type, context, message);
+    }
+
+    static inline std::atomic<int> s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A stroke held while something changes what it draws on, or where the canvas stands on the screen: another
+// project made current from a file handed over, Tab (the other layer), Down (the next page), the window
+// minimised, full screen, a side window brought out by its key that moves the desk, the space bar that pans
+// the canvas. The stroke ends there as its release would: it is stored once, on the page and layer where it
+// began, with one step of its own that takes exactly it away (the project left keeps it, as the history starts
+// afresh with another project), and what the hand does until it lets go draws nothing, on either project.
+TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereItBegan)
+{
+    const StepsLost stepsLost;
+    launchListening();
+    QWidget* mainWindow = delegate->mainWindow();
+    const std::shared_ptr<ProjectDataModel> second = editor()->prjModel();
+    ASSERT_NE(second, nullptr);
+    // Another project listed with its file, as a file once opened from the desktop is.
+    const QString otherName = uniqueName(QStringLiteral("Other"));
+    const QString otherFile = projectFile(otherName);
+    handOver({otherFile});
+    ASSERT_TRUE(waitUntil([&] { return roadIsQuiet() && editor()->prjModel()->curProjectName() == otherName; }));
+    const std::shared_ptr<ProjectDataModel> other = editor()->prjModel();
+    // Back to the first, as a click on its card does.
+    const auto openSecond = [&] {
+        model.setDocumentCurrentIndex(model.indexWithProjectModel(second));
+        NotificationCenter::defaultCenter().postNotification(kCurrentDataModelUpdateNotification);
+        return editor()->prjModel() == second;
+    };
+    ASSERT_TRUE(openSecond());
+    // Every layer file of a project, by path.
+    const auto layFiles = [](const ProjectDataModel& project) {
+        QMap<QString, QByteArray> files;
+        for (qint64 page = 1; page <= project.imageCount(); ++page) {
+            for (const qint64 position : {LayPositionMiddleGround, LayPositionForeground}) {
+                QFile file(project.layFullPathAtPage(page, false, position));
+                files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+        }
+        return files;
+    };
+    const auto changed = [](const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
+        QStringList paths;
+        for (auto file = after.begin(); file != after.end(); ++file) {
+            if (before.value(file.key()) != file.value())
+                paths.append(file.key());
+        }
+        return paths;
+    };
+    const auto fullScreen = [&](bool on) {
+        return waitUntil([&] { return editor()->isFullScreen() == on && mainWindow->isFullScreen() == on; });
+    };
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QRectF frameBefore;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        // What turns the change back, for the next row.
+        std::function<void()> back;
+        bool sameHistory;
+    } cases[] = {
+        {"a listed project's file handed over",
+         [&] {
+             handOver({otherFile});
+             ASSERT_TRUE(waitUntil([&] { return roadIsQuiet() && editor()->prjModel() == other; }));
+         },
+         [&] { ASSERT_TRUE(openSecond()); }, false},
+        {"Tab", [] { type(Qt::Key_Tab); }, [] { type(Qt::Key_Tab); }, true},
+        {"Down", [] { type(Qt::Key_Down); }, [] {}, true},
+        {"the window minimised", [&] { mainWindow->showMinimized(); },
+         [&] {
+             mainWindow->showNormal();
+             ASSERT_TRUE(activate(mainWindow));
+         },
+         true},
+        {"full screen by its key",
+         [&] {
+             type('w');
+             ASSERT_TRUE(fullScreen(true));
+         },
+         [&] {
+             type('w');
+             ASSERT_TRUE(fullScreen(false));
+         },
+         true},
+        {"the project strip brought out by its key",
+         [&] {
+             const QRect desk(editor()->view()->mapToGlobal(QPoint(0, 0)), editor()->view()->size());
+             type('p');
+             ASSERT_TRUE(waitUntil([&] {
+                 return QRect(editor()->view()->mapToGlobal(QPoint(0, 0)), editor()->view()->size()) != desk;
+             })) << "the desk moves aside for the strip";
+         },
+         [&] {
+             ASSERT_TRUE(activate(mainWindow));
+             type('p');
+         },
+         true},
+        {"the space bar held, which would pan the canvas",
+         [&] {
+             frameBefore = canvas->frame();
+             QTest::keyPress(mainWindow->windowHandle(), Qt::Key_Space);
+             ASSERT_TRUE(canvas->holdSpace());
+         },
+         [&] {
+             QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return !canvas->holdSpace(); }));
+             EXPECT_EQ(canvas->frame(), frameBefore) << "nor does the rest of the press pan";
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(activate(mainWindow));
+        ASSERT_EQ(editor()->prjModel(), second);
+        // A page with a page after it, both blank.
+        type('n');
+        type('n');
+        type(Qt::Key_Up);
+        type('1');
+        const qint64 page = editor()->cuPage();
+        const qint64 layer = model.layPosition();
+        const QString drawnOn = second->layFullPathAtPage(page, false, layer);
+        const QMap<QString, QByteArray> secondBefore = layFiles(*second);
+        const QMap<QString, QByteArray> otherBefore = layFiles(*other);
+        const qsizetype steps = undo.undoArray().size();
+        const int lostBefore = StepsLost::count();
+
+        QWindow* window = mainWindow->windowHandle();
+        const QPoint start = canvas->mapTo(mainWindow, at(canvas, 0.2, 0.5));
+        // Once the layout of the change turned back has settled: nothing stands over the canvas.
+        ASSERT_TRUE(waitUntil([&] { return mainWindow->childAt(start) == canvas; }));
+        const QPoint way = canvas->mapTo(mainWindow, at(canvas, 0.8, 0.5)) - start;
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        c.make();
+        if (HasFatalFailure())
+            return;
+        for (int i = 5; i <= 8; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
+        editor()->waitForStores();
+
+        const QImage stored(drawnOn);
+        EXPECT_TRUE(drawnAt(stored, 0.35)) << "what was drawn before is stored where it was drawn";
+        EXPECT_FALSE(drawnAt(stored, 0.7)) << "what the hand did afterwards drew nothing";
+        EXPECT_FALSE(drawnAt(canvas->canvas().layer(), 0.7));
+        EXPECT_EQ(changed(secondBefore, layFiles(*second)), QStringList{drawnOn}) << "no other page or layer holds any of it";
+        EXPECT_EQ(changed(otherBefore, layFiles(*other)), QStringList());
+        EXPECT_EQ(StepsLost::count(), lostBefore) << "the stroke has its step";
+        c.back();
+        if (HasFatalFailure())
+            return;
+        QList<UndoEntry> entries = undo.undoArray();
+        if (!c.sameHistory) {
+            EXPECT_TRUE(std::none_of(entries.begin(), entries.end(),
+                                     [](const UndoEntry& entry) { return entry.type == UndoTypeDraw; }))
+                << "nothing of it in the history of the project made current";
+            continue;
+        }
+        ASSERT_GE(entries.size(), steps);
+        entries.remove(0, steps);
+        const UndoDrawingTarget where = UndoDrawingTarget::onPage(second->curProjectName(), page, layer);
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [&](const UndoEntry& entry) {
+                                    return entry.type == UndoTypeDraw && entry.target.page == where.page
+                                           && entry.target.layPosition == where.layPosition
+                                           && entry.target.projectName == where.projectName;
+                                }),
+                  1);
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [](const UndoEntry& entry) { return entry.type == UndoTypeDraw; }),
+                  1);
+        while (undo.undoArray().size() > steps) {
+            ASSERT_TRUE(waitUntil([&] { return outlets().undoBtn->isEnabled(); }));
+            click(outlets().undoBtn);
+            editor()->waitForStores();
+        }
+        EXPECT_EQ(changed(secondBefore, layFiles(*second)), QStringList()) << "its step takes exactly the stroke away";
+    }
 }
 
 }  // namespace

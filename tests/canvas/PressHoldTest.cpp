@@ -53,6 +53,19 @@ protected:
     void press() { QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(60, 60)); }
     void dragTo(int x) { QTest::mouseMove(window.windowHandle(), QPoint(x, 60)); }
     void release(int x) { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(x, 60)); }
+    // The window system gives the release to another program (one that took the pointer, or any once this
+    // window was minimised): this window gets nothing, and the button is up from now on.
+    static void releaseElsewhere() { QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false); }
+    // A press or release handled at once, as the window system's are, without the step after it that the
+    // QTest functions run: what the hold put off to the end of the step has not run yet.
+    void sendWithinTheStep(QEvent::Type type, QPoint at)
+    {
+        QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, type == QEvent::MouseButtonPress);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QWindow* handle = window.windowHandle();
+        qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), QTestPrivate::qtestMouseButtons, Qt::LeftButton, type,
+                            Qt::NoModifier, QTest::lastMouseTimestamp);
+    }
 
     // A question over the window, modal to it, as the application's alerts are.
     std::unique_ptr<QWidget> question()
@@ -83,6 +96,8 @@ TEST_F(PressHoldTest, APressTakenIsEndedOnceAndWhatIsLeftOfItIsKeptFromTheContro
         {"the control hidden", [this] { control->hide(); }, [this] { control->show(); }},
         {"its window hidden", [this] { window.hide(); }, [this] { window.show(); }},
         {"its window disabled", [this] { window.setEnabled(false); }, [this] { window.setEnabled(true); }},
+        {"its window minimised", [this] { window.showMinimized(); }, [this] { window.showNormal(); }},
+        {"its window turned full screen", [this] { window.showFullScreen(); }, [this] { window.showNormal(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taker);
@@ -108,6 +123,89 @@ TEST_F(PressHoldTest, APressTakenIsEndedOnceAndWhatIsLeftOfItIsKeptFromTheContro
         EXPECT_EQ(control->releases, 1);
         EXPECT_EQ(control->ended, 1) << "a press released is not taken";
     }
+}
+
+// The window system gives the release to another program: the press ends as its release would at the next
+// event of the same pointer here, a move with the button up (which a control that follows the pointer gets)
+// or a new press, which is the control's.
+TEST_F(PressHoldTest, APressWhoseReleaseWentElsewhereEndsAtThePointersNextEvent)
+{
+    const struct {
+        const char* next;
+        bool tracking;
+        std::function<void()> send;
+        int presses;
+    } cases[] = {
+        {"a move with the button up", true, [this] { QTest::mouseMove(window.windowHandle(), QPoint(70, 60)); }, 1},
+        {"a new press", false, [this] { press(); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        control->setMouseTracking(c.tracking);
+        control->presses = control->drags = control->releases = control->ended = 0;
+        press();
+        dragTo(80);
+        releaseElsewhere();
+        EXPECT_EQ(control->ended, 0);
+        c.send();
+        EXPECT_EQ(control->ended, 1);
+        EXPECT_EQ(control->presses, c.presses);
+        if (c.presses == 2) {
+            dragTo(90);
+            release(90);
+            EXPECT_EQ(control->drags, 2) << "the new press is the control's";
+            EXPECT_EQ(control->releases, 1);
+            EXPECT_EQ(control->ended, 1);
+        }
+    }
+}
+
+// Once the button of a press taken is up (its release went nowhere, under the question), the pointer is the
+// control's again: a drag it is handed (it takes the pointer, as a tile lifted out of its strip does) from a
+// press it never saw reaches it, release and all.
+TEST_F(PressHoldTest, AfterAPressTakenTheButtonUpGivesTheControlThePointerBack)
+{
+    control->setMouseTracking(true);
+    press();
+    dragTo(80);
+    std::unique_ptr<QWidget> sheet = question();
+    ASSERT_EQ(control->ended, 1);
+    release(80);
+    sheet.reset();
+    QTest::mouseMove(window.windowHandle(), QPoint(90, 60));
+    EXPECT_EQ(control->drags, 1);
+
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    control->grabMouse();
+    dragTo(70);
+    release(70);
+    control->releaseMouse();
+    EXPECT_EQ(control->drags, 2);
+    EXPECT_EQ(control->releases, 1);
+    EXPECT_EQ(control->ended, 1);
+}
+
+// A hide is looked at once its step is over, and only about the press it came in: when within one step the
+// control is moved to another parent mid-press, let go and pressed again, and then hidden with a show already
+// on its way, nothing is taken: the second press is still held.
+TEST_F(PressHoldTest, AHideLookedAtLaterConcernsOnlyThePressItCameIn)
+{
+    press();
+    control->hide();
+    control->show();
+    // Moved, it takes the pointer for the rest of the drag.
+    control->grabMouse();
+    sendWithinTheStep(QEvent::MouseButtonRelease, QPoint(60, 60));
+    control->releaseMouse();
+    ASSERT_EQ(control->releases, 1);
+    sendWithinTheStep(QEvent::MouseButtonPress, QPoint(60, 60));
+    ASSERT_EQ(control->presses, 2);
+    QMetaObject::invokeMethod(control, [this] { control->show(); }, Qt::QueuedConnection);
+    control->hide();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(control->isVisible());
+    EXPECT_EQ(control->ended, 0);
+    EXPECT_TRUE(control->hold->isHeld());
 }
 
 // What only looks like a taking: the control moved to another parent mid-press (a dragged tile lifted above

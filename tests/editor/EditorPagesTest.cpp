@@ -300,7 +300,7 @@ TEST_F(EditorPagesTest, OnionSkinModesShowTheirNeighboursAndNothingPastTheEnds)
 }
 
 // A stroke still under way (pressed and dragged, not yet released) when the page turns belongs to the page
-// it was drawn on: it is stored there before the turn.
+// it was drawn on: it ends there as its release would, and is stored there, whole, before the turn.
 TEST_F(EditorPagesTest, APageTurnStoresAStrokeUnderWayOnItsOwnPage)
 {
     growTo(2);
@@ -322,8 +322,23 @@ TEST_F(EditorPagesTest, APageTurnStoresAStrokeUnderWayOnItsOwnPage)
     editor->paging(true);
     editor->waitForStores();
     ASSERT_EQ(editor->cuPage(), 2);
-    EXPECT_EQ(read(layPath(1, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), underWay);
-    EXPECT_NE(read(layPath(2, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), underWay);
+    EXPECT_FALSE(canvas()->canvas().isDrawing());
+    // What was drawn, and the last piece that its end draws.
+    const QImage stored = read(layPath(1, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(stored.size(), underWay.size());
+    int drawn = 0;
+    int kept = 0;
+    for (int y = 0; y < underWay.height(); ++y) {
+        for (int x = 0; x < underWay.width(); ++x) {
+            if (qAlpha(underWay.pixel(x, y)) == 0)
+                continue;
+            ++drawn;
+            kept += qAlpha(stored.pixel(x, y)) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(kept, drawn);
+    EXPECT_NE(read(layPath(2, position)).convertToFormat(QImage::Format_ARGB32_Premultiplied), stored);
 }
 
 // --- Turning without waiting ---
