@@ -4,10 +4,8 @@
 #include "model/LayRecovery.h"
 #include "model/PageLays.h"
 #include "model/PageListMath.h"
-#include "model/ProjectFileNames.h"
 #include "model/ProjectDataModel.h"
-
-#include "platform/SafePath.h"
+#include "model/ProjectFileNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -287,9 +287,10 @@ ProjectDataModel::Repairs ProjectDataModel::applyPlistLocked(const QVariantMap& 
     m_plist.dataType = dataType != 0 ? dataType : currectDeviceType();
     m_plist.backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
     // The colour's file is written once no lay is named after it any more (a drawing there goes with its lay),
-    // while the colour is the type.
+    // while the colour is the type; not at all while a drawing could not go with its lay, and is still only
+    // there (the list is then never written over either).
     Repairs repairs = repairLocked();
-    if (m_plist.curBackgroundColor)
+    if (m_plist.curBackgroundColor && !m_saveBlocked)
         writeBackgroundColorFileLocked();
     m_plist.backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
     return repairs;

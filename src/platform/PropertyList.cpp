@@ -16,14 +16,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 

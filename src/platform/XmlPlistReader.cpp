@@ -63,7 +63,8 @@ QString textOf(QByteArrayView utf8)
 
 // Decimal, or hexadecimal after "0x" or "0X", with plistlib's rules: a sign only before decimal digits, leading
 // zeros no octal mark, white space around. What fits the signed 64-bit range is a qint64, what fits only the
-// unsigned one a quint64; beyond both it is refused.
+// unsigned one a quint64; beyond both it is refused (plistlib reads any size, and cannot write it in binary).
+// The "_" between digits and the digits of other scripts that Python's syntax takes are refused.
 std::optional<QVariant> integerOf(QByteArrayView raw)
 {
     QByteArrayView text = trimmed(raw);
@@ -106,9 +107,10 @@ std::optional<QVariant> integerOf(QByteArrayView raw)
     return QVariant(qint64(value));
 }
 
-// Python's float syntax without its "_" between digits: a decimal number with an optional point and
-// exponent, or "inf", "infinity" and "nan" in any case, signed or not, white space around. Hexadecimal and
-// the decimal comma are refused. Read in the C locale, so the user's locale changes nothing.
+// Python's float syntax, as plistlib reads a real: a decimal number with an optional point and exponent, or
+// "inf", "infinity" and "nan" in any case, signed or not, white space around. Hexadecimal and the decimal
+// comma are refused, and so are the "_" between digits and the digits of other scripts that Python's syntax
+// also takes (no writer of lists writes them). Read in the C locale, so the user's locale changes nothing.
 std::optional<double> realOf(QByteArrayView raw)
 {
     const QByteArrayView text = trimmed(raw);
@@ -208,8 +210,9 @@ std::optional<QByteArray> dataOf(QByteArrayView raw)
 }
 
 // "YYYY-MM-DD", then optionally "THH", ":MM" and ":SS", then "Z", as plistlib reads a date: the parts left
-// out are zero; every part in its range (no 24th hour, no 60th second). White space may stand around it,
-// nothing else after the "Z".
+// out are zero; every part in its range (no 24th hour, no 60th second). White space may stand around it, as
+// libplist reads it (plistlib refuses it before the date); nothing else may follow the "Z" (plistlib reads the
+// date and ignores what follows).
 std::optional<QDateTime> dateOf(QByteArrayView raw)
 {
     const QByteArrayView text = trimmed(raw);
@@ -412,6 +415,7 @@ bool XmlPlistReader::decode(QByteArrayView xml)
             if (!bytes.isValidUtf8())
                 return fail(QStringLiteral("not UTF-8"));
         } else if (utf8Mark) {
+            // expat follows the declaration and reads the mark as text; which of the two is meant is unknown.
             return fail(QStringLiteral("declares the encoding \"%1\" but marks itself as UTF-8").arg(QString::fromLatin1(declared)));
         } else if (declared == "ISO-8859-1" || declared == "ISO8859-1" || declared == "LATIN1" || declared == "LATIN-1") {
             m_decoded = QString::fromLatin1(bytes).toUtf8();
@@ -421,6 +425,8 @@ bool XmlPlistReader::decode(QByteArrayView xml)
         } else if (declared.startsWith("UTF-16")) {
             return fail(QStringLiteral("declares the encoding \"%1\" but is not UTF-16").arg(QString::fromLatin1(declared)));
         } else {
+            // plistlib reads other one-byte encodings through Python's own codecs; none is written by any
+            // program that writes property lists.
             return fail(QStringLiteral("in an encoding this reader does not read (\"%1\")").arg(QString::fromLatin1(declared.left(40))));
         }
         m_xml = bytes;
@@ -440,6 +446,8 @@ bool XmlPlistReader::decode(QByteArrayView xml)
         m_decoded = std::move(lines);
         m_xml = m_decoded;
     }
+    // Other control characters are read as they stand, as libplist reads them and this program's writer writes
+    // them (expat refuses them); a NUL no XML list can hold, and the next write would cut its text there.
     if (m_xml.contains('\0'))
         return fail(QStringLiteral("holds a NUL, which no XML property list can hold"));
     return true;
@@ -594,6 +602,7 @@ bool XmlPlistReader::readValue(QByteArrayView name, bool empty)
     const bool real = name == "real";
     const bool date = name == "date";
     const bool data = name == "data";
+    // plistlib skips an element it does not know, and the value in it without a word.
     if (!integer && !real && !date && !data)
         return fail(QStringLiteral("an unexpected <%1> element").arg(QString::fromUtf8(name.first(std::min<qsizetype>(name.size(), 32)))));
     QByteArray raw;
@@ -665,6 +674,7 @@ bool XmlPlistReader::readText(QByteArrayView name, QList<TextPart>& parts)
             ++m_at;
             return true;
         } else {
+            // plistlib keeps the text of the inner element alone.
             return fail(QStringLiteral("a tag inside a text"));
         }
     }
