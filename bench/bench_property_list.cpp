@@ -3,8 +3,8 @@
 // milliseconds, so that a page operation with its rewrite stays well under 20 ms.
 //
 // Reading: a dictionary of many keys, in our reader beside libplist's (the anchor, whose key search made it
-// quadratic: two million keys took minutes), and the hostile lists of a project held to what a project
-// holds: refused, or read cut, in well under a second each.
+// quadratic: two million keys took minutes), the 1,000-page project in both forms, and the hostile lists of
+// a project held to what a project holds: refused, or read cut, in well under a second each.
 
 #include "model/ProjectPlistBounds.h"
 #include "platform/PropertyList.h"
@@ -93,6 +93,13 @@ void fromDataXml(benchmark::State& state)
         benchmark::DoNotOptimize(PropertyList::fromData(xml));
 }
 
+void fromDataBinary(benchmark::State& state)
+{
+    const QByteArray binary = PropertyList::toData(project(), PropertyList::Format::Binary);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PropertyList::fromData(binary));
+}
+
 QByteArray dictionary(qint64 keys)
 {
     QByteArray xml = "<dict>\n";
@@ -126,10 +133,37 @@ void readXmlKeysLibplist(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 
+// Arrays each referring to the next as many times as `fanOuts` says, the last to a UID: a few hundred bytes
+// that stand for the product of the fan-outs in UIDs, each three values.
+QByteArray sharedUids(const QList<int>& fanOuts)
+{
+    QByteArray objects;
+    QByteArray offsets;
+    const auto object = [&](const QByteArray& bytes) {
+        const auto at = quint16(8 + objects.size());
+        offsets.append(char(at >> 8)).append(char(at & 0xFF));
+        objects.append(bytes);
+    };
+    for (qsizetype level = 0; level < fanOuts.size(); ++level)
+        object(QByteArray("\xAF\x10", 2) + char(fanOuts[level]) + QByteArray(fanOuts[level], char(level + 1)));
+    object(QByteArray("\x80\x05", 2));
+    const quint64 table = 8 + quint64(objects.size());
+    QByteArray trailer(6, '\0');
+    trailer.append(char(2)).append(char(1));
+    for (const quint64 value : {quint64(fanOuts.size() + 1), quint64(0), table}) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            trailer.append(char(value >> shift & 0xFF));
+    }
+    return "bplist00" + objects + offsets + trailer;
+}
+
 // The hostile lists of issue reports, as "Project.plist": a million empty pages (an 11 KB project file), two
-// million keys (5.2 MB), a description of 60 MB.
+// million keys (5.2 MB), a description of 60 MB, and 327,680 UIDs in a few hundred bytes: counted as one value
+// each they passed the check before libplist, whose reader then copied out three values for each.
 QByteArray hostileList(int which)
 {
+    if (which == 3)
+        return sharedUids({64, 64, 80});
     QByteArray body;
     switch (which) {
     case 0:
@@ -163,8 +197,9 @@ void readHostileProjectList(benchmark::State& state)
 
 BENCHMARK(readXmlKeys)->Arg(20000)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readXmlKeysLibplist)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(readHostileProjectList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(readHostileProjectList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(toDataXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(toDataBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(fromDataXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(fromDataBinary)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the property-list reader, as every file the program reads hands them over: the
-// XML form to our own reader, the binary form to libplist after the shape check. Besides crashes and
-// sanitizer reports it looks for three faults: a list read whole that passes a bound it was read within (more
-// values, deeper containers or a longer text), a list with nothing to cut that reads otherwise within bounds,
-// and a list that does not come back the same through our writer and either reader.
+// XML form and the binary form each to our own reader. Besides crashes and sanitizer reports it looks for three
+// faults: a list read whole that passes a bound it was read within (more values, deeper containers or a longer
+// text), a list with nothing to cut that reads otherwise within bounds, and a list that does not come back the
+// same through our writer and either reader (ours, and libplist's of the XML form).
 
 #include "platform/PropertyList.h"
 

@@ -76,6 +76,9 @@ public:
         QString beyondBounds;      // the list held more than a project can (ProjectPlistBounds): what it held
         qint64 textsCut = 0;       // texts longer than a project keeps, read cut
         qint64 pagesCut = 0;       // pages that named more lays than a page has, cut to their first ones
+        // Lay and icon names that could not name their files as they stood (no safe file name, a file the
+        // program keeps for itself, a lay's picture as a page's icon), replaced by fresh ones.
+        QStringList namesReplaced = {};
     };
 
     // The bare model: no name, no folder, no pages.
@@ -421,8 +424,14 @@ private:
     void resetLocked();
     void setNameLocked(const QString& name);
     void buildNewProjectLocked();
-    // Answers how many pages named more lays than a page has (see repairLocked).
-    qint64 applyPlistLocked(const QVariantMap& plist);
+    // What a repair changed of a list read or handed in: how many pages named more lays than a page has, which
+    // it cut to their first ones, and the lay and icon names it replaced (ProjectFileNames).
+    struct Repairs {
+        qint64 pagesCut = 0;
+        QStringList namesReplaced = {};
+    };
+    // What repairLocked answers.
+    Repairs applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
     // The state holds nothing that the list on disk lacks: what was read from it or last written to it.
     bool isStateStoredLocked() const;
@@ -436,8 +445,9 @@ private:
     bool writeChangeInTurn();
     void writeWantedSave();
     void handBackWantedSave();
-    // Answers how many pages named more lays than a page has, which it cut to their first ones.
-    qint64 repairLocked();
+    Repairs repairLocked();
+    // Answers the names it replaced.
+    QStringList replaceUnusableNamesLocked();
     void recomputeMarksLocked();
     QStringList newLaysLocked();
     PageInfo newEmptyPageLocked();

@@ -5,16 +5,16 @@
 #include "model/PageLays.h"
 #include "model/PageListMath.h"
 #include "model/ProjectDataModel.h"
-
-#include "platform/SafePath.h"
+#include "model/ProjectFileNames.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <utility>
 
-qint64 ProjectDataModel::repairLocked()
+ProjectDataModel::Repairs ProjectDataModel::repairLocked()
 {
     m_plist.frameLayCount = PageLays::kPerPage;
     // First, so that nothing below spends a moment on a lay no page can draw.
@@ -32,35 +32,7 @@ qint64 ProjectDataModel::repairLocked()
             notePageNamesLocked(page);
     }
 
-    // Names become file names: one that could leave the working folder is replaced by a fresh one (the
-    // same replacement everywhere, so a group keeps sharing its lays). The record moves with it.
-    QHash<QString, QString> lays;
-    QHash<QString, QString> icons;
-    auto safeLay = [this, &lays](const QString& name) {
-        if (SafePath::isSafeComponent(name + QStringLiteral(".png")))
-            return name;
-        auto it = lays.constFind(name);
-        if (it == lays.constEnd())
-            it = lays.insert(name, freshLayNameLocked());
-        return *it;
-    };
-    for (const QString& name : m_plist.laysDictionary.keys()) {
-        const QString safe = safeLay(name);
-        if (safe != name)
-            m_plist.laysDictionary.insert(safe, m_plist.laysDictionary.take(name));
-    }
-    for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
-        for (PageInfo& page : *list) {
-            for (QString& lay : page.laysArray)
-                lay = safeLay(lay);
-            if (!SafePath::isSafeComponent(page.iconName + QStringLiteral("Snapshot.png"))) {
-                auto it = icons.constFind(page.iconName);
-                if (it == icons.constEnd())
-                    it = icons.insert(page.iconName, freshIconNameLocked());
-                page.iconName = *it;
-            }
-        }
-    }
+    const QStringList replaced = replaceUnusableNamesLocked();
 
     for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
         PageListMath::reconcileGroups(*list);
@@ -100,7 +72,44 @@ qint64 ProjectDataModel::repairLocked()
         }
     }
     recomputeMarksLocked();
-    return cut;
+    return {cut, replaced};
+}
+
+QStringList ProjectDataModel::replaceUnusableNamesLocked()
+{
+    // Names become file names: one that could leave the working folder, or that leads to a file the program
+    // keeps for itself or to a lay's picture, is replaced by a fresh one (the same replacement everywhere, so
+    // that a group keeps sharing its lays). The record moves with it.
+    const ProjectFileNames::Unusable unusable =
+        ProjectFileNames::unusable(m_plist.imagesArray, m_plist.temporarysArray, m_plist.laysDictionary.keys());
+    QHash<QString, QString> lays;
+    for (const QString& name : unusable.lays) {
+        const QString fresh = freshLayNameLocked();
+        lays.insert(name, fresh);
+        // The program's own file may hold the lay's drawing, as the file made elsewhere meant it: the drawing
+        // goes with the lay, under a second name, and the program's file stays the program's. Until the lay
+        // has it, the list that names the program's file is never written over.
+        const QString file = name + QStringLiteral(".png");
+        if (ProjectFileNames::isProgramFile(file) && QFileInfo::exists(fileInFolderLocked(file))
+            && !linkFile(fileInFolderLocked(file), fileInFolderLocked(fresh + QStringLiteral(".png")))) {
+            qWarning("Cannot give the lay named %s a picture of its own; the project will not be saved over its list",
+                     qUtf8Printable(name));
+            m_saveBlocked = true;
+        }
+        if (m_plist.laysDictionary.contains(name))
+            m_plist.laysDictionary.insert(fresh, m_plist.laysDictionary.take(name));
+    }
+    QHash<QString, QString> icons;
+    for (const QString& name : unusable.icons)
+        icons.insert(name, freshIconNameLocked());
+    for (QList<PageInfo>* list : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
+        for (PageInfo& page : *list) {
+            for (QString& lay : page.laysArray)
+                lay = lays.value(lay, lay);
+            page.iconName = icons.value(page.iconName, page.iconName);
+        }
+    }
+    return unusable.lays + unusable.icons;
 }
 
 void ProjectDataModel::recomputeMarksLocked()

@@ -202,17 +202,20 @@ ProjectDataModel::ReadResult ProjectDataModel::readData()
     QString kept = repaired ? keepDamagedPlist(path) : QString();
     {
         const EditScope scope(*this);
-        // A page that names more lays than a page has is cut to size, which the next save writes: the list
-        // as it was is kept first here too.
-        const qint64 cut = applyPlistLocked(plist);
-        if (cut > 0 && !repaired)
+        // A page that names more lays than a page has is cut to size, and a name that cannot name its files is
+        // replaced, which the next save writes: the list as it was is kept first here too.
+        const Repairs repairs = applyPlistLocked(plist);
+        const bool changed = repairs.pagesCut > 0 || !repairs.namesReplaced.isEmpty();
+        if (changed && !repaired)
             kept = keepDamagedPlist(path);
-        if (cut > 0)
+        if (changed)
             requestSaveLocked();
-        if (repaired || cut > 0)
-            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty(), {}, reading.textsCut, cut};
-        else
+        if (repaired || changed) {
+            m_recovery = Recovery{kept, damaged, false, 0, kept.isEmpty(), {}, reading.textsCut, repairs.pagesCut,
+                                  repairs.namesReplaced};
+        } else {
             m_storedPlist = m_plist;
+        }
     }
     if (!damaged.isEmpty()) {
         QMap<QString, LayInfo> records;
@@ -243,7 +246,7 @@ QString ProjectDataModel::keepDamagedPlist(const QString& path)
     return {};
 }
 
-qint64 ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
+ProjectDataModel::Repairs ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
 {
     resetLocked();
     m_plist.extraKeys = plist;
@@ -276,16 +279,21 @@ qint64 ProjectDataModel::applyPlistLocked(const QVariantMap& plist)
         auto component = [&color](int i) { return std::clamp(PlistValue::doubleValue(color[i]), 0.0, 1.0); };
         m_plist.curBackgroundColor = QColor::fromRgbF(component(0), component(1), component(2), component(3));
         m_plist.backgroundType = kBackgroundTypeColor;
-        writeBackgroundColorFileLocked();
     }
-    m_plist.backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
 
     m_plist.description = optionalString(plist, kDescriptionKey);
     m_plist.dataVersion = kDataVersion;
     const qint64 dataType = PlistValue::integerValue(plist.value(kDataTypeKey));
     m_plist.dataType = dataType != 0 ? dataType : currectDeviceType();
     m_plist.backgroundEnabled = !plist.contains(kIsBackgroundOpenKey) || PlistValue::boolValue(plist.value(kIsBackgroundOpenKey));
-    return repairLocked();
+    // The colour's file is written once no lay is named after it any more (a drawing there goes with its lay),
+    // while the colour is the type; not at all while a drawing could not go with its lay, and is still only
+    // there (the list is then never written over either).
+    Repairs repairs = repairLocked();
+    if (m_plist.curBackgroundColor && !m_saveBlocked)
+        writeBackgroundColorFileLocked();
+    m_plist.backgroundType = static_cast<int>(PlistValue::integerValue(plist.value(kBackgroundTypeKey)));
+    return repairs;
 }
 
 ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const

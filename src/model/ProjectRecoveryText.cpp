@@ -5,6 +5,29 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// The first few names, quoted and each cut to a readable length: a name from a file made elsewhere can be
+// anything.
+QString namesListed(const QStringList& names)
+{
+    constexpr qsizetype kShown = 3;
+    constexpr qsizetype kLongest = 40;
+    QStringList shown;
+    for (const QString& name : names.mid(0, kShown)) {
+        QString text = name.size() > kLongest ? name.left(kLongest) + QChar(0x2026) : name;
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20)
+                c = QChar::ReplacementCharacter;
+        }
+        shown.append(QStringLiteral("\u201c%1\u201d").arg(text));
+    }
+    const QString listed = shown.join(QStringLiteral(", "));
+    return names.size() > kShown ? QStringLiteral("%1 and %2 more").arg(listed).arg(names.size() - kShown) : listed;
+}
+
+}  // namespace
+
 namespace ProjectRecoveryText {
 
 Sentences of(const QString& projectName, const ProjectDataModel::Recovery& recovery)
@@ -36,6 +59,10 @@ Sentences of(const QString& projectName, const ProjectDataModel::Recovery& recov
         if (!recovery.damagedKeys.isEmpty())
             repairs.append(QStringLiteral("its list of pages held values of the wrong kind (%1), which were repaired")
                                .arg(recovery.damagedKeys.join(QStringLiteral(", "))));
+        if (!recovery.namesReplaced.isEmpty())
+            repairs.append(QStringLiteral("its list of pages named pictures by names that cannot be file names or that the "
+                                          "program keeps for its own files (%1), which were replaced")
+                               .arg(namesListed(recovery.namesReplaced)));
         if (recovery.textsCut > 0)
             repairs.append(QStringLiteral("its list held texts longer than a project keeps (%L1 characters), which were cut")
                                .arg(ProjectPlistBounds::kLongestDescription));

@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BinaryPlistReader.h"
 #include "platform/RegularFile.h"
 #include "platform/XmlPlistReader.h"
 
@@ -15,14 +16,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -34,11 +31,7 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-// Dictionary keys and iterators come from malloc; serialised buffers have their own release calls.
-struct MallocFree {
-    void operator()(void* p) const { std::free(p); }
-};
-using MallocPtr = std::unique_ptr<char, MallocFree>;
+// Serialised buffers have their own release calls.
 using BinPtr = std::unique_ptr<char, decltype(&plist_to_bin_free)>;
 
 // libplist reads XML reals with strtod, which follows the C locale: Qt sets the user's locale, and under a
@@ -66,10 +59,9 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// libplist 2.2 takes and hands out dates only as 32-bit seconds and a microsecond part: dates before
-// 1932 or after 2069 do not fit, and reading truncates toward zero, which loses the sign of a date inside
-// the last second before 2001. Its binary form holds the exact seconds as a big-endian double (marker
-// 0x33), so dates cross the library in a one-object binary plist.
+// libplist 2.2 takes dates only as 32-bit seconds and a microsecond part: dates before 1932 or after 2069 do
+// not fit. Its binary form holds the exact seconds as a big-endian double (marker 0x33), so dates cross the
+// library in a one-object binary plist.
 constexpr char kBinaryMagic[] = "bplist00";
 constexpr qsizetype kMagicSize = 8;
 constexpr quint8 kDateMarker = 0x33;
@@ -91,20 +83,21 @@ PlistPtr newDate(const QDateTime& date)
     return PlistPtr(node);
 }
 
-std::optional<QDateTime> dateValue(plist_t node)
+// A number past the signed range is written in 16 bytes, as plistlib writes it and libplist's XML reader makes
+// it, which libplist's API cannot make by itself: it crosses the library in a one-object binary plist too.
+PlistPtr newUnsigned(quint64 value)
 {
-    char* raw = nullptr;
-    uint32_t size = 0;
-    plist_to_bin(node, &raw, &size);
-    const BinPtr bin(raw, plist_to_bin_free);
-    if (!bin || size < kMagicSize + 9 || quint8(bin.get()[kMagicSize]) != kDateMarker)
-        return std::nullopt;
-    const double seconds = std::bit_cast<double>(qFromBigEndian<quint64>(bin.get() + kMagicSize + 1));
-    const double ms = std::round(seconds * 1000.0) + double(kReferenceDateMs);
-    // QDateTime spans far more than this; the bound only keeps the conversion to an integer defined.
-    if (!std::isfinite(ms) || std::fabs(ms) > 1e17)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+    constexpr quint8 kSixteenByteInteger = 0x14;
+    const quint64 bits = qToBigEndian(value);
+    QByteArray bin(kBinaryMagic, kMagicSize);
+    bin.append(char(kSixteenByteInteger)).append(8, '\0').append(reinterpret_cast<const char*>(&bits), sizeof bits);
+    bin.append(char(kMagicSize));  // the offset table: the integer's offset
+    const char trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
+                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 25};
+    bin.append(trailer, sizeof trailer);
+    plist_t node = nullptr;
+    plist_from_bin(bin.constData(), uint32_t(bin.size()), &node);
+    return PlistPtr(node);
 }
 
 // The property list type a value is written as; both formats sort values the same way.
@@ -146,15 +139,13 @@ Kind kindOf(const QVariant& value)
     }
 }
 
-// Property list integers are signed 64-bit in both formats.
-std::optional<qint64> integerValue(const QVariant& value, QString* error)
+// Property list integers span the signed and the unsigned 64-bit ranges in both formats (plistlib writes
+// what passes the signed range, and reads it back): a number of an unsigned type beyond the signed range is
+// written as the unsigned number it is.
+bool isBeyondSigned(const QVariant& value)
 {
     const bool isUnsigned = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong;
-    if (isUnsigned && value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
-        setError(error, QStringLiteral("integer %1 is beyond the signed 64-bit range").arg(value.toULongLong()));
-        return std::nullopt;
-    }
-    return value.toLongLong();
+    return isUnsigned && value.toULongLong() > quint64(std::numeric_limits<qint64>::max());
 }
 
 std::optional<QDateTime> validDate(const QVariant& value, QString* error)
@@ -203,10 +194,10 @@ PlistPtr toNode(const QVariant& value, QString* error)
     case Kind::Boolean:
         return PlistPtr(plist_new_bool(value.toBool()));
     case Kind::Integer:
-        // libplist 2.2 keeps every integer as 64 bits and writes them signed; the cast is undone on reading.
-        if (const std::optional<qint64> number = integerValue(value, error))
-            return PlistPtr(plist_new_uint(std::bit_cast<uint64_t>(*number)));
-        return {};
+        // libplist 2.2 keeps every integer as 64 bits and writes them signed (eight bytes, which read signed).
+        if (isBeyondSigned(value))
+            return newUnsigned(value.toULongLong());
+        return PlistPtr(plist_new_uint(std::bit_cast<uint64_t>(value.toLongLong())));
     case Kind::Real:
         return PlistPtr(plist_new_real(value.toDouble()));
     case Kind::Data: {
@@ -307,13 +298,13 @@ void PropertyList::XmlWriter::value(const QVariant& value)
         m_out.append(value.toBool() ? "<true/>\n" : "<false/>\n");
         return;
     case Kind::Integer:
-        if (const std::optional<qint64> number = integerValue(value, &m_error)) {
-            m_out.append("<integer>");
-            integer(*number);
-            m_out.append("</integer>\n");
-            return;
-        }
-        break;
+        m_out.append("<integer>");
+        if (isBeyondSigned(value))
+            integer(value.toULongLong());
+        else
+            integer(value.toLongLong());
+        m_out.append("</integer>\n");
+        return;
     case Kind::Real:
         m_out.append("<real>");
         real(value.toDouble());
@@ -375,7 +366,8 @@ QByteArray& PropertyList::XmlWriter::indent(int depth)
 }
 
 // Keys and strings, with the characters XML reserves in text escaped. libplist takes C strings and so ends a
-// string at a NUL, which XML cannot hold in any spelling; this writer ends it there too. Most keys and
+// string at a NUL, which XML cannot hold in any spelling; this writer ends it there too. A CR is written as a
+// reference, where libplist wrote it as it stands: XML reads a CR in text as a line end, LF. Most keys and
 // strings are ASCII, and are copied over without a UTF-8 copy of their own.
 void PropertyList::XmlWriter::text(const QString& value)
 {
@@ -392,7 +384,7 @@ void PropertyList::XmlWriter::text(const QString& value)
 template <typename Unit>
 void PropertyList::XmlWriter::escape(std::basic_string_view<Unit> units)
 {
-    const auto plain = [](Unit unit) { return unit != 0 && unit != '&' && unit != '<' && unit != '>'; };
+    const auto plain = [](Unit unit) { return unit != 0 && unit != '&' && unit != '<' && unit != '>' && unit != '\r'; };
     for (auto at = units.begin();;) {
         const auto runEnd = std::find_if_not(at, units.end(), plain);
         const qsizetype size = m_out.size();
@@ -400,12 +392,13 @@ void PropertyList::XmlWriter::escape(std::basic_string_view<Unit> units)
         std::transform(at, runEnd, m_out.data() + size, [](Unit unit) { return char(unit); });
         if (runEnd == units.end() || *runEnd == 0)
             return;
-        m_out.append(*runEnd == '&' ? "&amp;" : *runEnd == '<' ? "&lt;" : "&gt;");
+        m_out.append(*runEnd == '&' ? "&amp;" : *runEnd == '<' ? "&lt;" : *runEnd == '>' ? "&gt;" : "&#13;");
         at = runEnd + 1;
     }
 }
 
-void PropertyList::XmlWriter::integer(qint64 value)
+template <typename Integer>
+void PropertyList::XmlWriter::integer(Integer value)
 {
     char digits[24];
     const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
@@ -464,258 +457,6 @@ void PropertyList::XmlWriter::date(const QDateTime& value)
     m_out.append("<date>").append(utc.toString(Qt::ISODate).toLatin1()).append("</date>\n");
 }
 
-namespace {
-
-// A text of a binary list, cut to the bound for texts.
-QString boundedText(const char* text, uint64_t length, const PropertyList::Bounds& bounds, PropertyList::Report* report)
-{
-    if (length <= uint64_t(bounds.maxTextLength))
-        return QString::fromUtf8(text, qsizetype(length));
-    // A character takes at most three bytes of UTF-8: what lies beyond is never decoded.
-    const auto kept = qsizetype(std::min<uint64_t>(length, uint64_t(bounds.maxTextLength) * 3 + 3));
-    QString cut = QString::fromUtf8(text, kept);
-    if (cut.size() > bounds.maxTextLength) {
-        cut.truncate(bounds.maxTextLength);
-        if (!cut.isEmpty() && cut.back().isHighSurrogate())
-            cut.chop(1);
-        if (report)
-            ++report->textsCut;
-    }
-    return cut;
-}
-
-std::optional<QVariant> fromNode(plist_t node, const PropertyList::Bounds& bounds, PropertyList::Report* report)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        const std::unique_ptr<void, MallocFree> iterator(it);
-        for (;;) {
-            char* rawKey = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, it, &rawKey, &item);
-            const MallocPtr key(rawKey);
-            if (!item)
-                return map;
-            std::optional<QVariant> child = fromNode(item, bounds, report);
-            if (!child)
-                return std::nullopt;
-            map.insert(boundedText(key.get(), std::strlen(key.get()), bounds, report), *std::move(child));
-        }
-    }
-    case PLIST_ARRAY: {
-        // Through the iterator: libplist finds an item by index by walking the list from its start.
-        QVariantList list;
-        list.reserve(plist_array_get_size(node));
-        plist_array_iter it = nullptr;
-        plist_array_new_iter(node, &it);
-        const std::unique_ptr<void, MallocFree> iterator(it);
-        for (;;) {
-            plist_t item = nullptr;
-            plist_array_next_item(node, it, &item);
-            if (!item)
-                return list;
-            std::optional<QVariant> child = fromNode(item, bounds, report);
-            if (!child)
-                return std::nullopt;
-            list.append(*std::move(child));
-        }
-    }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return boundedText(text, length, bounds, report);
-    }
-    case PLIST_UINT: {
-        uint64_t bits = 0;
-        plist_get_uint_val(node, &bits);
-        return QVariant(std::bit_cast<qint64>(bits));
-    }
-    case PLIST_UID: {
-        // A keyed archive's object reference, in the form its XML spelling has.
-        uint64_t uid = 0;
-        plist_get_uid_val(node, &uid);
-        return QVariantMap{{QStringLiteral("CF$UID"), QVariant(qint64(uid))}};
-    }
-    case PLIST_REAL: {
-        double real = 0;
-        plist_get_real_val(node, &real);
-        return real;
-    }
-    case PLIST_BOOLEAN: {
-        uint8_t flag = 0;
-        plist_get_bool_val(node, &flag);
-        return flag != 0;
-    }
-    case PLIST_DATA: {
-        uint64_t length = 0;
-        const char* bytes = plist_get_data_ptr(node, &length);
-        return QByteArray(bytes, qsizetype(length));
-    }
-    case PLIST_DATE:
-        if (std::optional<QDateTime> date = dateValue(node))
-            return *date;
-        if (report)
-            report->error = QStringLiteral("date out of range");
-        return std::nullopt;
-    case PLIST_NONE:
-        break;
-    }
-    if (report)
-        report->error = QStringLiteral("unknown value type");
-    return std::nullopt;
-}
-
-// Checks the object graph of a binary property list before libplist builds it: the nesting depth, the
-// number of nodes once shared references are copied out, cycles, and that every offset and reference lies
-// inside the data. Answers an error text, empty when the list is safe to hand over.
-class BinaryShape {
-public:
-    BinaryShape(QByteArrayView data, const PropertyList::Bounds& bounds) : m_data(data), m_bounds(bounds) {}
-
-    QString check()
-    {
-        constexpr qsizetype kTrailer = 32;
-        if (m_data.size() < kMagicSize + kTrailer)
-            return QStringLiteral("truncated binary property list");
-        const qsizetype trailer = m_data.size() - kTrailer;
-        m_offsetSize = quint8(m_data[trailer + 6]);
-        m_refSize = quint8(m_data[trailer + 7]);
-        m_count = number(trailer + 8, 8);
-        const quint64 top = number(trailer + 16, 8);
-        m_table = number(trailer + 24, 8);
-        m_end = quint64(trailer);
-        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || m_count == 0
-            || top >= m_count || m_table > m_end || m_count > (m_end - m_table) / m_offsetSize)
-            return QStringLiteral("damaged binary property list trailer");
-        return walk(top);
-    }
-
-private:
-    struct Container {
-        quint64 refs = 0;  // position of the first reference
-        quint64 count = 0; // number of references
-        bool container = false;
-    };
-    struct Frame {
-        quint64 object;
-        Container container;
-        quint64 next = 0;
-        int height = 1;
-        quint64 nodes = 1;
-    };
-
-    quint64 number(quint64 at, int size) const
-    {
-        quint64 value = 0;
-        for (int i = 0; i < size; ++i)
-            value = (value << 8) | quint8(m_data[qsizetype(at) + i]);
-        return value;
-    }
-
-    // The container at object `index`; a count of 0 for scalars. Empty when the object lies outside.
-    std::optional<Container> container(quint64 index) const
-    {
-        const quint64 offset = number(m_table + index * m_offsetSize, m_offsetSize);
-        if (offset < quint64(kMagicSize) || offset >= m_end)
-            return std::nullopt;
-        const quint8 marker = quint8(m_data[qsizetype(offset)]);
-        const int type = marker >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD)
-            return Container{};
-        Container c{offset + 1, quint64(marker & 0xF), true};
-        if (c.count == 0xF) {
-            if (c.refs >= m_end || (quint8(m_data[qsizetype(c.refs)]) & 0xF0) != 0x10)
-                return std::nullopt;
-            const int size = 1 << (quint8(m_data[qsizetype(c.refs)]) & 0x0F);
-            if (size > 8 || c.refs + 1 + quint64(size) > m_end)
-                return std::nullopt;
-            c.count = number(c.refs + 1, size);
-            c.refs += 1 + quint64(size);
-        }
-        const quint64 refsPerEntry = type == 0xD ? 2 : 1;  // a dictionary lists its keys, then its values
-        if (c.count > (m_end - c.refs) / m_refSize / refsPerEntry)
-            return std::nullopt;
-        c.count *= refsPerEntry;
-        return c;
-    }
-
-    QString walk(quint64 top)
-    {
-        constexpr int kOpen = -1;
-        std::vector<int> height(m_count, 0);  // 0 unvisited, kOpen on the path, else the subtree height
-        std::vector<quint64> nodes(m_count, 0);
-        std::vector<Frame> path;
-        const auto enter = [&](quint64 object) {
-            std::optional<Container> c = container(object);
-            if (c) {
-                height[object] = kOpen;
-                // Containers count towards the depth, as the XML form's tags do; a scalar adds nothing.
-                path.push_back({object, *c, 0, c->container ? 1 : 0});
-            }
-            return c.has_value();
-        };
-        if (!enter(top))
-            return QStringLiteral("damaged binary property list offset");
-        while (!path.empty()) {
-            Frame& frame = path.back();
-            if (frame.next == frame.container.count) {
-                height[frame.object] = frame.height;
-                nodes[frame.object] = frame.nodes;
-                const Frame done = frame;
-                path.pop_back();
-                if (path.empty())
-                    break;
-                path.back().height = std::max(path.back().height, done.height + 1);
-                path.back().nodes += done.nodes;
-            } else {
-                const quint64 child = number(frame.container.refs + frame.next++ * m_refSize, m_refSize);
-                if (child >= m_count)
-                    return QStringLiteral("damaged binary property list reference");
-                if (height[child] == kOpen)
-                    return QStringLiteral("binary property list refers to itself");
-                if (height[child] != 0) {
-                    frame.height = std::max(frame.height, height[child] + 1);
-                    frame.nodes += nodes[child];
-                } else if (!enter(child)) {
-                    return QStringLiteral("damaged binary property list object");
-                }
-            }
-            // The deepest path through the innermost open container: the containers above it, then its
-            // own subtree as far as it is known.
-            if (qint64(path.size()) - 1 + path.back().height > m_bounds.maxDepth) {
-                m_beyondBounds = true;
-                return QStringLiteral("nested more than %L1 deep").arg(m_bounds.maxDepth);
-            }
-            // libplist's binary reader copies an object once for every reference to it, so a few hundred bytes
-            // that reference the same array over and over would grow into gigabytes.
-            if (path.back().nodes > quint64(m_bounds.maxValues)) {
-                m_beyondBounds = true;
-                return QStringLiteral("more than %L1 values").arg(m_bounds.maxValues);
-            }
-        }
-        return {};
-    }
-
-public:
-    bool beyondBounds() const { return m_beyondBounds; }
-
-private:
-    QByteArrayView m_data;
-    PropertyList::Bounds m_bounds;
-    bool m_beyondBounds = false;
-    int m_offsetSize = 0;
-    int m_refSize = 0;
-    quint64 m_count = 0;
-    quint64 m_table = 0;
-    quint64 m_end = 0;
-};
-
-}  // namespace
-
 std::optional<QVariant> PropertyList::read(const QString& path, QString* error)
 {
     Report report;
@@ -761,19 +502,9 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& data, const Bou
         return refuse(QStringLiteral("empty property list"), false);
     if (data.size() > bounds.maxBytes || quint64(data.size()) > std::numeric_limits<uint32_t>::max())
         return refuse(QStringLiteral("larger than %L1 bytes").arg(std::min<qint64>(bounds.maxBytes, std::numeric_limits<uint32_t>::max())), true);
-    const auto size = uint32_t(data.size());
-    const CLocaleScope cLocale;
-    if (!plist_is_binary(data.constData(), size))
-        return XmlPlistReader(bounds).read(data, &told);
-    BinaryShape shape(data, bounds);
-    if (const QString problem = shape.check(); !problem.isEmpty())
-        return refuse(problem, shape.beyondBounds());
-    plist_t root = nullptr;
-    plist_from_bin(data.constData(), size, &root);
-    const PlistPtr tree(root);
-    if (!tree)
-        return refuse(QStringLiteral("not a property list"), false);
-    return fromNode(tree.get(), bounds, &told);
+    if (BinaryPlistReader::isBinary(data))
+        return BinaryPlistReader(bounds).read(data, &told);
+    return XmlPlistReader(bounds).read(data, &told);
 }
 
 QByteArray PropertyList::toData(const QVariant& value, Format format)

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-// Property lists over libplist. Values map to QVariant: dictionary <-> QVariantMap, array <-> QVariantList
-// (or QStringList), string <-> QString, integer <-> qint64 (any integer type on writing, within the signed
-// 64-bit range), real <-> double (or float), boolean <-> bool, data <-> QByteArray, date <-> QDateTime (UTC;
-// XML keeps whole seconds of the years 1 to 9999, binary milliseconds of any year). Other types cannot be
-// written. Numbers never pass through the C locale, so a decimal-comma user locale changes nothing.
+// Property lists, both forms read by our own readers (XmlPlistReader, BinaryPlistReader), the XML form written
+// by our own writer and the binary form through libplist. Values map to QVariant: dictionary <-> QVariantMap,
+// array <-> QVariantList (or QStringList), string <-> QString, integer <-> qint64 (quint64 beyond the signed
+// 64-bit range; any integer type on writing), real <-> double (or float), boolean <-> bool, data <->
+// QByteArray, date <-> QDateTime (UTC; XML keeps whole seconds of the years 1 to 9999, binary milliseconds of
+// any year). Other types cannot be written. Numbers never pass through the C locale, so a decimal-comma user
+// locale changes nothing.
 class PropertyList {
 public:
     enum class Format { Xml, Binary };
@@ -88,7 +90,8 @@ public:
         void text(const QString& value);
         template <typename Unit>
         void escape(std::basic_string_view<Unit> units);
-        void integer(qint64 value);
+        template <typename Integer>
+        void integer(Integer value);
         void real(double value);
         void data(const QByteArray& bytes);
         void date(const QDateTime& value);

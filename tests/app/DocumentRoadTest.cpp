@@ -1,12 +1,13 @@
 // Project files from outside: the open road's matching and refusals, the queue until launch, the hand-over
 // from a second start, and the save panel's extension.
 
-#include "ShellFixture.h"
+#include "DeskFixture.h"
 
 #include "app/ProjectFileOpener.h"
 #include "managers/ProjectFileDialog.h"
 #include "model/ImageData.h"
 #include "model/ProjectPlistBounds.h"
+#include "model/StoreQueue.h"
 #include "model/TestPictures.h"
 #include "model/ZipArchiveWriter.h"
 #include "model/ZipTestArchive.h"
@@ -33,11 +34,19 @@ namespace {
 
 using Outcome = ProjectFileOpener::Outcome;
 using DocumentRoadTest = ShellFixture;
+// Opened as a person opens a file, then drawn on with the mouse on the main window.
+using DocumentRoadDeskTest = DeskFixture;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A project file as the program writes one, made from a "Project.plist" and the files beside it, so that it can
@@ -452,6 +461,115 @@ TEST_F(DocumentRoadTest, TheWindowTellsWhatAnOpenedFileHeldThatCouldNotBeUsed)
     ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(blank) != nullptr; }));
     EXPECT_EQ(alertButtonNaming(QStringLiteral("1 page named more lays")), alertButtonNaming(blank)) << "one alert";
     EXPECT_TRUE(closeAlertNaming(blank));
+}
+
+// A file made elsewhere may name a page's lays after files the program keeps for itself (the background's
+// picture, its icon, the plain colour's picture) or after the page's own icon and snapshot. Handed over from
+// the desktop, every drawing stays on disk as it was, after the opening and after a stroke on the page that
+// shows them: the names are replaced, the list as it was is kept aside, and the user reads both.
+TEST_F(DocumentRoadDeskTest, LaysNamedAfterTheProgramsOwnFilesKeepTheirDrawings)
+{
+    ASSERT_TRUE(router.listen());
+    launchDesk();
+    DocumentOpenRouter desktop(root.filePath(QStringLiteral("peltra.socket")));
+    const auto drawing = [](QColor colour) {
+        return ImageData::dataOfPNGFile(TestPictures::filled(gDrawingSize, colour));
+    };
+    const QByteArray backgroundPicture = drawing(QColor(0, 0, 255, 128));
+    const QVariantList colour{0.2, 0.4, 0.6, 1.0};
+    const struct {
+        const char* label;
+        QStringList lays;
+        QString icon;
+        QVariantMap background;
+        QMap<QString, QByteArray> backgroundFiles;
+        QStringList replaced;
+    } cases[] = {
+        {"the plain colour's picture, and the page's icon",
+         {QStringLiteral("BCBackgroundColor"), QStringLiteral("I1Icon")},
+         QStringLiteral("I1"),
+         {{QStringLiteral("BackgroundColor"), colour}, {QStringLiteral("BackgroundType"), qint64(7)}},
+         {},
+         {QStringLiteral("BCBackgroundColor"), QStringLiteral("I1")}},
+        {"the background's picture and icon",
+         {QStringLiteral("background"), QStringLiteral("backgroundIcon")},
+         QStringLiteral("I2"),
+         {{QStringLiteral("BackgroundType"), qint64(2)}},
+         {{QStringLiteral("background.png"), backgroundPicture}},
+         {QStringLiteral("background"), QStringLiteral("backgroundIcon")}},
+        {"the page's snapshot", {layName(1), QStringLiteral("I3Snapshot")}, QStringLiteral("I3"), {}, {},
+         {QStringLiteral("I3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QVariantMap plist = c.background;
+        plist.insert(QStringLiteral("ImagesArray"),
+                     QVariantList{QVariantMap{{QStringLiteral("LaysArray"), QVariantList(c.lays.cbegin(), c.lays.cend())},
+                                              {QStringLiteral("IconName"), c.icon}}});
+        // Each lay's own drawing; the background's picture is the lay's where they share a name.
+        QMap<QString, QByteArray> files = c.backgroundFiles;
+        QList<QByteArray> drawings;
+        for (qsizetype i = 0; i < c.lays.size(); ++i) {
+            const QString file = c.lays[i] + QStringLiteral(".png");
+            files.insert(file, files.value(file, drawing(QColor(255 * int(i), 128, 0, 200))));
+            drawings.append(files.value(file));
+        }
+        const QString name = uniqueName(QStringLiteral("Named"));
+        const QString file = root.filePath(name + QStringLiteral(".pt"));
+        ASSERT_TRUE(writeProjectFile(file, plist, files));
+
+        ASSERT_TRUE(desktop.handOver({file}));
+        ASSERT_TRUE(waitUntil([&] { return editor()->prjModel() && editor()->prjModel()->curProjectName() == name; }));
+        const auto project = editor()->prjModel();
+
+        const auto expectDrawings = [&](std::optional<qint64> drawnOn) {
+            const PageInfo page = project->pageInfoWithPage(1).value_or(PageInfo());
+            ASSERT_EQ(page.laysArray.size(), 2);
+            for (const QString& replaced : c.replaced) {
+                EXPECT_FALSE(page.laysArray.contains(replaced));
+                EXPECT_NE(page.iconName, replaced);
+            }
+            for (qint64 position = 1; position <= 2; ++position) {
+                const QByteArray now = readFile(project->layFullPathAtPage(1, false, position));
+                if (position != drawnOn) {
+                    EXPECT_EQ(now, drawings[position - 1]) << "layer " << position;
+                    continue;
+                }
+                const QImage drawn = ImageData::imageWithContentsOfFile(project->layFullPathAtPage(1, false, position));
+                EXPECT_EQ(drawn.size(), gDrawingSize) << "the drawn layer is a drawing still";
+                EXPECT_NE(now, drawings[position - 1]);
+            }
+        };
+        expectDrawings(std::nullopt);
+        const QString told = QStringLiteral("\u201c%1\u201d").arg(c.replaced.first());
+        ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(told) != nullptr; }));
+        for (const QString& replaced : c.replaced)
+            EXPECT_EQ(alertButtonNaming(QStringLiteral("\u201c%1\u201d").arg(replaced)), alertButtonNaming(told));
+        EXPECT_NE(alertButtonNaming(QStringLiteral("Project.plist.damaged")), nullptr) << "the list as it was is kept";
+        EXPECT_TRUE(closeAlertNaming(told));
+        EXPECT_EQ(readFile(QDir(project->projectDicPath()).filePath(QStringLiteral("Project.plist.damaged"))),
+                  PropertyList::toData(plist));
+
+        // A stroke on the page: its layer is stored, then the page's icon and snapshot are drawn.
+        ASSERT_TRUE(activate(delegate->mainWindow()));
+        const QStringList lays = project->pageInfoWithPage(1).value_or(PageInfo()).laysArray;
+        const auto drawnPosition = [&]() -> std::optional<qint64> {
+            for (qint64 position = 1; position <= lays.size(); ++position) {
+                if (readFile(project->layFullPathAtPage(1, false, position)) != drawings[position - 1])
+                    return position;
+            }
+            return std::nullopt;
+        };
+        drawAcrossCanvas();
+        ASSERT_TRUE(waitUntil([&] {
+            return drawnPosition() && QFileInfo::exists(project->iconFullPathAtPage(1, false))
+                && QFileInfo::exists(project->snapshotFullPathAtPage(1, false));
+        }));
+        StoreQueue::shared().waitForIdle();
+        expectDrawings(drawnPosition());
+        EXPECT_EQ(ImageData::imageWithContentsOfFile(project->iconFullPathAtPage(1, false)).size(), kPageIconSize);
+        EXPECT_EQ(ImageData::imageWithContentsOfFile(project->snapshotFullPathAtPage(1, false)).size(), kPageSnapshotSize);
+    }
 }
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)

@@ -36,6 +36,11 @@ TEST(OpenedProjectReportTest, SaysWhatWasRepairedAndWhatShowsBlankOrNothingForAW
     ProjectDataModel::Recovery cut;
     cut.pagesCut = 1;
     cut.keptCopy = QStringLiteral("/somewhere/Walk/Project.plist.damaged");
+    // Names from a file made elsewhere can be anything: a few are named, each cut short, on one line.
+    ProjectDataModel::Recovery named;
+    named.namesReplaced = {QStringLiteral("BCBackgroundColor"), QStringLiteral("a\nb"), QString(50, u'x'),
+                           QStringLiteral("I1"), QStringLiteral("../y")};
+    named.keptCopy = cut.keptCopy;
     const struct {
         const char* label;
         std::optional<ProjectDataModel::Recovery> recovery;
@@ -47,6 +52,14 @@ TEST(OpenedProjectReportTest, SaysWhatWasRepairedAndWhatShowsBlankOrNothingForAW
          cut,
          {},
          {"“Walk”: 1 page named more lays than the 2 a page has, and keeps its first 2.",
+          "kept as “Project.plist.damaged”"}},
+        {"names replaced",
+         named,
+         {},
+         {QStringLiteral("“Walk”: its list of pages named pictures by names that cannot be file names or that the "
+                         "program keeps for its own files (“BCBackgroundColor”, “a�b”, “%1…” "
+                         "and 2 more), which were replaced.")
+              .arg(QString(40, u'x')),
           "kept as “Project.plist.damaged”"}},
         {"pages and set-aside pages",
          std::nullopt,

@@ -310,6 +310,14 @@ TEST_F(PTDataModelStartTest, ADamagedListOfPagesIsRebuiltFromThePictures)
     } cases[] = {
         {"cut short", [](const QVariantMap&, const QByteArray& file) { return file.left(file.size() / 2); }, 6, {},
          "could not be read; 6 pages were rebuilt"},
+        // libplist asserted on such a key, and took every start down.
+        {"a binary list with a key holding a NUL",
+         [](QVariantMap plist, const QByteArray&) {
+             plist.insert(QStringLiteral("K\u00e9"), true);
+             QByteArray binary = PropertyList::toData(plist, PropertyList::Format::Binary);
+             return binary.replace(QByteArray("\0K\0\xE9", 4), QByteArray("\0K\0\0", 4));
+         },
+         6, {}, "could not be read; 6 pages were rebuilt"},
         {"pages of the wrong kind",
          [](QVariantMap plist, const QByteArray&) {
              plist.insert("ImagesArray", "not pages");

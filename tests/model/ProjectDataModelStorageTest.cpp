@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 
 #include "model/ProjectDataModel.h"
+#include "model/ProjectFileNames.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
@@ -609,6 +610,11 @@ TEST(ProjectStorage, AudioIsTheFirstOfTheKnownNames)
     touch("audio.wav");
     touch("audio.caf");
     EXPECT_EQ(model->audioPath(), folder.filePath(QStringLiteral("audio.caf")));
+    for (const char* name : {"audio.caf", "audio.CAF", "audio.wav", "audio.WAV", "audio.aif", "audio.AIF"}) {
+        touch(name);
+        EXPECT_TRUE(ProjectFileNames::isProgramFile(QFileInfo(model->audioPath()).fileName()));
+        QFile::remove(folder.filePath(QLatin1String(name)));
+    }
 }
 
 TEST(ProjectStorage, BackgroundChoiceAndPaths)
@@ -640,12 +646,17 @@ TEST(ProjectStorage, BackgroundChoiceAndPaths)
         EXPECT_FALSE(model->curBackgroundColor());
         EXPECT_EQ(model->backgroundFullPath(), c.path);
         EXPECT_EQ(model->backgroundIconFullPath(), c.icon);
+        // Files the program keeps for itself: no page's name may lead to them.
+        for (const QString& path : {c.path, c.icon})
+            EXPECT_TRUE(path.isEmpty() || ProjectFileNames::isProgramFile(QFileInfo(path).fileName())) << path.toStdString();
     }
     EXPECT_TRUE(model->setCurBackgroundColor(QColor(0, 255, 0)));
     EXPECT_EQ(model->backgroundType(), 7);
     EXPECT_FALSE(model->curBackgroundName());
     EXPECT_EQ(model->backgroundFullPath(), folder.filePath(QStringLiteral("BCBackgroundColor.png")));
     EXPECT_EQ(model->backgroundIconFullPath(), model->backgroundFullPath());
+    EXPECT_TRUE(ProjectFileNames::isProgramFile(QFileInfo(model->backgroundFullPath()).fileName()));
+    EXPECT_TRUE(ProjectFileNames::isProgramFile(QFileInfo(model->plistFilePath()).fileName()));
     EXPECT_EQ(QImage(model->backgroundFullPath()).pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_TRUE(model->setCurBackgroundColor(std::nullopt));
     EXPECT_EQ(model->backgroundType(), 0);

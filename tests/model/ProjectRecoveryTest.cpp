@@ -1,7 +1,8 @@
 // The pure parts of rebuilding a damaged project: which keys of a "Project.plist" hold values of the wrong
-// kind, and how lay pictures go back onto pages.
+// kind, which names cannot name a page's files, and how lay pictures go back onto pages.
 
 #include "model/LayRecovery.h"
+#include "model/ProjectFileNames.h"
 #include "model/ProjectPlistCheck.h"
 
 #include <QVariantMap>
@@ -62,6 +63,50 @@ TEST(ProjectPlistCheckTest, NamesTheKeysOfTheWrongKind)
         EXPECT_EQ(ProjectPlistCheck::damagedKeys(plist), c.damaged ? QStringList{QLatin1String(c.key)} : QStringList());
     }
     EXPECT_TRUE(ProjectPlistCheck::damagedKeys({}).isEmpty()) << "a missing key is no damage";
+}
+
+// A name from a list leads to a file: "<lay>.png", "<icon>Icon.png" and "<icon>Snapshot.png".
+TEST(ProjectFileNamesTest, NamesThatLeadToTheProgramsOwnFilesOrToALaysPictureCannotBeUsed)
+{
+    const auto pageOf = [](const QStringList& lays, const QString& icon) {
+        PageInfo page;
+        page.laysArray = lays;
+        page.iconName = icon;
+        return page;
+    };
+    const struct {
+        const char* label;
+        QList<PageInfo> pages;
+        QList<PageInfo> setAside;
+        QStringList records;
+        QStringList lays;
+        QStringList icons;
+    } cases[] = {
+        {"names as the program makes them", {pageOf({"20260101000000001", "20260101000000002"}, "20260101000000003")},
+         {}, {"20260101000000001"}, {}, {}},
+        {"lays named after the background's picture, its icon and the plain colour's picture",
+         {pageOf({"background", "backgroundIcon"}, "i"), pageOf({"BCBackgroundColor", "b"}, "j")}, {}, {},
+         {"background", "backgroundIcon", "BCBackgroundColor"}, {}},
+        {"a set-aside page's lay, and a record's", {}, {pageOf({"a", "background"}, "i")}, {"BCBackgroundColor"},
+         {"BCBackgroundColor", "background"}, {}},
+        {"an icon whose icon is the background's", {pageOf({"a", "b"}, "background")}, {}, {}, {}, {"background"}},
+        // The icon gives way: it is drawn again from the lays.
+        {"lays named after the page's icon and snapshot", {pageOf({"I1Icon", "I1Snapshot"}, "I1")}, {}, {}, {}, {"I1"}},
+        {"a lay named after another page's snapshot", {pageOf({"a", "b"}, "I1")}, {pageOf({"I1Snapshot", "c"}, "j")}, {},
+         {}, {"I1"}},
+        {"a record named after a page's icon", {pageOf({"a", "b"}, "I1")}, {}, {"I1Icon"}, {}, {"I1"}},
+        {"names that are no file names", {pageOf({"../x", ""}, "../i")}, {}, {}, {"../x", ""}, {"../i"}},
+        {"a name met again is named once", {pageOf({"background", "b"}, "i"), pageOf({"background", "b"}, "i")},
+         {pageOf({"c", "background"}, "background")}, {"background"}, {"background"}, {"background"}},
+        {"names only like the program's", {pageOf({"Background", "backgroundIcon2"}, "Project.plist")}, {},
+         {"audio", "Project.plist", "I1Icon"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProjectFileNames::Unusable found = ProjectFileNames::unusable(c.pages, c.setAside, c.records);
+        EXPECT_EQ(found.lays, c.lays);
+        EXPECT_EQ(found.icons, c.icons);
+    }
 }
 
 TEST(LayRecoveryTest, LaysGoBackOntoTheirPagesOrEachOntoOneOfItsOwn)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include "support/ChildProcess.h"
@@ -18,12 +19,15 @@
 
 #include <locale.h>
 
+#include <bit>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 
 // Names the format in test listings.
@@ -57,6 +61,9 @@ void expectSame(const QVariant& actual, const QVariant& expected, const QString&
         ASSERT_EQ(a.size(), e.size()) << qPrintable(where);
         for (qsizetype i = 0; i < e.size(); ++i)
             expectSame(a[i], e[i], where + QString::number(i) + QLatin1Char('/'));
+    } else if (expected.typeId() == QMetaType::Double && std::isnan(expected.toDouble())) {
+        // No NaN is equal to itself.
+        EXPECT_TRUE(std::isnan(actual.toDouble())) << qPrintable(where) << ": " << actual.toDouble();
     } else {
         EXPECT_TRUE(actual == expected) << qPrintable(where) << ": " << qPrintable(actual.toString()) << " != "
                                         << qPrintable(expected.toString());
@@ -134,10 +141,13 @@ TEST_P(PropertyListFormatTest, RoundTripsEveryValueType)
 
 TEST_P(PropertyListFormatTest, WritesOtherIntegerRealAndListTypesInTheirPlistForm)
 {
+    // An unsigned number past the signed range is written as the unsigned number it is.
     const QVariantList given{int(-7), uint(4000000000u), short(-3), quint64(12), 0.5f,
-                             QStringList{QStringLiteral("a"), QStringLiteral("b")}};
+                             QStringList{QStringLiteral("a"), QStringLiteral("b")},
+                             std::numeric_limits<quint64>::max(), quint64(1) << 63};
     const QVariantList expected{qint64(-7), qint64(4000000000), qint64(-3), qint64(12), 0.5,
-                                QVariantList{QStringLiteral("a"), QStringLiteral("b")}};
+                                QVariantList{QStringLiteral("a"), QStringLiteral("b")},
+                                std::numeric_limits<quint64>::max(), quint64(1) << 63};
     expectRoundTrip(given, GetParam(), expected);
 }
 
@@ -146,7 +156,6 @@ TEST_P(PropertyListFormatTest, RefusesValuesWithoutPlistForm)
     const QVariant unwritable[] = {
         QVariant(),
         QVariant(QPoint(1, 2)),
-        QVariant(std::numeric_limits<quint64>::max()),
         QVariant(QDateTime()),
         QVariantMap{{QStringLiteral("deep"), QVariantList{QVariant(QPoint(1, 2))}}},
     };
@@ -242,8 +251,9 @@ TEST(PropertyListTest, XmlIsByteForByteWhatLibplistWrites)
         utc("2024-02-29T13:45:10Z"),
     };
     for (const QVariant& value : values) {
-        // As text, so that a failure shows the lines that differ.
-        const std::string expected = libplistXml(value).toStdString();
+        // As text, so that a failure shows the lines that differ. A CR alone is written otherwise: as a reference,
+        // where libplist writes it as it stands, which XML reads as a line end.
+        const std::string expected = libplistXml(value).replace('\r', "&#13;").toStdString();
         ASSERT_FALSE(expected.empty()) << value.typeName();
         EXPECT_EQ(PropertyList::toData(value, Format::Xml).toStdString(), expected);
     }
@@ -410,13 +420,13 @@ QByteArray reference(quint64 index, int refSize)
     return QByteArray(reinterpret_cast<const char*>(&big) + 8 - refSize, refSize);
 }
 
-// Arrays nested `depth` deep around a `false`.
-QByteArray nestedArrays(int depth)
+// Arrays nested `depth` deep around a `false`, or around `leaf`.
+QByteArray nestedArrays(int depth, const QByteArray& leaf = QByteArray(1, char(0x08)))
 {
     QList<QByteArray> objects;
     for (int i = 0; i < depth; ++i)
         objects.append(char(0xA1) + reference(quint64(i) + 1, 4));
-    objects.append(QByteArray(1, char(0x08)));
+    objects.append(leaf);
     return binaryPlist(objects, 4);
 }
 
@@ -519,7 +529,8 @@ QByteArray wrapped(const QByteArray& body)
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body + "</plist>\n";
 }
 
-// The reader of the XML form is our own: whatever libplist's read, it reads the same.
+// The reader of the XML form is our own: where libplist's read a list as Python's plistlib reads it, it reads
+// the same. Where the two differ, the tables below hold what this reader reads.
 TEST(PropertyListTest, XmlReadsAsLibplistReadsIt)
 {
     const QByteArray texts[] = {
@@ -527,16 +538,13 @@ TEST(PropertyListTest, XmlReadsAsLibplistReadsIt)
         PropertyList::toData(dataAtEveryDepth(12)),
         QByteArray(kForeignXml),
         wrapped("<dict><!-- a comment --><key>a<!-- inside -->b</key><string>x<![CDATA[<&>]]>y</string></dict>"),
-        wrapped("<array><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#X43;&#233;&#x1F39E;</string></array>"),
-        wrapped("<array><integer>0x1F</integer><integer>010</integer><integer>-12</integer><integer>+7</integer>"
-                "<integer> 42 </integer><integer>18446744073709551615</integer><integer>9223372036854775808</integer>"
-                "<integer>99999999999999999999</integer><integer/><integer></integer><integer>12abc</integer></array>"),
+        wrapped("<array><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#233;&#x1F39E;</string></array>"),
+        wrapped("<array><integer>0x1F</integer><integer>-12</integer><integer>+7</integer><integer> 42 </integer>"
+                "<integer>18446744073709551615</integer><integer>9223372036854775808</integer></array>"),
         wrapped("<array><real>1e3</real><real>-0.5</real><real> 2.5</real><real>nan</real><real>+infinity</real>"
-                "<real>-inf</real><real>0x1p4</real><real/><real>garbage</real></array>"),
+                "<real>-inf</real></array>"),
         wrapped("<array><true></true><false> </false><string/><string></string><data/><data>\n\tAAH/\n\t</data>"
                 "<date>2024-02-29T13:45:10Z</date><dict/><array/><dict></dict></array>"),
-        wrapped("<array><key>a key where no dictionary waits is a string</key></array>"),
-        wrapped("<dict><key>first</key><key>second is the value</key></dict>"),
         wrapped("<dict><key>same</key><integer>1</integer><key>same</key><integer>2</integer></dict>"),
         wrapped("<dict ><key >spaced</key ><string   >tags</string\n></dict\t>"),
         wrapped("<dict><key>  leading and trailing  </key><string>\n keeps its white space \n</string></dict>"),
@@ -594,6 +602,304 @@ TEST(PropertyListTest, XmlThatIsNoPropertyListIsRefusedWithItsReason)
     }
 }
 
+// A list as a person or another program wrote it, and what the reference readers read from it: Python's
+// plistlib for the XML form, libplist and plistlib for the binary form. Where this reader keeps a
+// difference on purpose, the row says what the reference reads and why it is not followed.
+struct ReadAs {
+    const char* what;
+    QByteArray list;
+    std::optional<QVariant> value;  // empty: refused
+    const char* reason = "";        // a word of the reason it is refused with
+};
+
+void expectReadAs(const ReadAs& row)
+{
+    SCOPED_TRACE(row.what);
+    PropertyList::Report report;
+    const std::optional<QVariant> read = PropertyList::fromData(row.list, PropertyList::Bounds(), &report);
+    if (!row.value) {
+        EXPECT_FALSE(read) << PropertyList::toData(read.value_or(QVariant())).toStdString();
+        EXPECT_TRUE(report.error.contains(QLatin1String(row.reason))) << qPrintable(report.error);
+        EXPECT_FALSE(report.beyondBounds);
+        return;
+    }
+    ASSERT_TRUE(read) << qPrintable(report.error);
+    expectSame(*read, *row.value);
+    // Written again, in either form, it reads back as it was read: a CR, a U+FEFF, an unsigned number.
+    for (const Format format : {Format::Xml, Format::Binary})
+        expectRoundTrip(*read, format, *row.value);
+}
+
+// The text of a literal as it stands: QString::fromUtf16 would leave out a leading U+FEFF.
+QString text(const char16_t* units)
+{
+    return QStringView(units).toString();
+}
+
+QByteArray element(const QByteArray& tag, const QByteArray& text)
+{
+    return wrapped("<" + tag + ">" + text + "</" + tag + ">");
+}
+
+QByteArray elements(const QByteArray& tag, const QList<QByteArray>& texts)
+{
+    QByteArray body = "<array>";
+    for (const QByteArray& text : texts)
+        body += "<" + tag + ">" + text + "</" + tag + ">";
+    return wrapped(body + "</array>");
+}
+
+QByteArray utf16(const QString& xml, QSysInfo::Endian order)
+{
+    QByteArray bytes(order == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    for (const QChar c : xml) {
+        const char16_t unit = order == QSysInfo::LittleEndian ? qToLittleEndian(c.unicode()) : qToBigEndian(c.unicode());
+        bytes.append(reinterpret_cast<const char*>(&unit), 2);
+    }
+    return bytes;
+}
+
+TEST(PropertyListTest, XmlReadsAsTheReferenceReadersReadIt)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    const quint64 max = std::numeric_limits<quint64>::max();
+    const QString utf16List =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<plist version=\"1.0\"><dict><key>caf\u00e9</key>"
+                       "<string>\U0001F39E\r\n</string></dict></plist>\n");
+    const QVariantMap utf16Value{{text(u"caf\u00e9"), text(u"\U0001F39E\n")}};
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><string>caf\xE9 \xA9</string></plist>";
+    const ReadAs rows[] = {
+        // Integers: decimal, or hexadecimal after "0x"; libplist read "010" as 8 and "08" as 0.
+        {"leading zeros are no octal mark; a sign and white space are taken",
+         elements("integer", {"010", "08", "-0", "+7", " 42\n", "00000000000000000000000000000042"}),
+         QVariantList{qint64(10), qint64(8), qint64(0), qint64(7), qint64(42), qint64(42)}},
+        {"hexadecimal after 0x", elements("integer", {"0x1F", "0X1f", "0x8000000000000000", "0xFFFFFFFFFFFFFFFF"}),
+         QVariantList{qint64(31), qint64(31), quint64(1) << 63, max}},
+        // libplist wrapped these to negatives; plistlib writes them, in both forms.
+        {"both ends of the signed and the unsigned 64-bit ranges",
+         elements("integer", {"-9223372036854775808", "9223372036854775807", "9223372036854775808", "18446744073709551615"}),
+         QVariantList{min, std::numeric_limits<qint64>::max(), quint64(1) << 63, max}},
+        {"a character reference in an integer", element("integer", "&#49;0"), qint64(10)},
+        // plistlib reads numbers of any size; none fits either range.
+        {"2^64", element("integer", "18446744073709551616"), std::nullopt, "integer"},
+        {"-2^63 - 1", element("integer", "-9223372036854775809"), std::nullopt, "integer"},
+        {"twenty digits", element("integer", "99999999999999999999"), std::nullopt, "integer"},
+        {"2^64 in hexadecimal", element("integer", "0x10000000000000000"), std::nullopt, "integer"},
+        {"an integer 1.5", element("integer", "1.5"), std::nullopt, "integer"},
+        {"an integer abc", element("integer", "abc"), std::nullopt, "integer"},
+        {"an integer 12abc", element("integer", "12abc"), std::nullopt, "integer"},
+        {"an integer with nothing in it", element("integer", ""), std::nullopt, "integer"},
+        {"an empty integer element", wrapped("<integer/>"), std::nullopt, "integer"},
+        {"a sign before 0x", element("integer", "-0x1F"), std::nullopt, "integer"},
+        {"0x alone", element("integer", "0x"), std::nullopt, "integer"},
+        {"two numbers", element("integer", "1 2"), std::nullopt, "integer"},
+        // plistlib takes "1_000" as Python's own numbers do; no writer of lists writes it.
+        {"digits apart (plistlib: 1000)", element("integer", "1_000"), std::nullopt, "integer"},
+
+        // Reals: libplist read "1,5" as 1 and junk as 0.
+        {"reals", elements("real", {"1e3", " 2.5\n", ".5", "5.", "5.e3", "-0.25", "+infinity", "-inf", "iNf", "1e400",
+                                    "1e-400", "4.9e-324", "&#49;.5"}),
+         QVariantList{1000.0, 2.5, 0.5, 5.0, 5000.0, -0.25, inf, -inf, inf, inf, 0.0, 4.9e-324, 1.5}},
+        {"not a number", element("real", "nan"), std::numeric_limits<double>::quiet_NaN()},
+        {"a decimal comma", element("real", "1,5"), std::nullopt, "real"},
+        {"a real junk", element("real", "junk"), std::nullopt, "real"},
+        {"a real with nothing in it", element("real", ""), std::nullopt, "real"},
+        {"a hexadecimal real", element("real", "0x1p4"), std::nullopt, "real"},
+        {"a point alone", element("real", "."), std::nullopt, "real"},
+        {"an exponent alone", element("real", "e5"), std::nullopt, "real"},
+        {"an exponent without digits", element("real", "1e"), std::nullopt, "real"},
+        {"a NaN with a payload", element("real", "nan(1)"), std::nullopt, "real"},
+        {"two points", element("real", "1.5.2"), std::nullopt, "real"},
+        {"infinite", element("real", "infinite"), std::nullopt, "real"},
+
+        // Dates: libplist's reader made the 24th hour and the 60th second midnight of the same day.
+        {"dates, whole and with their later parts left out",
+         elements("date", {"2024-02-29T13:45:10Z", "2024-02-29Z", "2024-02-29T13Z", "2024-02-29T13:45Z",
+                           "&#50;024-02-29T13:45:10Z", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}),
+         QVariantList{utc("2024-02-29T13:45:10Z"), utc("2024-02-29T00:00:00Z"), utc("2024-02-29T13:00:00Z"),
+                      utc("2024-02-29T13:45:00Z"), utc("2024-02-29T13:45:10Z"), utc("0001-01-01T00:00:00Z"),
+                      utc("9999-12-31T23:59:59Z")}},
+        // White space before a date: libplist reads it, plistlib refuses it.
+        {"white space around a date (plistlib: refused)", element("date", "\n 2024-02-29T13:45:10Z "),
+         utc("2024-02-29T13:45:10Z")},
+        {"the 24th hour", element("date", "2024-02-29T24:00:00Z"), std::nullopt, "date"},
+        {"the 60th second", element("date", "2024-02-29T23:59:60Z"), std::nullopt, "date"},
+        {"the 60th minute", element("date", "2024-02-29T23:60:00Z"), std::nullopt, "date"},
+        {"a month without its day", element("date", "2024-02Z"), std::nullopt, "date"},
+        {"a year alone", element("date", "2024Z"), std::nullopt, "date"},
+        {"the 30th of February", element("date", "2024-02-30T00:00:00Z"), std::nullopt, "date"},
+        {"the year 0", element("date", "0000-01-01T00:00:00Z"), std::nullopt, "date"},
+        {"a fraction of a second", element("date", "2024-02-29T13:45:10.5Z"), std::nullopt, "date"},
+        {"no Z", element("date", "2024-02-29T13:45:10"), std::nullopt, "date"},
+        {"a small t", element("date", "2024-02-29t13:45:10Z"), std::nullopt, "date"},
+        {"a month of one digit", element("date", "2024-2-29T13:45:10Z"), std::nullopt, "date"},
+        {"an offset from UTC", element("date", "2024-02-29T13:45:10+01:00"), std::nullopt, "date"},
+        // plistlib reads the date and ignores what follows its Z.
+        {"text after the Z (plistlib: the date)", element("date", "2024-02-29T13:45:10Zjunk"), std::nullopt, "date"},
+
+        // Data: a padding that ends a group of four ends the data; characters outside the alphabet are skipped.
+        {"Base64 as plistlib decodes it",
+         elements("data", {"aGk=aGk=", "aGk=", "aG==", "aG=x=", "aGk*=", "&#97;Gk=", " aG\n\tk= ", "====", "aGkh", ""}),
+         QVariantList{QByteArray("hi"), QByteArray("hi"), QByteArray("h"), QByteArray("hl"), QByteArray("hi"),
+                      QByteArray("hi"), QByteArray("hi"), QByteArray(), QByteArray("hi!"), QByteArray()}},
+        {"a group without its padding", element("data", "aGk"), std::nullopt, "Base64"},
+        {"a group short of its padding", element("data", "aG="), std::nullopt, "Base64"},
+        {"one character", element("data", "a"), std::nullopt, "Base64"},
+        {"a last group left incomplete", element("data", "aGkhaA"), std::nullopt, "Base64"},
+
+        // Line ends: XML reads CR LF and a lone CR as LF, in every text and in CDATA sections alike.
+        {"CR LF and a lone CR read as LF; a referenced CR stays",
+         wrapped("<dict><key>k\r\n</key><array><string>a\r\nb\rc\n</string><string><![CDATA[a\r\nb\rc]]></string>"
+                 "<string>a&#13;&#10;b&#xD;</string></array></dict>"),
+         QVariantMap{{QStringLiteral("k\n"), QVariantList{QStringLiteral("a\nb\nc\n"), QStringLiteral("a\nb\nc"),
+                                                          QStringLiteral("a\r\nb\r")}}}},
+
+        // Encodings: libplist took every list as UTF-8, so an "é" in ISO-8859-1 became U+FFFD.
+        {"ISO-8859-1", latin1, text(u"caf\u00e9 \u00a9")},
+        {"ISO-8859-1 named in small letters",
+         QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><plist><string>caf\xE9</string></plist>"),
+         text(u"caf\u00e9")},
+        {"UTF-16, little-endian, with its byte order mark", utf16(utf16List.arg(u"UTF-16"), QSysInfo::LittleEndian), utf16Value},
+        {"UTF-16, big-endian, with its byte order mark", utf16(utf16List.arg(u"UTF-16"), QSysInfo::BigEndian), utf16Value},
+        {"UTF-16LE named", utf16(utf16List.arg(u"UTF-16LE"), QSysInfo::LittleEndian), utf16Value},
+        // plistlib finds no list in UTF-16 without its mark; expat, which it reads with, would.
+        {"UTF-16 without its byte order mark (plistlib: no list)",
+         utf16(utf16List.arg(u"UTF-16"), QSysInfo::LittleEndian).sliced(2), utf16Value},
+        {"US-ASCII", QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><plist><string>cafe</string></plist>"),
+         QStringLiteral("cafe")},
+        {"US-ASCII holding another character",
+         QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><plist><string>caf\xE9</string></plist>"), std::nullopt,
+         "US-ASCII"},
+        {"UTF-8 that is not", element("string", "caf\xE9"), std::nullopt, "UTF-8"},
+        {"UTF-8 spelling a surrogate", element("string", "\xED\xA0\x80"), std::nullopt, "UTF-8"},
+        {"UTF-16 declaring UTF-8", utf16(utf16List.arg(u"UTF-8"), QSysInfo::LittleEndian), std::nullopt, "UTF-16"},
+        {"UTF-8 declaring UTF-16", utf16List.arg(u"UTF-16").toUtf8(), std::nullopt, "UTF-16"},
+        // expat takes a lone surrogate in UTF-16 and the unit after it as one character.
+        {"UTF-16 holding a lone surrogate (plistlib: another character)",
+         utf16(QStringLiteral("<plist><string>A") + QChar(0xD800) + QStringLiteral("B</string></plist>"), QSysInfo::LittleEndian),
+         std::nullopt, "surrogate"},
+        // plistlib reads other one-byte encodings through Python's own.
+        {"windows-1252 (plistlib: read)",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><plist><string>caf\xE9</string></plist>"),
+         std::nullopt, "encoding"},
+        // expat then follows the declaration and reads the mark's bytes as three characters of text.
+        {"a UTF-8 mark before a declaration of ISO-8859-1 (plistlib: read as ISO-8859-1)", "\xEF\xBB\xBF" + latin1,
+         std::nullopt, "UTF-8"},
+
+        // Character references: any number of leading zeros, small and capital hexadecimal digits.
+        {"numeric references", element("string", "&#00000065;&#x0000041;&#xe9;&#xE9;&#233;&#x1f39e;&#128478;"),
+         text(u"AA\u00e9\u00e9\u00e9\U0001F39E\U0001F5DE")},
+        {"named references", element("string", "&lt;&gt;&amp;&quot;&apos;"), QStringLiteral("<>&\"'")},
+        {"a capital X", element("string", "&#X41;"), std::nullopt, "reference"},
+        {"a reference to NUL", element("string", "&#0;"), std::nullopt, "reference"},
+        {"a reference to NUL in hexadecimal", element("string", "&#x0000;"), std::nullopt, "reference"},
+        {"a reference to a high surrogate", element("string", "&#xD800;"), std::nullopt, "reference"},
+        {"a reference to a low surrogate", element("string", "&#xDFFF;"), std::nullopt, "reference"},
+        {"a reference past U+10FFFF", element("string", "&#x110000;"), std::nullopt, "reference"},
+        {"a decimal reference past U+10FFFF", element("string", "&#1114112;"), std::nullopt, "reference"},
+        // 2^32 + 0x41: summed in 32 bits it would be an "A".
+        {"a hexadecimal reference that wraps 32 bits", element("string", "&#x100000041;"), std::nullopt, "reference"},
+        {"a decimal reference that wraps 32 bits", element("string", "&#4294967361;"), std::nullopt, "reference"},
+        {"a reference without digits", element("string", "&#x;"), std::nullopt, "reference"},
+        {"a reference without anything", element("string", "&#;"), std::nullopt, "reference"},
+        {"a reference with a letter", element("string", "&#12a;"), std::nullopt, "reference"},
+        {"an entity", element("string", "&e;"), std::nullopt, "reference"},
+        {"a reference without its semicolon", element("string", "&amp"), std::nullopt, "reference"},
+        {"an ampersand alone", element("string", "a & b"), std::nullopt, "reference"},
+        // expat refuses control characters; this program's writer writes them as they stand, as libplist does.
+        {"control characters, raw and referenced (plistlib: refused)", element("string", "a\x01&#2;b"),
+         QStringLiteral("a\x01\x02" "b")},
+
+        // Structure: libplist read a key where a value belongs as a string, and kept the first of two values.
+        {"a key at the end of a dictionary without its value", wrapped("<dict><key>a</key><true/><key>b</key></dict>"),
+         std::nullopt, "key"},
+        {"a key in an array", wrapped("<array><key>a</key></array>"), std::nullopt, "key"},
+        {"a key where the value belongs", wrapped("<dict><key>a</key><key>b</key><true/></dict>"), std::nullopt, "key"},
+        {"a key at the top", wrapped("<key>a</key>"), std::nullopt, "key"},
+        // plistlib keeps the second.
+        {"two values at the top (plistlib: the second)", wrapped("<string>a</string><string>b</string>"), std::nullopt,
+         "more than one value"},
+        {"a value after the list", wrapped("<string>a</string>") + "<string>b</string>", std::nullopt,
+         "more than one value"},
+        {"text after the list", wrapped("<string>a</string>") + "junk", std::nullopt, "text outside"},
+        {"comments and instructions after the list", wrapped("<string>a</string>") + "<!-- c --><?pi x?>\n",
+         QStringLiteral("a")},
+        {"no end of the plist element", QByteArray("<plist><string>a</string>"), std::nullopt, "ends before"},
+
+        // U+FEFF is a character wherever it stands but at the very start of the list; QString::fromUtf8 left it
+        // out of every key and string, so that two keys became one.
+        {"U+FEFF at the start of keys and strings",
+         "\xEF\xBB\xBF" + wrapped("<dict><key>\xEF\xBB\xBFk</key><string>\xEF\xBB\xBF\xEF\xBB\xBFx</string>"
+                                  "<key>k</key><string>y</string></dict>"),
+         QVariantMap{{text(u"\ufeffk"), text(u"\ufeff\ufeffx")}, {QStringLiteral("k"), QStringLiteral("y")}}},
+        {"a NUL", element("string", QByteArray("a\0b", 3)), std::nullopt, "NUL"},
+    };
+    for (const ReadAs& row : rows)
+        expectReadAs(row);
+}
+
+// Binary lists: libplist is the reader the program had, plistlib the other reference; they differ where the
+// rows say.
+TEST(PropertyListTest, BinaryReadsAsTheReferenceReadersReadIt)
+{
+    const QByteArray nul("\0", 1);
+    const QByteArray trueValue(1, char(0x09));
+    const auto dictionary = [&](const QByteArray& key, const QByteArray& value) {
+        return binaryPlist({QByteArray("\xD1\x01\x02"), key, value}, 1);
+    };
+    const auto array = [](const QList<QByteArray>& items) {
+        QList<QByteArray> objects{QByteArray(1, char(0xA0 | items.size()))};
+        for (qsizetype i = 0; i < items.size(); ++i)
+            objects[0].append(char(i + 1));
+        return binaryPlist(objects + items, 1);
+    };
+    const auto real = [](auto value) {
+        const auto big = qToBigEndian(std::bit_cast<std::conditional_t<sizeof value == 4, quint32, quint64>>(value));
+        return QByteArray(1, char(sizeof value == 4 ? 0x22 : 0x23)) + QByteArray(reinterpret_cast<const char*>(&big), sizeof big);
+    };
+    const QVariantMap uid{{QStringLiteral("CF$UID"), qint64(5)}};
+    const ReadAs rows[] = {
+        // The project file that took the program down at every start: libplist asserted on the key.
+        {"a dictionary key in UTF-16 holding a NUL (plistlib: read)", dictionary("\x62" + nul + "a" + nul + nul, trueValue),
+         std::nullopt, "NUL"},
+        {"an ASCII key holding a NUL (plistlib: read)", dictionary("\x53\x61" + nul + "b", trueValue), std::nullopt, "NUL"},
+        {"a string holding a NUL (plistlib: read; libplist cut it)", array({"\x62" + nul + "a" + nul + nul}), std::nullopt,
+         "NUL"},
+        // libplist dropped the surrogate.
+        {"a lone high surrogate", array({"\x62\xD8" + nul + nul + "a"}), std::nullopt, "surrogate"},
+        {"a lone low surrogate in a key", dictionary("\x62\xDC" + nul + nul + "a", trueValue), std::nullopt, "surrogate"},
+        {"ASCII holding another byte", array({"\x53\x61\xE9\x62"}), std::nullopt, "ASCII"},
+        {"U+FEFF at the start of a key and a string", dictionary("\x62\xFE\xFF" + nul + "k", "\x62\xFE\xFF" + nul + "v"),
+         QVariantMap{{text(u"\ufeffk"), text(u"\ufeffv")}}},
+        // A UID reads as its XML spelling, a dictionary of one key.
+        {"UIDs of one and eight bytes", array({"\x80\x05", "\x87" + QByteArray(8, '\xFF')}),
+         QVariantList{uid, QVariantMap{{QStringLiteral("CF$UID"), std::numeric_limits<quint64>::max()}}}},
+        {"a UID of nine bytes", array({"\x88" + QByteArray(9, '\x01')}), std::nullopt, "object"},
+        // libplist read 16 bytes as their low half: -1 as 2^64 - 1.
+        {"integers of 1, 2, 4, 8 and 16 bytes",
+         array({"\x10\xFF", "\x11\xFF\xFF", "\x12\xFF\xFF\xFF\xFF", "\x13" + QByteArray(8, '\xFF'),
+                "\x14" + QByteArray(16, '\xFF'), "\x14" + QByteArray(8, '\0') + "\x80" + QByteArray(7, '\0')}),
+         QVariantList{qint64(255), qint64(65535), qint64(4294967295), qint64(-1), qint64(-1), quint64(1) << 63}},
+        {"a 16-byte integer beyond 64 bits (plistlib: read; libplist: 0)",
+         array({"\x14" + QByteArray(7, '\0') + "\x01" + QByteArray(8, '\0')}), std::nullopt, "64 bits"},
+        {"a 32-byte integer (plistlib: read)", array({"\x15" + QByteArray(31, '\0') + "\x05"}), std::nullopt, "object"},
+        {"reals of 4 and 8 bytes", array({real(1.5f), real(-0.1)}), QVariantList{1.5, -0.1}},
+        {"a date", array({"\x33" + real(-2.0).sliced(1)}), QVariantList{utc("2000-12-31T23:59:58Z")}},
+        // plistlib refuses sets; libplist, the reader the program had, read them as arrays.
+        {"a set (plistlib: refused)", binaryPlist({QByteArray("\xC2\x01\x02"), QByteArray(1, char(0x08)), trueValue}, 1),
+         QVariantList{false, true}},
+        // No XML list holds them; libplist refuses them.
+        {"null (plistlib: None)", array({nul}), std::nullopt, "object"},
+        {"fill (plistlib: empty data)", array({QByteArray(1, char(0x0F))}), std::nullopt, "object"},
+        {"a key that is no text (plistlib: read)", dictionary("\x10\x05", trueValue), std::nullopt, "no text"},
+        {"a count in an integer object", array({"\x4F\x10\x02" "ab"}), QVariantList{QByteArray("ab")}},
+        {"a count in another object (plistlib: read)", array({"\x4F\x20\x02" "ab"}), std::nullopt, "object"},
+    };
+    for (const ReadAs& row : rows)
+        expectReadAs(row);
+}
+
 // A dictionary of `keys` entries, in the XML form.
 QByteArray xmlDictionary(int keys)
 {
@@ -612,19 +918,29 @@ TEST(PropertyListTest, AListIsReadUpToItsBoundsAndRefusedPastThem)
     depth.maxDepth = 10;
     PropertyList::Bounds bytes;
     const QByteArray hundredKeys = xmlDictionary(100);
+    // One value more than the bound: the same dictionary in an array.
+    const QByteArray oneMore = QByteArray(hundredKeys).replace("<plist>", "<plist><array>").replace("</plist>", "</array></plist>");
     bytes.maxBytes = hundredKeys.size();
     QVariant nested = true;
     for (int i = 0; i < 10; ++i)
         nested = QVariantList{nested};
+    // A UID reads as a dictionary of one key: three values and a level of depth, as its XML spelling counts.
+    PropertyList::Bounds uidValues;
+    uidValues.maxValues = 10;
+    const QByteArray uid("\x80\x05");
+    const QByteArray threeUids = binaryPlist({QByteArray("\xA3\x01\x01\x01"), uid}, 1);
+    const QByteArray threeUidsAndOneMore = binaryPlist({QByteArray("\xA4\x01\x01\x01\x02"), uid, QByteArray("\x09")}, 1);
     const struct {
         const char* what;
         PropertyList::Bounds bounds;
         QByteArray within;
         QByteArray beyond;
     } cases[] = {
-        {"values, XML", values, hundredKeys, xmlDictionary(101)},
+        {"values, XML", values, hundredKeys, oneMore},
         {"values, binary", values, PropertyList::toData(PropertyList::fromData(hundredKeys).value(), Format::Binary),
-         PropertyList::toData(PropertyList::fromData(xmlDictionary(101)).value(), Format::Binary)},
+         PropertyList::toData(PropertyList::fromData(oneMore).value(), Format::Binary)},
+        {"values, binary UIDs shared", uidValues, threeUids, threeUidsAndOneMore},
+        {"depth, binary UID", depth, nestedArrays(9, uid), nestedArrays(10, uid)},
         {"depth, XML", depth, nestedXmlArrays(10), nestedXmlArrays(11)},
         {"depth, binary", depth, PropertyList::toData(nested, Format::Binary),
          PropertyList::toData(QVariantList{nested}, Format::Binary)},
