@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <QStringList>
 
 #include <utility>
 
@@ -21,11 +20,6 @@ bool isRefusal(const ProjectFileOpener::Result& result)
 QString keyOf(const ProjectFileOpener::Result& result)
 {
     return QStringLiteral("not opened:") + QFileInfo(result.file).absoluteFilePath();
-}
-
-QString quotedName(const ProjectFileOpener::Result& result)
-{
-    return QStringLiteral("\u201c%1\u201d").arg(QFileInfo(result.file).fileName());
 }
 
 }  // namespace
@@ -51,21 +45,15 @@ RefusalReport::Text RefusalReport::textFor(const QList<ProjectFileOpener::Result
         const QString title = only.outcome == Outcome::RefusedName ? QStringLiteral("Error") : QStringLiteral("Warning");
         return {LocalizedString(title), only.message, keyOf(only)};
     }
+    // Each file named with what it held; past the limit the rest are counted, and the alert scrolls what
+    // its card cannot show.
     QString message = LocalizedString(QStringLiteral("FilesNotOpenedIntro"));
-    const qsizetype reasoned = std::min<qsizetype>(refusals.size(), kReasonedLimit);
-    for (qsizetype i = 0; i < reasoned; ++i)
+    const qsizetype named = std::min<qsizetype>(refusals.size(), kNamedLimit);
+    for (qsizetype i = 0; i < named; ++i)
         message += QStringLiteral("\n\u2022 ") + refusals.at(i).message;
-    if (refusals.size() > reasoned) {
-        QStringList names;
-        const qsizetype named = std::min<qsizetype>(refusals.size(), kNamedLimit);
-        for (qsizetype i = reasoned; i < named; ++i)
-            names.append(quotedName(refusals.at(i)));
-        if (refusals.size() > named) {
-            names.append(LocalizedString(QStringLiteral("MoreFilesNotOpenedFormat"))
-                             .replace(QStringLiteral("%@"), QString::number(refusals.size() - named)));
-        }
-        message += QStringLiteral("\n\n") + LocalizedString(QStringLiteral("FilesAlsoNotOpenedFormat"))
-                                               .replace(QStringLiteral("%@"), names.join(QStringLiteral(", ")));
+    if (refusals.size() > named) {
+        message += QStringLiteral("\n") + LocalizedString(QStringLiteral("MoreFilesNotOpenedFormat"))
+                                              .replace(QStringLiteral("%@"), QString::number(refusals.size() - named));
     }
     return {LocalizedString(QStringLiteral("FilesNotOpenedTitle")), message, QString()};
 }

@@ -27,9 +27,8 @@ public:
         // What makes it one with another alert that would say the same (see AlertView::setSubject).
         QString subject;
     };
-    // At most this many refusals are told with their reasons, and at most kNamedLimit files are named; the
-    // rest are counted, so that the alert always fits on the screen.
-    static constexpr int kReasonedLimit = 3;
+    // At most this many files are named, each with why it was not opened (what it held); the rest are
+    // counted, so that the alert's text stays within what a person reads through.
     static constexpr int kNamedLimit = 24;
 
     // `busy` answers whether more files are on their way (being read, or waiting to be). Alerts belong to

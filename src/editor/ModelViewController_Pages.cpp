@@ -24,6 +24,8 @@
 #include "panels/LayerViewController.h"
 #include "panels/NavigatorViewController.h"
 #include "panels/RollView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QLabel>
 
@@ -66,6 +68,7 @@ void ModelViewController::gotoPage(qint64 page)
         roller->setMaxFrame(count64);
         roller->setCurFrame(page64);
     }
+    NotificationCenter::defaultCenter().postNotification(kEditorPageDidChangeNotification);
 }
 
 void ModelViewController::rollViewDidRoll(RollView*, RollStatus status, quint64 pageCount)

@@ -347,6 +347,11 @@ void PTPicManagerViewcontroller::loadView()
         center.addObserver(kCurrentDataModelUpdateNotification, this, [this](const Notification&) { reloadData(); });
         center.addObserver(kProjectDataModelDidChangeNotification, this,
                            [this](const Notification& n) { projectDataModelDidEditNotification(n.userInfo); });
+        // A hidden panel marks the editor's page when it is next shown.
+        center.addObserver(kEditorPageDidChangeNotification, this, [this](const Notification&) {
+            if (m_view->isVisible())
+                markEditorPage();
+        });
     }
     if (m_reloadPending)
         return;
@@ -649,6 +654,40 @@ void PTPicManagerViewcontroller::postUpdate(int type, const QVariantMap& fields)
     QVariantMap info = fields;
     info.insert(QStringLiteral("PicManagerUpdateTypeKey"), type);
     NotificationCenter::defaultCenter().postNotification(kPicManagerDidUpdateNotification, nullptr, info);
+    // The editor has followed the change to its page by now.
+    markEditorPage();
+}
+
+void PTPicManagerViewcontroller::markEditorPage()
+{
+    const qint64 page = m_session.cuPage();
+    // A drag's carried tiles are out of the strip's list until it ends.
+    if (page < 1 || page > m_paperArray.size() || !m_moveArray.isEmpty())
+        return;
+    const auto groupStart = [this](qsizetype index) {
+        while (index > 0 && !m_paperArray.at(index)->isKeyFrame())
+            --index;
+        return index;
+    };
+    const qsizetype shown = page - 1;
+    const auto opened = std::find_if(m_paperArray.cbegin(), m_paperArray.cend(),
+                                     [](const PaperTileRef& tile) { return tile->opened(); });
+    // A copy's tile opened by a click shows the drawing of the key frame the editor went to.
+    if (opened != m_paperArray.cend() && groupStart(opened - m_paperArray.cbegin()) == groupStart(shown))
+        return;
+    // The old mark's group leaves the selection and the page's group takes its place, as a reload gives them.
+    if (opened != m_paperArray.cend()) {
+        const PaperTileRef old = *opened;
+        old->setOpened(false);
+        m_paperSelectedArray.removeAll(old);
+        removeDupPaperWithPaper(old);
+    }
+    const PaperTileRef& tile = m_paperArray.at(shown);
+    tile->setSelected(false);
+    tile->setOpened(true);
+    if (!m_paperSelectedArray.contains(tile))
+        m_paperSelectedArray.append(tile);
+    selectDupPaperWithPaper(tile);
 }
 
 void PTPicManagerViewcontroller::paperDuplicate()

@@ -183,7 +183,12 @@ private:
     // The editor's pending store lands, and the history starts from the page the editor shows, before a
     // change of the page list.
     void beginChange();
+    // Tells the editor of a change of the pages; the mark then follows the editor to its page.
     void postUpdate(int type, const QVariantMap& fields);
+    // Marks the tile of the page the editor shows as the opened one, when the opened tile shows another
+    // drawing (another group) than the editor: after each change of the pages and each page the editor
+    // goes to.
+    void markEditorPage();
     void projectDataModelDidEditNotification(const QVariantMap& info);
     // Reloads the pictures of the tiles of an edited page's repeat group.
     void updatePaper(qint64 page);

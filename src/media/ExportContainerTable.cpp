@@ -17,10 +17,16 @@ const TableRow kTable[] = {
     {"avi", {"avi", "mpeg4", "mp2"}},
     {"mpeg", {"mpeg", "mpeg1video", "mp2"}},
     {"rm", {"rm", "rv10", "ac3"}},
-    // Kept although Debian's FFmpeg cannot write it at this size (H.263 takes only its standard sizes and
-    // there is no AMR encoder): the export then fails cleanly, as it always has.
-    {"3gp", {"3gp", "h263", "libopencore_amrnb"}},
+    // RealMedia whatever its bit rate: no muxer claims the name, and players read such files as RealMedia.
+    {"rmvb", {"rm", "rv10", "ac3"}},
+    // A 3GPP file takes MPEG-4 video and AAC at any size. The muxer's own H.263 takes only its standard sizes
+    // (640 x 480 is none of them) and its AMR sound has no encoder in most FFmpeg builds; FFmpeg's own MPEG-4
+    // and AAC encoders are in every build.
+    {"3gp", {"3gp", "mpeg4", "aac"}},
 };
+
+// What the export's save panel offers: every name writes the container it says.
+const char* const kOffered[] = {"mov", "mp4", "mpeg", "avi", "3gp", "rm", "rmvb"};
 
 const ExportContainer kFallback{"mpeg", "mpeg1video", "mp2"};
 
@@ -48,4 +54,12 @@ std::optional<ExportContainer> ExportContainerTable::containerForPath(const QStr
     if (format->flags & AVFMT_NOFILE)
         return std::nullopt;
     return ExportContainer{format->name, encoderName(format->video_codec), encoderName(format->audio_codec)};
+}
+
+QStringList ExportContainerTable::offeredExtensions()
+{
+    QStringList extensions;
+    for (const char* extension : kOffered)
+        extensions.append(QString::fromLatin1(extension));
+    return extensions;
 }

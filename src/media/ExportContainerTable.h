@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,4 +21,6 @@ public:
     // for a name nothing claims. Empty for muxers that write files of their own (image sequences, playlists):
     // such output cannot be written beside its name and moved into place whole.
     static std::optional<ExportContainer> containerForPath(const QString& path);
+    // The extensions the export's save panel offers, in lower case, in the order it lists them.
+    static QStringList offeredExtensions();
 };

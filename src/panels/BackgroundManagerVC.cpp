@@ -12,6 +12,7 @@
 #include "panels/PTBackgroundView.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpEscape.h"
 #include "panels/PopUpPlacement.h"
 #include "panels/ScrollVC.h"
 #include "platform/LocalizedString.h"
@@ -25,6 +26,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <utility>
@@ -118,6 +120,10 @@ QWidget* BackgroundManagerVC::loadView()
     });
     connect(m_colorMenuBtn, &QAbstractButton::clicked, this, &BackgroundManagerVC::showBackgroundColorPickerView);
     connect(m_libraryMenuBtn, &QAbstractButton::clicked, this, &BackgroundManagerVC::showBackgroundLibraryView);
+    PopUpEscape::add(menu, [manager = QPointer(this)] {
+        if (manager)
+            manager->removeAll();
+    });
     buildLibraryView();
     return menu;
 }
@@ -129,6 +135,10 @@ void BackgroundManagerVC::buildLibraryView()
     library->setAttribute(Qt::WA_NoMousePropagation);
     library->resize(kLibrarySize);
     board(library, QStringLiteral("background_library_bg.png"));
+    PopUpEscape::add(library, [manager = QPointer(this)] {
+        if (manager)
+            manager->removeAll();
+    });
     const struct {
         QString title;
         ScrollVC** strip;

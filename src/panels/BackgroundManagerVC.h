@@ -27,7 +27,8 @@ class QWidget;
 // the delegate while it is worked and stored in the project when the manager closes, only when it was picked
 // while the manager was shown. The choice is read again from the current project at every show and every
 // project switch. Only backgrounds the library lists, with well-formed names, are edited or deleted, and the
-// one being edited is never deleted. Main thread only.
+// one being edited is never deleted. Escape closes the menu or the library as a press on the desk does.
+// Main thread only.
 class BackgroundManagerVC : public PanelViewController,
                             public PTBackgroundViewDelegate,
                             public AddBackgroundViewDelegate,

@@ -4,6 +4,7 @@
 #include "canvas/PressHold.h"
 #include "canvas/PTCursor.h"
 #include "panels/ColorPickerViewDelegate.h"
+#include "panels/PopUpEscape.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ ColorPickerView::ColorPickerView(QWidget* parent)
     // An alert or question that shows while picking would take no click, the pointer being held here: the
     // picking ends, as its right press ends it.
     m_pointerHold = new PressHold(this, [this] { endPicker(); }, Qt::NoButton);
+    // Escape ends it as the right press does.
+    PopUpEscape::add(this, [this] { endPicker(); });
 }
 
 ColorPickerView::~ColorPickerView()

@@ -11,8 +11,8 @@ class PressHold;
 
 // The colour panel's screen eyedropper: a transparent overlay over the editor's window. While it runs it
 // takes every press (the pointer is held, so a press anywhere on the screen reaches it), reads the colour
-// under the pointer from the picture of the screen taken when it began, and reports it; a right press ends
-// it. Idle, it is hidden and lets every press through. Main thread only.
+// under the pointer from the picture of the screen taken when it began, and reports it; a right press or
+// Escape ends it. Idle, it is hidden and lets every press through. Main thread only.
 class ColorPickerView : public MoveView {
     Q_OBJECT
 

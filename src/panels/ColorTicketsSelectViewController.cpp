@@ -7,10 +7,12 @@
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpEscape.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -88,6 +90,10 @@ QWidget* ColorTicketsSelectViewController::loadView()
     m_closeBtn->setAccessibleName(tr("Close the palette list"));
     place(m_closeBtn, kCloseFrame);
     connect(m_closeBtn, &QAbstractButton::clicked, this, [this] { closeSwatches(false); });
+    PopUpEscape::add(list, [controller = QPointer(this)] {
+        if (controller)
+            controller->closeSwatches(false);
+    });
     m_listView = list;
     layOutFor(m_isFullScreen);
     loadData();

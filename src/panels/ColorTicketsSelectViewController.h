@@ -19,8 +19,8 @@ class QScrollArea;
 // The palette list: one row per saved palette (the application's first, then the user's), at least five
 // rows, and an add row under them. Pressing a palette loads its ten colours into the current colours;
 // pressing the add row or an empty row saves the current colours as a new palette; a palette of the user's
-// can be deleted. The swatch bar opens and closes it; it also hides itself by its timer, and when the editor
-// asks. Opened from the full-screen bar it shows a close button and can be dragged. Main thread only.
+// can be deleted. The swatch bar opens and closes it; it also hides itself by its timer, on Escape, and when
+// the editor asks. Opened from the full-screen bar it shows a close button and can be dragged. Main thread only.
 class ColorTicketsSelectViewController : public PanelViewController,
                                          public ColorTicketsItemDelegate,
                                          public MoveViewDelegate {

@@ -2,6 +2,7 @@
 
 #include "panels/FrameRepeatViewLayout.h"
 #include "panels/ImageButton.h"
+#include "panels/PopUpEscape.h"
 #include "platform/LocalizedString.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
@@ -28,6 +29,8 @@ FrameRepeatView::FrameRepeatView(QWidget* parent)
 {
     using namespace FrameRepeatViewLayout;
     resize(kViewSize.toSize());
+    // Escape is Cancel.
+    PopUpEscape::add(this, [this] { cancelBtnPressed(); });
     m_repeatCountTF = new QLabel(this);
     m_repeatCountTF->setAlignment(Qt::AlignCenter);
     QFont countFont = m_repeatCountTF->font();

@@ -10,7 +10,7 @@ class ImageButton;
 class QLabel;
 
 // The frame manager's repeat-count editor for a key frame: the count with a minus and a plus button, Done
-// and Cancel. Hidden until opened; Done or Cancel hides it again. Input beside its buttons goes to its move
+// and Cancel. Hidden until opened; Done or Cancel (or Escape) hides it again. Input beside its buttons goes to its move
 // delegate, as for any MoveView. Main thread only.
 class FrameRepeatView : public MoveView {
     Q_OBJECT

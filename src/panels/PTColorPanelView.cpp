@@ -7,6 +7,7 @@
 #include "panels/ImageView.h"
 #include "panels/PTColorPanelViewDelegate.h"
 #include "panels/PopUpCursor.h"
+#include "panels/PopUpEscape.h"
 #include "panels/PopUpPlacement.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -100,6 +101,7 @@ PTColorPanelView::PTColorPanelView(QWidget* parent)
 {
     setObjectName(QStringLiteral("colorPanel"));
     setFixedSize(kPanelSize.toSize());
+    PopUpEscape::add(this, [this] { removeFromSuperview(); });
     m_bgImageView = new ImageView(this);
     m_colorImageView = new ImageView(this);
     m_colorImageView->setImage(Resources::image(QStringLiteral("Palette_color.png")));

@@ -18,7 +18,7 @@ class PTColorPanelViewDelegate;
 // delegate as a colour (the wheel's pixel times the brightness). The eyedropper's samples go the same way.
 // The panel closes 2 s after it was fetched, the last release in it or the pointer's last move over it
 // (fading out), but never while the pointer rests on it; a press while it fades keeps it. It closes at once
-// when the desk is touched, and when its eyedropper button hands over to the eyedropper.
+// when the desk is touched, on Escape, and when its eyedropper button hands over to the eyedropper.
 // Colours are read from the panel's own copy of the wheel's picture, never from the screen. Main thread only.
 class PTColorPanelView : public MoveView, public ColorPickerViewDelegate {
     Q_OBJECT

@@ -36,6 +36,9 @@ inline const QString kPicManagerNeedUpdateNotification = QStringLiteral("PicMana
 // it showed and the project strip refreshes the current card. Posted by the frame manager, which comes with
 // the frame manager's own window.
 inline const QString kPicManagerDidUpdateNotification = QStringLiteral("PicManagerDidUpdateNotification");
+// The editor went to a page (its number in the editor's session): the frame manager marks that page's tile.
+// Posted by the editor.
+inline const QString kEditorPageDidChangeNotification = QStringLiteral("EditorPageDidChangeNotification");
 
 // --- Undo ---
 

@@ -19,6 +19,7 @@
 #include "media/PTPreView.h"
 #include "model/ExtenDataModel.h"
 #include "model/StoreQueue.h"
+#include "model/ZipTestArchive.h"
 #include "panels/ColorPickerView.h"
 #include "panels/DeleteAlertView.h"
 #include "panels/DrawToolsViewController.h"
@@ -170,21 +171,38 @@ TEST_F(DeskAlertsTest, FilesRefusedWhileAnAlertShowsAreToldTogetherOnceItIsAnswe
     }
 }
 
-// Eight hostile files handed over at once: one alert names them all, Escape answers it.
+// Eight hostile files handed over at once: one alert names each with what it held (the last two, past the
+// first few, as well as the first), its OK stays on the screen, and Escape answers it.
 TEST_F(DeskAlertsTest, ManyFilesHandedOverAtOnceAreToldInOneAlert)
 {
     launchListening();
     QStringList files;
-    QStringList names;
-    for (int i = 0; i < 8; ++i) {
+    QStringList told;
+    for (int i = 0; i < 6; ++i) {
         const QString name = uniqueName(QStringLiteral("Hostile"));
         files.append(damagedFile(name));
-        names.append(name + QStringLiteral(".pt"));
+        told.append(QStringLiteral("\"%1.pt\" cannot be opened.").arg(name));
     }
+    // A list of one page more than a project holds, and a name that cannot be a project's.
+    const QString tooLong = uniqueName(QStringLiteral("TooLong"));
+    files.append(root.filePath(tooLong + QStringLiteral(".pt")));
+    ASSERT_TRUE(ZipTestArchive::write(
+        files.constLast(),
+        {ZipTestArchive::file("Project.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                                   "<key>ImagesArray</key><array>"
+                                                   + QByteArray("<dict/>").repeated(10000) + "</array></dict></plist>\n")}));
+    told.append(QStringLiteral("\"%1.pt\" cannot be opened.").arg(tooLong));
+    told.append(QStringLiteral("it holds 10,000 pages, and a project holds at most 9,999"));
+    files.append(damagedFile(QStringLiteral(".hidden")));
+    told.append(LocalizedString(QStringLiteral("ProjectNameInvalidAlertFormat")).replace(QStringLiteral("%@"), QStringLiteral(".hidden.pt")));
+
     const qsizetype listed = model.projectsNameArray().size();
     handOver(files);
     ASSERT_TRUE(waitUntil([this] { return roadIsQuiet(); }));
-    ASSERT_NE(theOneAlertNaming(names), nullptr);
+    LXButton* ok = theOneAlertNaming(told);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->window()->screen()->availableGeometry().contains(
+        QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
     EXPECT_EQ(model.projectsNameArray().size(), listed);
     type(Qt::Key_Escape);
     expectTheDeskTakesKeysAgain();

@@ -1,15 +1,27 @@
 // The desk's pop-ups in the running shell, worked with the mouse as a person works them: presses reach the
 // window and find their widget through every event filter in place.
 
-#include "ShellFixture.h"
+#include "DeskFixture.h"
 
+#include "app/PTPicManagerWindow.h"
+#include "canvas/ColorPicker.h"
 #include "editor/ModelViewOutlets.h"
+#include "managers/PTPaperView.h"
+#include "managers/PTPicManagerViewcontroller.h"
+#include "managers/PaperTile.h"
 #include "panels/BackgroundManagerVC.h"
+#include "panels/ColorPickerView.h"
+#include "panels/ColorTicketsSelectViewController.h"
+#include "panels/FrameRepeatView.h"
 #include "panels/ImageButton.h"
 #include "panels/PTColorPanelView.h"
+#include "panels/PTColorSelectedViewController.h"
 #include "platform/NotificationNames.h"
 
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -27,6 +39,21 @@ protected:
     {
         QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(widget, widget->rect().center()));
     }
+};
+
+class DeskEscapeTest : public DeskFixture {
+protected:
+    DeskEscapeTest()
+    {
+        // The eyedropper reads a picture of one colour, not the test machine's screen.
+        ColorPicker::setScreenShotSource([] {
+            const QRect area = QGuiApplication::primaryScreen()->geometry();
+            QImage screen(area.size(), QImage::Format_ARGB32_Premultiplied);
+            screen.fill(Qt::darkCyan);
+            return ColorPicker::ScreenShot{screen, area};
+        });
+    }
+    ~DeskEscapeTest() override { ColorPicker::setScreenShotSource({}); }
 };
 
 // Pressing twice on the background manager's colour panel, as a quick double click does, works the panel
@@ -88,6 +115,92 @@ TEST_F(DeskPopUpsTest, ASecondPressOnTheBackgroundColourPanelStaysOnThePanel)
     EXPECT_EQ(panel->colorSelectPosition(), QPointF(200, 150));
     EXPECT_EQ(o.drawView->brushType(), brush);
     EXPECT_EQ(manager->state(), BackgroundManagerVC::StateColor);
+}
+
+// Escape closes each menu and pop-up of the window that has the keyboard, as a press beside it does, and goes
+// no further: the desk then takes its keys again. The frame manager's repeat-count editor takes Escape as its
+// Cancel.
+TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
+{
+    launchDesk();
+    BackgroundManagerVC* manager = editor()->backgroundManager();
+    ColorTicketsSelectViewController& paletteList = ColorTicketsSelectViewController::sharedColorTicketsViewController();
+    ColorPickerView* eyedropper = editor()->colorPickerView();
+    PTPicManagerViewcontroller* frames = delegate->picViewController();
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    const auto colourPanelOpen = [] {
+        const PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
+        return panel && panel->isOpen();
+    };
+    const auto openColourPanel = [&] {
+        type('b');
+        click(manager->colorMenuBtn());
+    };
+    const auto anyShown = [&] {
+        return manager->backgroundMenuView()->isVisible()
+            || (manager->backgroundLibraryView() && manager->backgroundLibraryView()->isVisible())
+            || colourPanelOpen() || paletteList.isShown() || eyedropper->isRunning()
+            || frames->frameRepeatView()->isVisible();
+    };
+
+    const struct {
+        const char* popUp;
+        std::function<void()> open;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the background menu", [] { type('b'); }, [&] { return manager->backgroundMenuView()->isVisible(); }},
+        {"the background library",
+         [&] {
+             type('b');
+             click(manager->libraryMenuBtn());
+         },
+         [&] { return manager->backgroundLibraryView() && manager->backgroundLibraryView()->isVisible(); }},
+        {"the background's colour panel", openColourPanel, colourPanelOpen},
+        {"the eyedropper",
+         [&] {
+             openColourPanel();
+             ASSERT_TRUE(colourPanelOpen());
+             auto* dropper = PTColorPanelView::existingColorPanel()->findChild<ImageButton*>(QStringLiteral("colorPickerBtn"));
+             ASSERT_NE(dropper, nullptr);
+             click(dropper);
+             ASSERT_TRUE(waitUntil([&] { return eyedropper->isRunning(); }));
+         },
+         [&] { return eyedropper->isRunning() || eyedropper->isVisible(); }},
+        {"the palette list", [&] { click(editor()->colorSelectVC()->swatchesButton()); },
+         [&] { return paletteList.isShown(); }},
+        {"the frame manager's repeat-count editor",
+         [&] {
+             type('f');
+             PTPaperView* first = nullptr;
+             ASSERT_TRUE(waitUntil([&] {
+                 for (PTPaperView* view : frames->paperViews()) {
+                     if (view->tile() && view->page() == 1 && view->isVisible())
+                         first = view;
+                 }
+                 return delegate->picWindow()->isVisible() && first;
+             }));
+             ASSERT_TRUE(activate(delegate->picWindow()));
+             click(first->repeatCountBtnNew());
+             click(frames->frameRepeatView()->addBtn());
+         },
+         [&] { return frames->frameRepeatView()->isVisible(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popUp);
+        ASSERT_FALSE(anyShown());
+        c.open();
+        ASSERT_TRUE(c.shown());
+        const qint64 pages = project->imageCount();
+        type(Qt::Key_Escape);
+        EXPECT_FALSE(c.shown());
+        EXPECT_FALSE(anyShown());
+        EXPECT_EQ(project->imageCount(), pages) << "closed as cancelled";
+        // The desk takes its keys again, from whichever window has the keyboard.
+        type('n');
+        EXPECT_EQ(project->imageCount(), pages + 1);
+        ASSERT_TRUE(activate(delegate->mainWindow()));
+    }
 }
 
 }  // namespace

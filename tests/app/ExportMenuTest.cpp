@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/VideoFileDialog.h"
+#include "media/ExportContainerTable.h"
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
 #include "panels/ActivityView.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QMenu>
 #include <QTcpServer>
 #include <QTimer>
@@ -91,6 +93,24 @@ TEST(VideoFileDialogTest, ANameTypedWithoutExtensionBecomesAQuickTimeMovie)
         ASSERT_EQ(dialog->selectedFiles().size(), 1);
         EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), expected);
     }
+}
+
+// The movie types offered are those the export writes as their names say (each checked by the media tests),
+// in both cases, as the panel matches names as they are written.
+TEST(VideoFileDialogTest, TheMovieTypesOfferedAreThoseTheExportWrites)
+{
+    const std::unique_ptr<QFileDialog> dialog = VideoFileDialog::exportDialog(nullptr);
+    const QStringList filters = dialog->nameFilters();
+    ASSERT_EQ(filters.size(), 2);
+    const QString movies = filters.constFirst();
+    const qsizetype open = movies.indexOf(u'(');
+    ASSERT_GE(open, 0);
+    const QStringList patterns = movies.mid(open + 1).chopped(1).split(u' ');
+    QSet<QString> offered;
+    for (const QString& extension : ExportContainerTable::offeredExtensions())
+        offered << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    EXPECT_EQ(QSet<QString>(patterns.cbegin(), patterns.cend()), offered) << movies.toStdString();
+    EXPECT_FALSE(ExportContainerTable::offeredExtensions().contains(QStringLiteral("mk4"))) << "no container has that name";
 }
 
 class ExportMenuTest : public ShellFixture {
@@ -228,8 +248,8 @@ TEST_F(ExportMenuTest, ACancelledPanelShowsNoBusyIndicator)
 
 TEST_F(ExportMenuTest, AFailedExportLeavesTheEarlierFileAndSaysSo)
 {
-    // The H.263 encoder of 3GP files refuses the export's frame size.
-    const QString path = root.filePath(QStringLiteral("Clip.3gp"));
+    // A playlist is written as files of its own beside it, which the export cannot move into place whole.
+    const QString path = root.filePath(QStringLiteral("Clip.m3u8"));
     {
         QFile earlier(path);
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
@@ -303,8 +323,8 @@ TEST_F(ExportMenuTest, AFailedExportWhileAnotherFailureIsShownIsToldAfterIt)
          {QStringLiteral("Failure"), static_cast<int>(AtomicFile::Failure::NoSpace)},
          {QStringLiteral("Reason"), QStringLiteral("No space left on device")}});
     ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Elsewhere.plist")) != nullptr; }));
-    // The H.263 encoder of 3GP files refuses the export's frame size.
-    actions().exportVideoToPath(root.filePath(QStringLiteral("Clip.3gp")));
+    // A playlist is written as files of its own beside it, which the export refuses.
+    actions().exportVideoToPath(root.filePath(QStringLiteral("Clip.m3u8")));
     ASSERT_TRUE(waitForExport());
     EXPECT_TRUE(waitUntil([] { return !ActivityView::sharedInstance()->isAnimating(); }));
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("Elsewhere.plist")));

@@ -1,5 +1,5 @@
 // What the alert of files that were not opened says: one file under the title its kind of refusal has, several
-// in one alert that gives the first reasons and names the rest, and never more than fits on a screen.
+// in one alert that names each with its reason up to a limit and counts the rest.
 
 #include "app/RefusalReport.h"
 #include "platform/LocalizedString.h"
@@ -20,7 +20,7 @@ QList<ProjectFileOpener::Result> refused(int count)
     return results;
 }
 
-TEST(RefusalReportTest, OneFileIsToldAsItIsAndManyInOneAlertThatFitsTheScreen)
+TEST(RefusalReportTest, OneFileIsToldAsItIsAndManyInOneAlertEachWithItsReason)
 {
     const ProjectFileOpener::Result badName{Outcome::RefusedName, QStringLiteral("\u201c..pt\u201d is no name"),
                                             QStringLiteral("/tmp/..pt")};
@@ -38,11 +38,13 @@ TEST(RefusalReportTest, OneFileIsToldAsItIsAndManyInOneAlertThatFitsTheScreen)
          {LocalizedString(QStringLiteral("FilesNotOpenedIntro")), QStringLiteral("\"Bad0.pt\" cannot"),
           QStringLiteral("\"Bad2.pt\" cannot")},
          {QStringLiteral("more")}},
-        {"thirty: three reasons, the next named, the rest counted", refused(30),
+        {"four, the fourth with its reason too", refused(4), LocalizedString(QStringLiteral("FilesNotOpenedTitle")),
+         {QStringLiteral("\"Bad0.pt\" cannot"), QStringLiteral("\"Bad3.pt\" cannot")},
+         {QStringLiteral("more")}},
+        {"thirty: the named ones with their reasons, the rest counted", refused(30),
          LocalizedString(QStringLiteral("FilesNotOpenedTitle")),
-         {QStringLiteral("\"Bad2.pt\" cannot"), QStringLiteral("\u201cBad3.pt\u201d"), QStringLiteral("\u201cBad23.pt\u201d"),
-          QStringLiteral("6 more")},
-         {QStringLiteral("\"Bad3.pt\" cannot"), QStringLiteral("\u201cBad24.pt\u201d")}},
+         {QStringLiteral("\"Bad3.pt\" cannot"), QStringLiteral("\"Bad23.pt\" cannot"), QStringLiteral("6 more")},
+         {QStringLiteral("Bad24.pt")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -52,7 +54,8 @@ TEST(RefusalReportTest, OneFileIsToldAsItIsAndManyInOneAlertThatFitsTheScreen)
             EXPECT_TRUE(text.message.contains(fragment)) << fragment.toStdString() << " in " << text.message.toStdString();
         for (const QString& fragment : c.saysNot)
             EXPECT_FALSE(text.message.contains(fragment)) << fragment.toStdString() << " in " << text.message.toStdString();
-        EXPECT_LE(text.message.count(QLatin1Char('\n')), RefusalReport::kReasonedLimit + 3) << "it fits the screen";
+        // The intro, a line a file named, and the count of the rest.
+        EXPECT_LE(text.message.count(QLatin1Char('\n')), RefusalReport::kNamedLimit + 1);
     }
 }
 

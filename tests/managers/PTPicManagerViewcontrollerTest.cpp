@@ -568,7 +568,9 @@ TEST_F(FrameManagerDragTest, TheOpenedTileLandsInTheRowSelected)
     EXPECT_TRUE(asideTile(1)->selected());
     EXPECT_FALSE(asideTile(1)->opened());
     EXPECT_EQ(controller->temporarySelectedArray(), QList<PaperTileRef>{asideTile(1)});
-    EXPECT_TRUE(controller->paperSelectedArray().isEmpty());
+    // The editor goes to the strip's new first page, which takes the mark.
+    EXPECT_TRUE(tile(1)->opened());
+    EXPECT_EQ(controller->paperSelectedArray(), QList<PaperTileRef>{tile(1)});
 }
 
 TEST_F(FrameManagerDragTest, ADropThatMovesNothingRecordsAndTellsNothing)

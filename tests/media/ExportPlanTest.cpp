@@ -65,8 +65,8 @@ TEST(ExportContainerTableTest, ExtensionChoosesContainerAndCodecs)
         {"/a/movie.MOV", "mov", "mpeg4", "aac"},  {"/a/Movie.Mp4", "mp4", "mpeg4", "aac"},
         {"/a/movie.mov", "mov", "mpeg4", "aac"},  {"/a/x.avi", "avi", "mpeg4", "mp2"},
         {"/a/x.mpeg", "mpeg", "mpeg1video", "mp2"}, {"/a/x.rm", "rm", "rv10", "ac3"},
-        {"/a/x.3gp", "3gp", "h263", "libopencore_amrnb"}, {"/a/x.mk4", "mpeg", "mpeg1video", "mp2"},
-        {"/a/x.rmvb", "mpeg", "mpeg1video", "mp2"}, {"/a/no-extension", "mpeg", "mpeg1video", "mp2"},
+        {"/a/x.3gp", "3gp", "mpeg4", "aac"},      {"/a/x.mk4", "mpeg", "mpeg1video", "mp2"},
+        {"/a/x.RMVB", "rm", "rv10", "ac3"},       {"/a/no-extension", "mpeg", "mpeg1video", "mp2"},
         {"/a/x.mkv", "matroska", nullptr, nullptr},
     };
     for (const Case& c : cases) {

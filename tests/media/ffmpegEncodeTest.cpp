@@ -2,6 +2,7 @@
 #include "SoundFixture.h"
 #include "VideoProbe.h"
 
+#include "media/ExportContainerTable.h"
 #include "media/ffmpegEncode.h"
 #include "model/BackgroundLibrary.h"
 #include "platform/PropertyList.h"
@@ -120,9 +121,12 @@ protected:
     ffmpegEncode exporter;
 };
 
-TEST_F(ffmpegEncodeTest, ContainerCodecsAndLengthFollowTheExtensionAndSpeed)
+// Every extension the save panel offers writes the container its name says, as a player reads it back, with
+// every frame and a sound as long as the video; a name typed that no container claims gets an MPEG stream.
+TEST_F(ffmpegEncodeTest, EveryOfferedExtensionWritesTheContainerItNames)
 {
     struct Case {
+        const char* offered;  // null for a name the panel does not offer
         const char* file;
         float speed;
         const char* format;
@@ -132,14 +136,21 @@ TEST_F(ffmpegEncodeTest, ContainerCodecsAndLengthFollowTheExtensionAndSpeed)
     };
     const QString isoFormats = QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2");
     const Case cases[] = {
-        {"movie.MOV", 1.0f, "mov,mp4,m4a,3gp,3g2,mj2", "qt  ", "mpeg4", "aac"},
-        {"Movie.Mp4", 0.5f, "mov,mp4,m4a,3gp,3g2,mj2", "isom", "mpeg4", "aac"},
-        {"clip.avi", 5.0f / 12.0f, "avi", "", "mpeg4", "mp2"},
-        {"clip.mpeg", 25.0f / 12.0f, "mpeg", "", "mpeg1video", "mp2"},
-        {"clip.rm", 7.0f / 12.0f, "rm", "", "rv10", "ac3"},
-        {"clip.mk4", 2.0f, "mpeg", "", "mpeg1video", "mp2"},
-        {"clip.rmvb", 1.0f, "mpeg", "", "mpeg1video", "mp2"},
+        {"mov", "movie.MOV", 1.0f, "mov,mp4,m4a,3gp,3g2,mj2", "qt  ", "mpeg4", "aac"},
+        {"mp4", "Movie.Mp4", 0.5f, "mov,mp4,m4a,3gp,3g2,mj2", "isom", "mpeg4", "aac"},
+        {"mpeg", "clip.mpeg", 25.0f / 12.0f, "mpeg", "", "mpeg1video", "mp2"},
+        {"avi", "clip.avi", 5.0f / 12.0f, "avi", "", "mpeg4", "mp2"},
+        {"3gp", "clip.3GP", 1.0f, "mov,mp4,m4a,3gp,3g2,mj2", "3gp4", "mpeg4", "aac"},
+        {"rm", "clip.rm", 7.0f / 12.0f, "rm", "", "rv10", "ac3"},
+        {"rmvb", "clip.rmvb", 2.0f, "rm", "", "rv10", "ac3"},
+        {nullptr, "clip.mk4", 2.0f, "mpeg", "", "mpeg1video", "mp2"},
     };
+    QStringList covered;
+    for (const Case& c : cases) {
+        if (c.offered)
+            covered.append(QString::fromLatin1(c.offered));
+    }
+    EXPECT_EQ(covered, ExportContainerTable::offeredExtensions()) << "each offered extension has its row";
     fixture.setPages(greys(7));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -301,6 +312,8 @@ TEST_F(ffmpegEncodeTest, SoundIsResampledAndKeepsItsLength)
         {"audio.aif", "aiff", 2, 22050, 0.6, 1.0f, "aiff.mp4"},
         {"audio.caf", "caf", 1, 48000, 0.6, 1.0f, "caf.mp4"},
         {"audio.caf", "caf", 2, 22050, 0.6, 1.0f, "caf.avi"},
+        {"audio.wav", "wav", 2, 48000, 0.6, 1.0f, "stereo48.3gp"},
+        {"audio.aif", "aiff", 1, 22050, 0.6, 1.0f, "aiff.rmvb"},
         {"audio.wav", "wav", 2, 48000, 1.0, 2.0f, "cut.mp4"},
     };
     fixture.setPages(greys(20));
@@ -360,7 +373,6 @@ TEST_F(ffmpegEncodeTest, FailureLeavesNoFileAndKeepsTheOldOne)
         bool cancel;
     };
     const Case cases[] = {
-        {"H.263 refuses 640 x 480 and there is no AMR encoder", "keep.3gp", ExportFrameSize, 1.0f, false},
         {"no width", "keep.mp4", QSizeF(0, 480), 1.0f, false},
         {"odd size", "keep.mp4", QSizeF(641, 480), 1.0f, false},
         {"speed 0", "keep.mp4", ExportFrameSize, 0.0f, false},
