@@ -62,6 +62,8 @@ TEST_F(EditorStateTest, BindingShowsTheKeyFrameOfTheLastRun)
     EXPECT_FALSE(session.isCircle());
     EXPECT_FALSE(session.picVisable() || session.fileVisable() || session.youtubeVisable());
     EXPECT_EQ(editor->outlets().jobNameTF->text(), projectName);
+    // The history takes the project behind the stores of the one before it.
+    editor->waitForStores();
     EXPECT_EQ(undo.currentJobName(), projectName);
     editor->gotoPage(0);
     EXPECT_EQ(editor->cuPage(), 1);
