@@ -50,6 +50,9 @@ public:
     void reportBeforeQuit(QDeadlineTimer deadline = QDeadlineTimer(kQuitWaitLimit - kQuitEndReserve));
     // Ends the wait of reportBeforeQuit at once, as its deadline would.
     void cutWait() { Q_EMIT waitCut(); }
+    // For quitting: the files whose writes were still under way when the way out could wait no longer (a
+    // stroke's store, a project file) are named on the standard error at once; their earlier versions stay.
+    static void tellUnfinished(const QStringList& paths);
     // Alerts of this reporter are on screen or waiting for their turn.
     bool isTelling() const { return !m_told.isEmpty(); }
 
@@ -63,6 +66,8 @@ public:
     // subject named for several files is one line with their number, and past kNamedLimit subjects the rest
     // are counted.
     static QString messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason);
+    // The message for writes that the end of the program cut short, as above.
+    static QString unfinishedMessageFor(const QStringList& paths);
 
 Q_SIGNALS:
     // The last alert was closed and none waits.
@@ -84,6 +89,8 @@ private:
     void fileWriteFailed(const Notification& notice);
     void closed(const AlertView* alert);
     QList<const QWidget*> alertWindows() const;
+    // The message of `subjects` in the sentence of `formatKey` ("%@" the subject), as messageFor says it.
+    static QString messageFor(const QStringList& subjects, const char* formatKey, const QString& reason);
     // What makes two failures one: the file, or the message when no file is named.
     static QString keyOf(const QString& message, const QString& path);
     bool isTold(const QString& key) const;

@@ -12,15 +12,21 @@
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 #include "panels/LXButton.h"
+#include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QuitBudget.h"
 #include "platform/UserDefaults.h"
 #include "support/NoticeSpy.h"
 #include "support/WaitUntil.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,10 +47,16 @@ protected:
         model.createProject(uniqueName(QStringLiteral("Desk")), std::nullopt);
     }
 
-    ~ShellFixture() override { delegate.reset(); }
+    ~ShellFixture() override
+    {
+        delegate.reset();
+        QuitBudget::reset();
+    }
 
+    // A start: no way out is under way (a test may quit and start again).
     void launch()
     {
+        QuitBudget::reset();
         delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
         delegate->applicationDidFinishLaunching();
     }
@@ -136,6 +148,32 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The person chooses Peltra > Quit Peltra in the window's menu bar with the mouse; returns once the program's
+    // loop has ended (a failure, not a hang, when it never does). The menu's key, Ctrl+Q, is the desktop's
+    // standard one, which the test platform does not bind.
+    void quitFromTheMenu()
+    {
+        PTMainWindow* window = delegate->mainWindow();
+        QAction* quit = PTMenuUpdate::menuItemWithTag(MenuTagApp, 0);
+        ASSERT_NE(quit, nullptr);
+        QMenu* menu = nullptr;
+        for (QObject* holder : quit->associatedObjects())
+            menu = menu ? menu : qobject_cast<QMenu*>(holder);
+        ASSERT_NE(menu, nullptr);
+        QTimer::singleShot(0, window, [window, menu, quit] {
+            QMenuBar* bar = window->menuBar();
+            const QPoint title = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, title);
+            if (waitUntil([menu] { return menu->isVisible() && menu->windowHandle(); }))
+                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(quit).center());
+        });
+        QTimer failed;
+        failed.setSingleShot(true);
+        QObject::connect(&failed, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        failed.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the menu's Quit ended the program's loop";
     }
 
     // Closes that alert with its button; false when none shows.

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestTimeOuts.h"
 
 #include <QDir>
 #include <QTest>
@@ -435,6 +436,47 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
         }
         delegate.reset();
     }
+}
+
+// Asked again while the way out waits for the person to read what it could not save, the program ends at once,
+// what nobody read going to the standard error. The first quit is the window's Quit; the second comes as the
+// session or the terminal sends it, a termination signal: the window's menu and keys do not reach Quit while the
+// alert shows, which is modal to the window.
+TEST_F(WriteFailureTest, ASecondQuitWhileTheAlertHoldsTheQuitEndsTheWaitAtOnce)
+{
+    launch();
+    TerminationSignals terminations;
+    ASSERT_TRUE(terminations.isInstalled());
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, delegate.get(),
+                     &AppDelegate::quitApplication);
+    // The wait would end only with the person, or after this long.
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(TestTimeOuts::kNeverMsec));
+    QWidget* window = delegate->mainWindow();
+    StandardErrorCapture errors;
+    bool askedAgain = false;
+    bool closedForThePerson = false;
+    {
+        const FileSizeLimit full(0);
+        QTimer session;
+        QObject::connect(&session, &QTimer::timeout, [&] {
+            if (!askedAgain && alertButtonNaming(QStringLiteral("could not be saved"))) {
+                askedAgain = true;
+                std::raise(SIGTERM);
+            }
+        });
+        session.start(10);
+        // Only a bound for a failure: the alert is closed as the person would, since the wait would not end.
+        QTimer bound;
+        QObject::connect(&bound, &QTimer::timeout,
+                         [&] { closedForThePerson = closeAlertNaming(QString()) || closedForThePerson; });
+        bound.start(60000);
+        quitFromTheMenu();
+    }
+    const QString said = errors.take();
+    EXPECT_TRUE(askedAgain) << "the way out told what it could not save";
+    EXPECT_FALSE(closedForThePerson) << "the second quit did not end the wait";
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+    EXPECT_FALSE(window->isVisible()) << "the program quit";
 }
 
 }  // namespace
