@@ -51,8 +51,8 @@ public:
     // alert, the application ends at once, what was not read going to the standard error. The quit's limit
     // holds from its start for everything on the way out (QuitBudget): what the next start does again stops.
     void quitApplication();
-    // How long the way out may take, from its start, before the program ends without the person having closed
-    // the alert that tells what could not be saved (ten seconds).
+    // How long the whole way out may take, from its start, before the program ends whatever still runs and
+    // without the person having closed the alert that tells what could not be saved (ten seconds).
     void setQuitWaitLimit(std::chrono::milliseconds limit) { m_quitWaitLimit = limit; }
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }

@@ -29,8 +29,9 @@ struct Notification;
 class WriteFailureReporter : public QObject {
     Q_OBJECT
 public:
-    // How long the way out may take, from its start, before the program ends without the person having closed
-    // the alerts; the reporter's wait ends kQuitEndReserve before it, for what the program does after.
+    // How long the way out may take, from its start, before the program ends whatever still runs and without the
+    // person having closed the alerts; the way out's waits (the stores, this reporter's) end kQuitEndReserve
+    // before it, for what the program does after.
     static constexpr std::chrono::milliseconds kQuitWaitLimit{10000};
     static constexpr std::chrono::milliseconds kQuitEndReserve{1500};
 

@@ -517,6 +517,62 @@ TEST_F(DocumentRoadTest, APictureLargerThanAPageIsNeverDecodedAndItsPageIsNamed)
     }
 }
 
+// Ctrl+Q while a handed-over file is being unpacked, the windows held (they take no input until the file is
+// read): the quit is heard, the unpacking stops between two files, and nothing of the file is listed (what was
+// put in place is the next start's to remove). Here each unpacking thread holds after its first file once the
+// page the file opens at shows, until the program quits.
+TEST_F(DocumentRoadTest, AQuitWhileAFileIsReadIsHeardAndTheReadingStops)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    constexpr int kPages = 80;
+    QList<QStringList> lays;
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < kPages; ++i) {
+        lays.append({layName(i)});
+        files.insert(layName(i) + QStringLiteral(".png"),
+                     ImageData::dataOfPNGFile(TestPictures::filled(QSize(64, 48), QColor::fromHsv(i * 4, 255, 255))));
+    }
+    const QString name = uniqueName(QStringLiteral("Unpacked"));
+    const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), lays, files);
+    ASSERT_FALSE(file.isEmpty());
+    std::atomic<bool> pageShown{false};
+    std::atomic<bool> released{false};
+    std::atomic<int> held{0};
+    delegate->opener().setReader([&](const QString& path, const QString& asName, QString* error,
+                                     const std::function<void(double)>& progress,
+                                     const std::function<void(const QImage&)>& openingPage) {
+        const auto shown = [&](const QImage& page) {
+            openingPage(page);
+            pageShown = true;
+        };
+        const auto gated = [&](double fraction) {
+            progress(fraction);
+            if (!pageShown.load())
+                return;
+            ++held;
+            while (!QuitBudget::hasBegun() && !released.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        // As the opener's own reader, which stops when the program quits.
+        return ProjectDataModel::initWithPTFilePath(path, asName, error, gated, shown, [] { return QuitBudget::hasBegun(); });
+    });
+    const std::shared_ptr<void> release(nullptr, [&released](void*) { released = true; });
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    ASSERT_TRUE(waitUntil([&] { return held.load() > 0 && editor()->isShowingOpeningPage(); }));
+    ASSERT_FALSE(delegate->mainWindow()->isEnabled()) << "the windows are held while the file is read";
+
+    const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
+    quitByKeys();
+    delegate.reset();
+    EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the reading";
+    EXPECT_EQ(model.indexWithProjectName(name), PTDataModel::kNotFound);
+    const QStringList unpacked =
+        QDir(PTDataModel::projectPathWithProjectName(name)).entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_LT(unpacked.size(), kPages) << "the unpacking went on after the quit";
+}
+
 // A quit while the look at an opened file's pictures is under way, on pictures slow to decode (the look's decoder
 // held at a gate): the quit does not wait for the look, which tries no picture after those it holds, and the project
 // stays listed and whole.
@@ -561,7 +617,7 @@ TEST_F(DocumentRoadTest, AQuitWhileAnOpenedFileIsLookedAtStopsTheLookAndKeepsThe
 
     // Only a bound for a failure: the quit waits for none of the look.
     const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
-    quitFromTheMenu();
+    quitByKeys();
     openGate();
     delegate.reset();
     EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the look";
@@ -610,7 +666,7 @@ TEST_F(DocumentRoadTest, AQuitWhileAFilesMissingPageImagesAreDrawnStopsAndTheNex
     ASSERT_TRUE(waitUntil([&] { return drawn.load() > 0; }));
 
     const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
-    quitFromTheMenu();
+    quitByKeys();
     delegate.reset();
     RenameHook::set({});
     EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the drawing";

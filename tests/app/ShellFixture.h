@@ -21,10 +21,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTemporaryDir>
@@ -150,30 +149,23 @@ protected:
         return nullptr;
     }
 
-    // The person chooses Peltra > Quit Peltra in the window's menu bar with the mouse; returns once the program's
-    // loop has ended (a failure, not a hang, when it never does). The menu's key, Ctrl+Q, is the desktop's
-    // standard one, which the test platform does not bind.
-    void quitFromTheMenu()
+    // The person types Ctrl+Q, the desktop's key for Quit (which the test platform binds to nothing), into the
+    // editor's window; returns once the program's loop has ended (a failure, not a hang, when it never does).
+    void quitByKeys()
     {
-        PTMainWindow* window = delegate->mainWindow();
         QAction* quit = PTMenuUpdate::menuItemWithTag(MenuTagApp, 0);
         ASSERT_NE(quit, nullptr);
-        QMenu* menu = nullptr;
-        for (QObject* holder : quit->associatedObjects())
-            menu = menu ? menu : qobject_cast<QMenu*>(holder);
-        ASSERT_NE(menu, nullptr);
-        QTimer::singleShot(0, window, [window, menu, quit] {
-            QMenuBar* bar = window->menuBar();
-            const QPoint title = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, title);
-            if (waitUntil([menu] { return menu->isVisible() && menu->windowHandle(); }))
-                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(quit).center());
-        });
+        if (quit->shortcut().isEmpty())
+            quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QWidget* window = delegate->mainWindow();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        QTimer::singleShot(0, window, [window] { QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
         QTimer failed;
         failed.setSingleShot(true);
         QObject::connect(&failed, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         failed.start(60000);
-        EXPECT_EQ(QApplication::exec(), 0) << "the menu's Quit ended the program's loop";
+        EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q ended the program's loop";
     }
 
     // Closes that alert with its button; false when none shows.
