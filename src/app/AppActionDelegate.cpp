@@ -1,5 +1,6 @@
 #include "app/AppActionDelegate.h"
 
+#include "app/HeldWindowQuit.h"
 #include "app/PTMainWindow.h"
 #include "app/WriteFailureReporter.h"
 #include "app/ZoomMenuItems.h"
@@ -47,6 +48,7 @@ AppActionDelegate::AppActionDelegate(PTDataModel& model, PTUndoManager& undoMana
         writeFailures().tell(title, message, path);
     });
     connectMenu();
+    new HeldWindowQuit(PTMenuUpdate::menuItemWithTag(MenuTagApp, 0), this);
     connect(&opener(), &ProjectFileOpener::appended, this, [this](const QList<ProjectFileOpener::Result>& results) {
         refusals().add(results);
         postFileManagerNeedUpdataNotificaton();

@@ -18,6 +18,7 @@
 #include "panels/WindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QuitBudget.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -63,8 +64,10 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_picWindow->setViewcontroller(m_picViewController);
     // A quit that did not come through quitApplication (the last window closed) takes the way out here.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_left)
-            applicationWillTerminate();
+        if (m_left)
+            return;
+        QuitBudget::begin(m_quitWaitLimit);
+        applicationWillTerminate();
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &AppDelegate::applicationWillTerminate);
     m_mainWindow->installEventFilter(this);
@@ -187,6 +190,9 @@ void AppDelegate::quitApplication()
     }
     if (!m_leaving) {
         m_leaving = true;
+        // From here the way out has its one budget: work that the next start does again stops, and the
+        // program ends at its deadline whatever still runs.
+        QuitBudget::begin(m_quitWaitLimit);
         applicationWillTerminate();
         m_left = true;
     }
@@ -198,15 +204,21 @@ void AppDelegate::applicationWillTerminate()
     // A press still held (a stroke under way when a key or a signal quits) ends first, as its release would:
     // what it drew is saved with the rest.
     PressHold::takeAll();
-    // The whole way out is held to the limit, however long the saving before the report took, with a reserve
-    // for what the program does once the report is over.
-    const QDeadlineTimer deadline(m_quitWaitLimit - WriteFailureReporter::kQuitEndReserve);
+    // The whole way out is held to the limit from its start (the quit's budget; a session that only asks for
+    // the data to be saved gets one of its own), with a reserve for what the program does once the report is
+    // over. The drawing's stores and the project files being written are waited for until then, and what
+    // they had not finished is named on the standard error.
+    QDeadlineTimer deadline = QuitBudget::hasBegun() ? QuitBudget::deadline() : QDeadlineTimer(m_quitWaitLimit);
+    deadline -= WriteFailureReporter::kQuitEndReserve.count();
     m_projectSaver->runPendingSave();
-    m_projectSaver->waitForSaves();
-    DesktopViewController* editor = deskViewController();
-    editor->applicationWillTerminate();
-    editor->waitForStores();
-    m_model.waitForLibraries();
+    QStringList unfinished = deskViewController()->saveDataBefore(deadline);
+    unfinished += m_projectSaver->waitForSaves(deadline);
+    // An install of the built-in libraries still under way is left: the next start installs what it had not.
+    if (!m_model.isInstallingLibraries())
+        m_model.waitForLibraries();
     m_model.saveData();
+    // A session that only asks for the data to be saved goes on: what is unfinished then still finishes.
+    if (QuitBudget::hasBegun())
+        WriteFailureReporter::tellUnfinished(unfinished);
     m_writeFailures->reportBeforeQuit(deadline);
 }

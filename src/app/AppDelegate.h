@@ -40,17 +40,19 @@ public:
     // Window menu's tick follows).
     void applicationDidFinishLaunching() override;
     // The way out (quit, termination signal, end of the desktop session): a save asked for just before is
-    // still made, the editor stores its pending change, its store queue is waited for, then the model
-    // saves. Project files are not otherwise written. A write that failed on the way is told before the
-    // application goes.
+    // still made, the editor stores its pending change, and the stores and the project files being written are
+    // waited for within the way out's limit (what they had not finished by then is named on the standard
+    // error, their earlier files kept), then the model saves. Project files are not otherwise written. A write
+    // that failed on the way is told before the application goes.
     virtual void applicationWillTerminate();
     // The Quit command, a termination signal and a close of the editor's window: the way out runs while the windows still show, so that the
     // alert of what could not be saved is seen over the window it speaks for, and then the application quits
     // (a quit closes every window first). Asked again while the way out waits for the person to read that
-    // alert, the application ends at once, what was not read going to the standard error.
+    // alert, the application ends at once, what was not read going to the standard error. The quit's limit
+    // holds from its start for everything on the way out (QuitBudget): what the next start does again stops.
     void quitApplication();
-    // How long the way out may take, from its start, before the program ends without the person having closed
-    // the alert that tells what could not be saved (ten seconds).
+    // How long the whole way out may take, from its start, before the program ends whatever still runs and
+    // without the person having closed the alert that tells what could not be saved (ten seconds).
     void setQuitWaitLimit(std::chrono::milliseconds limit) { m_quitWaitLimit = limit; }
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }

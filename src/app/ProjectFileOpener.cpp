@@ -4,6 +4,7 @@
 #include "model/PTDataModel.h"
 #include "panels/ActivityView.h"
 #include "platform/LocalizedString.h"
+#include "platform/QuitBudget.h"
 #include "platform/SafePath.h"
 
 #include <QFileInfo>
@@ -37,15 +38,27 @@ ProjectFileOpener::ProjectFileOpener(PTDataModel& model, QObject* parent)
 void ProjectFileOpener::setReader(Reader reader)
 {
     if (!reader) {
-        reader = [](const QString& path, const QString& name, QString* error,
-                    const std::function<void(double)>& progress, const std::function<void(const QImage&)>& openingPage) {
-            return ProjectDataModel::initWithPTFilePath(path, name, error, progress, openingPage);
+        // The opener outlives the reading (its worker finishes the job before the opener goes).
+        reader = [this](const QString& path, const QString& name, QString* error,
+                        const std::function<void(double)>& progress,
+                        const std::function<void(const QImage&)>& openingPage) {
+            return ProjectDataModel::initWithPTFilePath(path, name, error, progress, openingPage,
+                                                        [this] { return isStopped(); });
         };
     }
     m_reader = std::move(reader);
 }
 
-ProjectFileOpener::~ProjectFileOpener() = default;
+ProjectFileOpener::~ProjectFileOpener()
+{
+    // The worker and the looks' worker then each finish the file or picture at hand, and go.
+    m_stopped = true;
+}
+
+bool ProjectFileOpener::isStopped() const
+{
+    return m_stopped.load() || QuitBudget::hasBegun();
+}
 
 qint64 ProjectFileOpener::listedIndex(const QString& path, const QString& name, bool byName) const
 {
@@ -139,9 +152,9 @@ void ProjectFileOpener::next()
                 error = QStringLiteral("The list of projects could not be written.");
             // What the look tries is taken now, before the project is listed and can be edited. The name goes
             // with a failure too: the record of the adding is dropped by it.
-            Look look{name, {}, {}};
+            Look look{name, {}, {}, {}};
             if (project)
-                look = {name, project->recovery(), UnreadablePictures::drawnBy(*project)};
+                look = {name, project->recovery(), UnreadablePictures::drawnBy(*project), project};
             QMetaObject::invokeMethod(
                 this, [this, job, project, error, look] { finish(job, project, error, look); }, Qt::QueuedConnection);
         });
@@ -151,6 +164,9 @@ void ProjectFileOpener::next()
 void ProjectFileOpener::finish(const Job& job, const std::shared_ptr<ProjectDataModel>& project, const QString& error,
                                const Look& look)
 {
+    // On the way out nothing more is listed or told: what was unpacked is the next start's to remove.
+    if (isStopped())
+        return;
     const QString& name = look.name;
     m_busy = false;
     const QString file = QFileInfo(job.path).fileName();
@@ -206,8 +222,15 @@ void ProjectFileOpener::lookAt(const std::shared_ptr<Looks>& looks, const Look& 
     // Every picture the pages draw is decoded once: for a project of hundreds of drawn pages that takes
     // longer than reading the file (lookForUnreadablePictures in the project-file benchmark), so the window
     // has the project first.
-    m_looks.async([this, looks, look] {
-        const QString told = OpenedProjectReport::message(look.name, look.recovery, UnreadablePictures::of(look.drawn));
+    // It stops between two pictures once its project is no longer listed, or the reading and looks are no
+    // longer wanted; it then tells nothing.
+    m_looks.async([this, looks, look, check = m_pictureCheck] {
+        const auto stop = [this, &look] {
+            const std::shared_ptr<ProjectDataModel> project = look.project.lock();
+            return isStopped() || !project || m_model.indexWithProjectModel(project) == PTDataModel::kNotFound;
+        };
+        const std::optional<UnreadablePictures> found = UnreadablePictures::of(look.drawn, stop, check);
+        const QString told = found ? OpenedProjectReport::message(look.name, look.recovery, *found) : QString();
         QMetaObject::invokeMethod(
             this,
             [this, looks, told] {
@@ -221,6 +244,6 @@ void ProjectFileOpener::lookAt(const std::shared_ptr<Looks>& looks, const Look& 
 
 void ProjectFileOpener::lookDone(const std::shared_ptr<Looks>& looks)
 {
-    if (--looks->pending == 0 && looks->closed)
+    if (--looks->pending == 0 && looks->closed && !isStopped())
         Q_EMIT looked(looks->told);
 }

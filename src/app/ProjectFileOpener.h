@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -33,8 +34,11 @@ class PTDataModel;
 // page is unpacked. A name that cannot be a folder name, or a file that does not open, changes nothing
 // and is never listed, so a later Save cannot write to it. Once a file is listed, every picture its pages
 // draw is tried on a worker of its own (UnreadablePictures), which takes longer than the reading: the
-// window has the project meanwhile, and looked() says afterwards which pages show blank.
-// Main thread; the caller tells the editor and the project manager from the signals.
+// window has the project meanwhile, and looked() says afterwards which pages show blank. The look stops
+// between two pictures, and tells nothing, once its project is no longer listed (deleted, replaced).
+// When the program quits (QuitBudget) or the opener goes, the reading and the looks stop at once, between two
+// files or pictures: the files of a reading cut short are removed by the next start, and nothing of a look is
+// kept anyway. Main thread; the caller tells the editor and the project manager from the signals.
 class ProjectFileOpener : public QObject {
     Q_OBJECT
 public:
@@ -68,8 +72,10 @@ public:
     bool isIdle() const { return !m_busy && m_jobs.empty(); }
     // Waits for the writes that follow each listing on the worker, for a caller about to remove projects.
     void waitForWrites() { m_worker.waitForIdle(); }
-    // For files read from now on; an empty reader is the usual one.
+    // For files read from now on; an empty reader is the usual one, which stops with the opener.
     void setReader(Reader reader);
+    // How the look tries a picture, for looks begun from now on; empty for the usual decoding.
+    void setPictureCheck(UnreadablePictures::Check check) { m_pictureCheck = std::move(check); }
 
 Q_SIGNALS:
     // The page the editor opens a file from outside at, drawn as the editor shows it, while the rest of the
@@ -92,6 +98,7 @@ private:
         QString name;
         std::optional<ProjectDataModel::Recovery> recovery;
         UnreadablePictures::Drawn drawn;
+        std::weak_ptr<ProjectDataModel> project;
     };
     // The looks at the files of one open or append, told together once the last is done.
     struct Looks {
@@ -122,12 +129,17 @@ private:
     // Looks at the pictures of a project just listed, on the looks' worker.
     void lookAt(const std::shared_ptr<Looks>& looks, const Look& look);
     void lookDone(const std::shared_ptr<Looks>& looks);
+    // The reading and the looks are no longer wanted: the opener goes, or the program quits.
+    bool isStopped() const;
 
     PTDataModel& m_model;
     Reader m_reader;
+    UnreadablePictures::Check m_pictureCheck;
+    std::atomic<bool> m_stopped{false};
     std::deque<Job> m_jobs;
     bool m_busy = false;
-    // Last: they finish the file being read and the look under way before the rest of the opener goes.
+    // Last: they finish the file being read and the look under way (each stopped at its next file or picture)
+    // before the rest of the opener goes.
     SerialQueue m_looks{QStringLiteral("ProjectFileLooks")};
     SerialQueue m_worker{QStringLiteral("ProjectFileOpener")};
 };

@@ -60,6 +60,32 @@ QString WriteFailureReporter::messageFor(const QString& path, AtomicFile::Failur
 
 QString WriteFailureReporter::messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason)
 {
+    switch (failure) {
+    case AtomicFile::Failure::NoSpace: return messageFor(subjects, "WriteFailedNoSpaceFormat", QString());
+    case AtomicFile::Failure::NoPermission: return messageFor(subjects, "WriteFailedNoPermissionFormat", QString());
+    case AtomicFile::Failure::ReadOnly: return messageFor(subjects, "WriteFailedReadOnlyFormat", QString());
+    case AtomicFile::Failure::None:
+    case AtomicFile::Failure::Other: break;
+    }
+    return messageFor(subjects, "WriteFailedOtherFormat", reason);
+}
+
+QString WriteFailureReporter::unfinishedMessageFor(const QStringList& paths)
+{
+    QStringList subjects;
+    for (const QString& path : paths)
+        subjects.append(subjectOf(path));
+    return messageFor(subjects, "WriteCutByQuitFormat", QString());
+}
+
+void WriteFailureReporter::tellUnfinished(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(unfinishedMessageFor(paths)));
+}
+
+QString WriteFailureReporter::messageFor(const QStringList& subjects, const char* formatKey, const QString& reason)
+{
     // A project of a thousand pages fails a thousand files on a full disk, each of them "the last change" to
     // it: a subject is named once, with the number of its files.
     QStringList named;
@@ -73,14 +99,9 @@ QString WriteFailureReporter::messageFor(const QStringList& subjects, AtomicFile
         return count < 2 ? each : formatted("WriteFailedFilesFormat", each).replace(QStringLiteral("%#"), QString::number(count));
     };
     const QString subject = named.size() == 1 ? counted(named.constFirst()) : LocalizedString(QStringLiteral("WriteFailedSeveral"));
-    QString message;
-    switch (failure) {
-    case AtomicFile::Failure::NoSpace: message = formatted("WriteFailedNoSpaceFormat", subject); break;
-    case AtomicFile::Failure::NoPermission: message = formatted("WriteFailedNoPermissionFormat", subject); break;
-    case AtomicFile::Failure::ReadOnly: message = formatted("WriteFailedReadOnlyFormat", subject); break;
-    case AtomicFile::Failure::None:
-    case AtomicFile::Failure::Other: message = formatted("WriteFailedOtherFormat", subject) + QLatin1Char(' ') + reason; break;
-    }
+    QString message = formatted(formatKey, subject);
+    if (!reason.isEmpty())
+        message += QLatin1Char(' ') + reason;
     if (named.size() > 1) {
         const qsizetype shown = std::min<qsizetype>(named.size(), kNamedLimit);
         for (qsizetype i = 0; i < shown; ++i)

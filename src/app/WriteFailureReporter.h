@@ -29,8 +29,9 @@ struct Notification;
 class WriteFailureReporter : public QObject {
     Q_OBJECT
 public:
-    // How long the way out may take, from its start, before the program ends without the person having closed
-    // the alerts; the reporter's wait ends kQuitEndReserve before it, for what the program does after.
+    // How long the way out may take, from its start, before the program ends whatever still runs and without the
+    // person having closed the alerts; the way out's waits (the stores, this reporter's) end kQuitEndReserve
+    // before it, for what the program does after.
     static constexpr std::chrono::milliseconds kQuitWaitLimit{10000};
     static constexpr std::chrono::milliseconds kQuitEndReserve{1500};
 
@@ -50,6 +51,9 @@ public:
     void reportBeforeQuit(QDeadlineTimer deadline = QDeadlineTimer(kQuitWaitLimit - kQuitEndReserve));
     // Ends the wait of reportBeforeQuit at once, as its deadline would.
     void cutWait() { Q_EMIT waitCut(); }
+    // For quitting: the files whose writes were still under way when the way out could wait no longer (a
+    // stroke's store, a project file) are named on the standard error at once; their earlier versions stay.
+    static void tellUnfinished(const QStringList& paths);
     // Alerts of this reporter are on screen or waiting for their turn.
     bool isTelling() const { return !m_told.isEmpty(); }
 
@@ -63,6 +67,8 @@ public:
     // subject named for several files is one line with their number, and past kNamedLimit subjects the rest
     // are counted.
     static QString messageFor(const QStringList& subjects, AtomicFile::Failure failure, const QString& reason);
+    // The message for writes that the end of the program cut short, as above.
+    static QString unfinishedMessageFor(const QStringList& paths);
 
 Q_SIGNALS:
     // The last alert was closed and none waits.
@@ -84,6 +90,8 @@ private:
     void fileWriteFailed(const Notification& notice);
     void closed(const AlertView* alert);
     QList<const QWidget*> alertWindows() const;
+    // The message of `subjects` in the sentence of `formatKey` ("%@" the subject), as messageFor says it.
+    static QString messageFor(const QStringList& subjects, const char* formatKey, const QString& reason);
     // What makes two failures one: the file, or the message when no file is named.
     static QString keyOf(const QString& message, const QString& path);
     bool isTold(const QString& key) const;

@@ -8,6 +8,7 @@
 #include "model/PTUndoManager.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/QuitBudget.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QThreadPool>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +97,16 @@ void connectSessionBusAhead()
     QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
 }
 
+// The way out's limit has passed with work still under way (QuitBudget): the program ends there. A store of
+// a drawing not over by then was named on the standard error already; every other such piece of work leaves
+// the files it replaces as they were, and the next start finishes or sweeps what it had begun.
+[[noreturn]] void endAtTheQuitLimit()
+{
+    static constexpr char kSaid[] = "peltra: the quit's time is up; work still under way was cut short\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    ::_exit(0);
+}
+
 void setWindowIcon()
 {
     if (const QImage icon = Resources::image(kWindowIcon); !icon.isNull())
@@ -150,7 +163,9 @@ int main(int argc, char** argv)
     // program may be at work on them right now: only the one program that listens sweeps.
     LeftoverSweep::setEnabled(alone);
 
-    // A termination signal takes the way out of the Quit command, so the delegate's saving runs.
+    // A termination signal takes the way out of the Quit command, so the delegate's saving runs, and the
+    // program ends at that way's limit whatever it still does then.
+    QuitBudget::setEnd(endAtTheQuitLimit);
     TerminationSignals terminations;
     if (!terminations.isInstalled())
         std::fputs("peltra: a termination signal will end the program without saving\n", stderr);

@@ -143,6 +143,24 @@ void ChangeStore::waitForIdle()
     m_queue.waitFor(m_lastStore);
 }
 
+bool ChangeStore::waitForIdle(QDeadlineTimer deadline)
+{
+    return m_queue.waitFor(m_lastStore, deadline);
+}
+
+QStringList ChangeStore::queuedPaths() const
+{
+    const std::lock_guard lock(m_queuedMutex);
+    QList<std::pair<quint64, QString>> queued;
+    for (auto it = m_queued.cbegin(); it != m_queued.cend(); ++it)
+        queued.append({it->number, it.key()});
+    std::sort(queued.begin(), queued.end());
+    QStringList paths;
+    for (const auto& [number, path] : std::as_const(queued))
+        paths.append(path);
+    return paths;
+}
+
 void ChangeStore::afterStores(std::function<void()> job)
 {
     // Waited for as a store is: an undo must not overtake what the job records.

@@ -5,10 +5,12 @@
 #include "platform/SerialQueue.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -51,6 +53,10 @@ public:
     void store(const StoreTarget& target, const QImage& image, Done done = {});
     // Returns once every store and job queued so far is over.
     void waitForIdle();
+    // The same, returning at `deadline` at the latest: true when they are over.
+    bool waitForIdle(QDeadlineTimer deadline);
+    // The files of the stores not over yet (StoreTarget::imagePath), oldest first. Any thread.
+    QStringList queuedPaths() const;
     // Runs `job` on the store worker once every store queued so far is over; waited for as a store.
     void afterStores(std::function<void()> job);
     // For another thread, never the store worker: returns once every store queued before this call is over.

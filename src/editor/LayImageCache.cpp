@@ -16,7 +16,7 @@ QImage LayImageCache::imageOfFile(const QString& path)
     const auto cached = m_entries.constFind(path);
     if (cached != m_entries.cend() && cached->identity == *before)
         return cached->image;
-    QImage image = ImageData::imageWithContentsOfFile(path);
+    QImage image = ImageData::pagePictureWithContentsOfFile(path);
     // Kept only when the file stayed the same while it was read: a picture of a file replaced meanwhile
     // would otherwise pass for the new one.
     if (!image.isNull() && identityOf(path) == before)

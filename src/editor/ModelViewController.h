@@ -20,6 +20,7 @@
 #include "panels/RollViewDelegate.h"
 #include "panels/SliderDelegate.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QObject>
 #include <QList>
@@ -208,6 +209,10 @@ public:
     void waitForStores();
     // The platform's will-terminate notice: the pending change is stored before the application goes.
     void applicationWillTerminate();
+    // The way out's own save: the pending change is queued and the stores are waited for until `deadline`;
+    // answers the files of the stores not over by then, which the quit tells (the redraw of stale page
+    // images has stopped: the way out is under way).
+    QStringList saveDataBefore(QDeadlineTimer deadline);
 
     // --- Pages ---
 
@@ -428,6 +433,8 @@ private:
     QPointer<NavigatorViewController> m_navigatorVC;
     float m_brushMinSize = 8.0f;
     std::shared_ptr<ProjectDataModel> m_prjModel;
+    // Set when the project's redraw of stale page images is to stop: another project is shown.
+    std::shared_ptr<std::atomic<bool>> m_redrawStopped;
     QPointer<BackgroundManagerVC> m_backgroundManager;
     bool m_isFullScreen = false;
     bool m_isLayerExpression = false;

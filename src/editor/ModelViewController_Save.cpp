@@ -93,6 +93,12 @@ void ModelViewController::applicationWillTerminate()
     saveData();
 }
 
+QStringList ModelViewController::saveDataBefore(QDeadlineTimer deadline)
+{
+    queueChange();
+    return m_store.waitForIdle(deadline) ? QStringList() : m_store.queuedPaths();
+}
+
 void ModelViewController::storeChange(const StoreTarget& target, const QImage& image)
 {
     m_store.store(target, image, [this, target, image](bool stored) {

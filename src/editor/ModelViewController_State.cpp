@@ -28,6 +28,7 @@
 #include "panels/Slider.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QuitBudget.h"
 #include "platform/Resources.h"
 #include "platform/SpecGeometry.h"
 
@@ -68,6 +69,10 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     // A question about a page of the project left would act on nothing the user sees any more.
     if (m_prjModel && m_prjModel != project && m_view)
         AlertQueue::of(m_view->window()).cancelAbout(m_prjModel.get());
+    // The redraw of the project's stale page images stops at its next page when another project is shown or
+    // the program quits, so that neither waits for it: what it left is drawn when the project shows again.
+    if (m_redrawStopped)
+        *m_redrawStopped = true;
     m_prjModel = std::move(project);
     m_cuPage = -1;
     m_toPage = m_prjModel ? m_prjModel->imageCount() : 0;
@@ -76,9 +81,13 @@ void ModelViewController::setPrjModel(std::shared_ptr<ProjectDataModel> project)
     if (!m_prjModel)
         return;
     // Images a crash left half-changed (a visibility switch or a copy whose images were still to be drawn)
-    // are drawn anew on the store worker. A page that a command changes meanwhile keeps its own images,
-    // which the redraw leaves alone; it is waited for as a store is, since it renames the images it draws.
-    m_store.afterStores([project = m_prjModel] { project->redrawStalePageImages(); });
+    // and those a file opened without are drawn anew on the store worker. A page that a command changes
+    // meanwhile keeps its own images, which the redraw leaves alone; it is waited for as a store is, since it
+    // renames the images it draws.
+    m_redrawStopped = std::make_shared<std::atomic<bool>>(false);
+    m_store.afterStores([project = m_prjModel, stopped = m_redrawStopped] {
+        project->redrawStalePageImages([&stopped] { return stopped->load() || QuitBudget::hasBegun(); });
+    });
     gotoPage(m_toPage);
 
     const int type = m_prjModel->backgroundType();

@@ -62,7 +62,12 @@ void PageImageLoader::load(const Request& request, const NameSnapshots& nameSnap
                 nameSnapshots(paths);
             }
             const QString& path = *paths[slot];
-            const QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
+            // The background's pictures are a library's; the rest are a page's, and one larger than a page is
+            // not read.
+            const bool background = slot == BackgroundFrame || slot == BackgroundRow;
+            const QImage image = path.isEmpty() ? QImage()
+                                 : background   ? ImageData::imageWithContentsOfFile(path)
+                                                : ImageData::pagePictureWithContentsOfFile(path);
             read.append({static_cast<Slot>(slot), image});
         }
         deliver();
@@ -72,7 +77,7 @@ void PageImageLoader::load(const Request& request, const NameSnapshots& nameSnap
 QFuture<QImage> PageImageLoader::readLay(const QString& path)
 {
     return QtConcurrent::run(&m_layReads, [path] {
-        QImage image = path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
+        QImage image = path.isEmpty() ? QImage() : ImageData::pagePictureWithContentsOfFile(path);
         return image.isNull() ? MyTools::createContext(QSizeF(gDrawingSize)) : image;
     });
 }

@@ -600,7 +600,7 @@ void PTFileManagerViewController::reloadCombineViews()
         m_cobProjectsArray.append(tile);
     }
     for (qsizetype i = 0; i < chosen.size(); ++i) {
-        m_cobProjectsArray[i]->setContentImage(ImageData::imageWithContentsOfFile(chosen[i]->iconFullPathAtPage(1, false)));
+        m_cobProjectsArray[i]->setContentImage(ImageData::pagePictureWithContentsOfFile(chosen[i]->iconFullPathAtPage(1, false)));
         m_cobProjectsArray[i]->setTitle(chosen[i]->curProjectName());
     }
     updateCombineViews();

@@ -66,7 +66,8 @@ QImage PaperImageLoader::read(const QString& path) const
 {
     if (path.isEmpty())
         return QImage();
-    const QImage image = m_reader ? m_reader(path) : ImageData::imageWithContentsOfFile(path);
+    // Icons: one larger than a page is not read.
+    const QImage image = m_reader ? m_reader(path) : ImageData::pagePictureWithContentsOfFile(path);
     // In the format the screen's painter draws without converting, so a scroll only copies pixels.
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

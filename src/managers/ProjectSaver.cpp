@@ -129,7 +129,7 @@ void ProjectSaver::ansySaveToFileWithUrl(const std::weak_ptr<ProjectDataModel>& 
 void ProjectSaver::write(const std::shared_ptr<ProjectDataModel>& project, const QString& path,
                          std::function<bool()> stored)
 {
-    ++m_writing;
+    m_writing.append(path);
     m_writer.async([this, project, path, stored = std::move(stored),
                     progress = ActivityView::progressReporter(LocalizedString(QStringLiteral("Save..."))),
                     drawingNotStored = LocalizedString(QStringLiteral("DrawingNotStored")),
@@ -157,7 +157,8 @@ void ProjectSaver::collectWritten()
         const std::lock_guard lock(m_writtenMutex);
         written.swap(m_written);
     }
-    m_writing -= static_cast<int>(written.size());
+    for (const Written& save : written)
+        m_writing.removeOne(save.path);
     for (const Written& save : written) {
         // The file becomes the project's own only once it is whole, and only while the project is listed.
         const qint64 index = m_model.indexWithProjectModel(save.project.lock());
@@ -177,13 +178,16 @@ void ProjectSaver::collectWritten()
         ansySaveToFile();
 }
 
-void ProjectSaver::waitForSaves()
+QStringList ProjectSaver::waitForSaves(QDeadlineTimer deadline)
 {
     // A Save waiting for the writes is made once they are recorded, and waited for too.
     do {
-        m_writer.waitForIdle();
+        const bool idle = m_writer.waitForIdle(deadline);
         collectWritten();
+        if (!idle)
+            return m_writing;
     } while (isWriting() || m_saveAfterWrites);
+    return {};
 }
 
 void ProjectSaver::saveFailed(const QString& path, const QString& error)

@@ -2,6 +2,7 @@
 
 #include "platform/SerialQueue.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <QPointer>
@@ -54,10 +55,11 @@ public:
     // A save still waiting for its moment runs now (the way out).
     void runPendingSave();
     bool hasPendingSave() const { return static_cast<bool>(m_pendingSave) || m_saveAfterWrites; }
-    // Waits until every archive being written is on disk and its outcome handled (the way out).
-    void waitForSaves();
+    // Waits until every archive being written is on disk and its outcome handled (the way out), or until
+    // `deadline`: answers the files still being written then, whose earlier versions stay as they were.
+    QStringList waitForSaves(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // An archive is being written.
-    bool isWriting() const { return m_writing > 0; }
+    bool isWriting() const { return !m_writing.isEmpty(); }
 
 private:
     struct Written {
@@ -89,7 +91,7 @@ private:
     QPointer<QWidget> m_window;
     QTimer m_saveTimer;
     std::function<void()> m_pendingSave;
-    int m_writing = 0;  // archives handed to the worker and not yet collected
+    QStringList m_writing;  // the files of the archives handed to the worker and not yet collected
     bool m_saveAfterWrites = false;  // a Save waits for the archives being written to be recorded
     std::mutex m_writtenMutex;
     std::vector<Written> m_written;

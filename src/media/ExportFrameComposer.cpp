@@ -16,11 +16,12 @@ namespace {
 constexpr int kBackdropMargin = 50;
 constexpr int kMaxThreads = 4;
 
-void drawScaled(QPainter& painter, const QString& path, const QRect& target)
+// A page's snapshot larger than a page is not read (ImageData::pagePictureWithContentsOfFile).
+void drawScaled(QPainter& painter, const QString& path, const QRect& target, bool page = false)
 {
     if (path.isEmpty())
         return;
-    const QImage image = ImageData::imageWithContentsOfFile(path);
+    const QImage image = page ? ImageData::pagePictureWithContentsOfFile(path) : ImageData::imageWithContentsOfFile(path);
     if (!image.isNull())
         painter.drawImage(target, image);
 }
@@ -111,7 +112,7 @@ ExportFrameComposer::Picture ExportFrameComposer::makePicture(const Change& chan
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         drawScaled(painter, change.background, canvas.rect());
-        drawScaled(painter, change.snapshot, canvas.rect());
+        drawScaled(painter, change.snapshot, canvas.rect(), true);
     }
     Picture picture(av_frame_alloc(), [](AVFrame* frame) { av_frame_free(&frame); });
     if (!picture)

@@ -330,7 +330,7 @@ void PTPlayView::prefetchAfter(qint64 page)
     }
     m_loader->prefetch(pageImagePath(next));
     if (m_model->backgroundEnabled() && isAnimatedBackground(m_model->backgroundType()))
-        m_loader->prefetch(backgroundImagePath(next));
+        m_loader->prefetch(backgroundImagePath(next), PlayImageLoader::Background);
 }
 
 qint64 PTPlayView::clampedPage(qint64 page) const

@@ -18,9 +18,10 @@ const QColor kEdge(250, 240, 222);
 // A page without a picture is blank paper, as on the canvas.
 const QColor kPaper(Qt::white);
 
+// Icons: one larger than a page is not read (ImageData::pagePictureWithContentsOfFile).
 QPixmap pictureAt(const QString& path)
 {
-    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageData::imageWithContentsOfFile(path));
+    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageData::pagePictureWithContentsOfFile(path));
 }
 
 QLabel* makeImageView(QWidget* parent)

@@ -7,10 +7,12 @@
 
 namespace {
 
-// Painting premultiplied pixels needs no conversion on the main thread at every repaint.
-QImage readImage(const QString& path)
+// Painting premultiplied pixels needs no conversion on the main thread at every repaint. A page's picture
+// larger than a page is not read (ImageData::pagePictureWithContentsOfFile).
+QImage readImage(const QString& path, PlayImageLoader::Slot slot)
 {
-    QImage image = ImageData::imageWithContentsOfFile(path);
+    QImage image = slot == PlayImageLoader::Page ? ImageData::pagePictureWithContentsOfFile(path)
+                                                 : ImageData::imageWithContentsOfFile(path);
     if (!image.isNull() && image.hasAlphaChannel())
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;
@@ -61,7 +63,7 @@ quint64 PlayImageLoader::request(Slot slot, const QString& path)
             return;
         QImage image = cached(path);
         if (image.isNull())
-            image = readImage(path);
+            image = readImage(path, slot);
         QObject* context = m_context.data();
         if (!context)
             return;
@@ -72,14 +74,14 @@ quint64 PlayImageLoader::request(Slot slot, const QString& path)
     return generation;
 }
 
-void PlayImageLoader::prefetch(const QString& path)
+void PlayImageLoader::prefetch(const QString& path, Slot slot)
 {
     if (path.isEmpty())
         return;
-    m_queue.async([this, path, epoch = m_epoch.load()] {
+    m_queue.async([this, path, slot, epoch = m_epoch.load()] {
         if (epoch != m_epoch.load() || !cached(path).isNull())
             return;
-        const QImage image = readImage(path);
+        const QImage image = readImage(path, slot);
         const std::lock_guard lock(m_cacheMutex);
         // A read begun before the cache was cleared may hold a file's earlier content.
         if (image.isNull() || epoch != m_epoch.load())

@@ -40,8 +40,8 @@ public:
     quint64 request(Slot slot, const QString& path);
     // Drops the slot's request still queued or under way: its picture, when read, is not delivered.
     void forget(Slot slot) { ++m_latest[slot]; }
-    // Reads a picture into the cache unless it is there already.
-    void prefetch(const QString& path);
+    // Reads a picture of the slot's kind into the cache unless it is there already.
+    void prefetch(const QString& path, Slot slot = Page);
     // Forgets the pictures read ahead (their files may have been rewritten since).
     void clearCache();
     // Runs `wait` on the worker ahead of every read asked for after this call, which then sees the files it

@@ -2,6 +2,7 @@
 
 #include "model/MyTools.h"
 #include "model/PngEncoder.h"
+#include "model/ProjectDataModel.h"
 #include "platform/RegularFile.h"
 
 #include <QBuffer>
@@ -30,6 +31,29 @@ void setError(QString* error, const QString& message)
 {
     if (error)
         *error = message;
+}
+
+static_assert(ImageData::kPagePictureMaxPixels == qint64(gDrawingSize.width()) * gDrawingSize.height());
+
+bool hasMorePixels(QSize size, qint64 maxPixels)
+{
+    return maxPixels > 0 && size.isValid() && qint64(size.width()) * size.height() > maxPixels;
+}
+
+QString tooLarge(QSize size)
+{
+    return QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height());
+}
+
+// A decoded picture (null or not) in the layers' layout.
+QImage inLayerFormat(const QImage& picture, QString* error)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(MyTools::kLayerFormat);
+    if (image.isNull())
+        setError(error, QStringLiteral("there is not enough memory to read the picture"));
+    return image;
 }
 
 unsigned char byteAt(const QByteArray& data, qsizetype index)
@@ -120,13 +144,7 @@ QByteArray ImageData::dataOfJPEGFile(const QImage& image)
 
 QImage ImageData::imageWithData(const QByteArray& data, QString* error, bool oriented)
 {
-    const QImage picture = decoded(data, error, oriented);
-    if (picture.isNull())
-        return {};
-    QImage image = picture.convertToFormat(MyTools::kLayerFormat);
-    if (image.isNull())
-        setError(error, QStringLiteral("there is not enough memory to read the picture"));
-    return image;
+    return inLayerFormat(decoded(data, error, oriented), error);
 }
 
 quint64 ImageData::decodedCount()
@@ -134,7 +152,7 @@ quint64 ImageData::decodedCount()
     return g_decoded.load();
 }
 
-QImage ImageData::decoded(const QByteArray& data, QString* error, bool oriented)
+QImage ImageData::decoded(const QByteArray& data, QString* error, bool oriented, qint64 maxPixels)
 {
     if (data.isEmpty()) {
         setError(error, QStringLiteral("the file is empty"));
@@ -155,10 +173,9 @@ QImage ImageData::decoded(const QByteArray& data, QString* error, bool oriented)
     }
     const QSize claimed = reader.size();
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (claimed.isValid() && limitBytes > 0 && qint64(claimed.width()) * claimed.height() * 4 > limitBytes) {
-        setError(error, QStringLiteral("the picture is too large (%1 x %2 pixels)")
-                            .arg(claimed.width())
-                            .arg(claimed.height()));
+    if ((claimed.isValid() && limitBytes > 0 && qint64(claimed.width()) * claimed.height() * 4 > limitBytes)
+        || hasMorePixels(claimed, maxPixels)) {
+        setError(error, tooLarge(claimed));
         return {};
     }
     ++g_decoded;
@@ -170,6 +187,11 @@ QImage ImageData::decoded(const QByteArray& data, QString* error, bool oriented)
     }
     if (format == "jpeg" && !jpegReachesEnd(data)) {
         setError(error, QStringLiteral("the picture is incomplete: the JPEG data ends early or is damaged"));
+        return {};
+    }
+    // A format whose header does not say its size is held to the bound once decoded.
+    if (hasMorePixels(picture.size(), maxPixels)) {
+        setError(error, tooLarge(picture.size()));
         return {};
     }
     return picture;
@@ -202,4 +224,16 @@ bool ImageData::isReadableFile(const QString& path, QString* error)
 {
     const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
     return data && isReadable(*data, error);
+}
+
+QImage ImageData::pagePictureWithContentsOfFile(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    return data ? inLayerFormat(decoded(*data, error, false, kPagePictureMaxPixels), error) : QImage();
+}
+
+bool ImageData::isReadablePagePicture(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    return data && !decoded(*data, error, false, kPagePictureMaxPixels).isNull();
 }

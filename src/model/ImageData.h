@@ -43,11 +43,21 @@ public:
     // The same for the file, as imageWithContentsOfFile reads it.
     static bool isReadableFile(const QString& path, QString* error = nullptr);
 
+    // The most pixels a picture that a page, an icon or a snapshot names may have: those of a page's drawing at
+    // its full size (1280 x 960), the largest such picture the program writes. The picture's header decides, as
+    // a file of a kilobyte may claim a hundred megabytes of pixels: a larger one is never decoded.
+    static constexpr qint64 kPagePictureMaxPixels = 1280LL * 960;
+    // As imageWithContentsOfFile and isReadableFile, for a picture that a page, an icon or a snapshot names: one
+    // that has more than kPagePictureMaxPixels pixels does not read, and shows blank.
+    static QImage pagePictureWithContentsOfFile(const QString& path, QString* error = nullptr);
+    static bool isReadablePagePicture(const QString& path, QString* error = nullptr);
+
     // How many pictures this process has decoded (or tried to, past the checks of their headers): what the
     // tests of the bounds on reading hold the work of an opening to.
     static quint64 decodedCount();
 
 private:
-    // The picture as its reader decodes it, in the reader's layout; null with the reason, as imageWithData.
-    static QImage decoded(const QByteArray& data, QString* error, bool oriented);
+    // The picture as its reader decodes it, in the reader's layout; null with the reason, as imageWithData. One
+    // of more than `maxPixels` pixels (0: no such bound) is refused as its header says so, before decoding.
+    static QImage decoded(const QByteArray& data, QString* error, bool oriented, qint64 maxPixels = 0);
 };

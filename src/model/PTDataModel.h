@@ -99,6 +99,8 @@ public:
     // as soon as the worker ends. Main thread; returns at once when nothing is being installed. What could
     // not be installed is tried again at the next start.
     void waitForLibraries();
+    // The built-in libraries are still being put in place on their worker: waitForLibraries would wait.
+    bool isInstallingLibraries() const { return m_installing && !m_install.isFinished(); }
 
     // What the start had to rebuild from the folders on disk (a damaged or lost list), what it kept aside
     // (copies of damaged files, projects whose file is gone), the listed projects whose project file is not

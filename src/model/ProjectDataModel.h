@@ -290,8 +290,10 @@ public:
     bool redrawPageImages(qint64 page, bool onlyWhenStale);
     // redrawPageImages(page, true) for every page of the page list: what a crash left stale is drawn anew.
     // A page whose images were behind its lays is announced as edited (kProjectDataModelDidChangeNotification);
-    // a visibility switch is announced by whoever made it.
-    void redrawStalePageImages();
+    // a visibility switch is announced by whoever made it. `stop`, asked before each page, ends the redraw
+    // there (the project is no longer shown, the program quits): what is left stays stale, and is drawn by the
+    // next redraw.
+    void redrawStalePageImages(const std::function<bool()>& stop = {});
     // One picture as a new page, in the lay of `layPosition`. The file is read and checked whole first
     // (ImageData::pictureWithContentsOfFile); one that is not a whole picture makes no page and answers
     // false, with the reason in *why.
@@ -330,15 +332,17 @@ public:
     // or the file is not a readable project file (damaged, wrong password, no readable "Project.plist").
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, QString* error = nullptr);
     // The same under a name of the caller's choice (one that no listed project and no folder has).
-    // `progress` hears how much of the file is unpacked (0 to 1), on the calling thread.
+    // `progress` hears how much of the file is unpacked (0 to 1), on the calling thread; `stop`, asked
+    // before each file is unpacked, ends the reading as a failure (nothing is left of it).
     static std::shared_ptr<ProjectDataModel> initWithPTFilePath(const QString& path, const QString& name,
                                                                 QString* error = nullptr,
                                                                 const std::function<void(double)>& progress = {},
-                                                                const OpeningPageRead& openingPageRead = {});
+                                                                const OpeningPageRead& openingPageRead = {},
+                                                                const std::function<bool()>& stop = {});
     // Unpacks the project file over the working folder: files of the same names are replaced, others
     // stay. False, with nothing changed, unless every entry came out whole and "Project.plist" reads.
     bool unzipFile(const QString& path, QString* error = nullptr, const std::function<void(double)>& progress = {},
-                   const OpeningPageRead& openingPageRead = {});
+                   const OpeningPageRead& openingPageRead = {}, const std::function<bool()>& stop = {});
     // The files (names in the project folder) that show the page the editor opens a project at, its last,
     // for a project's property list, bottom first: the background when it is shown, then those of the
     // page's lays that are shown, of the ones it draws (PageLays::drawn), as the editor does.

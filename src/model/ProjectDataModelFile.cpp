@@ -148,7 +148,8 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QString& path, const QString& name,
                                                                        QString* error,
                                                                        const std::function<void(double)>& progress,
-                                                                       const OpeningPageRead& openingPageRead)
+                                                                       const OpeningPageRead& openingPageRead,
+                                                                       const std::function<bool()>& stop)
 {
     if (!SafePath::isSafeComponent(name)) {
         failed(error, QStringLiteral("\"%1\" cannot be the name of a project").arg(name));
@@ -157,7 +158,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
     const NameTurn turn(name);
     auto model = std::make_shared<ProjectDataModel>();
     model->changeNameToString(name);
-    if (!model->unzipFile(path, error, progress, openingPageRead))
+    if (!model->unzipFile(path, error, progress, openingPageRead, stop))
         return nullptr;
     if (model->setCurProjectName(name) != LoadResult::Read) {
         failed(error, QStringLiteral("The project \"%1\" cannot be read after unpacking").arg(name));
@@ -167,7 +168,7 @@ std::shared_ptr<ProjectDataModel> ProjectDataModel::initWithPTFilePath(const QSt
 }
 
 bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std::function<void(double)>& progress,
-                                 const OpeningPageRead& openingPageRead)
+                                 const OpeningPageRead& openingPageRead, const std::function<bool()>& stop)
 {
     const QString folder = projectDicPath();
     if (folder.isEmpty())
@@ -177,6 +178,7 @@ bool ProjectDataModel::unzipFile(const QString& path, QString* error, const std:
     // What a save would not carry is no part of the project: it is not kept either.
     extractor.setEntryFilter(isCarried);
     extractor.setProgress(progress);
+    extractor.setStop(stop);
     if (openingPageRead)
         extractor.setLead(openingPageLead(openingPageRead));
     if (!extractor.extract(path, folder))

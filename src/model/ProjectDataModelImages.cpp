@@ -13,6 +13,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/RenameHook.h"
 #include "platform/SafePath.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ QImage renderLays(const QStringList& layPaths, QSize size)
     }
     // Decoding is most of a rendering's time; the lays decode side by side.
     const QList<QImage> decoded = QtConcurrent::blockingMapped(
-        existing, [](const QString& path) { return ImageData::imageWithContentsOfFile(path); });
+        existing, [](const QString& path) { return ImageData::pagePictureWithContentsOfFile(path); });
     QList<QImage> lays;
     for (const QString& path : layPaths) {
         if (const qsizetype at = existing.indexOf(path); at >= 0)
@@ -257,6 +258,8 @@ bool ProjectDataModel::redrawPageImages(qint64 page, bool onlyWhenStale)
     }
     const bool written =
         writePageImages(renderLays(visiblePaths, visibilityChanged ? gDrawingSize : kPageSnapshotSize), freshName);
+    if (written)
+        RenameHook::renamed(projectDicPath() + u'/' + freshName + QStringLiteral("Snapshot.png"));
     const EditScope scope(*this);
     const PageInfo* info = pageLocked(page, false);
     // The page may have been redrawn or moved meanwhile: the images belong only to the page they show.
@@ -282,12 +285,12 @@ bool ProjectDataModel::redrawPageImages(qint64 page, bool onlyWhenStale)
     return true;
 }
 
-void ProjectDataModel::redrawStalePageImages()
+void ProjectDataModel::redrawStalePageImages(const std::function<bool()>& stop)
 {
     QStringList done;
     QList<qint64> behind;
     const QString folder = projectDicPath();
-    for (qint64 page = 1; page <= imageCount(); ++page) {
+    for (qint64 page = 1; page <= imageCount() && !(stop && stop()); ++page) {
         // Duplicates share their key frame's images.
         const std::optional<PageInfo> info = pageInfoWithPage(page);
         if (!info || done.contains(info->iconName))

@@ -361,6 +361,10 @@ bool SafeZipExtractor::unpackFiles(Archive& archive, const Reopen& reopen, const
             const size_t index = next.fetch_add(1);
             if (index >= which.size())
                 break;
+            if (m_stop && m_stop()) {
+                error = QStringLiteral("The reading was stopped");
+                break;
+            }
             if (!unpackFile(handle, plan[which[index]], folder, &error))
                 break;
             if (m_progress)

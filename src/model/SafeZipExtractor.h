@@ -79,6 +79,10 @@ public:
     // How much of the archive is unpacked, from 0 to 1; called on the unpacking threads, in any order.
     using Progress = std::function<void(double fraction)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Asked before each entry's data is unpacked, on the unpacking threads: true stops the unpacking, which
+    // then fails as any other and leaves the destination as it was (the reading is no longer wanted).
+    using Stop = std::function<bool()>;
+    void setStop(Stop stop) { m_stop = std::move(stop); }
     void setRoomOf(RoomOf roomOf) { m_roomOf = std::move(roomOf); }
 
     // Unpacks every entry into `destination` (created when missing). Existing files of the same names are
@@ -139,6 +143,7 @@ private:
     EntryFilter m_entryFilter;
     Lead m_lead;
     Progress m_progress;
+    Stop m_stop;
     RoomOf m_roomOf;
     QString m_error;
 };

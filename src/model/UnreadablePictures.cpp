@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -37,6 +38,11 @@ UnreadablePictures::Drawn UnreadablePictures::drawnBy(const ProjectDataModel& pr
 
 UnreadablePictures UnreadablePictures::of(const Drawn& drawn)
 {
+    return *of(drawn, [] { return false; });
+}
+
+std::optional<UnreadablePictures> UnreadablePictures::of(const Drawn& drawn, const Stop& stop, const Check& readable)
+{
     // Each file once, in the order first met.
     QStringList files;
     QSet<QString> seen;
@@ -55,12 +61,25 @@ UnreadablePictures UnreadablePictures::of(const Drawn& drawn)
 
     QThreadPool pool;
     pool.setMaxThreadCount(std::min(kCheckThreads, std::max(1, QThread::idealThreadCount())));
-    const QList<bool> readable = QtConcurrent::blockingMapped(&pool, files, [](const QString& path) {
-        return ImageData::isReadableFile(path) || !QFileInfo(path).isFile();
+    std::atomic<bool> stopped{false};
+    // Each picture asks first: stopped, the pictures still to try are passed over, and only those being
+    // decoded are finished.
+    const QList<bool> reads = QtConcurrent::blockingMapped(&pool, files, [&](const QString& path) {
+        if (stopped.load() || (stop && stop())) {
+            stopped = true;
+            return true;
+        }
+        // The background is a library's picture, not one a page draws: it is held only to the limit of any.
+        const bool read = readable                      ? readable(path)
+                          : path == drawn.background ? ImageData::isReadableFile(path)
+                                                     : ImageData::isReadablePagePicture(path);
+        return read || !QFileInfo(path).isFile();
     });
+    if (stopped.load())
+        return std::nullopt;
     QSet<QString> unreadable;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!readable.at(i))
+        if (!reads.at(i))
             unreadable.insert(files.at(i));
     }
 

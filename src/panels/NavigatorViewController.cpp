@@ -265,7 +265,7 @@ void NavigatorViewController::setPage(qint64 page)
     } else if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel()) {
         path = project->iconFullPathAtPage(page, false);
     }
-    m_imageView->setImage(path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path));
+    m_imageView->setImage(path.isEmpty() ? QImage() : ImageData::pagePictureWithContentsOfFile(path));
     updateBGImage();
 }
 

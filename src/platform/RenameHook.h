@@ -6,8 +6,9 @@
 
 // For tests that end the process between two renames of one change: the writers that rename a change's files
 // into place one after another (a store, the undo or redo of a drawing) call renamed() after each of them, and
-// the changes of projects after each of their steps on disk (a rename, a removal, a list written). Set only
-// while no such writer runs.
+// the changes of projects after each of their steps on disk (a rename, a removal, a list written); the redraw of
+// a page's stale images calls it once they are in place, before the page names them. Set only while no such
+// writer runs.
 class RenameHook {
 public:
     RenameHook() = delete;

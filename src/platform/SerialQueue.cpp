@@ -1,5 +1,7 @@
 #include "platform/SerialQueue.h"
 
+#include "platform/QuitBudget.h"
+
 #include <QThread>
 
 #include <condition_variable>
@@ -41,10 +43,25 @@ struct SerialQueue::State {
         return ++queued;
     }
 
-    void waitFor(quint64 ticket)
+    bool waitFor(quint64 ticket, QDeadlineTimer deadline)
     {
         std::unique_lock lock(mutex);
-        progress.wait(lock, [this, ticket] { return done >= ticket; });
+        const auto ran = [this, ticket] { return done >= ticket; };
+        if (deadline.isForever()) {
+            progress.wait(lock, ran);
+            return true;
+        }
+        return progress.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(), ran);
+    }
+
+    // For a caller that goes on as if the jobs had run: on the way out, past the quit's deadline the process
+    // ends (where it has an end), since the jobs may use what the caller then destroys.
+    void waitForOrEnd(quint64 ticket)
+    {
+        if (!waitFor(ticket, QuitBudget::deadline())) {
+            QuitBudget::endNow();
+            waitFor(ticket, QDeadlineTimer(QDeadlineTimer::Forever));
+        }
     }
 
     bool onWorker() const { return QThread::currentThread() == thread.get(); }
@@ -64,7 +81,10 @@ SerialQueue::~SerialQueue()
         m_state->closing = true;
     }
     m_state->wake.notify_one();
-    m_state->thread->wait();
+    if (!m_state->thread->wait(QuitBudget::deadline())) {
+        QuitBudget::endNow();
+        m_state->thread->wait();
+    }
 }
 
 quint64 SerialQueue::async(std::function<void()> job)
@@ -84,7 +104,7 @@ void SerialQueue::sync(const std::function<void()>& job)
         job();
         return;
     }
-    m_state->waitFor(m_state->enqueue([&job] { job(); }));
+    m_state->waitForOrEnd(m_state->enqueue([&job] { job(); }));
 }
 
 void SerialQueue::waitForIdle()
@@ -100,5 +120,20 @@ void SerialQueue::waitForIdle()
 void SerialQueue::waitFor(quint64 ticket)
 {
     if (!m_state->onWorker())
-        m_state->waitFor(ticket);
+        m_state->waitForOrEnd(ticket);
+}
+
+bool SerialQueue::waitForIdle(QDeadlineTimer deadline)
+{
+    quint64 ticket;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        ticket = m_state->queued;
+    }
+    return waitFor(ticket, deadline);
+}
+
+bool SerialQueue::waitFor(quint64 ticket, QDeadlineTimer deadline)
+{
+    return m_state->onWorker() || m_state->waitFor(ticket, deadline);
 }

@@ -4,6 +4,7 @@
 #include "DeskFixture.h"
 
 #include "app/ProjectFileOpener.h"
+#include "app/WriteFailureReporter.h"
 #include "managers/ProjectFileDialog.h"
 #include "model/ImageData.h"
 #include "model/ProjectPlistBounds.h"
@@ -15,18 +16,27 @@
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
 #include "platform/PropertyList.h"
+#include "platform/QuitBudget.h"
+#include "platform/RenameHook.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QSemaphore>
+#include <QTest>
+#include <QWindow>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <link.h>
 
@@ -134,6 +144,20 @@ public:
 private:
     ProjectFileOpener m_opener;
 };
+
+// A file of pages that each draw the lays named; the pictures are the files given.
+QString pagesFile(const QString& path, const QList<QStringList>& laysOfPages, const QMap<QString, QByteArray>& files,
+                  const std::function<QString(int)>& iconName = {})
+{
+    QVariantList pages;
+    for (qsizetype i = 0; i < laysOfPages.size(); ++i) {
+        QVariantMap page = pageNaming(laysOfPages.at(i));
+        if (iconName)
+            page.insert(QStringLiteral("IconName"), iconName(static_cast<int>(i)));
+        pages.append(page);
+    }
+    return writeProjectFile(path, {{QStringLiteral("ImagesArray"), pages}}, files) ? path : QString();
+}
 
 bool libraryLoaded(const char* name)
 {
@@ -570,6 +594,214 @@ TEST_F(DocumentRoadDeskTest, LaysNamedAfterTheProgramsOwnFilesKeepTheirDrawings)
         EXPECT_EQ(ImageData::imageWithContentsOfFile(project->iconFullPathAtPage(1, false)).size(), kPageIconSize);
         EXPECT_EQ(ImageData::imageWithContentsOfFile(project->snapshotFullPathAtPage(1, false)).size(), kPageSnapshotSize);
     }
+}
+
+// The work a file asks for is bounded by what its pages can show: a picture a page draws whose header declares
+// more pixels than a page's drawing has is never decoded, and its page is named as one whose picture does not
+// read. Before, a 5600 x 5600 picture of a kilobyte cost 125 MB and most of a second to decode, once for the look
+// and again for each drawing of the page.
+TEST_F(DocumentRoadTest, APictureLargerThanAPageIsNeverDecodedAndItsPageIsNamed)
+{
+    WaitingOpener opener(model);
+    const struct {
+        const char* label;
+        QSize size;
+        bool reads;
+    } cases[] = {
+        {"as large as a page's drawing", gDrawingSize, true},
+        {"a column wider", QSize(gDrawingSize.width() + 1, gDrawingSize.height()), false},
+        {"5600 x 5600", QSize(5600, 5600), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Whole and true to its header: only its size keeps it from being read.
+        const QByteArray picture = TestPictures::blankPng(c.size.width(), c.size.height());
+        const QString name = uniqueName(QStringLiteral("Large"));
+        const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), {{layName(1)}},
+                                       {{layName(1) + QStringLiteral(".png"), picture}});
+        ASSERT_FALSE(file.isEmpty());
+
+        const quint64 decodedBefore = ImageData::decodedCount();
+        const auto [result, told] = opener.openAndLook(QUrl::fromLocalFile(file));
+        const quint64 decoded = ImageData::decodedCount() - decodedBefore;
+        ASSERT_EQ(result.outcome, Outcome::Opened) << result.message.toStdString();
+        if (c.reads) {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_GT(decoded, 0u);
+            continue;
+        }
+        EXPECT_EQ(decoded, 0u) << "not for the look, nor for the page the file opens at";
+        EXPECT_TRUE(told.contains(QStringLiteral("on page 1, a picture could not be read"))) << told.toStdString();
+    }
+}
+
+// Ctrl+Q while a handed-over file is being unpacked, the windows held (they take no input until the file is
+// read): the quit is heard, the unpacking stops between two files, and nothing of the file is listed (what was
+// put in place is the next start's to remove). Here each unpacking thread holds after its first file once the
+// page the file opens at shows, until the program quits.
+TEST_F(DocumentRoadTest, AQuitWhileAFileIsReadIsHeardAndTheReadingStops)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    constexpr int kPages = 80;
+    QList<QStringList> lays;
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < kPages; ++i) {
+        lays.append({layName(i)});
+        files.insert(layName(i) + QStringLiteral(".png"),
+                     ImageData::dataOfPNGFile(TestPictures::filled(QSize(64, 48), QColor::fromHsv(i * 4, 255, 255))));
+    }
+    const QString name = uniqueName(QStringLiteral("Unpacked"));
+    const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), lays, files);
+    ASSERT_FALSE(file.isEmpty());
+    std::atomic<bool> pageShown{false};
+    std::atomic<bool> released{false};
+    std::atomic<int> held{0};
+    delegate->opener().setReader([&](const QString& path, const QString& asName, QString* error,
+                                     const std::function<void(double)>& progress,
+                                     const std::function<void(const QImage&)>& openingPage) {
+        const auto shown = [&](const QImage& page) {
+            openingPage(page);
+            pageShown = true;
+        };
+        const auto gated = [&](double fraction) {
+            progress(fraction);
+            if (!pageShown.load())
+                return;
+            ++held;
+            while (!QuitBudget::hasBegun() && !released.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        // As the opener's own reader, which stops when the program quits.
+        return ProjectDataModel::initWithPTFilePath(path, asName, error, gated, shown, [] { return QuitBudget::hasBegun(); });
+    });
+    const std::shared_ptr<void> release(nullptr, [&released](void*) { released = true; });
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    ASSERT_TRUE(waitUntil([&] { return held.load() > 0 && editor()->isShowingOpeningPage(); }));
+    ASSERT_FALSE(delegate->mainWindow()->isEnabled()) << "the windows are held while the file is read";
+
+    const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
+    quitByKeys();
+    delegate.reset();
+    EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the reading";
+    EXPECT_EQ(model.indexWithProjectName(name), PTDataModel::kNotFound);
+    const QStringList unpacked =
+        QDir(PTDataModel::projectPathWithProjectName(name)).entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_LT(unpacked.size(), kPages) << "the unpacking went on after the quit";
+}
+
+// A quit while the look at an opened file's pictures is under way, on pictures slow to decode (the look's decoder
+// held at a gate): the quit does not wait for the look, which tries no picture after those it holds, and the project
+// stays listed and whole.
+TEST_F(DocumentRoadTest, AQuitWhileAnOpenedFileIsLookedAtStopsTheLookAndKeepsTheProject)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    constexpr int kPages = 40;
+    QList<QStringList> lays;
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < kPages; ++i) {
+        lays.append({layName(i)});
+        files.insert(layName(i) + QStringLiteral(".png"),
+                     ImageData::dataOfPNGFile(TestPictures::filled(QSize(64, 48), QColor::fromHsv(i * 9, 255, 255))));
+    }
+    const QString name = uniqueName(QStringLiteral("Slow"));
+    const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), lays, files);
+    ASSERT_FALSE(file.isEmpty());
+
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> tried{0};
+    delegate->opener().setPictureCheck([&](const QString& path) {
+        ++tried;
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [&open] { return open; });
+        return ImageData::isReadablePagePicture(path);
+    });
+    const auto openGate = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    };
+    const std::shared_ptr<void> gate(nullptr, [&openGate](void*) { openGate(); });
+
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    ASSERT_TRUE(waitUntil([&] { return model.indexWithProjectName(name) != PTDataModel::kNotFound && tried.load() > 0; }));
+
+    // Only a bound for a failure: the quit waits for none of the look.
+    const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
+    quitByKeys();
+    openGate();
+    delegate.reset();
+    EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the look";
+    EXPECT_LE(tried.load(), 4) << "the look tries a few pictures at a time, and none once the program quits";
+
+    const auto project = model.projectDataModelWithProjectName(name);
+    ASSERT_NE(project, nullptr) << "listed";
+    ASSERT_EQ(project->imageCount(), kPages);
+    for (int page = 1; page <= kPages; ++page) {
+        QFile lay(project->layFullPathAtPage(page, false, 1));
+        ASSERT_TRUE(lay.open(QIODevice::ReadOnly)) << "page " << page;
+        EXPECT_EQ(lay.readAll(), files.value(layName(page - 1) + QStringLiteral(".png"))) << "page " << page;
+    }
+}
+
+// A quit while the icons and snapshots an opened file lacks are being drawn (held once the first page has them):
+// the quit does not wait for the rest, and the next start draws what was left.
+TEST_F(DocumentRoadTest, AQuitWhileAFilesMissingPageImagesAreDrawnStopsAndTheNextStartDrawsTheRest)
+{
+    ASSERT_TRUE(router.listen());
+    constexpr int kPages = 30;
+    // One small picture on every page, each page with an icon name of its own, and no icons in the file.
+    const QString name = uniqueName(QStringLiteral("NoIcons"));
+    const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), QList<QStringList>(kPages, {layName(0)}),
+                                   {{layName(0) + QStringLiteral(".png"),
+                                     ImageData::dataOfPNGFile(TestPictures::drawnLayer(QSize(64, 48)))}},
+                                   [](int page) { return QStringLiteral("20260303%1").arg(page, 9, 10, QLatin1Char('0')); });
+    ASSERT_FALSE(file.isEmpty());
+
+    // The drawing of the pages' images holds once it has drawn its first page, until the program quits.
+    std::atomic<int> drawn{0};
+    std::atomic<bool> released{false};
+    RenameHook::set([&](const QString& path) {
+        if (!path.endsWith(QStringLiteral("Snapshot.png")) || ++drawn > 1)
+            return;
+        while (!QuitBudget::hasBegun() && !released.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const std::shared_ptr<void> release(nullptr, [&released](void*) {
+        released = true;
+        RenameHook::set({});
+    });
+    launch();
+    DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
+    ASSERT_TRUE(second.handOver({file}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.load() > 0; }));
+
+    const QDeadlineTimer limit(WriteFailureReporter::kQuitWaitLimit);
+    quitByKeys();
+    delegate.reset();
+    RenameHook::set({});
+    EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the drawing";
+    EXPECT_EQ(drawn.load(), 1) << "no page is drawn once the program quits";
+
+    const auto project = model.projectDataModelWithProjectName(name);
+    ASSERT_NE(project, nullptr);
+    const auto undrawn = [&project] {
+        int count = 0;
+        for (qint64 page = 1; page <= project->imageCount(); ++page)
+            count += !QFileInfo::exists(project->iconFullPathAtPage(page, false))
+                     || !QFileInfo::exists(project->snapshotFullPathAtPage(page, false));
+        return count;
+    };
+    EXPECT_EQ(undrawn(), kPages - 1);
+    launch();
+    EXPECT_TRUE(waitUntil([&] { return undrawn() == 0; })) << undrawn() << " pages still without images";
 }
 
 TEST_F(DocumentRoadTest, UnsafeNamesAndBrokenFilesAreRefusedAndNeverListed)

@@ -12,15 +12,20 @@
 #include "model/PTUndoManager.h"
 #include "model/ProjectDataModel.h"
 #include "panels/LXButton.h"
+#include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QuitBudget.h"
 #include "platform/UserDefaults.h"
 #include "support/NoticeSpy.h"
 #include "support/WaitUntil.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,10 +46,16 @@ protected:
         model.createProject(uniqueName(QStringLiteral("Desk")), std::nullopt);
     }
 
-    ~ShellFixture() override { delegate.reset(); }
+    ~ShellFixture() override
+    {
+        delegate.reset();
+        QuitBudget::reset();
+    }
 
+    // A start: no way out is under way (a test may quit and start again).
     void launch()
     {
+        QuitBudget::reset();
         delegate = std::make_unique<AppActionDelegate>(model, undo, &router);
         delegate->applicationDidFinishLaunching();
     }
@@ -136,6 +147,25 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The person types Ctrl+Q, the desktop's key for Quit (which the test platform binds to nothing), into the
+    // editor's window; returns once the program's loop has ended (a failure, not a hang, when it never does).
+    void quitByKeys()
+    {
+        QAction* quit = PTMenuUpdate::menuItemWithTag(MenuTagApp, 0);
+        ASSERT_NE(quit, nullptr);
+        if (quit->shortcut().isEmpty())
+            quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QWidget* window = delegate->mainWindow();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        QTimer::singleShot(0, window, [window] { QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer failed;
+        failed.setSingleShot(true);
+        QObject::connect(&failed, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        failed.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q ended the program's loop";
     }
 
     // Closes that alert with its button; false when none shows.

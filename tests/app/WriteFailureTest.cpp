@@ -9,7 +9,10 @@
 #include "platform/SerialQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QuitBudget.h"
 #include "support/FileSizeLimit.h"
+#include "support/QueueGate.h"
+#include "support/TestTimeOuts.h"
 
 #include <QDir>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -435,6 +439,79 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
         }
         delegate.reset();
     }
+}
+
+// Asked again while the way out waits for the person to read what it could not save, the program ends at once,
+// what nobody read going to the standard error. The first quit is Ctrl+Q in the window; the second comes as the
+// session or the terminal sends it, a termination signal: the window's menu and keys do not reach Quit while the
+// alert shows, which is modal to the window.
+TEST_F(WriteFailureTest, ASecondQuitWhileTheAlertHoldsTheQuitEndsTheWaitAtOnce)
+{
+    launch();
+    TerminationSignals terminations;
+    ASSERT_TRUE(terminations.isInstalled());
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, delegate.get(),
+                     &AppDelegate::quitApplication);
+    // The wait would end only with the person, or after this long.
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(TestTimeOuts::kNeverMsec));
+    QWidget* window = delegate->mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    StandardErrorCapture errors;
+    bool askedAgain = false;
+    bool closedForThePerson = false;
+    {
+        // The disk fills as the person quits, so that no failure before it stands over the window and takes
+        // its keys; the way out, which runs after the key is taken, cannot save.
+        std::optional<FileSizeLimit> full;
+        QObject::connect(PTMenuUpdate::menuItemWithTag(MenuTagApp, 0), &QAction::triggered, &terminations,
+                         [&full] { full.emplace(0); });
+        QTimer session;
+        QObject::connect(&session, &QTimer::timeout, [&] {
+            if (!askedAgain && QuitBudget::hasBegun() && alertButtonNaming(QStringLiteral("could not be saved"))) {
+                askedAgain = true;
+                std::raise(SIGTERM);
+            }
+        });
+        session.start(10);
+        // Only a bound for a failure: the alert is closed as the person would, since the wait would not end.
+        QTimer bound;
+        QObject::connect(&bound, &QTimer::timeout,
+                         [&] { closedForThePerson = closeAlertNaming(QString()) || closedForThePerson; });
+        bound.start(60000);
+        quitByKeys();
+        full.reset();
+    }
+    const QString said = errors.take();
+    EXPECT_TRUE(askedAgain) << "the way out told what it could not save";
+    EXPECT_FALSE(closedForThePerson) << "the second quit did not end the wait";
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+    EXPECT_FALSE(window->isVisible()) << "the program quit";
+}
+
+// A store of a drawing not over when the way out can wait no longer is named on the standard error, and its
+// earlier files stay. (The quit has no time at all to wait here, and the store queue is held until the way out
+// is over.)
+TEST_F(WriteFailureTest, AStoreNotOverWhenTheQuitCanWaitNoLongerIsNamedOnTheStandardError)
+{
+    std::optional<QueueGate> held;
+    // Let go as the program's loop ends, before the editor's own wait then.
+    const QObject context;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context, [&held] { held.reset(); });
+    launch();
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(0));
+    Quartz2DDrawView* view = delegate->mainWindow()->drawView();
+    ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
+    const QString project = model.currentProjectName();
+    StandardErrorCapture errors;
+    held.emplace(StoreQueue::shared());
+    stroke(view);
+    quitByKeys();
+    const QString said = errors.take();
+    EXPECT_TRUE(said.contains(QStringLiteral("The last change to “%1” could not be saved: the program ended "
+                                             "before it was written. What was saved before is kept.")
+                                  .arg(project)))
+        << said.toStdString();
 }
 
 }  // namespace

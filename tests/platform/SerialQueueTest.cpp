@@ -99,3 +99,18 @@ TEST(SerialQueueTest, WaitForATicketDoesNotWaitForLaterJobs)
     queue.waitForIdle();
     EXPECT_TRUE(laterDone);
 }
+
+// A wait with a deadline answers whether the jobs ran: false at the deadline while a job is held, true once it ran.
+TEST(SerialQueueTest, AWaitWithADeadlineSaysWhetherTheJobsRan)
+{
+    SerialQueue queue("test");
+    std::promise<void> gate;
+    const quint64 ticket = queue.async([opened = gate.get_future().share()] { opened.wait(); });
+    EXPECT_FALSE(queue.waitFor(ticket, QDeadlineTimer(0)));
+    EXPECT_FALSE(queue.waitForIdle(QDeadlineTimer(0)));
+    gate.set_value();
+    EXPECT_TRUE(queue.waitFor(ticket, QDeadlineTimer(QDeadlineTimer::Forever)));
+    bool fromTheWorker = false;
+    queue.sync([&] { fromTheWorker = queue.waitForIdle(QDeadlineTimer(0)); });
+    EXPECT_TRUE(fromTheWorker) << "a job of the queue never waits for itself";
+}

@@ -1,0 +1,36 @@
+#include "app/HeldWindowQuit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+HeldWindowQuit::HeldWindowQuit(QAction* quit, QObject* parent) : QObject(parent), m_quit(quit)
+{
+    // A key press reaches its window before the widgets in it, also while they take no input.
+    qApp->installEventFilter(this);
+}
+
+HeldWindowQuit::~HeldWindowQuit()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool HeldWindowQuit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !m_quit || m_quit->shortcut().isEmpty())
+        return false;
+    if (QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) != m_quit->shortcut())
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool held = std::any_of(windows.cbegin(), windows.cend(), [watched](const QWidget* window) {
+        return window->windowHandle() == watched && !window->isEnabled();
+    });
+    if (!held)
+        return false;
+    m_quit->trigger();
+    return true;
+}
