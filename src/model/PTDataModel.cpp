@@ -16,7 +16,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -123,8 +123,6 @@ PTDataModel::PTDataModel() : PTDataModel(UserDefaults::standardUserDefaults()) {
 
 PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 {
-    // Whatever this run writes is newer: only what is older can be left from a run that was cut short.
-    const QDateTime started = QDateTime::currentDateTime();
     settleChangesCutShort();
     // The drawing preferences are read (and written back when due) on a worker while the list is read here.
     QFuture<ExtenDataModel*> preferences = QtConcurrent::run([] { return new ExtenDataModel(); });
@@ -138,10 +136,11 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     m_backgrounds.loadBackgrounds();
     startLibraryInstall(m_stamps.loadStampsDeferringShapes());
     m_iconRepair = StoreQueue::shared().async([this] { remakeStaleIcons(); });
-    QStringList staging;
+    // What the changes still under way need stays; what this run writes is known by its name.
+    QStringList kept;
     for (const ProjectJournal::Entry& entry : m_journal.entries())
-        staging.append(entry.staging);
-    m_sweep = LeftoverSweep::start(staging, started);
+        kept << entry.staging << entry.files;
+    m_sweep = LeftoverSweep::start(kept);
 }
 
 PTDataModel::~PTDataModel()

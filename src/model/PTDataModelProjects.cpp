@@ -181,7 +181,7 @@ bool PTDataModel::duplicateProject(const QString& name)
             SafePath::removeRecursively(AppPaths::projectsDir(), aside);
             return false;
         }
-        LeftoverSweep::removeTemporarySiblings(aside);
+        LeftoverSweep::removeScratch(aside);
         RenameHook::renamed(aside);
         // Recorded before it takes its place: a start after a kill puts the whole copy in place and lists it.
         const quint64 copying =

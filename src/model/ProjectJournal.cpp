@@ -2,11 +2,13 @@
 
 #include "model/LayRecovery.h"
 #include "model/PlistValue.h"
+#include "model/ProjectPlistCheck.h"
 
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/RenameHook.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -295,12 +296,15 @@ private:
         const bool given = !plist.isEmpty() && plist.value(QStringLiteral("BackgroundName")).toString() == entry.background;
         bool settled = true;
         for (const QString& file : entry.files) {
-            const std::optional<QString> staged = SafePath::childPath(folder, file);
-            if (!staged || !file.endsWith(ProjectJournal::kStagedSuffix) || !exists(*staged))
+            // A staged file's name is hidden, as no name of a project's own file is: it is held to one name of
+            // the folder, and the place it takes to one the folder may hold.
+            const bool oneName = !file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'))
+                && !file.contains(QChar(0)) && file != QLatin1String(".") && file != QLatin1String("..");
+            const QString staged = QDir(folder).filePath(file);
+            const std::optional<QString> place = SafePath::childPath(folder, ProjectJournal::placeOfStaged(file));
+            if (!oneName || !place || !exists(staged))
                 continue;
-            settled = (given ? ProjectJournal::rename(*staged, staged->chopped(ProjectJournal::kStagedSuffix.size()))
-                             : ProjectJournal::remove(*staged))
-                && settled;
+            settled = (given ? ProjectJournal::rename(staged, *place) : ProjectJournal::remove(staged)) && settled;
         }
         return settled;
     }
@@ -534,11 +538,8 @@ bool ProjectJournal::removeUnnamedPictures(const QString& project, int* removed)
 
 QString ProjectJournal::newStagingName(const QString& what)
 {
-    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = QLatin1Char('.') + what + QLatin1Char('-');
-        for (int i = 0; i < 6; ++i)
-            name += kLetters.at(QRandomGenerator::global()->bounded(static_cast<int>(kLetters.size())));
+        const QString name = ScratchName::make(what);
         if (isStagingName(name) && !exists(folderOf(name)))
             return name;
     }
@@ -555,8 +556,21 @@ QString ProjectJournal::folderOf(const QString& name)
 
 bool ProjectJournal::isStagingName(const QString& name)
 {
+    const QString subject = ScratchName::subjectOf(name);
+    return subject == QLatin1String("duplicate") || subject == QLatin1String("delete") || isEarlierStagingName(name);
+}
+
+bool ProjectJournal::isEarlierStagingName(const QString& name)
+{
     static const QRegularExpression staging(QStringLiteral("^\\.(duplicate|delete)-[A-Za-z0-9]{6}$"));
     return staging.match(name).hasMatch();
+}
+
+QString ProjectJournal::placeOfStaged(const QString& file)
+{
+    if (ScratchName::isScratch(file))
+        return ScratchName::subjectOf(file);
+    return file.endsWith(kStagedSuffix) ? file.chopped(kStagedSuffix.size()) : QString();
 }
 
 bool ProjectJournal::rename(const QString& from, const QString& to)

@@ -3,7 +3,7 @@
 #include "model/DerivedFiles.h"
 #include "model/FileTree.h"
 #include "model/LayRecovery.h"
-#include "model/LeftoverSweep.h"
+#include "platform/ScratchName.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
@@ -212,8 +212,11 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     startWithProjects({"Walkcopy1"});
     const auto walk = addProjectWithPages("Walk", 2, Qt::green);
     ASSERT_NE(walk, nullptr);
-    // What a write cut short left in the folder is no part of the project.
-    TestFiles::write(projectFolder("Walk") + "/Project.plist.AbCdEf", "cut short");
+    // What a write cut short left in the folder, or one under way, is no part of the project; a file of the
+    // user's of any name is.
+    TestFiles::write(projectFolder("Walk") + "/" + ScratchName::make("Project.plist", "Earlie"), "cut short");
+    TestFiles::write(projectFolder("Walk") + "/" + ScratchName::make("Project.plist"), "being written");
+    TestFiles::write(projectFolder("Walk") + "/Project.plist.AbCdEf", "the user's");
     ASSERT_TRUE(model().duplicateProject("Walk"));
     EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2"}));
     EXPECT_EQ(model().documentCurrentIndex(), 1);
@@ -222,7 +225,7 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     const auto original = folderContents(projectFolder("Walk"));
     const auto copied = folderContents(projectFolder("Walkcopy2"));
     for (auto it = original.constBegin(); it != original.constEnd(); ++it) {
-        if (LeftoverSweep::isTemporarySibling(it.key())) {
+        if (ScratchName::isScratch(it.key())) {
             EXPECT_FALSE(copied.contains(it.key()));
             continue;
         }
