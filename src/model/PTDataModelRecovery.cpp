@@ -1,9 +1,9 @@
-// PTDataModel: what a start rebuilds from the folders on disk when a saved list is damaged or lost, and the
-// sentences that tell the user so, once.
+// PTDataModel: what a start rebuilds from the folders on disk when a saved list is damaged, lost or short, and
+// the sentences that tell the user so, once.
 
-#include "model/LayRecovery.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectFolderCheck.h"
 #include "model/ProjectRecoveryText.h"
 
 #include "platform/AppPaths.h"
@@ -44,6 +44,12 @@ void PTDataModel::noteMissingFile(const QString& sentence)
     m_startReport.missingFiles.append(sentence);
 }
 
+void PTDataModel::noteNotOpened(const QString& sentence)
+{
+    const QMutexLocker lock(&m_reportMutex);
+    m_startReport.notOpened.append(sentence);
+}
+
 void PTDataModel::settleChangesCutShort()
 {
     const ProjectJournal::Settled settled = ProjectJournal::settle(m_defaults);
@@ -53,22 +59,47 @@ void PTDataModel::settleChangesCutShort()
     m_startReport.cutShort.append(settled.sentences);
 }
 
-QStringList PTDataModel::projectFoldersOnDisk()
+PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk(const QSet<QString>& known)
 {
     const QString root = AppPaths::projectsDir();
-    QStringList names;
+    FoldersOnDisk found;
+    // Only the names are read for every folder; what is inside only for the few not known.
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const std::optional<QString> folder = SafePath::childPath(root, name);
-        if (!folder || !SafePath::isSafeComponent(name))
+        if (known.contains(name) || !SafePath::isSafeComponent(name))
             continue;
-        const QStringList files = QDir(*folder).entryList(QDir::Files);
-        const bool holdsProject = std::any_of(files.cbegin(), files.cend(), [](const QString& file) {
-            return file.startsWith(QLatin1String("Project.plist")) || LayRecovery::isLayFileName(file);
-        });
-        if (holdsProject)
-            names.append(name);
+        const QString folder = QDir(root).filePath(name);
+        if (ProjectFolderCheck::stateOf(folder) == ProjectFolderCheck::State::Linked)
+            found.linked.append(name);
+        else if (ProjectFolderCheck::holdsProject(folder))
+            found.projects.append(name);
+    }
+    return found;
+}
+
+QSet<QString> PTDataModel::namesOfChangesUnderWay() const
+{
+    QSet<QString> names;
+    for (const ProjectJournal::Entry& entry : m_journal.entries()) {
+        names.insert(entry.project);
+        names.insert(entry.from);
+        for (const QString& name : entry.absorbed)
+            names.insert(name);
     }
     return names;
+}
+
+QString PTDataModel::relistedSentence(const QStringList& names)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(names.size(), kNamed); ++i)
+        quoted.append(QStringLiteral("\u201c%1\u201d").arg(names[i]));
+    if (names.size() > kNamed)
+        quoted.append(QStringLiteral("and %1 more").arg(names.size() - kNamed));
+    return names.size() == 1 ? QStringLiteral("1 project found on disk was listed again: %1.").arg(quoted.first())
+                             : QStringLiteral("%1 projects found on disk were listed again: %2.")
+                                   .arg(names.size())
+                                   .arg(quoted.join(QStringLiteral(", ")));
 }
 
 void PTDataModel::reportProjectRecovery(const QString& name, const ProjectDataModel& project)
