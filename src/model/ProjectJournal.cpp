@@ -164,20 +164,30 @@ private:
 
     // A project file unpacked and in place is listed, with its file: opening it had only the list left to
     // write. Anything else put in place and never listed (a new project, an unpacking that did not finish)
-    // goes. A list that could not be read is built again from the folders, and keeps it.
+    // goes, and the user hears of it as of any other change cut short. A list that could not be read is built
+    // again from the folders, and keeps it.
     bool settleAdd(const ProjectJournal::Entry& entry)
     {
         const QString folder = ProjectJournal::folderOf(entry.project);
         if (!m_list.known || listed(entry.project) || !exists(folder))
             return true;
+        const QString file = quoted(QFileInfo(entry.from).fileName());
         if (!entry.from.isEmpty() && !plistOf(entry.project).isEmpty()) {
             m_list.names.append(entry.project);
             m_list.paths.append(entry.from);
             sentences.append(QStringLiteral("%1 was being opened when the program ended; it is in the list as %2.")
-                                 .arg(quoted(QFileInfo(entry.from).fileName()), quoted(entry.project)));
+                                 .arg(file, quoted(entry.project)));
             return true;
         }
-        return ProjectJournal::removeFolder(folder);
+        if (!ProjectJournal::removeFolder(folder))
+            return false;
+        sentences.append(entry.from.isEmpty()
+                             ? QStringLiteral("Creating the project %1 was cut short when the program ended; it has "
+                                              "been undone.").arg(quoted(entry.project))
+                             : QStringLiteral("%1 was being opened when the program ended, and had not been unpacked "
+                                              "whole; what there was of it has been removed. Open the file again to "
+                                              "open it.").arg(file));
+        return true;
     }
 
     bool settleRename(const ProjectJournal::Entry& entry)
@@ -507,7 +517,9 @@ bool ProjectJournal::removeUnnamedPictures(const QString& project, int* removed)
 {
     const QString folder = ProjectJournal::folderOf(project);
     const QVariantMap plist = plistOf(project);
-    if (folder.isEmpty() || plist.isEmpty())
+    // A list with values of the wrong kind names less than its pages had: its reading rebuilds them from the
+    // pictures, which stay.
+    if (folder.isEmpty() || plist.isEmpty() || !ProjectPlistCheck::damagedKeys(plist).isEmpty())
         return true;
     QSet<QString> named;
     const QVariantMap lays = plist.value(QStringLiteral("LaysDictionary")).toMap();
