@@ -204,8 +204,12 @@ void ProjectDataModel::setDescription(const std::optional<QString>& text)
         if (kept->back().isHighSurrogate())
             kept->chop(1);
     }
-    const Lock lock(m_mutex);
+    // Written when it changes, as the other settings of a project are: a kill later keeps it.
+    const EditScope scope(*this);
+    if (m_plist.description == kept)
+        return;
     m_plist.description = std::move(kept);
+    requestSaveLocked();
 }
 
 std::optional<QString> ProjectDataModel::curBackgroundName() const

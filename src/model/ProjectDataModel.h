@@ -164,7 +164,8 @@ public:
     std::optional<QString> audioName() const;
     void setAudioName(const std::optional<QString>& name);
     std::optional<QString> description() const;
-    // Kept to ProjectPlistBounds::kLongestDescription characters.
+    // Kept to ProjectPlistBounds::kLongestDescription characters; a change is written on the store worker at
+    // once, as the pages' changes are.
     void setDescription(const std::optional<QString>& text);
     std::optional<QString> curBackgroundName() const;
     std::optional<QColor> curBackgroundColor() const;
