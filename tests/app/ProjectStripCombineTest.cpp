@@ -139,9 +139,9 @@ TEST_F(ProjectStripCombineTest, AfterACombineTheCoverFlowMarksExactlyWhatTheTile
 TEST_F(ProjectStripCombineTest, ACombineOfAProjectWhoseFolderIsALinkIsRefusedAndTold)
 {
     const QString walk = uniqueName(QStringLiteral("Walk"));
-    model.createProject(uniqueName(QStringLiteral("Run")), std::nullopt);
+    const QString run = uniqueName(QStringLiteral("Run"));
+    model.createProject(run, std::nullopt);
     model.createProject(walk, std::nullopt);
-    model.setDocumentCurrentIndex(0);
     const QStringList names = model.projectsNameArray();
     const QString folder = PTDataModel::projectPathWithProjectName(walk);
     const QString moved = folder + QStringLiteral(" on another disk");
@@ -151,9 +151,11 @@ TEST_F(ProjectStripCombineTest, ACombineOfAProjectWhoseFolderIsALinkIsRefusedAnd
     editor()->setIsFileViewExpression(true);
     ASSERT_TRUE(waitUntil([&] { return files()->projectArray().size() == names.size() && files()->view()->isVisible(); }));
 
+    // The opened project (the one with the link) comes first; another chosen with a click.
     click(files()->cobStateBtn());
+    ASSERT_EQ(files()->selectedProjects(), QStringList{walk});
     for (PTProjectView* card : listCardsInSight()) {
-        if (card->model() && card->model()->curProjectName() == walk)
+        if (card->model() && card->model()->curProjectName() == run)
             click(card, QPoint(100, 30));
     }
     ASSERT_EQ(files()->selectedProjects().size(), 2);
