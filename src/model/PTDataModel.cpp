@@ -234,6 +234,9 @@ void PTDataModel::readDataFromPath(const QString& path)
         list.models.append(model);
         return true;
     };
+    // One reading of Projects serves the whole list: a library of thousands of projects costs the start no
+    // look at each of their folders.
+    const FoldersOnDisk onDisk = projectFoldersOnDisk();
     // A project folder that is a link is neither opened nor changed; the user hears of it once, not at every
     // start while it stays (ProjectFolderCheck).
     const QStringList linksToldBefore = strings(m_defaults.arrayForKey(kLinkedFoldersToldKey));
@@ -248,9 +251,7 @@ void PTDataModel::readDataFromPath(const QString& path)
         const QString& name = names[i];
         const QString file = i < paths.size() ? paths[i] : QString();
         bool listed = false;
-        if (SafePath::isSafeComponent(name) && !seen.contains(name)
-            && ProjectFolderCheck::stateOf(QDir(AppPaths::projectsDir()).filePath(name))
-                == ProjectFolderCheck::State::Linked) {
+        if (SafePath::isSafeComponent(name) && !seen.contains(name) && onDisk.linked.contains(name)) {
             notOpened(name);
         } else if (SafePath::isSafeComponent(name) && !seen.contains(name)) {
             const bool fileThere = file.isEmpty() || QFileInfo::exists(file);
@@ -280,12 +281,13 @@ void PTDataModel::readDataFromPath(const QString& path)
     // Every project folder on disk that the list does not name is listed again, whether the list was lost,
     // emptied or cut short: a drawn project never drops out of reach. Not the folders of changes still under
     // way, which their records settle at the next start.
-    const FoldersOnDisk onDisk = projectFoldersOnDisk(seen + namesOfChangesUnderWay());
     for (const QString& name : onDisk.linked)
         notOpened(name);
+    const QSet<QString> known = seen + namesOfChangesUnderWay();
     QStringList relisted;
-    for (const QString& name : onDisk.projects) {
-        if (listProject(name, QString()))
+    for (const QString& name : onDisk.folders) {
+        if (!known.contains(name) && ProjectFolderCheck::holdsProject(QDir(AppPaths::projectsDir()).filePath(name))
+            && listProject(name, QString()))
             relisted.append(name);
     }
     if (!relisted.isEmpty())

@@ -321,13 +321,13 @@ private:
     void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
-    // The folders of Projects not `known`, by name: those that hold a project (ProjectFolderCheck::
-    // holdsProject), and those that are links.
+    // The entries of Projects that may be projects, by name and in name order: the folders of its own, and the
+    // links (ProjectFolderCheck). Hidden names and names that cannot be projects' are left out.
     struct FoldersOnDisk {
-        QStringList projects;
+        QStringList folders;
         QStringList linked;
     };
-    static FoldersOnDisk projectFoldersOnDisk(const QSet<QString>& known);
+    static FoldersOnDisk projectFoldersOnDisk();
     // The project names the changes still under way name (m_journal).
     QSet<QString> namesOfChangesUnderWay() const;
     // The one sentence for the projects found on disk and listed again.

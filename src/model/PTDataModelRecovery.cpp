@@ -10,6 +10,7 @@
 #include "platform/SafePath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -59,20 +60,24 @@ void PTDataModel::settleChangesCutShort()
     m_startReport.cutShort.append(settled.sentences);
 }
 
-PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk(const QSet<QString>& known)
+PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk()
 {
-    const QString root = AppPaths::projectsDir();
+    // The kinds come with the names (no look at each entry), and hidden names (staging folders) stay out.
     FoldersOnDisk found;
-    // Only the names are read for every folder; what is inside only for the few not known.
-    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (known.contains(name) || !SafePath::isSafeComponent(name))
+    QDirIterator entries(AppPaths::projectsDir(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        const QString name = entry.fileName();
+        if (!SafePath::isSafeComponent(name))
             continue;
-        const QString folder = QDir(root).filePath(name);
-        if (ProjectFolderCheck::stateOf(folder) == ProjectFolderCheck::State::Linked)
+        if (entry.isSymLink())
             found.linked.append(name);
-        else if (ProjectFolderCheck::holdsProject(folder))
-            found.projects.append(name);
+        else if (entry.isDir())
+            found.folders.append(name);
     }
+    found.folders.sort();
+    found.linked.sort();
     return found;
 }
 
