@@ -37,6 +37,8 @@ public:
     bool handOver(const QStringList& paths) const;
     // Starts taking hand-overs; false when the socket cannot be made or another instance took it first.
     bool listen();
+    // The socket this router hands over to, and listens at.
+    QString serverName() const { return m_serverName; }
 
     void enqueue(const QStringList& paths);
     // From now on queued paths are posted; the launch calls it once its observers are in place.

@@ -10,6 +10,7 @@
 #include "panels/AlertView.h"
 #include "panels/PTMenuUpdate.h"
 #include "platform/AppPaths.h"
+#include "platform/ScratchName.h"
 #include "platform/LocalizedString.h"
 #include "platform/Settings.h"
 #include "sharing/FBError.h"
@@ -18,6 +19,7 @@
 #include "sharing/YouTubeVideoUploadVC.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -144,7 +146,7 @@ void ExportMenuActions::encodeUploadMovie(std::function<void(const QString& path
 {
     const std::shared_ptr<ProjectDataModel> project = exportProject();
     // A folder of its own in the private temporary folder: no other user can see, replace or predict it.
-    m_uploadFolder = std::make_unique<QTemporaryDir>(AppPaths::temporaryDir() + QStringLiteral("/upload-XXXXXX"));
+    m_uploadFolder = std::make_unique<QTemporaryDir>(QDir(AppPaths::temporaryDir()).filePath(ScratchName::pattern(QStringLiteral("upload"))));
     if (!project || !m_uploadFolder->isValid() || m_encodeTask.isRunning()) {
         ActivityView::stopAnimation();
         encodeFailed(m_encodeTask.isRunning() ? tr("Another movie is being made.") : m_uploadFolder->errorString(),

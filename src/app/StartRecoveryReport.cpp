@@ -38,6 +38,11 @@ QString StartRecoveryReport::cutShortMessage(const PTDataModel::StartReport& rep
     return report.cutShort.join(QStringLiteral("\n\n"));
 }
 
+QString StartRecoveryReport::notOpenedMessage(const PTDataModel::StartReport& report)
+{
+    return report.notOpened.join(QStringLiteral("\n\n"));
+}
+
 void StartRecoveryReport::tell(PTDataModel& model, QWidget* window)
 {
     const PTDataModel::StartReport report = model.takeStartReport();
@@ -48,6 +53,7 @@ void StartRecoveryReport::tell(PTDataModel& model, QWidget* window)
         {"RecoveredTitle", message(report)},
         {"MissingProjectFileTitle", missingFilesMessage(report)},
         {"CutShortTitle", cutShortMessage(report)},
+        {"NotOpenedTitle", notOpenedMessage(report)},
     };
     for (const auto& alert : alerts) {
         if (alert.message.isEmpty())

@@ -45,6 +45,11 @@ WriteFailureReporter::WriteFailureReporter(QWidget* window, QObject* parent) : Q
     // Failures of writes made before this (while the model was built) were kept for the first observer.
     NotificationCenter::defaultCenter().addObserver(kFileWriteFailedNotification, this,
                                                     [this](const Notification& notice) { fileWriteFailed(notice); });
+    // A change of projects refused is told in the same line, so that it never stands on another alert.
+    NotificationCenter::defaultCenter().addObserver(kProjectChangeRefusedNotification, this, [this](const Notification& notice) {
+        tell(LocalizedString(QStringLiteral("ProjectChangeRefusedTitle")),
+             notice.userInfo.value(QStringLiteral("Message")).toString(), QString());
+    });
 }
 
 WriteFailureReporter::~WriteFailureReporter()

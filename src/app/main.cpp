@@ -1,6 +1,7 @@
 #include "app/AppActionDelegate.h"
 #include "app/AppStyle.h"
 #include "app/DocumentOpenRouter.h"
+#include "app/LibraryLock.h"
 #include "app/SessionBusChoice.h"
 #include "app/TerminationSignals.h"
 #include "model/LeftoverSweep.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
@@ -137,12 +139,39 @@ int main(int argc, char** argv)
     const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
     if (router.handOver(files))
         return 0;
-    const bool alone = router.listen();
-    if (!alone) {
+    const bool listening = router.listen();
+    if (!listening) {
         // Another start may have come up in the meantime: it takes the files.
         if (router.handOver(files))
             return 0;
         std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
+    }
+
+    // One program at a time on a library, whichever runtime folder each has: the lock is taken before anything
+    // of the library is settled, swept or written. A start that meets it hands its files to the program that
+    // holds it, or else says so and leaves the library alone.
+    const QString folder = AppPaths::libraryDir();
+    QDir().mkpath(folder);
+    LibraryLock lock(folder);
+    switch (lock.take(listening ? router.serverName() : QString())) {
+    case LibraryLock::State::Held:
+        break;
+    case LibraryLock::State::InUse: {
+        if (const QString holder = lock.holderAddress(); !holder.isEmpty() && DocumentOpenRouter(holder).handOver(files))
+            return 0;
+        const QString message = lock.inUseMessage();
+        std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(message));
+        setWindowIcon();
+        QMessageBox::critical(nullptr, QStringLiteral("Peltra"), message);
+        return 1;
+    }
+    case LibraryLock::State::Unavailable:
+        // Nothing can be written there either; what the program writes tells its failures. Nothing is swept
+        // that another program might be writing.
+        std::fprintf(stderr, "peltra: cannot lock the library in %s; leftovers of earlier runs stay\n",
+                     qUtf8Printable(folder));
+        LeftoverSweep::setEnabled(false);
+        break;
     }
     router.enqueue(files);
     connectSessionBusAhead();
@@ -151,17 +180,12 @@ int main(int argc, char** argv)
     Resources::prefetchImages(kFirstFrameArtwork);
 
     if (!AppPaths::ensureFolders()) {
-        const QString folder = AppPaths::libraryDir();
         std::fprintf(stderr, "peltra: cannot create the data folders in %s\n", qUtf8Printable(folder));
         setWindowIcon();
         QMessageBox::critical(nullptr, QStringLiteral("Peltra"),
                               QStringLiteral("Peltra cannot create its data folders in %1.").arg(folder));
         return 1;
     }
-    // Project files whose opening was cut short by a kill leave their unpacking behind, and other writes and
-    // changes of projects what they had not put in place; the model sweeps them as it starts. Another running
-    // program may be at work on them right now: only the one program that listens sweeps.
-    LeftoverSweep::setEnabled(alone);
 
     // A termination signal takes the way out of the Quit command, so the delegate's saving runs, and the
     // program ends at that way's limit whatever it still does then.

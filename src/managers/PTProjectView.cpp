@@ -472,6 +472,9 @@ bool PTProjectView::renameProjectTo(const QString& name)
                                 {{QStringLiteral("ProjectName"), name}, {QStringLiteral("Type"), QStringLiteral("Rename")}});
         return true;
     }
+    // A project whose folder cannot be renamed as it is: the model has told why.
+    if (!m_dataModel.projectFolderIsUsable(oldName))
+        return false;
     // The name goes in as an argument, never as the format.
     const QString format = SafePath::isSafeComponent(name) ? QStringLiteral("ProjectNameExistAlertFormat")
                                                            : QStringLiteral("ProjectNameInvalidAlertFormat");

@@ -6,13 +6,13 @@
 #include "model/LibraryOwner.h"
 #include "model/MyTools.h"
 #include "model/ProjectDataModel.h"
-#include "model/ProjectJournal.h"
 #include "model/SafeZipExtractor.h"
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 
 #include <QDir>
 #include <QFile>
@@ -508,7 +508,7 @@ std::optional<BackgroundLibrary::StagedCopies> BackgroundLibrary::stageProjectCo
             copies.removals.append(destination);
             continue;
         }
-        const QString staged = destination + ProjectJournal::kStagedSuffix;
+        const QString staged = ScratchName::sibling(destination);
         AtomicFile copy(staged);
         copy.tellAs(destination);
         if (!file.open(QIODevice::ReadOnly) || !copy.open() || !copy.write(file.readAll()) || !copy.commit()) {

@@ -114,7 +114,7 @@ public:
     // `updateProjectsWithBGName:` with the project's `backgroundFullPath` and `backgroundIconFullPath`.
     bool replaceProjectCopies(const QString& name, const QString& imagePath, const QString& iconPath) const;
     // The same in two steps, for a change that records what it stages before the copies take their places
-    // (ProjectJournal): each copy is written whole beside its place ("<place>.staged"), the picture first;
+    // (ProjectJournal): each copy is written whole beside its place (a ScratchName of it), the picture first;
     // `removals` are the places that lose their copy. Null, with nothing staged, when a copy could not be
     // written (the writer tells the user why).
     struct StagedCopies {

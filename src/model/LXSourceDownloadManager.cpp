@@ -6,6 +6,7 @@
 #include "model/SourceHttpRequest.h"
 #include "model/StampPackLibrary.h"
 #include "platform/AppPaths.h"
+#include "platform/ScratchName.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ void LXSourceDownloadManager::startDownload(const QVariantMap& lookup, const QSt
         return;
     }
     // The archive and its unpacked folder live in a fresh private folder that goes away with the record.
-    auto folder = std::make_shared<QTemporaryDir>(QDir(AppPaths::temporaryDir()).filePath(QStringLiteral("ContentPack-XXXXXX")));
+    auto folder = std::make_shared<QTemporaryDir>(QDir(AppPaths::temporaryDir()).filePath(ScratchName::pattern(QStringLiteral("ContentPack"))));
     if (!folder->isValid()) {
         sendFail(name, type);
         return;

@@ -5,37 +5,50 @@
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
 std::atomic<bool> g_enabled{true};
 
-// A sweep's criterion for a file or folder: left by an earlier run.
-bool olderThan(const QFileInfo& entry, const QDateTime& before)
+// Which names of a folder were left by an earlier run.
+using Leftover = std::function<bool(const QFileInfo& entry)>;
+
+// The folders of the library's private temporary folder that earlier versions made there.
+bool isEarlierTemporaryFolder(const QString& name)
 {
-    return !before.isValid() || entry.lastModified() < before;
+    static const QRegularExpression made(QStringLiteral("^(ContentPack|upload)-[A-Za-z0-9]{6}$"));
+    return made.match(name).hasMatch();
 }
 
-void removeTemporarySiblings(const QString& folder, const QDateTime& before)
+void remove(const QString& root, const QFileInfo& entry)
 {
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        const QFileInfo entry = files.fileInfo();
-        if (LeftoverSweep::isTemporarySibling(entry.fileName()) && !entry.isSymLink() && olderThan(entry, before)) {
-            if (!QFile::remove(entry.filePath()))
-                qWarning("LeftoverSweep: cannot remove %s", qUtf8Printable(entry.filePath()));
-        }
+    // A folder is removed without entering the links inside it; a link of the name is removed as a link.
+    const bool removed = entry.isDir() && !entry.isSymLink() ? SafePath::removeRecursively(root, entry.filePath())
+                                                             : QFile::remove(entry.filePath());
+    if (!removed)
+        qWarning("LeftoverSweep: cannot remove %s", qUtf8Printable(entry.filePath()));
+}
+
+// Removes the leftovers of `folder`, and of the folders below it when `deep`; never enters a link.
+void sweepFolder(const QString& folder, bool deep, const Leftover& leftover)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (leftover(entry))
+            remove(folder, entry);
+        else if (deep && entry.isDir() && !entry.isSymLink())
+            sweepFolder(entry.filePath(), true, leftover);
     }
 }
 
@@ -51,40 +64,44 @@ bool LeftoverSweep::enabled()
     return g_enabled;
 }
 
-QFuture<void> LeftoverSweep::start(const QStringList& staging, const QDateTime& before)
+QFuture<void> LeftoverSweep::start(const QStringList& kept)
 {
     if (!enabled())
         return {};
-    const QStringList roots = {AppPaths::libraryDir(), AppPaths::configDir()};
-    return QtConcurrent::run([roots, staging, before] { sweep(roots, staging, before); });
+    return QtConcurrent::run([kept] { sweep(kept); });
 }
 
-void LeftoverSweep::sweep(const QStringList& roots, const QStringList& staging, const QDateTime& before)
+void LeftoverSweep::sweep(const QStringList& kept)
 {
-    // The staging folders first: what is in them goes with them.
-    const QString projects = AppPaths::projectsDir();
-    const QFileInfoList entries = QDir(projects).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
+    const auto ours = [&kept](const QFileInfo& entry) {
         const QString name = entry.fileName();
-        const bool stagingFolder = ProjectJournal::isStagingName(name) || SafeZipExtractor::isStagingName(name);
-        if (stagingFolder && !staging.contains(name) && !entry.isSymLink() && olderThan(entry, before))
-            SafePath::removeRecursively(projects, entry.filePath());
+        return (ScratchName::isScratch(name) && !ScratchName::isOfThisRun(name) && !kept.contains(name))
+            || (entry.isDir() && !entry.isSymLink() && SafeZipExtractor::isEarlierStagingName(name));
+    };
+    const auto inProjects = [&](const QFileInfo& entry) {
+        return ours(entry)
+            || (entry.isDir() && !entry.isSymLink() && ProjectJournal::isEarlierStagingName(entry.fileName())
+                && !kept.contains(entry.fileName()));
+    };
+    const auto inTemporary = [&](const QFileInfo& entry) {
+        return ours(entry) || (entry.isDir() && !entry.isSymLink() && isEarlierTemporaryFolder(entry.fileName()));
+    };
+
+    for (const QString& folder : {AppPaths::configDir(), AppPaths::libraryDir()})
+        sweepFolder(folder, false, ours);
+    // Not AppPaths::temporaryDir(), which makes the folder it names.
+    sweepFolder(QDir(AppPaths::libraryDir()).filePath(QStringLiteral("tmp")), false, inTemporary);
+    const QString projects = AppPaths::projectsDir();
+    sweepFolder(projects, false, inProjects);
+    for (const QFileInfo& project : QDir(projects).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!project.isSymLink())
+            sweepFolder(project.filePath(), false, ours);
     }
-    for (const QString& root : roots) {
-        if (!root.isEmpty())
-            ::removeTemporarySiblings(root, before);
-    }
+    for (const QString& tree : {AppPaths::cachesDir(), AppPaths::userDataDir(), AppPaths::photoGalleryDir()})
+        sweepFolder(tree, true, ours);
 }
 
-bool LeftoverSweep::isTemporarySibling(const QString& fileName)
+void LeftoverSweep::removeScratch(const QString& folder)
 {
-    static const QRegularExpression sibling(
-        QStringLiteral("^.+\\.(png|jpe?g|plist|json|caf|wav|aiff?|zip|pt2?)\\.[A-Za-z0-9]{6}$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return sibling.match(fileName).hasMatch();
-}
-
-void LeftoverSweep::removeTemporarySiblings(const QString& folder)
-{
-    ::removeTemporarySiblings(folder, QDateTime());
+    sweepFolder(folder, true, [](const QFileInfo& entry) { return ScratchName::isScratch(entry.fileName()); });
 }

@@ -1,6 +1,7 @@
 #include "model/LibraryInstaller.h"
 
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,10 @@
 
 namespace {
 
-const QString kStagingInfix = QStringLiteral(".install-");
+// A folder is built in a hidden sibling, a ScratchName whose subject is "<destination>-install" (earlier
+// versions named it ".<destination>.install-XXXXXX").
+const QString kStagingSuffix = QStringLiteral("-install");
+const QString kEarlierStagingInfix = QStringLiteral(".install-");
 
 // Runs `sync` on an open descriptor of the folder.
 bool syncFolder(const QString& path, int (*sync)(int))
@@ -62,11 +66,14 @@ bool build(const QString& staged, const LibraryInstaller::Folder& folder)
 void removeLeftovers(const QString& parent, const QString& name)
 {
     const QString pattern = QStringLiteral("^\\.%1%2[A-Za-z0-9]{6}$");
-    const QRegularExpression staging(
-        pattern.arg(QRegularExpression::escape(name), QRegularExpression::escape(kStagingInfix)));
+    const QRegularExpression earlier(
+        pattern.arg(QRegularExpression::escape(name), QRegularExpression::escape(kEarlierStagingInfix)));
     const QFileInfoList entries = QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
+        const QString found = entry.fileName();
+        const bool left = (ScratchName::subjectOf(found) == name + kStagingSuffix && !ScratchName::isOfThisRun(found))
+            || earlier.match(found).hasMatch();
+        if (!entry.isSymLink() && left)
             SafePath::removeRecursively(parent, entry.filePath());
     }
 }
@@ -95,8 +102,7 @@ QStringList LibraryInstaller::install(const QList<Folder>& folders, QHash<QStrin
             continue;
         }
         removeLeftovers(parent, destination.fileName());
-        const QString stagingName =
-            QLatin1Char('.') + destination.fileName() + kStagingInfix + QStringLiteral("XXXXXX");
+        const QString stagingName = ScratchName::pattern(destination.fileName() + kStagingSuffix);
         errno = 0;
         auto dir = std::make_unique<QTemporaryDir>(QDir(parent).filePath(stagingName));
         if (!dir->isValid() || !build(dir->path(), folder)) {

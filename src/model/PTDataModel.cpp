@@ -8,6 +8,7 @@
 #include "model/LeftoverSweep.h"
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectFolderCheck.h"
 #include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
@@ -16,7 +17,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -38,6 +39,8 @@ const QString kAppVersionKey = QStringLiteral("AppVersion");
 const QString kBuiltInBackgroundsDueKey = QStringLiteral("BuiltInBackgroundsDue");
 // The listed project files found missing and told so (PTDataModel::StartReport).
 const QString kMissingFilesToldKey = QStringLiteral("MissingProjectFilesTold");
+// The project folders found to be links and told so.
+const QString kLinkedFoldersToldKey = QStringLiteral("LinkedProjectFoldersTold");
 
 struct SharedModel {
     QMutex mutex;
@@ -123,8 +126,6 @@ PTDataModel::PTDataModel() : PTDataModel(UserDefaults::standardUserDefaults()) {
 
 PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 {
-    // Whatever this run writes is newer: only what is older can be left from a run that was cut short.
-    const QDateTime started = QDateTime::currentDateTime();
     settleChangesCutShort();
     // The drawing preferences are read (and written back when due) on a worker while the list is read here.
     QFuture<ExtenDataModel*> preferences = QtConcurrent::run([] { return new ExtenDataModel(); });
@@ -138,10 +139,11 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
     m_backgrounds.loadBackgrounds();
     startLibraryInstall(m_stamps.loadStampsDeferringShapes());
     m_iconRepair = StoreQueue::shared().async([this] { remakeStaleIcons(); });
-    QStringList staging;
+    // What the changes still under way need stays; what this run writes is known by its name.
+    QStringList kept;
     for (const ProjectJournal::Entry& entry : m_journal.entries())
-        staging.append(entry.staging);
-    m_sweep = LeftoverSweep::start(staging, started);
+        kept << entry.staging << entry.files;
+    m_sweep = LeftoverSweep::start(kept);
 }
 
 PTDataModel::~PTDataModel()
@@ -232,11 +234,26 @@ void PTDataModel::readDataFromPath(const QString& path)
         list.models.append(model);
         return true;
     };
+    // One reading of Projects serves the whole list: a library of thousands of projects costs the start no
+    // look at each of their folders.
+    const FoldersOnDisk onDisk = projectFoldersOnDisk();
+    // A project folder that is a link is neither opened nor changed; the user hears of it once, not at every
+    // start while it stays (ProjectFolderCheck).
+    const QStringList linksToldBefore = strings(m_defaults.arrayForKey(kLinkedFoldersToldKey));
+    const auto notOpened = [&](const QString& name) {
+        if (m_linkedFoldersTold.contains(name))
+            return;
+        if (!linksToldBefore.contains(name))
+            noteNotOpened(ProjectFolderCheck::notOpened(name, QDir(AppPaths::projectsDir()).filePath(name)));
+        m_linkedFoldersTold.append(name);
+    };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& name = names[i];
         const QString file = i < paths.size() ? paths[i] : QString();
         bool listed = false;
-        if (SafePath::isSafeComponent(name) && !seen.contains(name)) {
+        if (SafePath::isSafeComponent(name) && !seen.contains(name) && onDisk.linked.contains(name)) {
+            notOpened(name);
+        } else if (SafePath::isSafeComponent(name) && !seen.contains(name)) {
             const bool fileThere = file.isEmpty() || QFileInfo::exists(file);
             if (fileThere || folderTaken(name)) {
                 listed = listProject(name, file);
@@ -261,17 +278,20 @@ void PTDataModel::readDataFromPath(const QString& path)
         if (!listed && i < storedCurrent)
             --list.current;
     }
-    // A list lost: every project folder on disk comes back.
-    if (lost(kProjectsNameArrayKey)) {
-        QStringList adopted;
-        for (const QString& name : projectFoldersOnDisk()) {
-            if (!seen.contains(name) && listProject(name, QString()))
-                adopted.append(QStringLiteral("\u201c%1\u201d").arg(name));
-        }
-        if (!adopted.isEmpty())
-            noteRecovered(QStringLiteral("The list of projects was rebuilt from the projects' folders: %1.")
-                              .arg(adopted.join(QStringLiteral(", "))));
+    // Every project folder on disk that the list does not name is listed again, whether the list was lost,
+    // emptied or cut short: a drawn project never drops out of reach. Not the folders of changes still under
+    // way, which their records settle at the next start.
+    for (const QString& name : onDisk.linked)
+        notOpened(name);
+    const QSet<QString> known = seen + namesOfChangesUnderWay();
+    QStringList relisted;
+    for (const QString& name : onDisk.folders) {
+        if (!known.contains(name) && ProjectFolderCheck::holdsProject(QDir(AppPaths::projectsDir()).filePath(name))
+            && listProject(name, QString()))
+            relisted.append(name);
     }
+    if (!relisted.isEmpty())
+        noteRecovered(relistedSentence(relisted));
     setProjects(list);
     startReadingProjects(list);
 }
@@ -334,6 +354,16 @@ void PTDataModel::saveDataToPath(const QString& path)
         m_defaults.removeObjectForKey(kMissingFilesToldKey);
     else
         m_defaults.setObject(kMissingFilesToldKey, variants(told));
+    // A link replaced by a folder, or removed, is told again should it come back.
+    QStringList links;
+    for (const QString& name : m_linkedFoldersTold) {
+        if (ProjectFolderCheck::stateOf(QDir(AppPaths::projectsDir()).filePath(name)) == ProjectFolderCheck::State::Linked)
+            links.append(name);
+    }
+    if (links.isEmpty())
+        m_defaults.removeObjectForKey(kLinkedFoldersToldKey);
+    else
+        m_defaults.setObject(kLinkedFoldersToldKey, variants(links));
     m_journal.writeTo(m_defaults);
 }
 

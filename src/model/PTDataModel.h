@@ -2,6 +2,7 @@
 
 #include "model/BackgroundLibrary.h"
 #include "model/LibraryOwner.h"
+#include "model/ProjectFolderCheck.h"
 #include "model/ProjectJournal.h"
 #include "model/StampLibrary.h"
 
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -102,10 +104,12 @@ public:
     // The built-in libraries are still being put in place on their worker: waitForLibraries would wait.
     bool isInstallingLibraries() const { return m_installing && !m_install.isFinished(); }
 
-    // What the start had to rebuild from the folders on disk (a damaged or lost list), what it kept aside
-    // (copies of damaged files, projects whose file is gone), the listed projects whose project file is not
-    // where it was and the changes of projects it finished or undid, each a sentence for the user. Taking it empties it, so that it is told once. A
-    // project file found missing is told at the first start that finds it so, not again while it stays away.
+    // What the start had to rebuild from the folders on disk (a damaged or lost list, projects on disk the list
+    // did not name), what it kept aside (copies of damaged files, projects whose file is gone), the listed
+    // projects whose project file is not where it was, the changes of projects it finished or undid, and the
+    // project folders it did not open (links), each a sentence for the user. Taking it empties it, so that it
+    // is told once. A project file found missing, or a folder found to be a link, is told at the first start
+    // that finds it so, not again while it stays so.
     // What the listed projects' readings repaired is in it once they are all read: taking it waits for them.
     struct StartReport {
         QStringList recovered;
@@ -113,10 +117,13 @@ public:
         QStringList missingFiles;
         // Changes of projects that a kill cut short, finished or undone (ProjectJournal).
         QStringList cutShort;
+        // Project folders that are links, left unlisted (ProjectFolderCheck).
+        QStringList notOpened;
 
         bool isEmpty() const
         {
-            return recovered.isEmpty() && setAside.isEmpty() && missingFiles.isEmpty() && cutShort.isEmpty();
+            return recovered.isEmpty() && setAside.isEmpty() && missingFiles.isEmpty() && cutShort.isEmpty()
+                && notOpened.isEmpty();
         }
     };
     StartReport takeStartReport();
@@ -207,21 +214,31 @@ public:
 
     // --- The project list: changes (main thread) ---
 
+    // Whether the project's folder can be changed as the project it holds: not a link, nor a file in its place
+    // (ProjectFolderCheck). Renaming, duplicating, deleting and combining ask first and, where it cannot, tell
+    // the user why in the window's line of alerts (kProjectChangeRefusedNotification) and answer false,
+    // changing nothing; a caller that has its own message for a false answer asks this before telling it.
+    bool projectFolderIsUsable(const QString& name) const;
+
     // A new project under rightNameWithName(name), listed last and made current, then saved. False, with
     // nothing changed, for a name that cannot be a folder name.
     bool createProject(const QString& name, const std::optional<QString>& description);
     // Removes every listed project of that name and its working folder; the current project stays current
-    // unless it was removed (then the last one is). An emptied list gets "test". Saves; true.
+    // unless it was removed (then the last one is). An emptied list gets "test". Saves; true. False, with
+    // nothing changed, when the project's folder cannot be changed (projectFolderIsUsable).
     bool removeProject(const QString& name);
     bool removeProjects(const QStringList& names);
     // Copies the project's folder to a new project listed last (not current, not saved). False when the name
-    // is not listed or the copy could not be made whole.
+    // is not listed, its folder cannot be copied as it is (projectFolderIsUsable), or the copy could not be
+    // made whole.
     bool duplicateProject(const QString& name);
     // Appends the pages of names[1..] to names[0] and removes those projects with their folders. False,
-    // with nothing touched, unless the names are all listed and all distinct.
+    // with nothing touched, unless the names are all listed and all distinct and their folders can be changed
+    // (projectFolderIsUsable).
     bool combineProjects(const QStringList& names);
     // Renames a project and moves its working folder. False, with nothing changed, when the new name is
-    // listed or cannot be a folder name, when a folder of that name exists, or when the move fails.
+    // listed or cannot be a folder name, when a folder of that name exists, when the project's folder cannot
+    // be changed (projectFolderIsUsable), or when the move fails.
     bool changeProjectName(const QString& newName, const QString& oldName);
     // Moves a project to a position (clamped into the list); the current project stays current. Saves.
     bool moveProject(const QString& name, qint64 target);
@@ -282,6 +299,8 @@ private:
     }
 
     void setProjects(const Projects& list);
+    // Tells the refusal of `change` for the first of `names` whose folder cannot be changed; true when one was.
+    static bool refused(const QStringList& names, ProjectFolderCheck::Change change);
     // The model the current index designates, after pulling the index into the list as the lookups do.
     static std::shared_ptr<ProjectDataModel> currentModel(Projects& list);
     // Points the index at `current` again after the list changed; `fallback` when it is no longer listed.
@@ -304,12 +323,21 @@ private:
     void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
-    // The working folders of Projects that hold a project or what is left of one (its list, a kept copy of
-    // it, or lay pictures), by name.
-    static QStringList projectFoldersOnDisk();
+    // The entries of Projects that may be projects, by name and in name order: the folders of its own, and the
+    // links (ProjectFolderCheck). Hidden names and names that cannot be projects' are left out.
+    struct FoldersOnDisk {
+        QStringList folders;
+        QStringList linked;
+    };
+    static FoldersOnDisk projectFoldersOnDisk();
+    // The project names the changes still under way name (m_journal).
+    QSet<QString> namesOfChangesUnderWay() const;
+    // The one sentence for the projects found on disk and listed again.
+    static QString relistedSentence(const QStringList& names);
     void noteRecovered(const QString& sentence);
     void noteSetAside(const QString& sentence);
     void noteMissingFile(const QString& sentence);
+    void noteNotOpened(const QString& sentence);
     // Settles the changes of projects that the defaults record as under way, before the list is read, and
     // keeps those it could not settle for the next start (ProjectJournal).
     void settleChangesCutShort();
@@ -370,6 +398,8 @@ private:
     // The listed project files that were missing at a start and told so; saved with the defaults while they
     // stay listed and away. Set while the model is made, read-only afterwards.
     QStringList m_missingFilesTold;
+    // The project folders found to be links at the start and told so; saved while they stay links. The same.
+    QStringList m_linkedFoldersTold;
 
     std::atomic<qint64> m_layPosition{0};
     std::atomic<qint64> m_version{0};

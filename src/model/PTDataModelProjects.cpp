@@ -11,6 +11,8 @@
 #include "model/ProjectDataModel.h"
 
 #include "platform/AppPaths.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/RenameHook.h"
 #include "platform/SafePath.h"
 
@@ -82,6 +84,28 @@ bool removeProjectFolder(const QString& folder, const QString& staging)
 
 }  // namespace
 
+bool PTDataModel::projectFolderIsUsable(const QString& name) const
+{
+    return !SafePath::isSafeComponent(name)
+        || ProjectFolderCheck::stateOf(QDir(AppPaths::projectsDir()).filePath(name)) == ProjectFolderCheck::State::Usable;
+}
+
+bool PTDataModel::refused(const QStringList& names, ProjectFolderCheck::Change change)
+{
+    for (const QString& name : names) {
+        if (!SafePath::isSafeComponent(name))
+            continue;
+        const QString sentence = ProjectFolderCheck::refusal(name, QDir(AppPaths::projectsDir()).filePath(name), change);
+        if (sentence.isEmpty())
+            continue;
+        qWarning("PTDataModel: %s", qUtf8Printable(sentence));
+        NotificationCenter::defaultCenter().postNotificationKeptUntilHeard(
+            kProjectChangeRefusedNotification, nullptr, {{QStringLiteral("Message"), sentence}});
+        return true;
+    }
+    return false;
+}
+
 bool PTDataModel::createProject(const QString& name, const std::optional<QString>& description)
 {
     return onMainThread([&] {
@@ -115,6 +139,8 @@ bool PTDataModel::removeProject(const QString& name)
 {
     return onMainThread([&] {
         const Projects before = projects();
+        if (before.names.contains(name) && refused({name}, ProjectFolderCheck::Change::Delete))
+            return false;
         Projects list = before;
         const std::shared_ptr<ProjectDataModel> current = currentModel(list);
         QList<std::shared_ptr<ProjectDataModel>> removed;
@@ -165,7 +191,7 @@ bool PTDataModel::duplicateProject(const QString& name)
 {
     return onMainThread([&] {
         saveData();
-        if (!projectsNameArray().contains(name))
+        if (!projectsNameArray().contains(name) || refused({name}, ProjectFolderCheck::Change::Duplicate))
             return false;
         // The copy's name is free in the list and on disk, so nothing is written over.
         const QString copyName = rightNameWithName(name);
@@ -181,7 +207,7 @@ bool PTDataModel::duplicateProject(const QString& name)
             SafePath::removeRecursively(AppPaths::projectsDir(), aside);
             return false;
         }
-        LeftoverSweep::removeTemporarySiblings(aside);
+        LeftoverSweep::removeScratch(aside);
         RenameHook::renamed(aside);
         // Recorded before it takes its place: a start after a kill puts the whole copy in place and lists it.
         const quint64 copying =
@@ -213,7 +239,7 @@ bool PTDataModel::combineProjects(const QStringList& names)
         const QSet<QString> distinct(names.cbegin(), names.cend());
         const bool usable = !names.isEmpty() && distinct.size() == names.size()
             && std::all_of(names.cbegin(), names.cend(), [&list](const QString& n) { return list.names.contains(n); });
-        if (!usable)
+        if (!usable || refused(names, ProjectFolderCheck::Change::Combine))
             return false;
         saveData();
 
@@ -283,6 +309,8 @@ bool PTDataModel::changeProjectName(const QString& newName, const QString& oldNa
             return false;
         if (index < 0)
             return true;
+        if (refused({oldName}, ProjectFolderCheck::Change::Rename))
+            return false;
         const QString target = projectPathWithProjectName(newName);
         if (target.isEmpty() || folderTaken(newName))
             return false;

@@ -1,15 +1,16 @@
-// PTDataModel: what a start rebuilds from the folders on disk when a saved list is damaged or lost, and the
-// sentences that tell the user so, once.
+// PTDataModel: what a start rebuilds from the folders on disk when a saved list is damaged, lost or short, and
+// the sentences that tell the user so, once.
 
-#include "model/LayRecovery.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
+#include "model/ProjectFolderCheck.h"
 #include "model/ProjectRecoveryText.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SafePath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -44,6 +45,12 @@ void PTDataModel::noteMissingFile(const QString& sentence)
     m_startReport.missingFiles.append(sentence);
 }
 
+void PTDataModel::noteNotOpened(const QString& sentence)
+{
+    const QMutexLocker lock(&m_reportMutex);
+    m_startReport.notOpened.append(sentence);
+}
+
 void PTDataModel::settleChangesCutShort()
 {
     const ProjectJournal::Settled settled = ProjectJournal::settle(m_defaults);
@@ -53,22 +60,51 @@ void PTDataModel::settleChangesCutShort()
     m_startReport.cutShort.append(settled.sentences);
 }
 
-QStringList PTDataModel::projectFoldersOnDisk()
+PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk()
 {
-    const QString root = AppPaths::projectsDir();
-    QStringList names;
-    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const std::optional<QString> folder = SafePath::childPath(root, name);
-        if (!folder || !SafePath::isSafeComponent(name))
+    // The kinds come with the names (no look at each entry), and hidden names (staging folders) stay out.
+    FoldersOnDisk found;
+    QDirIterator entries(AppPaths::projectsDir(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        const QString name = entry.fileName();
+        if (!SafePath::isSafeComponent(name))
             continue;
-        const QStringList files = QDir(*folder).entryList(QDir::Files);
-        const bool holdsProject = std::any_of(files.cbegin(), files.cend(), [](const QString& file) {
-            return file.startsWith(QLatin1String("Project.plist")) || LayRecovery::isLayFileName(file);
-        });
-        if (holdsProject)
-            names.append(name);
+        if (entry.isSymLink())
+            found.linked.append(name);
+        else if (entry.isDir())
+            found.folders.append(name);
+    }
+    found.folders.sort();
+    found.linked.sort();
+    return found;
+}
+
+QSet<QString> PTDataModel::namesOfChangesUnderWay() const
+{
+    QSet<QString> names;
+    for (const ProjectJournal::Entry& entry : m_journal.entries()) {
+        names.insert(entry.project);
+        names.insert(entry.from);
+        for (const QString& name : entry.absorbed)
+            names.insert(name);
     }
     return names;
+}
+
+QString PTDataModel::relistedSentence(const QStringList& names)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(names.size(), kNamed); ++i)
+        quoted.append(QStringLiteral("\u201c%1\u201d").arg(names[i]));
+    if (names.size() > kNamed)
+        quoted.append(QStringLiteral("and %1 more").arg(names.size() - kNamed));
+    return names.size() == 1 ? QStringLiteral("1 project found on disk was listed again: %1.").arg(quoted.first())
+                             : QStringLiteral("%1 projects found on disk were listed again: %2.")
+                                   .arg(names.size())
+                                   .arg(quoted.join(QStringLiteral(", ")));
 }
 
 void PTDataModel::reportProjectRecovery(const QString& name, const ProjectDataModel& project)

@@ -1,8 +1,13 @@
 #include "model/ProjectDataModel.h"
+#include "model/LayRecovery.h"
 #include "model/ProjectPlistBounds.h"
 
 #include "platform/SafePath.h"
 #include "platform/UniqueName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -66,7 +71,39 @@ ProjectDataModel::LoadResult ProjectDataModel::readListed()
         GatedMutex& gate;
         ~Opener() { gate.open(); }
     } opener{m_mutex};
-    return setCurProjectName(curProjectName());
+    const LoadResult result = setCurProjectName(curProjectName());
+    // Before anyone may draw on the project: what a run ended between writing the list and removing the pictures
+    // it no longer names (a page deleted) left goes now. Only after a list that read whole.
+    if (result == LoadResult::Read)
+        removePicturesNoPageNames();
+    return result;
+}
+
+void ProjectDataModel::removePicturesNoPageNames()
+{
+    const Lock lock(m_mutex);
+    if (m_recovery)
+        return;
+    // What a page or a set-aside page names; a lay's record that no page uses any more names no picture.
+    QSet<QString> named;
+    for (const QList<PageInfo>* pages : {&m_plist.imagesArray, &m_plist.temporarysArray}) {
+        for (const PageInfo& page : *pages) {
+            for (const QString& lay : page.laysArray)
+                named.insert(lay + QStringLiteral(".png"));
+            named.insert(page.iconName + QStringLiteral("Icon.png"));
+            named.insert(page.iconName + QStringLiteral("Snapshot.png"));
+        }
+    }
+    const QString folder = projectDicPath();
+    if (folder.isEmpty())
+        return;
+    // The program's own page pictures only, by the names it gives them; never a file of another name.
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::System)) {
+        if ((LayRecovery::isLayFileName(file) || LayRecovery::isPageImageFileName(file)) && !named.contains(file)) {
+            if (const QString path = fileInFolderLocked(file); !path.isEmpty() && !QFile::remove(path))
+                qWarning("ProjectDataModel: cannot remove %s, which no page names", qUtf8Printable(path));
+        }
+    }
 }
 
 QString ProjectDataModel::dateString()
@@ -167,8 +204,12 @@ void ProjectDataModel::setDescription(const std::optional<QString>& text)
         if (kept->back().isHighSurrogate())
             kept->chop(1);
     }
-    const Lock lock(m_mutex);
+    // Written when it changes, as the other settings of a project are: a kill later keeps it.
+    const EditScope scope(*this);
+    if (m_plist.description == kept)
+        return;
     m_plist.description = std::move(kept);
+    requestSaveLocked();
 }
 
 std::optional<QString> ProjectDataModel::curBackgroundName() const

@@ -93,7 +93,10 @@ public:
     // every lookup and change, from any thread but the reading one, waits for the reading to end, so a listed
     // project's list is never read on the thread that lists it. Null only when the name is refused.
     static std::shared_ptr<ProjectDataModel> initWithProjectNameToRead(const QString& name);
-    // Reads a model made by initWithProjectNameToRead, as initWithProjectName reads; once only.
+    // Reads a model made by initWithProjectNameToRead, as initWithProjectName reads; once only. A list that read
+    // whole has its folder cleaned, before anyone else may use the model, of the page pictures (lays, icons,
+    // snapshots, by the names the program gives them) that no page or set-aside page names: what a run ended
+    // between a page deleted and its pictures removed left.
     LoadResult readListed();
     // Whether lookups go on without waiting: the model was read, or never had to be.
     bool isRead() const { return m_mutex.isOpen(); }
@@ -164,7 +167,8 @@ public:
     std::optional<QString> audioName() const;
     void setAudioName(const std::optional<QString>& name);
     std::optional<QString> description() const;
-    // Kept to ProjectPlistBounds::kLongestDescription characters.
+    // Kept to ProjectPlistBounds::kLongestDescription characters; a change is written on the store worker at
+    // once, as the pages' changes are.
     void setDescription(const std::optional<QString>& text);
     std::optional<QString> curBackgroundName() const;
     std::optional<QColor> curBackgroundColor() const;
@@ -402,6 +406,8 @@ private:
     // the project's working folder.
     bool pageImagesBehindLays(qint64 page, const QString& folder) const;
     QString fileInFolderLocked(const QString& name) const;
+    // The cleaning of readListed.
+    void removePicturesNoPageNames();
     QString freshLayNameLocked() const;
     QString freshIconNameLocked() const;
     bool isNamedLocked(const QString& fileName) const;

@@ -2,11 +2,13 @@
 
 #include "model/LayRecovery.h"
 #include "model/PlistValue.h"
+#include "model/ProjectPlistCheck.h"
 
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/RenameHook.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -163,20 +164,30 @@ private:
 
     // A project file unpacked and in place is listed, with its file: opening it had only the list left to
     // write. Anything else put in place and never listed (a new project, an unpacking that did not finish)
-    // goes. A list that could not be read is built again from the folders, and keeps it.
+    // goes, and the user hears of it as of any other change cut short. A list that could not be read is built
+    // again from the folders, and keeps it.
     bool settleAdd(const ProjectJournal::Entry& entry)
     {
         const QString folder = ProjectJournal::folderOf(entry.project);
         if (!m_list.known || listed(entry.project) || !exists(folder))
             return true;
+        const QString file = quoted(QFileInfo(entry.from).fileName());
         if (!entry.from.isEmpty() && !plistOf(entry.project).isEmpty()) {
             m_list.names.append(entry.project);
             m_list.paths.append(entry.from);
             sentences.append(QStringLiteral("%1 was being opened when the program ended; it is in the list as %2.")
-                                 .arg(quoted(QFileInfo(entry.from).fileName()), quoted(entry.project)));
+                                 .arg(file, quoted(entry.project)));
             return true;
         }
-        return ProjectJournal::removeFolder(folder);
+        if (!ProjectJournal::removeFolder(folder))
+            return false;
+        sentences.append(entry.from.isEmpty()
+                             ? QStringLiteral("Creating the project %1 was cut short when the program ended; it has "
+                                              "been undone.").arg(quoted(entry.project))
+                             : QStringLiteral("%1 was being opened when the program ended, and had not been unpacked "
+                                              "whole; what there was of it has been removed. Open the file again to "
+                                              "open it.").arg(file));
+        return true;
     }
 
     bool settleRename(const ProjectJournal::Entry& entry)
@@ -295,12 +306,15 @@ private:
         const bool given = !plist.isEmpty() && plist.value(QStringLiteral("BackgroundName")).toString() == entry.background;
         bool settled = true;
         for (const QString& file : entry.files) {
-            const std::optional<QString> staged = SafePath::childPath(folder, file);
-            if (!staged || !file.endsWith(ProjectJournal::kStagedSuffix) || !exists(*staged))
+            // A staged file's name is hidden, as no name of a project's own file is: it is held to one name of
+            // the folder, and the place it takes to one the folder may hold.
+            const bool oneName = !file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'))
+                && !file.contains(QChar(0)) && file != QLatin1String(".") && file != QLatin1String("..");
+            const QString staged = QDir(folder).filePath(file);
+            const std::optional<QString> place = SafePath::childPath(folder, ProjectJournal::placeOfStaged(file));
+            if (!oneName || !place || !exists(staged))
                 continue;
-            settled = (given ? ProjectJournal::rename(*staged, staged->chopped(ProjectJournal::kStagedSuffix.size()))
-                             : ProjectJournal::remove(*staged))
-                && settled;
+            settled = (given ? ProjectJournal::rename(staged, *place) : ProjectJournal::remove(staged)) && settled;
         }
         return settled;
     }
@@ -503,7 +517,9 @@ bool ProjectJournal::removeUnnamedPictures(const QString& project, int* removed)
 {
     const QString folder = ProjectJournal::folderOf(project);
     const QVariantMap plist = plistOf(project);
-    if (folder.isEmpty() || plist.isEmpty())
+    // A list with values of the wrong kind names less than its pages had: its reading rebuilds them from the
+    // pictures, which stay.
+    if (folder.isEmpty() || plist.isEmpty() || !ProjectPlistCheck::damagedKeys(plist).isEmpty())
         return true;
     QSet<QString> named;
     const QVariantMap lays = plist.value(QStringLiteral("LaysDictionary")).toMap();
@@ -534,11 +550,8 @@ bool ProjectJournal::removeUnnamedPictures(const QString& project, int* removed)
 
 QString ProjectJournal::newStagingName(const QString& what)
 {
-    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = QLatin1Char('.') + what + QLatin1Char('-');
-        for (int i = 0; i < 6; ++i)
-            name += kLetters.at(QRandomGenerator::global()->bounded(static_cast<int>(kLetters.size())));
+        const QString name = ScratchName::make(what);
         if (isStagingName(name) && !exists(folderOf(name)))
             return name;
     }
@@ -555,8 +568,21 @@ QString ProjectJournal::folderOf(const QString& name)
 
 bool ProjectJournal::isStagingName(const QString& name)
 {
+    const QString subject = ScratchName::subjectOf(name);
+    return subject == QLatin1String("duplicate") || subject == QLatin1String("delete") || isEarlierStagingName(name);
+}
+
+bool ProjectJournal::isEarlierStagingName(const QString& name)
+{
     static const QRegularExpression staging(QStringLiteral("^\\.(duplicate|delete)-[A-Za-z0-9]{6}$"));
     return staging.match(name).hasMatch();
+}
+
+QString ProjectJournal::placeOfStaged(const QString& file)
+{
+    if (ScratchName::isScratch(file))
+        return ScratchName::subjectOf(file);
+    return file.endsWith(kStagedSuffix) ? file.chopped(kStagedSuffix.size()) : QString();
 }
 
 bool ProjectJournal::rename(const QString& from, const QString& to)

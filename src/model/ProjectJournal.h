@@ -39,8 +39,9 @@ public:
         // (what no list names goes from the folders).
         Combine,
         // The background `background` picked for `project`: its picture and icon were staged beside their
-        // places (`files`, each the place's name with kStagedSuffix). Finished when `project`'s list names
-        // `background`, else undone.
+        // places (`files`, each a ScratchName whose subject is the place's name, or, recorded by an earlier
+        // version, the place's name with kStagedSuffix). Finished when `project`'s list names `background`,
+        // else undone.
         Background,
     };
 
@@ -86,7 +87,7 @@ public:
 
     // The defaults key of the record.
     static const QString kDefaultsKey;
-    // The suffix of a file staged beside the file it will replace.
+    // The suffix earlier versions gave a file staged beside the file it will replace.
     static const QString kStagedSuffix;
 
     // --- The record of the changes under way (any thread) ---
@@ -109,20 +110,25 @@ public:
 
     // --- Steps of the changes ---
 
-    // A new hidden folder name in Projects for `what` ("duplicate", "delete"), not yet made; empty when none
-    // could be found.
+    // A new hidden folder name in Projects for `what` ("duplicate", "delete"), a ScratchName not yet made;
+    // empty when none could be found.
     static QString newStagingName(const QString& what);
     // Projects/<name> for a project or staging name; empty for a name that cannot be a folder of Projects.
     static QString folderOf(const QString& name);
-    // Whether a name of Projects is a staging folder of these changes.
+    // Whether a name of Projects is a staging folder of these changes: one made by newStagingName, or one of
+    // the form earlier versions made (".delete-XXXXXX"), which a record of theirs may name.
     static bool isStagingName(const QString& name);
+    static bool isEarlierStagingName(const QString& name);
+    // The file of a project folder that a background's file staged as `file` replaces; empty when `file` is
+    // no staged name.
+    static QString placeOfStaged(const QString& file);
     // Renames a file or folder, replacing a file at `to`; tells the rename hook.
     static bool rename(const QString& from, const QString& to);
     // Removes a file of a project folder; tells the rename hook. True when it is gone.
     static bool remove(const QString& path);
     // Removes the lay pictures, icons and snapshots of a project's folder that its list on disk does not name:
-    // the pages of a combining undone. Nothing goes where the list cannot be read (a start rebuilds such a
-    // project from its pictures). True when all of them are gone; `removed` (when given) counts those removed.
+    // the pages of a combining undone. Nothing goes where the list cannot be read whole (a start rebuilds such
+    // a project from its pictures). True when all of them are gone; `removed` (when given) counts those removed.
     static bool removeUnnamedPictures(const QString& project, int* removed = nullptr);
     // Removes a folder of Projects file by file, each removal told to the rename hook, then its folders. True
     // when nothing of it is left.

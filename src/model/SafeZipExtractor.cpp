@@ -5,6 +5,7 @@
 #include "platform/RegularFile.h"
 #include "platform/RenameHook.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 #include "platform/Settings.h"
 
 #include <QDateTime>
@@ -47,8 +48,9 @@ constexpr zip_uint32_t kSymbolicLinkType = 0120000;
 
 using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 
-// Extractions unpack into a hidden sibling of their destination named ".<destination>-unpack-XXXXXX".
-const QString kStagingInfix = QStringLiteral("-unpack-");
+// Extractions unpack into a hidden sibling of their destination, a ScratchName whose subject is
+// "<destination>-unpack" (earlier versions named it ".<destination>-unpack-XXXXXX").
+const QString kStagingSuffix = QStringLiteral("-unpack");
 
 QString sizeText(qint64 bytes)
 {
@@ -209,7 +211,7 @@ bool SafeZipExtractor::extractArchive(zip_t* opened, const Reopen& reopen, const
     if (!QDir().mkpath(parent))
         return fail(QStringLiteral("Cannot create the folder %1").arg(parent));
     // A sibling, so that moving the unpacked entries into place is a rename on one file system.
-    QTemporaryDir staging(QDir(parent).filePath(QLatin1Char('.') + target.fileName() + kStagingInfix + QStringLiteral("XXXXXX")));
+    QTemporaryDir staging(QDir(parent).filePath(ScratchName::pattern(target.fileName() + kStagingSuffix)));
     // The private temporary folder only holds the unpacked one, which is made as any other folder is, so a
     // project opened from a file gets the same rights as one created here.
     const QString unpacked = QDir(staging.path()).filePath(QStringLiteral("unpacked"));
@@ -529,9 +531,9 @@ bool SafeZipExtractor::moveIntoPlace(const QString& unpacked, const QString& des
     return true;
 }
 
-bool SafeZipExtractor::isStagingName(const QString& name)
+bool SafeZipExtractor::isEarlierStagingName(const QString& name)
 {
-    static const QRegularExpression staging(QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(kStagingInfix));
+    static const QRegularExpression staging(QStringLiteral("^\\..+%1-[A-Za-z0-9]{6}$").arg(kStagingSuffix));
     return staging.match(name).hasMatch();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -352,7 +353,7 @@ void StampLibrary::restore(Item item, const QString& source, const QString& name
     if (incoming.exists() && !incoming.isSymLink()) {
         // The new content moves in beside the old one first; the old one goes only once the new one is
         // complete, so a failed or partial move never leaves the set without its item.
-        const QString staged = *destination + QStringLiteral(".incoming");
+        const QString staged = ScratchName::sibling(*destination);
         SafePath::removeRecursively(folder, staged);
         if (FileTree::move(source, staged, AppPaths::temporaryDir())) {
             SafePath::removeRecursively(folder, *destination);

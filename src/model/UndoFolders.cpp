@@ -2,12 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/SafePath.h"
+#include "platform/ScratchName.h"
 #include "platform/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +18,10 @@
 
 namespace {
 
-// Folders set aside for deletion carry this prefix; no file the history keeps starts with a dot.
-const QString kSetAsidePrefix = QStringLiteral(".deleting-");
+// Folders set aside for deletion are ScratchNames of this subject (earlier versions named them with this
+// prefix); no file the history keeps starts with a dot.
+const QString kSetAsideSubject = QStringLiteral("deleting");
+const QString kEarlierSetAsidePrefix = QStringLiteral(".deleting-");
 
 bool exists(const QString& path)
 {
@@ -67,7 +69,7 @@ void deleteSetAside(const QString& root)
 {
     QStringList names;
     forEachEntry(root, [&names](const QString& name) {
-        if (name.startsWith(kSetAsidePrefix))
+        if (ScratchName::subjectOf(name) == kSetAsideSubject || name.startsWith(kEarlierSetAsidePrefix))
             names.append(name);
         return true;
     });
@@ -110,7 +112,7 @@ bool UndoFolders::reset(Folder folder)
     }
     if (exists(dir)) {
         // A link is set aside as a link; what it points to is never entered.
-        const QString aside = QDir(m_root).filePath(kSetAsidePrefix + QString::number(QRandomGenerator::system()->generate64(), 16));
+        const QString aside = QDir(m_root).filePath(ScratchName::make(kSetAsideSubject));
         if (std::rename(QFile::encodeName(dir).constData(), QFile::encodeName(aside).constData()) != 0 &&
             !SafePath::removeRecursively(m_root, dir))
             return false;

@@ -2,13 +2,18 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/ScratchName.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -45,20 +50,60 @@ AtomicFile::Failure failureOfFolder(const QString& path)
 
 }  // namespace
 
-AtomicFile::AtomicFile(const QString& path) : m_path(path), m_file(path) {}
+AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
 
-AtomicFile::~AtomicFile() = default;  // an uncommitted QSaveFile removes its sibling
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
 
 bool AtomicFile::open()
 {
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly))
-        return fail(errno, m_file.errorString());
+    QFileInfo existing(m_path);
+    if (existing.isDir())
+        return fail(EISDIR, {});
+    // Written where a link points, as QSaveFile did: a settings file kept elsewhere and linked stays a link.
+    m_target = m_path;
+    for (int depth = 0; existing.isSymLink() && depth < 40; ++depth) {
+        existing.setFile(existing.symLinkTarget());
+        m_target = existing.filePath();
+    }
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat earlier {};
+    const bool replacing = ::stat(target.constData(), &earlier) == 0;
+    // A file the user made read-only is not replaced behind its back.
+    if (replacing && ::access(target.constData(), W_OK) != 0)
+        return fail(errno, {});
+    // A new file gets the rights any file made here gets; until a replaced one's rights are copied, nobody
+    // else may open the sibling.
+    const mode_t mode = replacing ? 0600 : 0666;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt) {
+        m_temporary = ScratchName::sibling(m_target);
+        descriptor = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno != EEXIST)
+            break;
+    }
+    if (descriptor < 0) {
+        const int error = errno;
+        m_temporary.clear();
+        return fail(error, {});
+    }
+    if (replacing && ::fchmod(descriptor, earlier.st_mode & 07777) != 0)
+        qWarning("AtomicFile: cannot give %s the rights of %s", qUtf8Printable(m_temporary), qUtf8Printable(m_target));
+    if (!m_file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        const QString message = m_file.errorString();
+        discard();
+        return fail(0, message);
+    }
     return true;
 }
 
 bool AtomicFile::write(const QByteArray& data)
 {
+    if (!m_file.isOpen())
+        return fail(0, m_error.isEmpty() ? QStringLiteral("the file is not open") : m_error);
     errno = 0;
     if (m_file.write(data) != data.size() || !m_file.flush())
         return fail(errno, m_file.errorString());
@@ -72,30 +117,45 @@ bool AtomicFile::commit()
     errno = 0;
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
         const int error = errno;
-        m_file.cancelWriting();
-        return fail(error, m_file.errorString());
+        const QString message = m_file.errorString();
+        discard();
+        return fail(error, message);
     }
-    // Some file systems (network ones, quotas) report a lost write only when the data goes to the disk.
+    // Some file systems (network ones, quotas) report a lost write only when the data go to the disk.
     if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         const int error = errno;
-        m_file.cancelWriting();
+        discard();
         return fail(error, {});
     }
+    m_file.close();
     errno = 0;
-    if (!m_file.commit())
-        return fail(errno, m_file.errorString());
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int error = errno;
+        discard();
+        return fail(error, {});
+    }
+    m_temporary.clear();
     return true;
 }
 
 void AtomicFile::cancel()
 {
-    m_file.cancelWriting();
+    discard();
 }
 
 void AtomicFile::deviceWriteFailed(int error)
 {
-    m_file.cancelWriting();
-    fail(error, m_file.errorString());
+    const QString message = m_file.errorString();
+    discard();
+    fail(error, message);
+}
+
+void AtomicFile::discard()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(m_temporary, QString())).constData());
 }
 
 bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* failure)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 class QIODevice;
@@ -10,9 +10,12 @@ class QIODevice;
 // is renamed over the target only once every byte of it, the last included, is known to be on disk. A failure
 // of any step answers false, removes the sibling and leaves the earlier file exactly as it was.
 //
-// QSaveFile alone is not enough: it keeps small writes in a buffer, and when the final flush inside
-// commit() fails (disk full, quota, file-size limit) it still renames the short file into place and answers
-// true. Here the buffer is flushed and the data synced before the rename, and either failing stops it.
+// QSaveFile is not used: it keeps small writes in a buffer, and when the final flush inside commit() fails
+// (disk full, quota, file-size limit) it still renames the short file into place and answers true; and the
+// sibling it makes, "<file>.XXXXXX", has the shape of a user's "Settings.plist.backup", so a run cut short
+// left something no sweep could tell from the user's files. Here the sibling is named by ScratchName, and the
+// buffer is flushed and the data synced before the rename, either failing stopping it. As with QSaveFile, a
+// target that is a symbolic link is written where the link points, and a file replaced keeps its permissions.
 class AtomicFile {
 public:
     // Why a write failed, as far as the system said: what a person can act on.
@@ -59,11 +62,15 @@ public:
 
 private:
     bool fail(int error, const QString& message);
+    // Closes and removes the sibling.
+    void discard();
     static void post(const QString& path, Failure failure, const QString& reason, const QString& subject);
 
     QString m_path;
     QString m_toldPath;
-    QSaveFile m_file;
+    QString m_target;     // m_path through its links
+    QString m_temporary;  // the sibling, while there is one
+    QFile m_file;
     Failure m_failure = Failure::None;
     QString m_error;
 };

@@ -54,6 +54,9 @@ inline const QString kRedoEnabledNotification = QStringLiteral("RedoEnabledNotif
 // name). Posted by AtomicFile from any thread, for every writer, and kept until the shell, which tells the
 // user, listens.
 inline const QString kFileWriteFailedNotification = QStringLiteral("FileWriteFailedNotification");
+// A change of projects was refused, and why ("Message": a sentence that names the project): the shell tells it
+// in the window's line of alerts. Posted by the project list, and kept until the shell listens.
+inline const QString kProjectChangeRefusedNotification = QStringLiteral("ProjectChangeRefusedNotification");
 
 // Files handed to the application from outside ("url"): posted by the document router, answered by the
 // shell.

@@ -10,6 +10,9 @@
 #include "panels/ImageView.h"
 #include "support/WheelEvents.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -128,4 +131,38 @@ TEST_F(ProjectStripCombineTest, AfterACombineTheCoverFlowMarksExactlyWhatTheTile
     // Left without combining: nothing stays chosen.
     click(files()->cobCancelBtn());
     EXPECT_EQ(markedInCoverFlow(), QStringList());
+}
+
+// A project whose folder is a link (moved to another disk while the program runs) chosen with another and
+// combined: the strip's combine answers no in the window's line of alerts, naming it, and no project or folder
+// changes.
+TEST_F(ProjectStripCombineTest, ACombineOfAProjectWhoseFolderIsALinkIsRefusedAndTold)
+{
+    const QString walk = uniqueName(QStringLiteral("Walk"));
+    const QString run = uniqueName(QStringLiteral("Run"));
+    model.createProject(run, std::nullopt);
+    model.createProject(walk, std::nullopt);
+    const QStringList names = model.projectsNameArray();
+    const QString folder = PTDataModel::projectPathWithProjectName(walk);
+    const QString moved = folder + QStringLiteral(" on another disk");
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(QFile::link(moved, folder));
+    launchDesk();
+    editor()->setIsFileViewExpression(true);
+    ASSERT_TRUE(waitUntil([&] { return files()->projectArray().size() == names.size() && files()->view()->isVisible(); }));
+
+    // The opened project (the one with the link) comes first; another chosen with a click.
+    click(files()->cobStateBtn());
+    ASSERT_EQ(files()->selectedProjects(), QStringList{walk});
+    for (PTProjectView* card : listCardsInSight()) {
+        if (card->model() && card->model()->curProjectName() == run)
+            click(card, QPoint(100, 30));
+    }
+    ASSERT_EQ(files()->selectedProjects().size(), 2);
+    click(files()->cobFileBtn());
+    ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(QStringLiteral("cannot be combined")) != nullptr; }));
+    EXPECT_NE(alertButtonNaming(QStringLiteral("\u201c%1\u201d cannot be combined").arg(walk)), nullptr);
+    EXPECT_EQ(model.projectsNameArray(), names);
+    EXPECT_TRUE(QFileInfo(folder).isSymLink());
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("cannot be combined")));
 }

@@ -39,9 +39,9 @@ TEST(StartRecoveryReportTest, SaysWhatWasRebuiltThenWhatWasSetAside)
         PTDataModel::StartReport report;
         QStringList expectedOrder;
     } cases[] = {
-        {"both", {{"one", "two"}, {"kept"}, {}, {}}, {"RecoveredIntro", "\u2022 one", "\u2022 two", "SetAsideIntro", "\u2022 kept"}},
-        {"rebuilt only", {{"one"}, {}, {}, {}}, {"RecoveredIntro", "\u2022 one"}},
-        {"set aside only", {{}, {"kept"}, {}, {}}, {"SetAsideIntro", "\u2022 kept"}},
+        {"both", {{"one", "two"}, {"kept"}, {}, {}, {}}, {"RecoveredIntro", "\u2022 one", "\u2022 two", "SetAsideIntro", "\u2022 kept"}},
+        {"rebuilt only", {{"one"}, {}, {}, {}, {}}, {"RecoveredIntro", "\u2022 one"}},
+        {"set aside only", {{}, {"kept"}, {}, {}, {}}, {"SetAsideIntro", "\u2022 kept"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

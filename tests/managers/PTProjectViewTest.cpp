@@ -13,6 +13,7 @@
 #include "panels/ImageView.h"
 #include "platform/LocalizedString.h"
 #include "platform/NotificationNames.h"
+#include "platform/PropertyList.h"
 #include "support/WaitUntil.h"
 #include "support/WheelEvents.h"
 
@@ -465,6 +466,11 @@ TEST_F(PTProjectViewTest, EditorOkRenamesOrStaysOpenAndCancelChangesNothing)
     const auto dashProject = project(1);
     ASSERT_NE(dashProject, nullptr);
     EXPECT_EQ(dashProject->description(), QStringLiteral("faster"));
+    // On disk as soon as it is set, as the project's other settings are, not only at a quit.
+    EXPECT_TRUE(waitUntil([] {
+        const QString list = PTDataModel::projectPathWithProjectName(QStringLiteral("Dash")) + QStringLiteral("/Project.plist");
+        return PropertyList::read(list).value_or(QVariant()).toMap().value(QStringLiteral("Description")) == QStringLiteral("faster");
+    }));
 
     // Cancel, or the card going over to another project while its editor is open, changes nothing.
     for (const bool cancel : {true, false}) {

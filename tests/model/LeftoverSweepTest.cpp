@@ -2,8 +2,8 @@
 #include "TestFiles.h"
 
 #include "model/LeftoverSweep.h"
-#include "model/ProjectJournal.h"
 #include "platform/AppPaths.h"
+#include "platform/ScratchName.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,20 +17,27 @@
 
 namespace {
 
+// A name the program made in an earlier run.
+QString earlier(const QString& subject)
+{
+    return ScratchName::make(subject, QStringLiteral("Earlie"));
+}
+
 class LeftoverSweepTest : public PTDataModelFixture {
 protected:
-    // A file or folder under the data root, written before or after the moment a start takes as its own.
-    void make(const QString& path, bool beforeTheStart) const
+    // A file, or a folder holding one when the path ends in "/", under the data root, last changed an hour
+    // before now or an hour after: what a sweep takes never depends on when it was made.
+    void make(const QString& path, bool changedLater) const
     {
         const QString full = root() + "/" + path;
         if (path.endsWith('/')) {
-            ASSERT_TRUE(QDir().mkpath(full + "inside"));
+            TestFiles::write(full + "inside.png", "left");
         } else {
             TestFiles::write(full, "left");
         }
-        const timespec time{QDateTime::currentSecsSinceEpoch() + (beforeTheStart ? -3600 : 3600), 0};
+        const timespec time{QDateTime::currentSecsSinceEpoch() + (changedLater ? 3600 : -3600), 0};
         const timespec times[2] = {time, time};
-        for (const QString& entry : {full + "inside", full}) {
+        for (const QString& entry : {full + "inside.png", full}) {
             if (QFileInfo::exists(entry)) {
                 ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(entry).constData(), times, 0), 0) << qPrintable(entry);
             }
@@ -40,57 +47,91 @@ protected:
 
 }  // namespace
 
-// What a run cut short leaves is swept at the next start: temporary siblings of the files the program writes and
-// the staging folders of project changes, when older than the start; never a file of another kind, one this run
-// writes, or a staging folder a change under way still needs.
-TEST_F(LeftoverSweepTest, WhatARunCutShortLeftGoesAndNothingElse)
+// The start sweeps what earlier runs of the program left, by the marker of its names, in the folders where the
+// program writes such names: every file of the user's stays, whatever its name and wherever it is, and so does
+// what this run is writing and what a change still under way needs; a link is never followed.
+TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays)
 {
+    AppPaths::setConfigDir(root() + "/Config");
+    const QString inUse = earlier("delete");
+    const QString stagedInUse = earlier("background.png");
     const struct {
-        const char* path;
-        bool beforeTheStart;
+        QString path;
+        bool changedLater;
         bool swept;
     } cases[] = {
-        {"Library/Projects/Walk/20240101120000000Icon.png.AbCdEf", true, true},
-        {"Library/Projects/Walk/Project.plist.Xy12Zq", true, true},
-        {"Library/Projects/Walk/background.png.staged", true, true},
-        {"Library/Caches/UserData/Background/US1/US1.png.qWeRtY", true, true},
-        {"Library/ExtendUserInfo.plist.abcdef", true, true},
-        {"Config/Defaults.plist.ZZZZZZ", true, true},
-        {"Library/Projects/.duplicate-Ab12Cd/", true, true},
-        {"Library/Projects/.delete-Ab12Cd/", true, true},
-        {"Library/Projects/Walk/Project.plist.Qwerty", false, false},
-        {"Library/Projects/.duplicate-Zz99Yy/", false, false},
-        {"Library/Projects/.delete-InUse1/", true, false},
-        {"Library/Projects/Walk/notes.txt.abcdef", true, false},
-        {"Library/Projects/Walk/Project.plist.damaged", true, false},
-        {"Library/Projects/Walk/Project.plist", true, false},
-        {"Library/Projects/Walk.png.abcdef/", true, false},
-        {"Library/Projects/.Walk-unpack-Ab12Cd/", true, true},
-        {"Library/Projects/.Walk-unpack-Cd34Ef/", false, false},
-        {"Library/Projects/.Walk-unpack-short/", true, false},
-        {"outside/page.png", true, false},
+        // What earlier runs left, in each folder the program writes such names in, whatever its time.
+        {"Config/" + earlier("Defaults.plist"), false, true},
+        {"Library/" + earlier("ExtendUserInfo.plist"), true, true},
+        {"Library/Projects/Walk/" + earlier("Project.plist"), false, true},
+        {"Library/Projects/Walk/" + earlier("20240101120000000.png"), true, true},
+        {"Library/Projects/Walk/" + earlier("background.png"), false, true},
+        {"Library/Projects/" + earlier("delete") + "/", true, true},
+        {"Library/Projects/" + earlier("Walk-unpack") + "/", false, true},
+        {"Library/tmp/" + earlier("ContentPack") + "/", false, true},
+        {"Library/Caches/UserData/Background/US1/" + earlier("US1.png"), false, true},
+        {"Library/Caches/UserData/Stamps/" + earlier("Shapes-install") + "/", false, true},
+        {"Library/CustomPhotoGallery/" + earlier("Photos.plist"), false, true},
+        // The forms of earlier versions, where only the program makes them.
+        {"Library/Projects/.delete-Ab12Cd/", false, true},
+        {"Library/Projects/.duplicate-Ab12Cd/", false, true},
+        {"Library/Projects/.Walk-unpack-Ab12Cd/", false, true},
+        {"Library/tmp/ContentPack-Ab12Cd/", false, true},
+        {"Library/tmp/upload-Ab12Cd/", false, true},
+        // What this run writes, and what a change under way needs.
+        {"Library/Projects/Walk/" + ScratchName::make("Project.plist"), false, false},
+        {"Library/Projects/" + ScratchName::make("delete") + "/", false, false},
+        {"Library/Projects/" + inUse + "/", false, false},
+        {"Library/Projects/Walk/" + stagedInUse, false, false},
+        {"Library/Projects/.delete-InUse1/", false, false},
+        // The user's files and folders, of every shape.
+        {"Config/Settings.plist.backup", false, false},
+        {"Config/Defaults.plist.backup", false, false},
+        {"Config/Settings.plist.keep01", false, false},
+        {"Config/Defaults.plist.Xy12Zq", false, false},
+        {"Library/Projects/Walk/20240101120000000.png.backup", false, false},
+        {"Library/Projects/Walk/Project.plist.AbCdEf", false, false},
+        {"Library/Projects/Walk/Project.plist.damaged", false, false},
+        {"Library/Projects/Walk/background.png.staged", false, false},
+        {"Library/Projects/Walk/notes.txt", false, false},
+        {"Library/Projects/.Walk-unpack-short/", false, false},
+        {"Library/Projects/Walk.png.abcdef/", false, false},
+        {"Library/Backup/frame1.png.backup", false, false},
+        {"Library/Backup/drawing.png.v2done", false, false},
+        {"Library/Backup/" + earlier("Project.plist"), false, false},
+        {"Library/Projects/Walk/Old/" + earlier("Project.plist"), false, false},
+        {"Library/ExtendUserInfo.plist.abcdef", false, false},
+        {"outside/" + earlier("page.png"), false, false},
     };
     for (const auto& c : cases)
-        make(c.path, c.beforeTheStart);
-    // A link is removed as a link, never followed.
-    ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Projects/.Run-unpack-Zz99Yy"));
-    LeftoverSweep::sweep({library(), root() + "/Config"}, {".delete-InUse1"}, QDateTime::currentDateTime());
+        make(c.path, c.changedLater);
+    // Links: one of a leftover's name is removed as a link, and neither it nor a project folder that is a link
+    // is entered.
+    ASSERT_TRUE(QDir().mkpath(library() + "/Projects"));
+    const QString link = library() + "/Projects/" + earlier("Run-unpack");
+    ASSERT_TRUE(QFile::link(root() + "/outside", link));
+    ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Projects/Linked"));
+
+    LeftoverSweep::sweep({inUse, stagedInUse, ".delete-InUse1"});
     for (const auto& c : cases) {
-        const QString path = root() + "/" + QString::fromLatin1(c.path);
-        EXPECT_NE(QFileInfo::exists(path), c.swept) << c.path;
+        const QString path = root() + "/" + c.path;
+        EXPECT_NE(QFileInfo::exists(path), c.swept) << qPrintable(c.path);
     }
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(library() + "/Projects/Linked").isSymLink());
 }
 
 // A start sweeps while it alone uses the library; a start that may share it with another program sweeps nothing.
 TEST_F(LeftoverSweepTest, AStartSweepsOnlyWhileItAloneUsesTheLibrary)
 {
+    const QString left = "Library/Projects/Walk/" + earlier("Project.plist");
     for (const bool alone : {false, true}) {
         SCOPED_TRACE(alone ? "alone" : "shared");
-        make("Library/Projects/Walk/Project.plist.AbCdEf", true);
+        make(left, false);
         LeftoverSweep::setEnabled(alone);
         startWithProjects({});
         stop();
         LeftoverSweep::setEnabled(true);
-        EXPECT_NE(QFileInfo::exists(projectFolder("Walk") + "/Project.plist.AbCdEf"), alone);
+        EXPECT_NE(QFileInfo::exists(root() + "/" + left), alone);
     }
 }

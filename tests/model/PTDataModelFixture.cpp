@@ -4,6 +4,7 @@
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
+#include "platform/ScratchName.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -103,8 +104,12 @@ QSet<QString> PTDataModelFixture::allEntries() const
     QSet<QString> entries;
     QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries.insert(QDir(m_dir.path()).relativeFilePath(it.next()));
+    while (it.hasNext()) {
+        // Not the twin of a write the store worker has under way, there only while it writes.
+        const QString entry = QDir(m_dir.path()).relativeFilePath(it.next());
+        if (!ScratchName::isOfThisRun(it.fileName()))
+            entries.insert(entry);
+    }
     return entries;
 }
 

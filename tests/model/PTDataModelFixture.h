@@ -47,7 +47,7 @@ protected:
     QString root() const { return m_dir.path(); }
     QString library() const { return libraryIn(root()); }
     QString projectFolder(const QString& name) const;
-    // Every file and folder under the temporary folder, as relative paths.
+    // Every file and folder under the temporary folder, as relative paths, but the twins of writes under way.
     QSet<QString> allEntries() const;
     // A working folder with a "Project.plist" that no listed project owns.
     void makeUnlistedProject(const QString& name) const;

@@ -3,7 +3,7 @@
 #include "model/DerivedFiles.h"
 #include "model/FileTree.h"
 #include "model/LayRecovery.h"
-#include "model/LeftoverSweep.h"
+#include "platform/ScratchName.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocalServer>
+
+#include <functional>
 
 namespace {
 
@@ -152,6 +154,7 @@ TEST_F(PTDataModelProjectsTest, RemovalKeepsTheCurrentProjectAndNeverEmptiesTheL
         stop();
     }
 
+    SafePath::removeRecursively(library(), AppPaths::projectsDir());
     startWithProjects(five, {}, 2);
     EXPECT_TRUE(model().removeProjects({"B", "D", "Z"}));
     EXPECT_EQ(names(), QStringList({"A", "C", "E"}));
@@ -181,6 +184,8 @@ TEST_F(PTDataModelProjectsTest, MoveClampsAndTheCurrentProjectStaysCurrent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.moved + " to " + QString::number(c.target)));
+        // Each case's projects alone: a folder an earlier case left would be listed again.
+        SafePath::removeRecursively(library(), AppPaths::projectsDir());
         startWithProjects(c.list, {}, c.current);
         EXPECT_EQ(model().moveProject(c.moved, c.target), c.answer);
         EXPECT_EQ(names(), c.expected);
@@ -193,6 +198,7 @@ TEST_F(PTDataModelProjectsTest, MoveClampsAndTheCurrentProjectStaysCurrent)
         stop();
     }
 
+    SafePath::removeRecursively(library(), AppPaths::projectsDir());
     startWithProjects({"A", "B", "C"}, {}, 2);
     const auto a = model().projectDataModelWithProjectName("A");
     const auto c = model().projectDataModelWithProjectName("C");
@@ -212,8 +218,11 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     startWithProjects({"Walkcopy1"});
     const auto walk = addProjectWithPages("Walk", 2, Qt::green);
     ASSERT_NE(walk, nullptr);
-    // What a write cut short left in the folder is no part of the project.
-    TestFiles::write(projectFolder("Walk") + "/Project.plist.AbCdEf", "cut short");
+    // What a write cut short left in the folder, or one under way, is no part of the project; a file of the
+    // user's of any name is.
+    TestFiles::write(projectFolder("Walk") + "/" + ScratchName::make("Project.plist", "Earlie"), "cut short");
+    TestFiles::write(projectFolder("Walk") + "/" + ScratchName::make("Project.plist"), "being written");
+    TestFiles::write(projectFolder("Walk") + "/Project.plist.AbCdEf", "the user's");
     ASSERT_TRUE(model().duplicateProject("Walk"));
     EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2"}));
     EXPECT_EQ(model().documentCurrentIndex(), 1);
@@ -222,7 +231,7 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     const auto original = folderContents(projectFolder("Walk"));
     const auto copied = folderContents(projectFolder("Walkcopy2"));
     for (auto it = original.constBegin(); it != original.constEnd(); ++it) {
-        if (LeftoverSweep::isTemporarySibling(it.key())) {
+        if (ScratchName::isScratch(it.key())) {
             EXPECT_FALSE(copied.contains(it.key()));
             continue;
         }
@@ -450,6 +459,49 @@ TEST_F(PTDataModelProjectsTest, CombineChecksEveryNameBeforeTouchingAFile)
     const auto kept = model().projectDataModelWithProjectName("A");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->imageCount(), 2);
+}
+
+// A listed project whose folder became a link (moved to another disk while the program runs) is neither
+// renamed, duplicated, deleted nor combined as if it were empty, whichever side of a combining it is on: each
+// answers no, the user is told why by a sentence that names it, and nothing changes, in the library or where the
+// link points.
+TEST_F(PTDataModelProjectsTest, AProjectWhoseFolderIsALinkIsNotChangedAndTheUserIsTold)
+{
+    startWithProjects({"Run"});
+    ASSERT_NE(addProjectWithPages("Walk", 2, Qt::red), nullptr);
+    const QString disk = root() + "/Other disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(QDir().rename(projectFolder("Walk"), disk + "/Walk"));
+    ASSERT_TRUE(QFile::link(disk + "/Walk", projectFolder("Walk")));
+    const TestFiles::Contents outside = TestFiles::contentsOf(disk);
+    const auto before = allEntries();
+    NoticeSpy refusals(kProjectChangeRefusedNotification);
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        const char* verb;
+    } cases[] = {
+        {"rename", [&] { return model().changeProjectName("Stroll", "Walk"); }, "renamed"},
+        {"duplicate", [&] { return model().duplicateProject("Walk"); }, "duplicated"},
+        {"delete", [&] { return model().removeProject("Walk"); }, "deleted"},
+        {"combine into it", [&] { return model().combineProjects({"Walk", "Run"}); }, "combined"},
+        {"combine it into another", [&] { return model().combineProjects({"Run", "Walk"}); }, "combined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        refusals.notices.clear();
+        EXPECT_FALSE(c.change());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(refusals.notices.size(), 1);
+        const QString told = refusals.notices.first().value("Message").toString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\u201cWalk\u201d cannot be ") + c.verb)) << told.toStdString();
+        EXPECT_TRUE(told.contains(disk + "/Walk")) << told.toStdString();
+        EXPECT_EQ(names(), QStringList({"Run", "Walk"}));
+        EXPECT_EQ(allEntries(), before);
+        EXPECT_EQ(TestFiles::contentsOf(disk), outside);
+    }
+    EXPECT_FALSE(model().projectFolderIsUsable("Walk"));
+    EXPECT_TRUE(model().projectFolderIsUsable("Run"));
 }
 
 // Names that are not one plain folder name, from rename text or from a project file's name ("..pt" opens

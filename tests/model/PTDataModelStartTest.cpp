@@ -10,8 +10,11 @@
 #include "model/LayRecovery.h"
 #include "model/ColorTicket.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "model/FileTree.h"
 #include "model/ProjectDataModel.h"
 #include "model/ProjectPlistBounds.h"
+#include "model/StoreQueue.h"
+#include "platform/SerialQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/SafePath.h"
@@ -283,7 +286,8 @@ TEST_F(PTDataModelStartTest, ATruncatedDefaultsFileIsRebuiltFromTheFolders)
     EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath("Caches/UserData/keep.txt"))) << "no migration ran";
     EXPECT_EQ(TestFiles::read(defaults + ".unreadable"), truncated);
     const PTDataModel::StartReport report = again.takeStartReport();
-    EXPECT_TRUE(report.recovered.join('\n').contains(QStringLiteral("\u201cRun\u201d, \u201cWalk\u201d, \u201ctest\u201d")))
+    EXPECT_TRUE(report.recovered.join('\n').contains(
+        QStringLiteral("3 projects found on disk were listed again: \u201cRun\u201d, \u201cWalk\u201d, \u201ctest\u201d.")))
         << report.recovered.join('\n').toStdString();
     EXPECT_TRUE(report.setAside.join('\n').contains("Defaults.plist.unreadable")) << report.setAside.join('\n').toStdString();
     EXPECT_TRUE(again.takeStartReport().isEmpty()) << "told once";
@@ -293,6 +297,158 @@ TEST_F(PTDataModelStartTest, ATruncatedDefaultsFileIsRebuiltFromTheFolders)
     PTDataModel& third = start();
     EXPECT_EQ(third.projectsNameArray(), QStringList({"Run", "Walk", "test"}));
     EXPECT_TRUE(third.takeStartReport().isEmpty());
+}
+
+// Every drawn project on disk that the list does not name is listed again, whether the preferences file was
+// deleted, its list's key removed, the list emptied or left naming one of them: each with its pages, the user
+// told in one sentence, and no empty project in their place.
+TEST_F(PTDataModelStartTest, ProjectsOnDiskTheListDoesNotNameAreListedAgain)
+{
+    startWithProjects({"Walk"});
+    ASSERT_NE(addProjectWithPages("Run", 1, Qt::blue), nullptr);
+    ASSERT_NE(addProjectWithPages("Jump", 3, Qt::green), nullptr);
+    const auto walk = model().projectDataModelWithProjectName("Walk");
+    ASSERT_NE(walk, nullptr);
+    walk->createImageAtPage(2);
+    ASSERT_TRUE(walk->saveData());
+    stop();
+    const QString defaults = root() + "/Defaults.plist";
+    const QVariantMap saved = PropertyList::read(defaults).value_or(QVariant()).toMap();
+    ASSERT_EQ(strings(saved.value("ProjectsNameArrayKey")), QStringList({"Walk", "Run", "Jump"}));
+    const QMap<QString, qint64> pages{{"Walk", 2}, {"Run", 1}, {"Jump", 3}};
+
+    const struct {
+        const char* what;
+        std::function<void(QVariantMap&)> change;  // of the saved defaults; null: the file deleted
+        QStringList listed;
+        int relisted;
+    } cases[] = {
+        {"the preferences file deleted", nullptr, {"Jump", "Run", "Walk"}, 3},
+        {"the list's key removed", [](QVariantMap& d) { d.remove("ProjectsNameArrayKey"); }, {"Jump", "Run", "Walk"}, 3},
+        {"the list emptied", [](QVariantMap& d) { d["ProjectsNameArrayKey"] = QVariantList{}; }, {"Jump", "Run", "Walk"}, 3},
+        {"the list naming one of three", [](QVariantMap& d) { d["ProjectsNameArrayKey"] = QVariantList{"Run"}; },
+         {"Run", "Jump", "Walk"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantMap changed = saved;
+        changed.remove("DocumentPathArrayKey");
+        if (c.change) {
+            c.change(changed);
+            ASSERT_TRUE(PropertyList::write(defaults, changed));
+        } else {
+            ASSERT_TRUE(QFile::remove(defaults));
+        }
+        PTDataModel& again = start();
+        EXPECT_EQ(again.projectsNameArray(), c.listed);
+        for (const QString& name : c.listed) {
+            const auto project = again.projectDataModelWithProjectName(name);
+            ASSERT_NE(project, nullptr) << qPrintable(name);
+            EXPECT_EQ(project->imageCount(), pages.value(name)) << qPrintable(name);
+        }
+        EXPECT_FALSE(QFileInfo::exists(projectFolder("test")));
+        const PTDataModel::StartReport report = again.takeStartReport();
+        const QString sentence = QStringLiteral("%1 projects found on disk were listed again").arg(c.relisted);
+        ASSERT_EQ(report.recovered.size(), 1) << report.recovered.join('\n').toStdString();
+        EXPECT_TRUE(report.recovered.first().startsWith(sentence)) << report.recovered.first().toStdString();
+        stop();
+    }
+    // Listed again, they are the list the next start reads whole.
+    start();
+    EXPECT_EQ(model().projectsNameArray(), QStringList({"Run", "Jump", "Walk"}));
+    EXPECT_TRUE(model().takeStartReport().isEmpty());
+}
+
+// A project folder that is a link (a project kept on another disk) is never opened, read as empty or listed
+// again: listed or not, it stays out of the list, the user is told once what it is and where it points, and
+// nothing of it or of what it points to changes. Put back as a folder of its own, it is listed again.
+TEST_F(PTDataModelStartTest, AProjectFolderThatIsALinkIsNotOpenedAndIsToldOnce)
+{
+    startWithProjects({"Run"});
+    ASSERT_NE(addProjectWithPages("Walk", 2, Qt::red), nullptr);
+    stop();
+    // Both moved to another disk, a link left in each one's place; "Walk" is listed, "Old" is not.
+    const QString disk = root() + "/Other disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(QDir().rename(projectFolder("Walk"), disk + "/Walk"));
+    ASSERT_TRUE(QFile::link(disk + "/Walk", projectFolder("Walk")));
+    ASSERT_TRUE(FileTree::copy(disk + "/Walk", disk + "/Old"));
+    ASSERT_TRUE(QFile::link(disk + "/Old", projectFolder("Old")));
+    const TestFiles::Contents outside = TestFiles::contentsOf(disk);
+
+    PTDataModel& started = start();
+    EXPECT_EQ(started.projectsNameArray(), QStringList({"Run"}));
+    const PTDataModel::StartReport report = started.takeStartReport();
+    const QString told = report.notOpened.join('\n');
+    for (const QString& named : {QStringLiteral("\u201cWalk\u201d"), QStringLiteral("\u201cOld\u201d"), disk + "/Walk", disk + "/Old"})
+        EXPECT_TRUE(told.contains(named)) << qPrintable(named) << " in " << told.toStdString();
+    EXPECT_TRUE(report.recovered.isEmpty()) << report.recovered.join('\n').toStdString();
+    stop();
+    EXPECT_TRUE(start().takeStartReport().isEmpty()) << "told once";
+    EXPECT_EQ(model().projectsNameArray(), QStringList({"Run"}));
+    stop();
+    EXPECT_TRUE(QFileInfo(projectFolder("Walk")).isSymLink());
+    EXPECT_TRUE(QFileInfo(projectFolder("Old")).isSymLink());
+    EXPECT_EQ(TestFiles::contentsOf(disk), outside);
+
+    ASSERT_TRUE(QFile::remove(projectFolder("Walk")));
+    ASSERT_TRUE(QDir().rename(disk + "/Walk", projectFolder("Walk")));
+    PTDataModel& back = start();
+    EXPECT_EQ(back.projectsNameArray(), QStringList({"Run", "Walk"}));
+    const auto walk = back.projectDataModelWithProjectName("Walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->imageCount(), 2);
+}
+
+// A project's folder holds only the page pictures its list names, after a run that ended between writing the
+// list of a page deleted and removing its pictures (a kill) as after any other: the layers, icon and snapshot
+// of the page deleted go at the next start; those of every page and set-aside page stay, and so does every file
+// of another name.
+TEST_F(PTDataModelStartTest, PicturesOfAPageDeletedGoAtTheNextStart)
+{
+    startWithProjects({});
+    const auto walk = addProjectWithPages("Walk", 3, Qt::red);
+    ASSERT_NE(walk, nullptr);
+    const PageInfo deleted = walk->imagesArray().at(1);
+    QList<PageInfo> pages = walk->imagesArray();
+    pages.removeAt(1);
+    // The last page set aside keeps its pictures.
+    walk->setTemporarysArray({pages.takeLast()});
+    walk->setImagesArray(pages);
+    ASSERT_TRUE(walk->saveData());
+    const QDir folder(walk->projectDicPath());
+    QStringList gone;
+    for (const QString& lay : deleted.laysArray)
+        gone.append(lay + ".png");
+    gone << deleted.iconName + "Icon.png" << deleted.iconName + "Snapshot.png";
+    for (const QString& file : gone)
+        ASSERT_TRUE(folder.exists(file)) << qPrintable(file);
+    const QStringList users{deleted.laysArray.first() + ".png.backup", "notes.txt", "2024.png", "Icon.png"};
+    for (const QString& file : users)
+        TestFiles::write(folder.filePath(file), "the user's");
+    StoreQueue::shared().waitForIdle();
+    stop();
+    // What the page's deletion had still to remove, as a kill leaves it.
+    for (const QString& file : gone)
+        ASSERT_TRUE(folder.exists(file)) << qPrintable(file);
+
+    start();
+    const auto read = model().projectDataModelWithProjectName("Walk");
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->imageCount(), 1);
+    ASSERT_EQ(read->temporarysArray().size(), 1);
+    for (const QString& file : gone)
+        EXPECT_FALSE(folder.exists(file)) << qPrintable(file);
+    for (const QList<PageInfo>& kept : {read->imagesArray(), read->temporarysArray()}) {
+        for (const PageInfo& page : kept) {
+            for (const QString& lay : page.laysArray)
+                EXPECT_TRUE(folder.exists(lay + ".png")) << qPrintable(lay);
+            EXPECT_TRUE(folder.exists(page.iconName + "Icon.png"));
+            EXPECT_TRUE(folder.exists(page.iconName + "Snapshot.png"));
+        }
+    }
+    for (const QString& file : users)
+        EXPECT_TRUE(folder.exists(file)) << qPrintable(file);
 }
 
 // A list of pages that cannot be read, or holds values of the wrong kind, is rebuilt from the lay pictures

@@ -9,13 +9,13 @@
 #include "model/ExtenDataModel.h"
 #include "model/FileTree.h"
 #include "model/LayRecovery.h"
-#include "model/LeftoverSweep.h"
 #include "model/ProjectDataModel.h"
 #include "model/ProjectJournal.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
 #include "platform/RenameHook.h"
+#include "platform/ScratchName.h"
 #include "platform/SerialQueue.h"
 #include "support/SpawnedTest.h"
 
@@ -230,9 +230,7 @@ protected:
                          QDirIterator::Subdirectories);
         while (all.hasNext()) {
             const QString name = QFileInfo(all.next()).fileName();
-            EXPECT_FALSE(LeftoverSweep::isTemporarySibling(name) || ProjectJournal::isStagingName(name)
-                         || name.endsWith(ProjectJournal::kStagedSuffix))
-                << qPrintable(all.filePath());
+            EXPECT_FALSE(ScratchName::isScratch(name) || ProjectJournal::isStagingName(name)) << qPrintable(all.filePath());
         }
     }
 };
@@ -334,12 +332,15 @@ TEST(ProjectChangeKillChild, SettingsChangedThenKilled)
     preferences->setBrushOpacity(3, 0.25f);
     model.setLayPosition(1);
     ASSERT_TRUE(model.setPtFilePathWithIndex(0, root + "/Saved As.pt"));
+    const std::shared_ptr<ProjectDataModel> project = model.projectDataModelWithProjectName(QStringLiteral("A"));
+    ASSERT_NE(project, nullptr);
+    project->setDescription(QStringLiteral("a walk in the rain"));
     StoreQueue::shared().waitForIdle();
     ::raise(SIGKILL);
 }
 
-// A brush's size and opacity, the brush chosen, the layer chosen and the file a project was saved as to are on disk
-// as soon as they change: a kill afterwards loses none of them.
+// A brush's size and opacity, the brush chosen, the layer chosen, the file a project was saved as to and a project's
+// description are on disk as soon as they change: a kill afterwards loses none of them.
 TEST_F(ProjectChangeKillTest, SettingsAreWrittenWhenTheyChange)
 {
     startWithProjects({"A"});
@@ -359,6 +360,9 @@ TEST_F(ProjectChangeKillTest, SettingsAreWrittenWhenTheyChange)
         {"its opacity", preferences.brushOpacity(3), 0.25f},
         {"the layer chosen", defaults.value("LayPositionKey"), 1},
         {"the file saved as", defaults.value("DocumentPathArrayKey").toList().value(0), root() + "/Saved As.pt"},
+        {"the description",
+         PropertyList::read(projectFolder("A") + "/Project.plist").value_or(QVariant()).toMap().value("Description"),
+         QStringLiteral("a walk in the rain")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.found, c.expected) << c.what;

@@ -4,6 +4,7 @@
 #include "platform/PropertyList.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ TEST(ProjectJournalTest, ARecordOfAChangeAlreadyDoneOrNotOursChangesNothing)
         {"a change of a kind not known", {"A"}, QVariantMap{{"Change", "Teleport"}, {"Project", "A"}}},
         {"a rename from outside Projects", {"A"}, Entry::renaming("A", "../A").toPlist()},
         {"a deletion through a staging name not ours", {"A"}, Entry::deleting("B", "../../B").toPlist()},
+        {"a deletion whose staging names a listed project", {"A"}, Entry::deleting("B", "A").toPlist()},
+        {"a copy whose staging names a listed project", {"A"}, Entry::duplicating("C", "A").toPlist()},
         {"not a record", {"A"}, QVariant(7)},
     };
     for (const auto& c : cases) {
@@ -61,6 +64,42 @@ TEST(ProjectJournalTest, ARecordOfAChangeAlreadyDoneOrNotOursChangesNothing)
         EXPECT_EQ(list.names, c.listed);
         EXPECT_EQ(folders(), before);
         EXPECT_TRUE(settled.sentences.isEmpty()) << settled.sentences.join('\n').toStdString();
+        EXPECT_TRUE(settled.pending.isEmpty());
+    }
+}
+
+// A project put in place and never listed (a new one, a project file whose unpacking did not finish) is undone, and
+// a project file unpacked whole is listed with its file; either way the user is told, by the name they know.
+TEST(ProjectJournalTest, AProjectAddedButNotListedIsUndoneOrListedAndTold)
+{
+    const struct {
+        const char* what;
+        Entry entry;
+        bool withList;  // the folder holds a "Project.plist", else only a lay picture
+        QStringList listed;
+        const char* told;
+    } cases[] = {
+        {"a new project", Entry::adding("New"), true, {"A"}, "\u201cNew\u201d"},
+        {"a file unpacked in part", Entry::adding("Walk", "/f/Walk.pt"), false, {"A"}, "\u201cWalk.pt\u201d"},
+        {"a file unpacked whole", Entry::adding("Walk", "/f/Walk.pt"), true, {"A", "Walk"}, "\u201cWalk.pt\u201d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(AppPaths::projectsDir()).removeRecursively();
+        makeProject("A", 1);
+        if (c.withList) {
+            makeProject(c.entry.project, 1);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(ProjectJournal::folderOf(c.entry.project)));
+            QFile lay(ProjectJournal::folderOf(c.entry.project) + "/20240101120000000.png");
+            ASSERT_TRUE(lay.open(QIODevice::WriteOnly));
+        }
+        ProjectJournal::List list{{"A"}, {""}, 0, true};
+        const ProjectJournal::Settled settled = ProjectJournal::settle({c.entry.toPlist()}, list);
+        EXPECT_EQ(list.names, c.listed);
+        EXPECT_EQ(folders(), c.listed);
+        ASSERT_EQ(settled.sentences.size(), 1);
+        EXPECT_TRUE(settled.sentences.first().contains(QString::fromUtf8(c.told))) << qPrintable(settled.sentences.first());
         EXPECT_TRUE(settled.pending.isEmpty());
     }
 }

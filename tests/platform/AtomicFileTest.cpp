@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/ScratchName.h"
 
 #include "support/ChildProcess.h"
 #include "support/SyncSpy.h"
@@ -160,6 +161,35 @@ TEST_F(AtomicFileTest, ACancelledOrUncommittedWriteLeavesTheEarlierFile)
     }
     EXPECT_EQ(contents(path()), "earlier");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("File.plist")});
+}
+
+// While a write is under way the only other file beside the target is its sibling, named as the program's own
+// (what a kill leaves is known by its name at the next start); a replaced file keeps its rights, and a target
+// that is a link stays one, the file it points to taking the bytes.
+TEST_F(AtomicFileTest, TheSiblingIsNamedAsTheProgramsOwnAndAReplacedFileKeepsItsRightsAndItsLink)
+{
+    writeEarlier();
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    {
+        AtomicFile file(path());
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(bytes(100)));
+        QStringList siblings = entries();
+        siblings.removeOne(QStringLiteral("File.plist"));
+        ASSERT_EQ(siblings.size(), 1);
+        EXPECT_TRUE(ScratchName::isOfThisRun(siblings.first())) << qPrintable(siblings.first());
+        EXPECT_EQ(ScratchName::subjectOf(siblings.first()), QStringLiteral("File.plist"));
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(contents(path()), bytes(100));
+    EXPECT_EQ(QFileInfo(path()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    ASSERT_TRUE(QFile::link(path(), path(QStringLiteral("Linked.plist"))));
+    ASSERT_TRUE(AtomicFile::write(path(QStringLiteral("Linked.plist")), "through the link"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Linked.plist"))).isSymLink());
+    EXPECT_EQ(contents(path()), "through the link");
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("File.plist"), QStringLiteral("Linked.plist")}));
 }
 
 TEST_F(AtomicFileTest, AFolderThatCannotBeWrittenFailsWithPermissionForRootToo)
