@@ -97,6 +97,8 @@ bool FileTree::copy(const QString& source, const QString& destination, int* erro
         *told = errno;
         return false;
     };
+    // The folders it goes in are made too.
+    QDir().mkpath(QFileInfo(destination).path());
     if (!info.isDir() || !makeFolder(destination)) {
         if (*told == 0)
             *told = ENOENT;

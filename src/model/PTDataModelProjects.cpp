@@ -98,7 +98,9 @@ QString quotedNames(const QStringList& names)
     return quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + quoted.last();
 }
 
-// A failure of a write of the atomic writer on this thread, as a failure of the change it was part of.
+// A failure of a write of the atomic writer on this thread, as a failure of the change it was part of. The change
+// is told apart from the write by `path`, the folder of the project it is about, which the write already told of
+// (the preferences, a project's list) does not name.
 PTDataModel::ChangeFailure failedWrite(const QString& subject, const QString& path)
 {
     const AtomicFile::LastFailure last = AtomicFile::lastFailureOnThisThread();
@@ -253,7 +255,7 @@ void PTDataModel::queueRemoval(const QString& name, ChangeDone done, bool here)
                   return true;
               AtomicFile::forgetLastFailureOnThisThread();
               if (!commitList()) {
-                  removal->result.failure = failedWrite(subject, m_defaults.path());
+                  removal->result.failure = failedWrite(subject, projectPathWithProjectName(name));
                   return true;
               }
               removal->listWritten = true;
@@ -360,7 +362,7 @@ void PTDataModel::queueDuplicate(const QString& name, ChangeDone done, bool here
               duplicate->copying = m_journal.begin(ProjectJournal::Entry::duplicating(duplicate->copyName, staging));
               AtomicFile::forgetLastFailureOnThisThread();
               if (!commitList()) {
-                  duplicate->result.failure = failedWrite(subject, m_defaults.path());
+                  duplicate->result.failure = failedWrite(subject, copy);
               } else if (!ProjectJournal::rename(aside, copy)) {
                   const int renameError = errno;
                   duplicate->result.failure = ChangeFailure{subject, copy, AtomicFile::failureOfError(renameError),
@@ -452,8 +454,7 @@ void PTDataModel::queueCombine(const QStringList& names, ChangeDone done, bool h
               for (const std::shared_ptr<ProjectDataModel>& model : std::as_const(combine->absorbed))
                   saved = model->saveData() && saved;
               if (!saved || !commitList()) {
-                  combine->result.failure =
-                      failedWrite(subject, saved ? m_defaults.path() : combine->target->plistFilePath());
+                  combine->result.failure = failedWrite(subject, combine->target->projectDicPath());
                   m_journal.end(combine->combining);
                   saveDefaults();
                   return false;
@@ -488,7 +489,7 @@ void PTDataModel::queueCombine(const QStringList& names, ChangeDone done, bool h
               if (!combine->undo) {
                   AtomicFile::forgetLastFailureOnThisThread();
                   if (combine->target->imageCount() != combine->pages || !combine->target->saveData()) {
-                      combine->result.failure = failedWrite(subject, combine->target->plistFilePath());
+                      combine->result.failure = failedWrite(subject, combine->target->projectDicPath());
                       combine->undo = true;
                   }
               }
