@@ -756,6 +756,12 @@ void PTFileManagerViewController::projectViewMove(PTProjectView* view)
     makeRoomFor(view);
 }
 
+QWidget* PTFileManagerViewController::projectViewDragArea(PTProjectView*)
+{
+    // A card dragged stays whole in the list's visible part, where the list scrolls under it near an edge.
+    return m_projectScrollVC->boundsView();
+}
+
 void PTFileManagerViewController::makeRoomFor(PTProjectView* card)
 {
     QList<PTProjectView*> others = m_projectArray;

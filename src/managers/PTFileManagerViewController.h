@@ -112,6 +112,7 @@ public:
     void projectViewReceivedDeleteAction(PTProjectView* view) override;
     bool projectViewShouldMove(PTProjectView* view) override;
     void projectViewMove(PTProjectView* view) override;
+    QWidget* projectViewDragArea(PTProjectView* view) override;
     void projectViewFinishMove(PTProjectView* view) override;
     void projectViewCancelMove(PTProjectView* view) override;
     bool projectViewShouldOpen(PTProjectView* view) override;

@@ -654,14 +654,16 @@ void PTProjectView::paperMove(const QPointF& offset, bool end)
     }
     if (m_delegate)
         m_delegate->projectViewMove(this);
-    // The card stays inside the window's content, whatever the pointer does.
-    QWidget* content = window();
+    // The card stays inside its area (the list that shows it, or the window), whatever the pointer does.
     QWidget* holder = parentWidget();
-    if (holder && content) {
-        const QPointF wanted = holder->mapTo(content, pos()) + offset;
-        const QPointF kept(std::clamp(wanted.x(), 0.0, std::max(0.0, content->width() - 1.0 * width())),
-                           std::clamp(wanted.y(), 0.0, std::max(0.0, content->height() - 1.0 * height())));
-        move(holder->mapFrom(content, kept.toPoint()));
+    QWidget* area = m_delegate ? m_delegate->projectViewDragArea(this) : nullptr;
+    if (!area || !holder || (area != holder && !area->isAncestorOf(holder)))
+        area = window();
+    if (holder && area) {
+        const QPointF wanted = holder->mapTo(area, pos()) + offset;
+        const QPointF kept(std::clamp(wanted.x(), 0.0, std::max(0.0, area->width() - 1.0 * width())),
+                           std::clamp(wanted.y(), 0.0, std::max(0.0, area->height() - 1.0 * height())));
+        move(holder->mapFrom(area, kept.toPoint()));
     }
     if (end) {
         if (m_delegate)

@@ -184,6 +184,32 @@ TEST_F(ProjectLibraryTest, ACardFarOutOfSightHasNoParts)
     }
 }
 
+// A project added at the list's end (a duplicate) or taken from it, with the list scrolled to its middle: the cards
+// in sight stay where they were, rather than the whole list moving by a row.
+TEST_F(ProjectLibraryTest, TheCardsInSightStayWhereTheyWereWhenTheListGrowsOrShrinks)
+{
+    growLibraryTo(30);
+    const auto controller = strip(500);
+    ScrollVC* list = controller->projectScrollVC();
+    for (int notch = 0; notch < 60; ++notch)
+        windowSystemWheel(list->view(), QPoint(0, -120));
+    ASSERT_TRUE(waitUntil([&] { return list->contentView()->y() == -600; }));
+    QWidget* content = list->contentView();
+    const auto topCard = [&] { return content->childAt(content->mapFrom(list->boundsView(), QPoint(100, 30))); };
+    const QWidget* shown = topCard();
+    ASSERT_NE(shown, nullptr);
+    for (const bool added : {true, false}) {
+        SCOPED_TRACE(added ? "a copy added" : "the last project deleted");
+        if (added)
+            ASSERT_TRUE(model().duplicateProject(project(0)->curProjectName()));
+        else
+            ASSERT_TRUE(model().removeProject(model().projectsNameArray().last()));
+        NotificationCenter::defaultCenter().postNotification(kFileManagerNeedUpdataNotification);
+        EXPECT_EQ(content->y(), -600);
+        EXPECT_EQ(topCard(), shown);
+    }
+}
+
 // Moves with the button held and the release, over a card that never took the press (it went to another window):
 // no card moves, none drops and none opens. The window system's delivery keeps such moves with the window of the
 // press, so they are handed to the card through the application's delivery (its filters and the card's hold of
