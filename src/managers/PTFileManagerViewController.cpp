@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -39,10 +40,6 @@ constexpr int kCommandHeight = 76;
 constexpr int kTitleHeight = 40;
 // The carousel leaves this much of its area free at the bottom.
 constexpr int kCarouselBottom = 20;
-// While a card is dragged within this distance of the list's top or bottom edge, each step scrolls by
-// kAutoScrollStep of the scroll range.
-constexpr double kAutoScrollEdge = 20.0;
-constexpr float kAutoScrollStep = 0.05f;
 constexpr int kSlideMs = 250;
 // At most this many projects are chosen for one combine; each shows as a square tile.
 constexpr qsizetype kMaxCombined = 4;
@@ -57,6 +54,8 @@ PTFileManagerViewController::PTFileManagerViewController(PTDataModel& dataModel,
     : QObject(parent), m_dataModel(dataModel)
 {
     buildView();
+    m_autoScroll.setInterval(ProjectListLayout::kAutoScrollInterval);
+    connect(&m_autoScroll, &QTimer::timeout, this, &PTFileManagerViewController::autoScrollStep);
     NotificationCenter::defaultCenter().addObserver(
         kProjectDataModelDidChangeNotification, this,
         [this](const Notification& n) {
@@ -246,6 +245,9 @@ PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<Proje
     // A list card goes into the list; the carousel adopts and shows its own cards.
     auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_projectScrollVC->contentView() : nullptr);
     card->setDelegate(this);
+    // Shown once it comes into sight, also when the list shows with it (ProjectListSight).
+    if (type == 0)
+        card->hide();
     // The carousel makes only the few cards it shows; the list makes one per project and gives parts to
     // those in sight, and shows them.
     if (type != 0)
@@ -259,22 +261,9 @@ void PTFileManagerViewController::loadCardsInSight()
     const QWidget* bounds = m_projectScrollVC->boundsView();
     if (m_holdCardParts || !content || !bounds)
         return;
-    const auto [first, last] = ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size());
-    for (qsizetype row = 0; row < m_projectArray.size(); ++row) {
-        PTProjectView* card = m_projectArray[row];
-        if (row >= first && row < last) {
-            card->loadParts();
-            if (card->isHidden()) {
-                card->show();
-                // On top, where Qt's search for the widget under the pointer starts.
-                card->raise();
-            }
-        } else if (!card->isHidden() && card != m_movingCard) {
-            card->hide();
-        }
-    }
-    if (m_movingCard)
-        m_movingCard->raise();
+    m_sight.update(m_projectArray,
+                   ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size()),
+                   m_movingCard);
 }
 
 // --- Reloading ---
@@ -287,21 +276,45 @@ void PTFileManagerViewController::reloadData()
 
 void PTFileManagerViewController::reloadListData()
 {
-    for (PTProjectView* card : std::as_const(m_projectArray)) {
+    for (PTProjectView* card : m_sight.cardsWithParts()) {
         if (card->isPlaying())
             card->stop();
     }
+    // Each project keeps its card: only the rows that changed are touched, however long the list.
     const QList<std::shared_ptr<ProjectDataModel>> models = m_dataModel.projectModelArray();
-    while (m_projectArray.size() > models.size())
-        delete m_projectArray.takeLast();
-    while (m_projectArray.size() < models.size())
-        m_projectArray.append(makeCard(nullptr, 0));
-    for (qsizetype i = 0; i < models.size(); ++i) {
-        m_projectArray[i]->setModel(models[i]);
-        m_projectArray[i]->setOpened(false);
+    QHash<const ProjectDataModel*, PTProjectView*> byModel;
+    byModel.reserve(m_projectArray.size());
+    QList<PTProjectView*> spare;
+    for (PTProjectView* card : std::as_const(m_projectArray)) {
+        if (!card->model() || byModel.contains(card->model().get()))
+            spare.append(card);
+        else
+            byModel.insert(card->model().get(), card);
     }
+    QList<PTProjectView*> cards;
+    cards.reserve(models.size());
+    for (const std::shared_ptr<ProjectDataModel>& model : models)
+        cards.append(byModel.take(model.get()));
+    for (PTProjectView* card : std::as_const(byModel))
+        spare.append(card);
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (cards[i])
+            continue;
+        if (spare.isEmpty()) {
+            cards[i] = makeCard(models[i], 0);
+        } else {
+            cards[i] = spare.takeLast();
+            cards[i]->setModel(models[i]);
+        }
+    }
+    // Later: the card whose confirmation asked for the deletion may be the one going.
+    for (PTProjectView* card : std::as_const(spare)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_projectArray = cards;
     updateProjectsView();
-    showTitleOf(curProjectView());
+    markCurrentProject();
 }
 
 void PTFileManagerViewController::reloadPreData()
@@ -332,16 +345,24 @@ void PTFileManagerViewController::updateProjectViews(const QList<PTProjectView*>
         if (card->model() && card->model() == current)
             card->setOpened(true);
         const QRectF yUp = ProjectListLayout::rowFrame(ProjectListLayout::rowOfCard(i, emptyIndex), contentHeight);
-        card->setGeometry(SpecGeometry::toQt(yUp, contentHeight).toRect());
+        // Thousands of cards: only those whose row changed move.
+        if (const QRect frame = SpecGeometry::toQt(yUp, contentHeight).toRect(); card->geometry() != frame)
+            card->setGeometry(frame);
     }
     loadCardsInSight();
 }
 
 void PTFileManagerViewController::updateScrollViewContentSizeWithCount(qsizetype count)
 {
-    m_pvContentSize = ProjectListLayout::contentSize(count, m_projectScrollVC->view()->width(),
-                                                     m_projectScrollVC->boundsView()->height());
+    const QSizeF size = ProjectListLayout::contentSize(count, m_projectScrollVC->view()->width(),
+                                                       m_projectScrollVC->boundsView()->height());
+    // The cards in sight stay where they were: the container keeps its offset from the content's foot, which a
+    // row added or removed moves.
+    const int top = -m_projectScrollVC->contentView()->y();
+    m_pvContentSize = size;
     m_projectScrollVC->setContentSize(m_pvContentSize);
+    if (const int moved = -m_projectScrollVC->contentView()->y() - top; moved != 0)
+        m_projectScrollVC->setContentOffset(QPointF(0, -m_projectScrollVC->contentOffset().y() + moved));
 }
 
 void PTFileManagerViewController::showTitleOf(const PTProjectView* card)
@@ -521,12 +542,19 @@ void PTFileManagerViewController::duplicateProject()
     const std::weak_ptr<ProjectDataModel> asked = card ? card->model() : nullptr;
     ActivityView::beginAnimationWithTitle(LocalizedString(QStringLiteral("Duplicating...")));
     MainThread::runAfter(kCommandDelay, this, [this, asked] {
-        if (const std::shared_ptr<ProjectDataModel> project = asked.lock()) {
-            storeEditorChanges();
-            m_dataModel.duplicateProject(project->curProjectName());
+        const std::shared_ptr<ProjectDataModel> project = asked.lock();
+        if (!project) {
+            reloadData();
+            ActivityView::stopAnimation();
+            return;
         }
-        reloadData();
-        ActivityView::stopAnimation();
+        storeEditorChanges();
+        // The copy is made on the model's worker; its card comes once it is listed.
+        m_dataModel.duplicateProject(project->curProjectName(), this, [this](const PTDataModel::ChangeResult& result) {
+            tellFailure(result);
+            reloadData();
+            ActivityView::stopAnimation();
+        });
     });
 }
 
@@ -545,20 +573,35 @@ void PTFileManagerViewController::combineProjects()
             if (model && m_dataModel.indexWithProjectModel(model) != PTDataModel::kNotFound)
                 names.append(model->curProjectName());
         }
-        if (names.size() > 1) {
-            storeEditorChanges();
-            m_dataModel.combineProjects(names);
+        if (names.size() < 2) {
+            finishCombine();
+            return;
         }
-        // The marks go before the reload: the list cards it reuses show other projects from now on, and the
-        // cover flow's cards take their marks from them.
-        updateCombineState(false);
-        postCurrentDataModelUpdateNotification();
-        reloadData();
-        for (ItemView* tile : std::as_const(m_cobProjectsArray))
-            delete tile;
-        m_cobProjectsArray.clear();
-        ActivityView::stopAnimation();
+        storeEditorChanges();
+        m_dataModel.combineProjects(names, this, [this](const PTDataModel::ChangeResult& result) {
+            tellFailure(result);
+            finishCombine();
+        });
     });
+}
+
+void PTFileManagerViewController::finishCombine()
+{
+    // The marks go before the reload: the list cards it reuses show other projects from now on, and the
+    // cover flow's cards take their marks from them.
+    updateCombineState(false);
+    postCurrentDataModelUpdateNotification();
+    reloadData();
+    for (ItemView* tile : std::as_const(m_cobProjectsArray))
+        delete tile;
+    m_cobProjectsArray.clear();
+    ActivityView::stopAnimation();
+}
+
+void PTFileManagerViewController::tellFailure(const PTDataModel::ChangeResult& result)
+{
+    if (result.failure)
+        result.failure->tell();
 }
 
 void PTFileManagerViewController::enterCombineMode()
@@ -677,9 +720,17 @@ void PTFileManagerViewController::projectViewReceivedDeleteAction(PTProjectView*
     if (!doomed || m_dataModel.indexWithProjectModel(doomed) == PTDataModel::kNotFound)
         return;
     storeEditorChanges();
-    m_dataModel.removeProject(doomed->curProjectName());
-    reloadData();
-    postCurrentDataModelUpdateNotification();
+    // The project leaves the list at once (or once the changes before it have ended) and its folder goes on the
+    // model's worker; a list that could not be written without it brings it back.
+    const auto reload = [this] {
+        reloadData();
+        postCurrentDataModelUpdateNotification();
+    };
+    m_dataModel.removeProject(doomed->curProjectName(), this, [reload](const PTDataModel::ChangeResult& result) {
+        tellFailure(result);
+        reload();
+    });
+    reload();
 }
 
 bool PTFileManagerViewController::projectViewShouldMove(PTProjectView* view)
@@ -699,29 +750,53 @@ qsizetype PTFileManagerViewController::dropRowOf(const PTProjectView* card) cons
 void PTFileManagerViewController::projectViewMove(PTProjectView* view)
 {
     m_movingCard = view;
-    QWidget* bounds = m_projectScrollVC->boundsView();
-    QWidget* content = m_projectScrollVC->contentView();
-    const QPointF centre = view->mapTo(bounds, QPointF(view->width() / 2.0, view->height() / 2.0));
-    const float value = m_projectScrollVC->scrollValue();
-    float wanted = value;
-    if (centre.y() > bounds->height() - kAutoScrollEdge)
-        wanted = value + kAutoScrollStep;
-    else if (centre.y() < kAutoScrollEdge)
-        wanted = value - kAutoScrollStep;
-    if (wanted != value) {
-        // The card lives in the scrolled content: keep it under the pointer while the content moves.
-        const QPoint before = content->pos();
-        m_projectScrollVC->setScrollValue(wanted);
-        view->move(view->pos() - (content->pos() - before));
-    }
+    // Held near the top or the foot, still or moving, the card scrolls the list until it leaves the edge.
+    if (!m_autoScroll.isActive())
+        m_autoScroll.start();
+    makeRoomFor(view);
+}
+
+QWidget* PTFileManagerViewController::projectViewDragArea(PTProjectView*)
+{
+    // A card dragged stays whole in the list's visible part, where the list scrolls under it near an edge.
+    return m_projectScrollVC->boundsView();
+}
+
+void PTFileManagerViewController::makeRoomFor(PTProjectView* card)
+{
     QList<PTProjectView*> others = m_projectArray;
-    others.removeOne(view);
-    updateProjectViews(others, dropRowOf(view));
+    others.removeOne(card);
+    updateProjectViews(others, dropRowOf(card));
+}
+
+void PTFileManagerViewController::autoScrollStep()
+{
+    PTProjectView* card = m_movingCard;
+    if (!card || !card->isDragged()) {
+        m_autoScroll.stop();
+        return;
+    }
+    const QWidget* bounds = m_projectScrollVC->boundsView();
+    QWidget* content = m_projectScrollVC->contentView();
+    const QPoint at = card->mapTo(bounds, QPoint(0, 0));
+    const double step = ProjectListLayout::autoScrollStep(at.y(), at.y() + card->height(), bounds->height());
+    if (step == 0)
+        return;
+    const QPoint before = content->pos();
+    m_projectScrollVC->setContentOffset(QPointF(0, -m_projectScrollVC->contentOffset().y() - step));
+    const QPoint moved = content->pos() - before;
+    if (moved.isNull())
+        return;
+    // The card lives in the scrolled content: it stays where it is shown while the content moves under it, and
+    // the row it would drop into follows.
+    card->move(card->pos() - moved);
+    makeRoomFor(card);
 }
 
 void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
 {
     m_movingCard = nullptr;
+    m_autoScroll.stop();
     const qsizetype row = dropRowOf(view);
     // The model's list decides: a move it refuses puts the card back in its row.
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
@@ -738,6 +813,7 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
 void PTFileManagerViewController::projectViewCancelMove(PTProjectView*)
 {
     m_movingCard = nullptr;
+    m_autoScroll.stop();
     // The list stays as it was: every card takes its row again.
     updateProjectsView();
 }

@@ -3,6 +3,8 @@
 #include "managers/CarouselDataSource.h"
 #include "managers/CarouselDelegate.h"
 #include "managers/PTProjectViewDelegate.h"
+#include "managers/ProjectListSight.h"
+#include "model/PTDataModel.h"
 #include "panels/PTFileManagerControl.h"
 
 #include <QList>
@@ -11,12 +13,12 @@
 #include <QPropertyAnimation>
 #include <QSizeF>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
 class ItemView;
 class PTCarousel;
-class PTDataModel;
 class PTProjectView;
 class ProjectDataModel;
 class ProjectSaver;
@@ -32,13 +34,16 @@ class VerticalTitleView;
 // opened one to a file of the user's choice, renames or duplicates it, and enters combine mode, in which
 // clicks choose up to four projects (shown as tiles) whose pages the combine command joins into the first.
 // The project list and the current index belong to the model: every change ends in a reload that gives
-// card i project i again, reusing the cards it has; a change of the current project is announced, so the
-// editor follows it.
+// card i project i again, keeping each project's card and touching only the rows that changed, with the cards in
+// sight where they were; a change of the current project is announced, so the editor follows it. Duplicate,
+// delete and combine leave their files to the model's worker (the window goes on meanwhile), and every failure
+// the model answers is told in the window's line of alerts.
 //
 // view() is the content of the project manager's window; the window takes it as its child, and each time
 // it is shown the cards are built when there are none. There is a list card for every project, but only those
-// in sight (and the next to come into it) get their parts, so a library of thousands opens as fast as a
-// small one. Main thread only.
+// in sight (and the next to come into it) get their parts, and those far out of sight give them back
+// (ProjectListSight), so a library of thousands opens and scrolls as a small one does. A card dragged near the
+// list's top or foot scrolls it at a steady pace, held still or moving. Main thread only.
 class PTFileManagerViewController : public QObject,
                                     public PTFileManagerControl,
                                     public PTProjectViewDelegate,
@@ -107,6 +112,7 @@ public:
     void projectViewReceivedDeleteAction(PTProjectView* view) override;
     bool projectViewShouldMove(PTProjectView* view) override;
     void projectViewMove(PTProjectView* view) override;
+    QWidget* projectViewDragArea(PTProjectView* view) override;
     void projectViewFinishMove(PTProjectView* view) override;
     void projectViewCancelMove(PTProjectView* view) override;
     bool projectViewShouldOpen(PTProjectView* view) override;
@@ -159,6 +165,14 @@ private:
     void backgroundDidFinishEdit(const QString& name);
     // The drop row under the dragged card's centre.
     qsizetype dropRowOf(const PTProjectView* card) const;
+    // The other cards leave the dragged card's drop row free.
+    void makeRoomFor(PTProjectView* card);
+    // A step of the list's scroll under a card held near its top or foot.
+    void autoScrollStep();
+    // Tells what a change of the model could not do and why.
+    static void tellFailure(const PTDataModel::ChangeResult& result);
+    // The combine's end, done or not: combine mode is left and the list reloaded.
+    void finishCombine();
 
     PTDataModel& m_dataModel;
     QPointer<QWidget> m_view;
@@ -194,6 +208,9 @@ private:
     QList<PTProjectView*> m_projectArray;
     // The list card under the pointer's drag, from its first move to its drop or cancel.
     QPointer<PTProjectView> m_movingCard;
+    // Runs while a card is dragged (autoScrollStep).
+    QTimer m_autoScroll;
+    ProjectListSight m_sight;
     int m_pvType = 0;
     bool m_isFullScreen = false;
     bool m_observing = false;

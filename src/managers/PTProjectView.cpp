@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -146,6 +147,36 @@ void PTProjectView::loadParts()
     applySelection();
     showModel();
     updateUI();
+}
+
+bool PTProjectView::unloadParts()
+{
+    if (!m_playView)
+        return true;
+    if (m_editor || m_beginMove)
+        return false;
+    NotificationCenter::defaultCenter().removeObserver(this, kCurrentDataModelUpdateNotification);
+    m_playView->stop();
+    m_playView->setDelegate(nullptr);
+    // The effects go with the views they belong to, the description with its scroll view.
+    for (QWidget* part : std::initializer_list<QWidget*>{m_bgImageView, m_playView, m_bgMarkView, m_playButton,
+                                                          m_chosenMark, m_delBtn, m_projectNameField,
+                                                          m_framesCountTF, m_scrollView})
+        delete part;
+    m_bgImageView = nullptr;
+    m_playView = nullptr;
+    m_bgMarkView = nullptr;
+    m_playButton = nullptr;
+    m_chosenMark = nullptr;
+    m_delBtn = nullptr;
+    m_projectNameField = nullptr;
+    m_framesCountTF = nullptr;
+    m_scrollView = nullptr;
+    m_descriptionView = nullptr;
+    m_frameAlpha = nullptr;
+    m_playerAlpha = nullptr;
+    m_pointerOverPlayer = false;
+    return true;
 }
 
 PTProjectView::~PTProjectView()
@@ -537,13 +568,11 @@ void PTProjectView::mouseMoveEvent(QMouseEvent* event)
             updateEditState();
         return;
     }
-    const QPointF location = event->scenePosition();
-    if (!m_oldPoint) {
-        // A drag whose press went elsewhere: this step only records where the pointer is.
-        m_oldPoint = location;
-        m_isMoved = true;
+    // A drag whose press this card never took (it went to a card that left sight under the pointer, or a
+    // window took it) moves nothing.
+    if (!m_oldPoint)
         return;
-    }
+    const QPointF location = event->scenePosition();
     paperMove(location - *m_oldPoint, false);
     m_oldPoint = location;
     m_isMoved = true;
@@ -555,12 +584,13 @@ void PTProjectView::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    if (m_isMoved) {
-        if (m_oldPoint)
-            paperMove(event->scenePosition() - *m_oldPoint, true);
-    } else {
+    // Neither a click nor a drop without the card's own press.
+    if (!m_oldPoint)
+        return;
+    if (m_isMoved)
+        paperMove(event->scenePosition() - *m_oldPoint, true);
+    else
         click();
-    }
     m_isMoved = false;
     m_oldPoint.reset();
 }
@@ -627,14 +657,16 @@ void PTProjectView::paperMove(const QPointF& offset, bool end)
     }
     if (m_delegate)
         m_delegate->projectViewMove(this);
-    // The card stays inside the window's content, whatever the pointer does.
-    QWidget* content = window();
+    // The card stays inside its area (the list that shows it, or the window), whatever the pointer does.
     QWidget* holder = parentWidget();
-    if (holder && content) {
-        const QPointF wanted = holder->mapTo(content, pos()) + offset;
-        const QPointF kept(std::clamp(wanted.x(), 0.0, std::max(0.0, content->width() - 1.0 * width())),
-                           std::clamp(wanted.y(), 0.0, std::max(0.0, content->height() - 1.0 * height())));
-        move(holder->mapFrom(content, kept.toPoint()));
+    QWidget* area = m_delegate ? m_delegate->projectViewDragArea(this) : nullptr;
+    if (!area || !holder || (area != holder && !area->isAncestorOf(holder)))
+        area = window();
+    if (holder && area) {
+        const QPointF wanted = holder->mapTo(area, pos()) + offset;
+        const QPointF kept(std::clamp(wanted.x(), 0.0, std::max(0.0, area->width() - 1.0 * width())),
+                           std::clamp(wanted.y(), 0.0, std::max(0.0, area->height() - 1.0 * height())));
+        move(holder->mapFrom(area, kept.toPoint()));
     }
     if (end) {
         if (m_delegate)

@@ -34,9 +34,13 @@ class QLabel;
 // project through a small editor window. Main thread only.
 //
 // A card makes its parts (player, buttons, texts, description) when they are first needed: when the list
-// brings it into sight, when it is played or edited, or when one of them is asked for. Until then it is a bare
-// widget that keeps what it is given (project, marks, type), so that a library of thousands of cards costs
-// little more than the cards in sight.
+// brings it into sight, when it is played or edited, or when one of them is asked for; it gives them back when
+// the list has scrolled it far out of sight. Without them it is a bare widget that keeps what it is given
+// (project, marks, type), so that a library of thousands of cards costs little more than the cards in sight,
+// however far the list has been scrolled.
+//
+// A list card is dragged only by a drag whose press it took: a move with the button held that began elsewhere
+// (on a card that left sight under the pointer) neither moves it nor drops it.
 class PTProjectView : public QWidget,
                       public PTPlayViewDelegate,
                       public ProjectEditDelegate,
@@ -57,7 +61,12 @@ public:
     void setModel(std::shared_ptr<ProjectDataModel> model);
     // Makes the card's parts, showing what it was given so far; nothing once they are made.
     void loadParts();
+    // Gives the parts back (a card playing stops); a card whose editor is open or that is being dragged keeps
+    // them. False when it kept them.
+    bool unloadParts();
     bool partsLoaded() const { return m_playView != nullptr; }
+    // Between the press that began a drag of the card and its drop or cancel.
+    bool isDragged() const { return m_beginMove; }
     // Shows page 1 again and the background mark: the project's first page was edited.
     void update();
     int type() const { return m_type; }

@@ -39,3 +39,19 @@ std::pair<qsizetype, qsizetype> ProjectListLayout::rowsInSight(double top, doubl
     };
     return {clamped(first), clamped(last)};
 }
+
+std::pair<qsizetype, qsizetype> ProjectListLayout::rowsKeepingParts(std::pair<qsizetype, qsizetype> inSight, qsizetype rows)
+{
+    if (inSight.first >= inSight.second)
+        return {0, 0};
+    return {std::max<qsizetype>(0, inSight.first - kSpareRows), std::min(rows, inSight.second + kSpareRows)};
+}
+
+double ProjectListLayout::autoScrollStep(double cardTop, double cardBottom, double visibleHeight)
+{
+    const bool nearFoot = cardBottom >= visibleHeight - kAutoScrollEdge;
+    const bool nearTop = cardTop <= kAutoScrollEdge;
+    if (nearFoot == nearTop)
+        return 0;
+    return nearFoot ? kAutoScrollStep : -kAutoScrollStep;
+}

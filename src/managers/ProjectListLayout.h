@@ -25,4 +25,24 @@ public:
     // lies `top` below the content's top edge, with a row more on each side, the next to come into sight; an
     // empty range when nothing shows.
     static std::pair<qsizetype, qsizetype> rowsInSight(double top, double visibleHeight, qsizetype rows);
+    // The rows around those in sight whose cards keep their parts once they have them: kSpareRows more on each
+    // side, so that a list scrolled a little back and forth does not make them again, and a list scrolled from
+    // end to end keeps a few dozen.
+    static constexpr qsizetype kSpareRows = 16;
+    static std::pair<qsizetype, qsizetype> rowsKeepingParts(std::pair<qsizetype, qsizetype> inSight, qsizetype rows);
+
+    // A dragged card held near the visible area's top or bottom edge scrolls the list at a steady pace, by
+    // kAutoScrollStep points every kAutoScrollInterval milliseconds (8 rows a second), whether the pointer moves
+    // or not: every row passes under it, both ways.
+    static constexpr double kAutoScrollStep = 10.0;
+    static constexpr int kAutoScrollInterval = 20;
+    // A card comes this near an edge, by its own edge: the window keeps a card dragged to its foot inside it, so
+    // its middle never comes nearer to the list's foot than half a card.
+    static constexpr double kAutoScrollEdge = 20.0;
+    // The scroll of one step for a card whose top and bottom edges lie `cardTop` and `cardBottom` below the
+    // visible area's top edge (in points, down): kAutoScrollStep toward the list's end when its bottom edge is
+    // within kAutoScrollEdge of the visible area's foot or below, -kAutoScrollStep toward the start when its
+    // top edge is within kAutoScrollEdge of the visible top or above, else 0. A card taller than the area
+    // reaches both: it does not scroll.
+    static double autoScrollStep(double cardTop, double cardBottom, double visibleHeight);
 };

@@ -10,9 +10,11 @@ public:
     FileTree() = delete;
 
     // Copies a file, or a folder with everything inside it, to `destination`, which must not exist yet; each
-    // copy keeps its file's modification time. Symbolic links met inside are skipped, never followed. False
-    // when anything could not be copied.
-    static bool copy(const QString& source, const QString& destination);
+    // copy keeps its file's modification time and is on the disk (synced) when this returns. Symbolic links met
+    // inside are skipped, never followed. False when anything could not be copied, and then `error` (when given)
+    // holds the error number of the first failure (0 when the system named none); a file half copied is
+    // removed, and the copying stops at the first failure.
+    static bool copy(const QString& source, const QString& destination, int* error = nullptr);
     // Renames `source` to `destination` (which must not exist yet); where a rename is impossible (another
     // file system) copies it and then removes the source, but only when the source lies inside
     // `sourceRoot`. False when the item is not at `destination` afterwards.

@@ -148,6 +148,7 @@ PTDataModel::PTDataModel(UserDefaults& defaults) : m_defaults(defaults)
 
 PTDataModel::~PTDataModel()
 {
+    m_changes.waitForIdle();
     m_sweep.waitForFinished();
     waitForProjects();
     StoreQueue::shared().waitFor(m_iconRepair);
@@ -399,12 +400,12 @@ bool PTDataModel::commitList()
 
 void PTDataModel::saveDefaultsSoon()
 {
-    saveDataToPath(QString());
     if (m_defaultsWriteQueued.exchange(true))
-        return;  // the write queued takes these keys too
+        return;  // the write queued takes the keys as they are when it runs
+    // The keys are set on the worker too: the lists of a library of thousands take a while to build.
     m_defaultsWrite = StoreQueue::shared().async([this] {
         m_defaultsWriteQueued = false;
-        m_defaults.synchronize();
+        saveDefaults();
     });
 }
 

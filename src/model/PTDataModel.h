@@ -3,9 +3,11 @@
 #include "model/BackgroundLibrary.h"
 #include "model/LibraryOwner.h"
 #include "model/ProjectFolderCheck.h"
+#include "model/ProjectChangeQueue.h"
 #include "model/ProjectJournal.h"
 #include "model/StampLibrary.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/MainThread.h"
 
 #include <QFuture>
@@ -13,12 +15,14 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -49,6 +53,11 @@ class UserDefaults;
 // another thread is carried out on the main thread while the caller waits (so never ask for one from a
 // thread the main thread is waiting for). The libraries' changes come from the main thread too. Lookups
 // may come from any thread and answer copies. saveData may run on any thread; saves are ordered.
+//
+// The changes that copy, move or write files of projects (duplicate, delete, combine) run one after another in
+// a ProjectChangeQueue: their files and the lists they write on the store worker, the list in memory on the main
+// thread. Each is asked for either without waiting (the window's way: the result comes later, on the main thread)
+// or waiting for its end (the bool forms).
 class PTDataModel final : public LibraryOwner {
 public:
     // The data version written once the migrations have run.
@@ -220,27 +229,54 @@ public:
     // changing nothing; a caller that has its own message for a false answer asks this before telling it.
     bool projectFolderIsUsable(const QString& name) const;
 
+    // Why a change of the project list was not made, for the person: what was not done, as a person names it
+    // ("The copy of “Walk”"), the file or folder that failed, and why, as the system said. tell() puts it in the
+    // window's line of alerts with the failed writes (the write-failure notice).
+    struct ChangeFailure {
+        QString subject;
+        QString path;
+        AtomicFile::Failure failure = AtomicFile::Failure::Other;
+        QString reason;
+
+        void tell() const;
+    };
+    // What a change came to: done, or not; one not done for a cause the person must hear of has a failure (one
+    // refused for what was asked, a name not listed, has none).
+    struct ChangeResult {
+        bool done = false;
+        std::optional<ChangeFailure> failure;
+    };
+    using ChangeDone = std::function<void(const ChangeResult&)>;
+
     // A new project under rightNameWithName(name), listed last and made current, then saved. False, with
     // nothing changed, for a name that cannot be a folder name.
     bool createProject(const QString& name, const std::optional<QString>& description);
     // Removes every listed project of that name and its working folder; the current project stays current
-    // unless it was removed (then the last one is). An emptied list gets "test". Saves; true. False, with
-    // nothing changed, when the project's folder cannot be changed (projectFolderIsUsable).
+    // unless it was removed (then the last one is). An emptied list gets "test". Saves; true, but false with
+    // nothing removed when the list without it could not be written, or when the project's folder cannot be
+    // changed (projectFolderIsUsable). The list in memory leaves the project at once; the folder goes on the
+    // worker.
     bool removeProject(const QString& name);
+    void removeProject(const QString& name, QObject* context, ChangeDone done);
     bool removeProjects(const QStringList& names);
     // Copies the project's folder to a new project listed last (not current, not saved). False when the name
     // is not listed, its folder cannot be copied as it is (projectFolderIsUsable), or the copy could not be
-    // made whole.
+    // made whole. The copy is made on the worker and listed once whole.
     bool duplicateProject(const QString& name);
+    void duplicateProject(const QString& name, QObject* context, ChangeDone done);
     // Appends the pages of names[1..] to names[0] and removes those projects with their folders. False,
     // with nothing touched, unless the names are all listed and all distinct and their folders can be changed
-    // (projectFolderIsUsable).
+    // (projectFolderIsUsable); false, with every project as it was, when a file could not be moved or written.
     bool combineProjects(const QStringList& names);
-    // Renames a project and moves its working folder. False, with nothing changed, when the new name is
-    // listed or cannot be a folder name, when a folder of that name exists, when the project's folder cannot
-    // be changed (projectFolderIsUsable), or when the move fails.
+    void combineProjects(const QStringList& names, QObject* context, ChangeDone done);
+    // Runs the changes asked so far to their end (main thread; ProjectChangeQueue::waitForIdle).
+    void waitForChanges() { m_changes.waitForIdle(); }
+    // Renames a project and moves its working folder, once the changes under way have ended. False, with nothing
+    // changed, when the new name is listed or cannot be a folder name, when a folder of that name exists, when
+    // the project's folder cannot be changed (projectFolderIsUsable), or when the move fails.
     bool changeProjectName(const QString& newName, const QString& oldName);
-    // Moves a project to a position (clamped into the list); the current project stays current. Saves.
+    // Moves a project to a position (clamped into the list); the current project stays current. The list is
+    // written soon after, on the store worker.
     bool moveProject(const QString& name, qint64 target);
     // Swap with the neighbour; false for an unlisted model and at the ends of the list. Save.
     bool moveProjectBack(const std::shared_ptr<ProjectDataModel>& model);
@@ -301,6 +337,20 @@ private:
     void setProjects(const Projects& list);
     // Tells the refusal of `change` for the first of `names` whose folder cannot be changed; true when one was.
     static bool refused(const QStringList& names, ProjectFolderCheck::Change change);
+    // The changes of the ProjectChangeQueue, queued, or run `here` to their end (ProjectChangeQueue::run): each
+    // answers through `done` on the main thread.
+    void queueRemoval(const QString& name, ChangeDone done, bool here);
+    void queueDuplicate(const QString& name, ChangeDone done, bool here);
+    void queueCombine(const QStringList& names, ChangeDone done, bool here);
+    void addChange(QList<ProjectChangeQueue::Step> steps, std::function<void()> ended, bool here);
+    // Runs a change to its end: the bool forms.
+    bool waitForChange(const std::function<void(ChangeDone, bool)>& queue);
+    // A change's `done` called only while `context` lives.
+    static ChangeDone guarded(QObject* context, ChangeDone done);
+    // Names that a change under way is about to give a folder (a copy): taken, as a listed name is.
+    void reserveName(const QString& name);
+    void releaseName(const QString& name);
+    bool nameReserved(const QString& name) const;
     // The model the current index designates, after pulling the index into the list as the lookups do.
     static std::shared_ptr<ProjectDataModel> currentModel(Projects& list);
     // Points the index at `current` again after the list changed; `fallback` when it is no longer listed.
@@ -317,8 +367,8 @@ private:
     // Gives one project a library background (setBackground); false, with the background it had, when its
     // copy could not be written or its list could not be saved.
     bool giveBackground(ProjectDataModel& project, const QString& name);
-    // The same without waiting for the disk: the keys are set now and written on the store's worker, writes
-    // asked for before that one runs coming along. After a change that moved no folder (a project listed,
+    // The same without waiting for the disk: the keys are set and written on the store's worker, writes asked
+    // for before that one runs coming along. After a change that moved no folder (a project listed,
     // another one made current), which a crash before the write costs no drawing.
     void saveDefaultsSoon();
 
@@ -364,11 +414,14 @@ private:
 
     // The changes of projects under way, written with the list (ProjectJournal).
     ProjectJournal m_journal;
+    // The changes that copy, move or write projects' files, one after another.
+    ProjectChangeQueue m_changes;
     QMutex m_addingMutex;
     QHash<QString, quint64> m_adding;  // the journal's number of each project being added, by name
 
-    mutable QMutex m_mutex;  // guards the project list and the background-editing pair
+    mutable QMutex m_mutex;  // guards the project list, the names reserved and the background-editing pair
     Projects m_projects;
+    QSet<QString> m_reservedNames;
     bool m_editBackground = false;
     QString m_editBackgroundName;
 

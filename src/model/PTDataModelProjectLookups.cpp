@@ -151,7 +151,8 @@ QString PTDataModel::rightNameWithName(const QString& name) const
     // The scan compares the candidate with each listed name in turn and derives the next candidate from
     // the current one: "copy1" is appended, or the number after the first "copy" is raised past every
     // number met so far. Where that rule cannot go on ("copyright", "Scopy", "copy0"), the next candidates
-    // are the stuck name + "copy1", "copy2", ... A folder on disk takes a name as much as a listed project.
+    // are the stuck name + "copy1", "copy2", ... A folder on disk takes a name as much as a listed project, and
+    // so does a copy being made.
     const QStringList names = projectsNameArray();
     QString candidate = name;
     qint64 k = 1;
@@ -182,7 +183,7 @@ QString PTDataModel::rightNameWithName(const QString& name) const
                 next();
             }
         }
-        if (!met && folderTaken(candidate)) {
+        if (!met && (folderTaken(candidate) || nameReserved(candidate))) {
             met = true;
             next();
         }
@@ -195,7 +196,7 @@ QString PTDataModel::nextProjectName() const
     const QStringList names = projectsNameArray();
     for (qint64 n = 1;; ++n) {
         const QString candidate = QStringLiteral("untiled %1").arg(n);
-        if (!names.contains(candidate) && !folderTaken(candidate))
+        if (!names.contains(candidate) && !folderTaken(candidate) && !nameReserved(candidate))
             return candidate;
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-AtomicFile::Failure failureOfError(int error)
+AtomicFile::Failure failureOf(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -44,9 +44,11 @@ AtomicFile::Failure failureOfFolder(const QString& path)
             return AtomicFile::Failure::NoSpace;
     }
     if (::access(folder.constData(), W_OK) != 0)
-        return failureOfError(errno);
+        return failureOf(errno);
     return AtomicFile::Failure::Other;
 }
+
+thread_local AtomicFile::LastFailure t_lastFailure;
 
 }  // namespace
 
@@ -185,6 +187,7 @@ bool AtomicFile::fail(int error, const QString& message)
     // at the desk still has to learn that the change is not on disk.
     if (firstFailure)
         post(m_toldPath.isEmpty() ? m_path : m_toldPath, m_failure, m_error, QString());
+    t_lastFailure = {m_failure, m_error};
     return false;
 }
 
@@ -193,6 +196,26 @@ void AtomicFile::tellFailure(const QString& path, int error, const QString& subj
     const Failure failure =
         error != 0 && failureOfError(error) != Failure::Other ? failureOfError(error) : failureOfFolder(path);
     post(path, failure, error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString(), subject);
+}
+
+void AtomicFile::tellFailure(const QString& path, Failure failure, const QString& reason, const QString& subject)
+{
+    post(path, failure, reason, subject);
+}
+
+AtomicFile::LastFailure AtomicFile::lastFailureOnThisThread()
+{
+    return t_lastFailure;
+}
+
+void AtomicFile::forgetLastFailureOnThisThread()
+{
+    t_lastFailure = {};
+}
+
+AtomicFile::Failure AtomicFile::failureOfError(int error)
+{
+    return failureOf(error);
 }
 
 void AtomicFile::post(const QString& path, Failure failure, const QString& reason, const QString& subject)

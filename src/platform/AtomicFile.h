@@ -59,6 +59,19 @@ public:
     // system named none: the cause is read from `path`'s folder); `subject` names it for a person when its
     // file name would not (empty: by its file name).
     static void tellFailure(const QString& path, int error, const QString& subject = QString());
+    // The same for a failure already named (a kind and the system's words).
+    static void tellFailure(const QString& path, Failure failure, const QString& reason, const QString& subject);
+    // What an error number means to a person (Other for one that says nothing a person can act on).
+    static Failure failureOfError(int error);
+    // The last failure of a write of this class on the calling thread, and the system's words for it, for a
+    // caller that tells of a larger change that the write was part of; None until a write fails. forget() clears
+    // it, before such a change.
+    struct LastFailure {
+        Failure failure = Failure::None;
+        QString reason;
+    };
+    static LastFailure lastFailureOnThisThread();
+    static void forgetLastFailureOnThisThread();
 
 private:
     bool fail(int error, const QString& message);

@@ -6,7 +6,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <iterator>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,37 +15,38 @@ namespace {
 using SharedHandler = std::shared_ptr<const NotificationCenter::Handler>;
 
 struct Observer {
-    quint64 id;
     QObject* context;  // identity only; the destroyed connection unregisters it
     const void* sender;
     SharedHandler handler;
 };
 
-// The destroyed-connection of a context, kept while it has observers.
+// A context's observers, by the name each observes and its id, and its destroyed-connection, kept while it has
+// observers: a context removes what it registered without a search through everyone else's.
 struct Lifetime {
     QMetaObject::Connection connection;
-    int observers = 0;
+    std::vector<std::pair<QString, quint64>> observers;
 };
 }  // namespace
 
 struct NotificationCenter::State {
     QMutex mutex;
     quint64 nextId = 1;
-    // Observers by the name they observe, each name's in the order they came: a post looks at its own name's
-    // alone, since a library of thousands of cards has thousands of observers.
-    QHash<QString, std::vector<Observer>> observers;
+    // Observers by the name they observe, each name's by id, which is the order they came: a post looks at its
+    // own name's alone, since a library of thousands of cards has thousands of observers.
+    QHash<QString, std::map<quint64, Observer>> observers;
     // The ids of `observers`: a post checks each handler it calls.
     QSet<quint64> registered;
     QHash<QObject*, Lifetime> lifetimes;
     // Posted while nobody observed them, waiting for their first observer.
     std::vector<Notification> kept;
 
-    static void deliverQueued(const std::shared_ptr<State>& state, const Observer& o, const Notification& notification)
+    static void deliverQueued(const std::shared_ptr<State>& state, quint64 id, const Observer& o,
+                              const Notification& notification)
     {
         // The registration check at delivery also drops posts whose observer was removed meanwhile.
         QMetaObject::invokeMethod(
             o.context,
-            [weak = std::weak_ptr<State>(state), id = o.id, handler = o.handler, notification] {
+            [weak = std::weak_ptr<State>(state), id, handler = o.handler, notification] {
                 const auto alive = weak.lock();
                 if (alive && alive->isRegistered(id))
                     (*handler)(notification);
@@ -63,37 +65,27 @@ struct NotificationCenter::State {
         return registered.contains(id);
     }
 
-    // Caller holds the mutex. Forgets the context's destroyed-connection once it has no observers left.
+    // Caller holds the mutex. Removes the context's observers of `name` (all of them when empty), looking at
+    // that context's alone, and forgets its destroyed-connection once it has no observers left.
     void removeWhere(QObject* context, const QString& name)
     {
-        int removed = 0;
-        const auto removeFrom = [&](std::vector<Observer>& list) {
-            std::erase_if(list, [&](const Observer& o) {
-                if (o.context != context)
-                    return false;
-                registered.remove(o.id);
-                ++removed;
-                return true;
-            });
-        };
-        if (!name.isEmpty()) {
-            if (const auto it = observers.find(name); it != observers.end()) {
-                removeFrom(*it);
-                if (it->empty())
-                    observers.erase(it);
+        const auto it = lifetimes.find(context);
+        if (it == lifetimes.end())
+            return;
+        std::erase_if(it->observers, [&](const std::pair<QString, quint64>& entry) {
+            if (!name.isEmpty() && entry.first != name)
+                return false;
+            if (const auto named = observers.find(entry.first); named != observers.end()) {
+                named->erase(entry.second);
+                if (named->empty())
+                    observers.erase(named);
             }
-        } else {
-            for (auto it = observers.begin(); it != observers.end();) {
-                removeFrom(*it);
-                it = it->empty() ? observers.erase(it) : std::next(it);
-            }
-        }
-        if (const auto it = lifetimes.find(context); it != lifetimes.end()) {
-            it->observers -= removed;
-            if (it->observers <= 0) {
-                QObject::disconnect(it->connection);
-                lifetimes.erase(it);
-            }
+            registered.remove(entry.second);
+            return true;
+        });
+        if (it->observers.empty()) {
+            QObject::disconnect(it->connection);
+            lifetimes.erase(it);
         }
     }
 };
@@ -118,8 +110,8 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
     {
         const QMutexLocker lock(&m_state->mutex);
         id = m_state->nextId++;
-        const Observer added{id, context, sender, shared};
-        m_state->observers[name].push_back(added);
+        const Observer added{context, sender, shared};
+        m_state->observers[name].emplace(id, added);
         m_state->registered.insert(id);
         // Notices that waited for an observer reach this one: on its thread now, in the order posted, or
         // queued to its context's thread.
@@ -129,11 +121,12 @@ void NotificationCenter::addObserver(const QString& name, QObject* context, Hand
             if (context->thread() == QThread::currentThread())
                 waited.push_back(notification);
             else
-                State::deliverQueued(m_state, added, notification);
+                State::deliverQueued(m_state, id, added, notification);
             return true;
         });
         Lifetime& lifetime = m_state->lifetimes[context];
-        if (lifetime.observers++ == 0) {
+        lifetime.observers.emplace_back(name, id);
+        if (lifetime.observers.size() == 1) {
             // Direct connection: runs inside ~QObject on whichever thread deletes the context. The weak
             // pointer keeps a context that outlives the centre from reaching into freed state.
             const std::weak_ptr<State> weak = m_state;
@@ -186,14 +179,14 @@ void NotificationCenter::post(const Notification& notification, bool keepUnheard
         const QMutexLocker lock(&m_state->mutex);
         bool heard = false;
         if (const auto named = m_state->observers.constFind(notification.name); named != m_state->observers.cend()) {
-            for (const Observer& o : *named) {
+            for (const auto& [id, o] : *named) {
                 if (!State::hears(o, notification))
                     continue;
                 heard = true;
                 if (o.context->thread() == current)
-                    direct.emplace_back(o.id, o.handler);
+                    direct.emplace_back(id, o.handler);
                 else
-                    State::deliverQueued(m_state, o, notification);
+                    State::deliverQueued(m_state, id, o, notification);
             }
         }
         if (!heard && keepUnheard && m_state->kept.size() < kKeptLimit)

@@ -123,7 +123,8 @@ TEST_F(PTFileManagerViewControllerTest, ReloadReusesCardsAndFollowsChangesMadeEl
     model().removeProjects({QStringLiteral("Walk"), QStringLiteral("Hop")});
     controller->reloadData();
     expectInStep();
-    EXPECT_EQ(controller->projectArray(), before.mid(0, 2));
+    // The projects kept keep their cards.
+    EXPECT_EQ(controller->projectArray(), before.mid(1, 2));
 
     // Another part of the application makes a project current and announces it.
     model().setDocumentCurrentIndex(0);

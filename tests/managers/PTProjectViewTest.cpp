@@ -372,7 +372,7 @@ TEST_F(PTProjectViewTest, DragStaysInsideTheWindowAndDoesNotOpen)
                                         QStringLiteral("finish")}));
     EXPECT_FALSE(view->opened());
 
-    // A drag whose press was not seen only records the pointer; a refused drag leaves the card alone.
+    // A drag whose press was not seen moves nothing; a refused drag leaves the card alone.
     owner.calls.clear();
     mouse(view, QEvent::MouseMove, QPointF(50, 30), Qt::LeftButton);
     EXPECT_EQ(view->pos(), QPoint(0, 0));

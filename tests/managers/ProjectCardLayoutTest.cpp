@@ -117,3 +117,52 @@ TEST(ProjectListLayoutTest, RowsInSightWithARowMoreOnEachSide)
         EXPECT_EQ(last, c.last);
     }
 }
+
+// The cards that keep their parts: those in sight and kSpareRows more on each side, within the list.
+TEST(ProjectListLayoutTest, RowsKeepingPartsSurroundTheRowsInSight)
+{
+    constexpr qsizetype spare = ProjectListLayout::kSpareRows;
+    struct Case {
+        std::pair<qsizetype, qsizetype> inSight;
+        qsizetype rows;
+        std::pair<qsizetype, qsizetype> keeping;
+    };
+    const Case cases[] = {
+        {{0, 9}, 5000, {0, 9 + spare}},
+        {{100, 109}, 5000, {100 - spare, 109 + spare}},
+        {{4991, 5000}, 5000, {4991 - spare, 5000}},
+        {{0, 3}, 3, {0, 3}},
+        {{0, 0}, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inSight.first);
+        EXPECT_EQ(ProjectListLayout::rowsKeepingParts(c.inSight, c.rows), c.keeping);
+    }
+}
+
+// A dragged card scrolls the list a step toward the edge it comes within 20 points of, by its own edge, and not
+// at all elsewhere; in points down from the visible area's top, which is 424 high.
+TEST(ProjectListLayoutTest, ADraggedCardScrollsTheListNearAnEdge)
+{
+    const double step = ProjectListLayout::kAutoScrollStep;
+    struct Case {
+        const char* where;
+        double top;
+        double step;
+    };
+    const Case cases[] = {
+        {"in the middle", 180, 0},
+        {"its foot 21 above the list's", 424 - 21 - 60, 0},
+        {"its foot 20 above the list's", 424 - 20 - 60, step},
+        {"held at the window's foot", 424 - 60, step},
+        {"past the foot", 400, step},
+        {"its top 21 below the list's", 21, 0},
+        {"its top 20 below the list's", 20, -step},
+        {"above the list", -16, -step},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(ProjectListLayout::autoScrollStep(c.top, c.top + 60, 424), c.step);
+    }
+    EXPECT_EQ(ProjectListLayout::autoScrollStep(-10, 500, 424), 0) << "taller than the area";
+}

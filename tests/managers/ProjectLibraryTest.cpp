@@ -1,18 +1,25 @@
 // A library of many projects in the project manager: the cards' pictures are read by the few threads all
-// players share, however many cards there are, and a card out of sight costs a bare widget until the list is
-// scrolled to it.
+// players share, however many cards there are, a card out of sight costs a bare widget until the list is
+// scrolled to it and again once the list has left it far behind, and a card dragged to an edge scrolls the list.
 
 #include "ManagersFixture.h"
 
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
+#include "managers/ProjectListLayout.h"
 #include "media/PTPlayView.h"
 #include "media/PlayImageLoader.h"
+#include "platform/NotificationNames.h"
 #include "panels/ScrollVC.h"
 #include "support/ThreadNames.h"
 #include "support/WaitUntil.h"
 #include "support/WheelEvents.h"
 
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,53 +93,148 @@ TEST_F(ProjectLibraryTest, OnlyTheCardsInSightHavePartsUntilTheListIsScrolledToO
     EXPECT_FALSE(cards.first()->isVisible());
 }
 
-// A card dragged to the list's foot scrolls the list: it stays shown while its row leaves sight, and above the
-// cards that come into sight, up to its drop.
-TEST_F(ProjectLibraryTest, ADraggedCardStaysShownAndOnTopWhileTheListScrollsUnderIt)
+// A card pressed and held at the list's top or foot, still or moving, scrolls the list at a steady pace until it
+// reaches its end; it stays shown above the cards that come into sight under it, and drops in the row shown free
+// under it. Made on the strip's window as a person's pointer makes it.
+TEST_F(ProjectLibraryTest, ACardHeldAtAnEdgeScrollsTheListToItsEnd)
+{
+    struct Case {
+        const char* name;
+        bool foot;
+        bool moving;
+    };
+    const Case cases[] = {
+        {"held at the foot", true, false},
+        {"moved at the foot", true, true},
+        {"held at the top", false, false},
+        {"moved at the top", false, true},
+    };
+    growLibraryTo(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto controller = strip(500);
+        ScrollVC* list = controller->projectScrollVC();
+        QWidget* content = list->contentView();
+        QWindow* window = controller->view()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        // From the other end: the list's top, or its end for a drag up.
+        const float start = c.foot ? 0.0f : 1.0f;
+        const float end = c.foot ? 1.0f : 0.0f;
+        list->setScrollValue(start);
+        // The card in the middle of the rows in sight, pressed at its middle.
+        const QPoint pressed(100, 76 + 3 * 60 + 30);
+        auto* dragged = qobject_cast<PTProjectView*>(content->childAt(content->mapFrom(controller->view(), pressed)));
+        ASSERT_NE(dragged, nullptr);
+        const QStringList before = model().projectsNameArray();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, pressed);
+        // To a point just inside the window's foot, or just under the strip's commands above the list.
+        const QPoint edge(100, c.foot ? 495 : 90);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(window, pressed + (edge - pressed) * step / 5);
+        int wiggles = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            if (c.moving)
+                QTest::mouseMove(window, edge + QPoint(0, ++wiggles % 2));
+            return list->scrollValue() == end;
+        }));
+        // Still shown, and above the cards that came into sight under it.
+        ASSERT_TRUE(dragged->isVisible());
+        for (int y = 5; y < dragged->height(); y += 10) {
+            const QPoint point = dragged->mapTo(content, QPoint(dragged->width() / 2, y));
+            if (!content->rect().contains(point))
+                continue;  // above the list, under the strip's commands
+            const QWidget* top = content->childAt(point);
+            EXPECT_TRUE(top == dragged || dragged->isAncestorOf(top)) << "at " << y;
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, edge);
+
+        const qsizetype row = c.foot ? before.size() - 1 : 0;
+        EXPECT_EQ(controller->projectArray().indexOf(dragged), row);
+        QStringList after = before;
+        after.move(after.indexOf(dragged->model()->curProjectName()), row);
+        EXPECT_EQ(model().projectsNameArray(), after);
+        EXPECT_EQ(dragged->geometry(), QRect(5, static_cast<int>(60 * row), 190, 60));
+    }
+}
+
+// The list wheeled from its top to its end and back: the cards far out of sight on the way gave their parts back,
+// so memory follows the cards in sight, not every card that was seen.
+TEST_F(ProjectLibraryTest, ACardFarOutOfSightHasNoParts)
+{
+    growLibraryTo(60);
+    const auto controller = strip(500);
+    const QList<PTProjectView*> cards = controller->projectArray();
+    ASSERT_EQ(cards.size(), 60);
+    const auto withParts = [&cards] {
+        return std::count_if(cards.cbegin(), cards.cend(), [](const PTProjectView* card) { return card->partsLoaded(); });
+    };
+    // Rows in sight, the next on each side, and the spare rows around them.
+    const qsizetype bound = (500 - 76) / 60 + 3 + 2 * ProjectListLayout::kSpareRows;
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "to the end" : "back to the top");
+        for (int notch = 0; notch < 400; ++notch)
+            windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
+        ASSERT_TRUE(waitUntil([&] { return controller->projectScrollVC()->scrollValue() == (down ? 1.0f : 0.0f); }));
+        PTProjectView* inSight = down ? cards.last() : cards.first();
+        PTProjectView* farAway = down ? cards.first() : cards.last();
+        ASSERT_TRUE(waitUntil([&] { return inSight->partsLoaded(); }));
+        EXPECT_FALSE(farAway->partsLoaded());
+        EXPECT_FALSE(farAway->isVisible());
+        EXPECT_LE(withParts(), bound);
+    }
+}
+
+// A project added at the list's end (a duplicate) or taken from it, with the list scrolled to its middle: the cards
+// in sight stay where they were, rather than the whole list moving by a row.
+TEST_F(ProjectLibraryTest, TheCardsInSightStayWhereTheyWereWhenTheListGrowsOrShrinks)
 {
     growLibraryTo(30);
-    // The strip in a window that reaches below it, as the desk does: the card goes past the list's foot.
-    QWidget window;
-    window.resize(243, 700);
-    auto controller = std::make_unique<PTFileManagerViewController>(model());
-    controller->view()->setParent(&window);
-    controller->view()->setGeometry(0, 0, 243, 500);
-    window.show();
-    const QList<PTProjectView*> cards = controller->projectArray();
-    ASSERT_EQ(cards.size(), 30);
-    PTProjectView* dragged = cards[1];
-    QWidget* content = controller->projectScrollVC()->contentView();
-    const auto pointer = [dragged](QEvent::Type type, int y, Qt::MouseButtons buttons) {
-        mouse(dragged, type, dragged->mapFrom(dragged->window(), QPointF(100, y)), buttons);
-    };
-    pointer(QEvent::MouseButtonPress, 100, Qt::LeftButton);
-    // Each move near the foot scrolls the list a step on.
-    for (int step = 0; step < 12; ++step)
-        pointer(QEvent::MouseMove, 520 + step % 2, Qt::LeftButton);
-    ASSERT_GT(controller->projectScrollVC()->scrollValue(), 0.3f);
-    EXPECT_FALSE(cards[2]->isVisible());
-    EXPECT_TRUE(dragged->isVisible());
-    // Back up in the middle of the list, across the rows of cards that came into sight under it.
-    pointer(QEvent::MouseMove, 290, Qt::LeftButton);
-    pointer(QEvent::MouseMove, 291, Qt::LeftButton);
-    for (int y = 0; y < dragged->height(); y += 5) {
-        QWidget* top = content->childAt(dragged->mapTo(content, QPoint(dragged->width() / 2, y)));
-        EXPECT_TRUE(top == dragged || dragged->isAncestorOf(top)) << "at " << y;
+    const auto controller = strip(500);
+    ScrollVC* list = controller->projectScrollVC();
+    for (int notch = 0; notch < 60; ++notch)
+        windowSystemWheel(list->view(), QPoint(0, -120));
+    ASSERT_TRUE(waitUntil([&] { return list->contentView()->y() == -600; }));
+    QWidget* content = list->contentView();
+    const auto topCard = [&] { return content->childAt(content->mapFrom(list->boundsView(), QPoint(100, 30))); };
+    const QWidget* shown = topCard();
+    ASSERT_NE(shown, nullptr);
+    for (const bool added : {true, false}) {
+        SCOPED_TRACE(added ? "a copy added" : "the last project deleted");
+        if (added)
+            ASSERT_TRUE(model().duplicateProject(project(0)->curProjectName()));
+        else
+            ASSERT_TRUE(model().removeProject(model().projectsNameArray().last()));
+        NotificationCenter::defaultCenter().postNotification(kFileManagerNeedUpdataNotification);
+        EXPECT_EQ(content->y(), -600);
+        EXPECT_EQ(topCard(), shown);
     }
-    pointer(QEvent::MouseMove, 520, Qt::LeftButton);
-    pointer(QEvent::MouseButtonRelease, 521, Qt::NoButton);
+}
 
-    // Dropped, it takes the row under it; every card the list shows is shown, the top ones not.
-    EXPECT_GT(controller->projectArray().indexOf(dragged), 1);
-    const QWidget* bounds = controller->projectScrollVC()->boundsView();
-    const QRect shown(content->mapFrom(bounds, QPoint(0, 0)), bounds->size());
-    for (PTProjectView* card : controller->projectArray()) {
-        if (card->geometry().intersects(shown)) {
-            EXPECT_TRUE(card->isVisible()) << "card " << controller->projectArray().indexOf(card);
-        }
-    }
-    for (qsizetype i = 0; i < 3; ++i)
-        EXPECT_FALSE(controller->projectArray()[i]->isVisible()) << "card " << i;
+// Moves with the button held and the release, over a card that never took the press (it went to another window):
+// no card moves, none drops and none opens. The window system's delivery keeps such moves with the window of the
+// press, so they are handed to the card through the application's delivery (its filters and the card's hold of
+// presses included), as another part of the program may hand them on.
+TEST_F(ProjectLibraryTest, AMoveWithoutTheCardsOwnPressMovesNothing)
+{
+    growLibraryTo(12);
+    const auto controller = strip(500);
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    ASSERT_NE(elsewhere.windowHandle(), nullptr);
+    const QList<PTProjectView*> cards = controller->projectArray();
+    const QStringList names = model().projectsNameArray();
+    const qint64 current = model().documentCurrentIndex();
+    QTest::mousePress(elsewhere.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    PTProjectView* card = cards[1];
+    for (int step = 0; step <= 10; ++step)
+        mouse(card, QEvent::MouseMove, QPointF(100, 30 + 15 * step), Qt::LeftButton);
+    EXPECT_EQ(card->geometry(), QRect(5, 60, 190, 60));
+    mouse(card, QEvent::MouseButtonRelease, QPointF(100, 180), Qt::NoButton);
+    QTest::mouseRelease(elsewhere.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(model().projectsNameArray(), names);
+    EXPECT_EQ(controller->projectArray(), cards);
+    EXPECT_EQ(model().documentCurrentIndex(), current);
 }
 
 }  // namespace

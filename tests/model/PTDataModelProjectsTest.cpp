@@ -140,6 +140,8 @@ TEST_F(PTDataModelProjectsTest, RemovalKeepsTheCurrentProjectAndNeverEmptiesTheL
         SCOPED_TRACE(qPrintable(c.removed + " at current " + QString::number(c.current)));
         SafePath::removeRecursively(library(), AppPaths::projectsDir());
         startWithProjects(c.list, {}, c.current);
+        // Every project on disk: the removal takes the one removed alone.
+        ASSERT_TRUE(model().saveData());
         const auto current = model().currentProjectDataModel();
         EXPECT_TRUE(model().removeProject(c.removed));
         EXPECT_EQ(names(), c.expected);
@@ -194,6 +196,8 @@ TEST_F(PTDataModelProjectsTest, MoveClampsAndTheCurrentProjectStaysCurrent)
         const auto current = model().currentProjectDataModel();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->curProjectName(), c.list[c.current]);
+        // The list is written on the store worker: a move holds the window for no write.
+        StoreQueue::shared().waitForIdle();
         EXPECT_EQ(strings(defaultsOnDisk().value("ProjectsNameArrayKey")), c.expected);
         stop();
     }

@@ -59,14 +59,18 @@ void performChange(PTDataModel& model, Change change, const QString& root, const
     case Change::Rename:
         model.changeProjectName(QStringLiteral("C"), QStringLiteral("A"));
         break;
+    // As the project strip asks for them: their files on the store worker.
     case Change::Duplicate:
-        model.duplicateProject(QStringLiteral("A"));
+        model.duplicateProject(QStringLiteral("A"), nullptr, {});
+        model.waitForChanges();
         break;
     case Change::Delete:
-        model.removeProject(QStringLiteral("B"));
+        model.removeProject(QStringLiteral("B"), nullptr, {});
+        model.waitForChanges();
         break;
     case Change::Combine:
-        model.combineProjects({QStringLiteral("A"), QStringLiteral("B")});
+        model.combineProjects({QStringLiteral("A"), QStringLiteral("B")}, nullptr, {});
+        model.waitForChanges();
         break;
     case Change::Background:
         model.setBackground(background, {model.projectDataModelWithProjectName(QStringLiteral("A"))});

@@ -6,10 +6,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -229,6 +231,77 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
         for (int i = 0; i < kKeys; ++i)
             ASSERT_EQ(reread.integerForKey(QStringLiteral("%1-%2").arg(t).arg(i)), i);
     }
+}
+
+// A file holding a long list (the names of thousands of projects): a write that changes a number writes a small
+// file of changes beside it and leaves the file as it is; the next reading sees the newest values; a change as large
+// as the list writes the whole file again; and changes left from an earlier file, or over a file gone, are not read.
+TEST_F(UserDefaultsTest, SmallChangesOfALargeFileAreWrittenBesideIt)
+{
+    QVariantList names;
+    for (int i = 0; i < 5000; ++i)
+        names.append(QStringLiteral("Project %1 with a name of some length").arg(i));
+    const QString list = QStringLiteral("ProjectsNameArrayKey");
+    const QString index = QStringLiteral("DocumentCurrentIndexKey");
+    UserDefaults defaults(path());
+    defaults.setObject(list, names);
+    defaults.setInteger(index, 0);
+    ASSERT_TRUE(defaults.synchronize());
+    const QString changes = defaults.changesPath();
+    EXPECT_FALSE(QFileInfo::exists(changes));
+    const QByteArray whole = contentsOf(path());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool wholeWritten;
+    };
+    const Step steps[] = {
+        {"a number", [&] { defaults.setInteger(index, 7); }, false},
+        {"another key", [&] { defaults.setInteger(QStringLiteral("LayPositionKey"), 1); }, false},
+        {"a key removed", [&] { defaults.removeObjectForKey(QStringLiteral("LayPositionKey")); }, false},
+        {"the list", [&] { names.removeLast(); defaults.setObject(list, names); }, true},
+        {"a number again", [&] { defaults.setInteger(index, 9); }, false},
+    };
+    QByteArray file = whole;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(defaults.synchronize());
+        if (step.wholeWritten) {
+            EXPECT_NE(contentsOf(path()), file);
+            EXPECT_FALSE(QFileInfo::exists(changes));
+            file = contentsOf(path());
+        } else {
+            EXPECT_EQ(contentsOf(path()), file);
+            EXPECT_LT(QFileInfo(changes).size(), 2048);
+        }
+        const UserDefaults read(path());
+        EXPECT_EQ(read.integerForKey(index), defaults.integerForKey(index));
+        EXPECT_EQ(read.objectForKey(QStringLiteral("LayPositionKey")), defaults.objectForKey(QStringLiteral("LayPositionKey")));
+        EXPECT_EQ(read.arrayForKey(list), names);
+    }
+
+    // Changes made for an earlier file: a crash came between the whole file's write and their removal.
+    const QByteArray latest = contentsOf(changes);
+    defaults.setInteger(index, 4);
+    defaults.setObject(list, names.mid(1));
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_FALSE(QFileInfo::exists(changes));
+    {
+        QFile stale(changes);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(latest);
+    }
+    EXPECT_EQ(UserDefaults(path()).integerForKey(index), 4);
+    EXPECT_EQ(UserDefaults(path()).arrayForKey(list), names.mid(1));
+    defaults.setInteger(index, 3);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(path()).integerForKey(index), 3);
+    // The file removed (the person resets the preferences): its changes alone are not read.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFileInfo::exists(changes));
+    EXPECT_EQ(UserDefaults(path()).integerForKey(index), 0);
 }
 
 TEST(UserDefaultsStandardTest, IsThePropertyListInTheConfigFolder)

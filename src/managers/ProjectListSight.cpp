@@ -1,0 +1,76 @@
+#include "managers/ProjectListSight.h"
+
+#include "managers/PTProjectView.h"
+#include "managers/ProjectListLayout.h"
+
+#include <QSet>
+
+void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight,
+                              PTProjectView* dragged)
+{
+    QSet<const PTProjectView*> sight;
+    for (qsizetype row = inSight.first; row < inSight.second; ++row)
+        sight.insert(cards[row]);
+    QSet<const PTProjectView*> keeping;
+    const auto [first, last] = ProjectListLayout::rowsKeepingParts(inSight, cards.size());
+    for (qsizetype row = first; row < last; ++row)
+        keeping.insert(cards[row]);
+
+    QList<QPointer<PTProjectView>> shown;
+    QSet<const PTProjectView*> stillShown;
+    for (const QPointer<PTProjectView>& card : std::as_const(m_shown)) {
+        if (!card || stillShown.contains(card))
+            continue;
+        if (sight.contains(card) || card == dragged) {
+            shown.append(card);
+            stillShown.insert(card);
+        } else {
+            card->hide();
+        }
+    }
+    QList<QPointer<PTProjectView>> withParts;
+    QSet<const PTProjectView*> holding;
+    for (const QPointer<PTProjectView>& card : std::as_const(m_withParts)) {
+        if (!card || holding.contains(card))
+            continue;
+        // A card playing stops, one with its editor open or dragged keeps them.
+        if (keeping.contains(card) || card == dragged || !card->unloadParts()) {
+            withParts.append(card);
+            holding.insert(card);
+        }
+    }
+    for (qsizetype row = inSight.first; row < inSight.second; ++row) {
+        PTProjectView* card = cards[row];
+        card->loadParts();
+        if (!holding.contains(card)) {
+            withParts.append(card);
+            holding.insert(card);
+        }
+        if (!stillShown.contains(card)) {
+            shown.append(card);
+            stillShown.insert(card);
+        }
+        if (card->isHidden()) {
+            card->show();
+            // On top, where Qt's search for the widget under the pointer starts.
+            card->raise();
+        }
+    }
+    if (dragged) {
+        if (!stillShown.contains(dragged))
+            shown.append(dragged);
+        dragged->raise();
+    }
+    m_shown = shown;
+    m_withParts = withParts;
+}
+
+QList<PTProjectView*> ProjectListSight::cardsWithParts() const
+{
+    QList<PTProjectView*> cards;
+    for (const QPointer<PTProjectView>& card : m_withParts) {
+        if (card)
+            cards.append(card);
+    }
+    return cards;
+}
