@@ -165,6 +165,30 @@ TEST_F(DeskAlertsTest, FilesRefusedWhileAnAlertShowsAreToldTogetherOnceItIsAnswe
     }
 }
 
+// Files refused one after another while the alert of an earlier refusal is open, each handled before the next
+// comes: they wait for that alert, and once it is answered one alert names them all.
+TEST_F(DeskAlertsTest, FilesRefusedOneByOneWhileTheRefusalAlertIsOpenAreToldTogetherAfterIt)
+{
+    launchListening();
+    const QString first = uniqueName(QStringLiteral("Bad"));
+    handOver({damagedFile(first)});
+    LXButton* shown = theOneAlertNaming({first + QStringLiteral(".pt")});
+    ASSERT_NE(shown, nullptr);
+    QStringList later;
+    for (const char* stem : {"Later", "Last"}) {
+        const QString name = uniqueName(QString::fromLatin1(stem));
+        handOver({damagedFile(name)});
+        ASSERT_TRUE(waitUntil([this] { return roadIsQuiet(); }));
+        later.append(name + QStringLiteral(".pt"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theOneAlertNaming({first + QStringLiteral(".pt")}), shown) << "the first stays, alone";
+    click(shown);
+    ASSERT_NE(theOneAlertNaming(later), nullptr) << "one alert names both";
+    type(Qt::Key_Return);
+    expectTheDeskTakesKeysAgain();
+}
+
 // Eight hostile files handed over at once: one alert names them all, Escape answers it.
 TEST_F(DeskAlertsTest, ManyFilesHandedOverAtOnceAreToldInOneAlert)
 {
@@ -490,7 +514,10 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
              ASSERT_TRUE(openBox());
              const qreal before = tool->frameCenterRotation();
              const QPoint handle = onBox(tool, tool->rotateHandleFrame());
-             pressCutByAnAlert(tool->view(), handle, handle + QPoint(0, 80));
+             // The box shows the turn before the alert comes: the end is measured against a turn under way.
+             pressCutByAnAlert(tool->view(), handle, handle + QPoint(0, 80), [&] {
+                 EXPECT_TRUE(waitUntil([&] { return tool->isRotated() && tool->frameCenterRotation() != before; }));
+             });
              EXPECT_FALSE(tool->isRotated());
              EXPECT_FALSE(tool->started());
              EXPECT_NE(tool->frameCenterRotation(), before);
