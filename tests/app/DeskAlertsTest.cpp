@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -535,9 +536,18 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
              ASSERT_NE(tile, nullptr);
              const QStringList pages = pageLays(*project);
              const qsizetype steps = undo.undoArray().size();
+             const QRect place = tile->geometry();
              const QPoint middle = tile->rect().center();
-             pressCutByAnAlert(tile, middle, middle + QPoint(0, tile->height() * 2));
+             pressCutByAnAlert(tile, middle, middle + QPoint(0, tile->height() * 2),
+                               [&] { EXPECT_NE(tile->geometry(), place) << "the tile follows the drag"; });
              editor()->waitForStores();
+             EXPECT_TRUE(waitUntil([&] {
+                 const QList<PTPaperView*> views = delegate->picViewController()->paperViews();
+                 return std::any_of(views.cbegin(), views.cend(), [&](const PTPaperView* view) {
+                     return view->tile() && !view->tile()->isTemporary() && view->page() == 2 && view->isVisible()
+                         && view->geometry() == place;
+                 });
+             })) << "the tile is back in its place";
              EXPECT_EQ(pageLays(*project), pages) << "no page moved";
              EXPECT_EQ(undo.undoArray().size(), steps);
              EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
