@@ -34,8 +34,6 @@ QRect toGlobalQt(const QRectF& yUp)
     return SpecGeometry::toQt(yUp, screen.height()).translated(screen.topLeft()).toRect();
 }
 
-// What a tall alert leaves of the screen above and below it.
-constexpr int kScreenMargin = 24;
 // The card's rounded corners, in points, kept unscaled when a long message makes the card taller.
 constexpr int kCardCap = 12;
 

@@ -13,6 +13,8 @@ inline constexpr double kWindowExtraHeight = 22;
 inline constexpr QSizeF kButtonSize{120, 36};
 // The card's rounded corners, as its artwork draws them.
 inline constexpr double kCornerRadius = 10;
+// What a tall alert leaves of the screen above and below it.
+inline constexpr int kScreenMargin = 24;
 
 struct Frames {
     QRectF title;

@@ -92,3 +92,9 @@ int WorkerPool::threadCount() const
     const std::lock_guard lock(m_state->mutex);
     return m_state->live;
 }
+
+int WorkerPool::idleThreadCount() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->waiting;
+}

@@ -21,6 +21,8 @@ public:
     int maxThreadCount() const { return m_maxThreads; }
     // Threads started and not yet ended.
     int threadCount() const;
+    // Of them, those waiting for a job.
+    int idleThreadCount() const;
 
 private:
     struct State;

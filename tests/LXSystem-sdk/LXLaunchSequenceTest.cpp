@@ -235,8 +235,9 @@ TEST_F(LXLaunchSequenceTest, WithoutAHostOrANetworkNothingIsSentAndEverythingIsR
 }
 
 // Queue files another program grew: one larger than its queue can hold is moved aside unread and the launch
-// sends nothing of it; a record larger than a record can be is left out of what is sent, the file as it was
-// kept aside. The launch reads the queues on a worker: nothing of them is sent before the event loop runs.
+// sends nothing of it; a record larger than a record can be, or a text longer than a text can be beside the
+// records, is left out of what is sent or written again, the file as it was kept aside. The launch reads the
+// queues on a worker: nothing of them is sent before the event loop runs.
 TEST_F(LXLaunchSequenceTest, QueuesGrownByAnotherProgramAreHeldToWhatTheyCanHold)
 {
     const struct {
@@ -252,21 +253,30 @@ TEST_F(LXLaunchSequenceTest, QueuesGrownByAnotherProgramAreHeldToWhatTheyCanHold
         {LXBugReporter::kQueueFileName, "crash_log", "/api/v1/products/p1/crash_logs",
          {LXBugReporter::kMaxQueuedRecords, LXBugReporter::kMaxRecordBytes}},
     };
+    enum class Grown { File, Record, TextBeside };
     for (const auto& queue : queues) {
-        for (const bool fileTooLarge : {true, false}) {
-            SCOPED_TRACE(std::string(queue.file) + (fileTooLarge ? ": file too large" : ": one record too large"));
+        for (const Grown grownPart : {Grown::File, Grown::Record, Grown::TextBeside}) {
+            const bool fileTooLarge = grownPart == Grown::File;
+            SCOPED_TRACE(std::string(queue.file) + (fileTooLarge                  ? ": file too large"
+                                                    : grownPart == Grown::Record ? ": one record too large"
+                                                                                 : ": a text too long beside the records"));
             forgetEverything();
             registeredEarlier(false);
             const LXQueueFile file(QString::fromLatin1(queue.file), QString::fromLatin1(queue.key), queue.bounds);
             const auto record = [](const QString& mark, qint64 size) {
                 return QVariantMap{{QStringLiteral("mark"), mark}, {QStringLiteral("padding"), QString(size, u'x')}};
             };
-            QVariantList records{record(QStringLiteral("first"), 100), record(QStringLiteral("large"), queue.bounds.maxRecordBytes),
-                                 record(QStringLiteral("last"), 100)};
+            QVariantList records{record(QStringLiteral("first"), 100), record(QStringLiteral("last"), 100)};
+            QVariantMap root;
+            if (grownPart == Grown::TextBeside)
+                root.insert(QStringLiteral("note"), QString(queue.bounds.maxRecordBytes + 1, u'y'));
+            else
+                records.insert(1, record(QStringLiteral("large"), queue.bounds.maxRecordBytes));
             // Records each within a record's bound, together past the file's.
             while (fileTooLarge && PropertyList::toData(QVariantMap{{queue.key, records}}).size() <= file.maxFileBytes())
                 records.append(record(QStringLiteral("more"), queue.bounds.maxRecordBytes / 2));
-            const QByteArray grown = PropertyList::toData(QVariantMap{{queue.key, records}});
+            root.insert(QString::fromLatin1(queue.key), records);
+            const QByteArray grown = PropertyList::toData(root);
             QFile written(file.path());
             ASSERT_TRUE(written.open(QIODevice::WriteOnly));
             ASSERT_EQ(written.write(grown), grown.size());

@@ -171,6 +171,30 @@ TEST_F(DeskAlertsTest, FilesRefusedWhileAnAlertShowsAreToldTogetherOnceItIsAnswe
     }
 }
 
+// Files refused one after another while the alert of an earlier refusal is open, each handled before the next
+// comes: they wait for that alert, and once it is answered one alert names them all.
+TEST_F(DeskAlertsTest, FilesRefusedOneByOneWhileTheRefusalAlertIsOpenAreToldTogetherAfterIt)
+{
+    launchListening();
+    const QString first = uniqueName(QStringLiteral("Bad"));
+    handOver({damagedFile(first)});
+    LXButton* shown = theOneAlertNaming({first + QStringLiteral(".pt")});
+    ASSERT_NE(shown, nullptr);
+    QStringList later;
+    for (const char* stem : {"Later", "Last"}) {
+        const QString name = uniqueName(QString::fromLatin1(stem));
+        handOver({damagedFile(name)});
+        ASSERT_TRUE(waitUntil([this] { return roadIsQuiet(); }));
+        later.append(name + QStringLiteral(".pt"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theOneAlertNaming({first + QStringLiteral(".pt")}), shown) << "the first stays, alone";
+    click(shown);
+    ASSERT_NE(theOneAlertNaming(later), nullptr) << "one alert names both";
+    type(Qt::Key_Return);
+    expectTheDeskTakesKeysAgain();
+}
+
 // Eight hostile files handed over at once: one alert names each with what it held (the last two, past the
 // first few, as well as the first), its OK stays on the screen, and Escape answers it.
 TEST_F(DeskAlertsTest, ManyFilesHandedOverAtOnceAreToldInOneAlert)
@@ -513,7 +537,10 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
              ASSERT_TRUE(openBox());
              const qreal before = tool->frameCenterRotation();
              const QPoint handle = onBox(tool, tool->rotateHandleFrame());
-             pressCutByAnAlert(tool->view(), handle, handle + QPoint(0, 80));
+             // The box shows the turn before the alert comes: the end is measured against a turn under way.
+             pressCutByAnAlert(tool->view(), handle, handle + QPoint(0, 80), [&] {
+                 EXPECT_TRUE(waitUntil([&] { return tool->isRotated() && tool->frameCenterRotation() != before; }));
+             });
              EXPECT_FALSE(tool->isRotated());
              EXPECT_FALSE(tool->started());
              EXPECT_NE(tool->frameCenterRotation(), before);
@@ -531,9 +558,18 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
              ASSERT_NE(tile, nullptr);
              const QStringList pages = pageLays(*project);
              const qsizetype steps = undo.undoArray().size();
+             const QRect place = tile->geometry();
              const QPoint middle = tile->rect().center();
-             pressCutByAnAlert(tile, middle, middle + QPoint(0, tile->height() * 2));
+             pressCutByAnAlert(tile, middle, middle + QPoint(0, tile->height() * 2),
+                               [&] { EXPECT_NE(tile->geometry(), place) << "the tile follows the drag"; });
              editor()->waitForStores();
+             EXPECT_TRUE(waitUntil([&] {
+                 const QList<PTPaperView*> views = delegate->picViewController()->paperViews();
+                 return std::any_of(views.cbegin(), views.cend(), [&](const PTPaperView* view) {
+                     return view->tile() && !view->tile()->isTemporary() && view->page() == 2 && view->isVisible()
+                         && view->geometry() == place;
+                 });
+             })) << "the tile is back in its place";
              EXPECT_EQ(pageLays(*project), pages) << "no page moved";
              EXPECT_EQ(undo.undoArray().size(), steps);
              EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -50,6 +50,8 @@ constexpr int kMenuBar = 24;
 const QSize kWholeDesk(1362, 750);
 // Wood the columns keep from the sheet.
 constexpr int kColumnsGap = 18;
+// How far a small window is put past the screen's right edge, under the layer panel.
+constexpr int kPastTheEdge = 100;
 
 struct Shown {
     bool navigator, strip, layer;
@@ -189,7 +191,8 @@ const char* const kScreenVariable = "PELTRA_DESK_SCREEN";
 // the layer panel, or every side window brought out, every control of the desk lies whole in the editor's view
 // and in what holds it, apart from the others, clear of the paper and of every side window, and so does each
 // pop-up opened from a control; the paper keeps its narrowest width; the gallery opens clear of the window's
-// menus. Leaving full screen gives the window back maximised where it was.
+// menus. Leaving full screen gives the window back maximised where it was. A small window covered by the layer
+// panel alone keeps every side window out, though its paper is narrower than the least.
 // A screen's size is fixed for a run of the program, so each screen is a run of its own.
 TEST(DeskSideWindowsTest, InTheRunningShellNoSideWindowCoversAControlOrAPopUp)
 {
@@ -491,7 +494,31 @@ TEST_F(DeskOnOneScreenTest, DISABLED_NoSideWindowCoversAControlOrAPopUp)
     ASSERT_TRUE(waitUntil([&] { return !editor()->isFullScreen() && !editor()->findChild<QVariantAnimation*>(); }));
     EXPECT_TRUE(waitUntil([&] { return window->isMaximized() && window->geometry() == maximised; }))
         << "left full screen at " << window->geometry().width() << " x " << window->geometry().height();
+    // On a screen from 1280 wide (on 1024 the smallest window reaches into the navigator's column).
+    if (QGuiApplication::primaryScreen()->size().width() >= 1280) {
+        SCOPED_TRACE("a small window under the layer panel alone");
+        // At its smallest, reaching past the screen's right edge, beside the navigator's column: the layer panel
+        // covers the desk from the right and leaves it a paper narrower than the least, the navigator covers
+        // nothing. Giving way is for a desk covered from both sides: both stay out, in either order.
+        window->showNormal();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect small(QPoint(area.right() + 1 - window->minimumWidth() + kPastTheEdge, area.top() + kMenuBar * 2),
+                          window->minimumSize());
+        window->setGeometry(small);
+        ASSERT_TRUE(waitUntil([&] { return !window->isMaximized() && window->geometry() == small; }));
+        for (const QList<int>& out : QList<QList<int>>{{WindowIndexNavigator, WindowIndexLayer},
+                                                       {WindowIndexLayer, WindowIndexNavigator}}) {
+            SCOPED_TRACE(testing::Message() << "the last " << out.last());
+            bringOut(out);
+            EXPECT_EQ(editor()->sideRoom().left(), 0);
+            EXPECT_GT(editor()->sideRoom().right(), 0);
+            EXPECT_LT(editor()->outlets().drawContentView->width(), DeskLayout::kLeastPaperWidth);
+            EXPECT_TRUE(editor()->isNavigatorExpression());
+            EXPECT_TRUE(editor()->isLayerExpression());
+        }
+    }
     SecretStore::setShared(nullptr);
 }
 
 }  // namespace
+

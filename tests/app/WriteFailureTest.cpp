@@ -35,14 +35,15 @@ using Failure = AtomicFile::Failure;
 
 class WriteFailureTest : public ShellFixture {
 protected:
-    // A write of `path` that failed for want of space, as the atomic writer tells it.
-    static void postFailure(const QString& path)
+    // A write of `path` that failed (for want of space unless told), as the atomic writer tells it.
+    static void postFailure(const QString& path, Failure failure = Failure::NoSpace,
+                            const QString& reason = QStringLiteral("No space left on device"))
     {
         NotificationCenter::defaultCenter().postNotification(
             kFileWriteFailedNotification, nullptr,
             {{QStringLiteral("Path"), path},
-             {QStringLiteral("Failure"), static_cast<int>(Failure::NoSpace)},
-             {QStringLiteral("Reason"), QStringLiteral("No space left on device")}});
+             {QStringLiteral("Failure"), static_cast<int>(failure)},
+             {QStringLiteral("Reason"), reason}});
     }
 
     // The alerts on screen.
@@ -195,12 +196,22 @@ TEST(WriteFailureMessageTest, ASubjectOfManyFilesIsOneLineWithTheirNumber)
         EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8(c.first))) << lines.first().toStdString();
         EXPECT_EQ(lines.mid(1), c.lines);
     }
-    QStringList many;
-    for (int project = 0; project < 2000; ++project)
-        many.append(subjectOf(pageOf(QStringLiteral("P%1").arg(project), 1)));
-    const QStringList lines = WriteFailureReporter::messageFor(many, Failure::NoSpace, QString()).split(u'\n');
-    ASSERT_EQ(lines.size(), 1 + WriteFailureReporter::kNamedLimit + 1);
-    EXPECT_EQ(lines.last(), QStringLiteral("• and %1 more").arg(2000 - WriteFailureReporter::kNamedLimit));
+    // Up to the limit every subject is named; from one past it the rest are counted.
+    constexpr int kLimit = WriteFailureReporter::kNamedLimit;
+    for (const int projects : {kLimit, kLimit + 1, 2000}) {
+        SCOPED_TRACE(projects);
+        QStringList many;
+        for (int project = 0; project < projects; ++project)
+            many.append(subjectOf(pageOf(QStringLiteral("P%1").arg(project), 1)));
+        const QStringList lines = WriteFailureReporter::messageFor(many, Failure::NoSpace, QString()).split(u'\n');
+        if (projects == kLimit) {
+            ASSERT_EQ(lines.size(), 1 + kLimit);
+            EXPECT_EQ(lines.last(), QStringLiteral("• ") + many.last());
+        } else {
+            ASSERT_EQ(lines.size(), 1 + kLimit + 1);
+            EXPECT_EQ(lines.last(), QStringLiteral("• and %1 more").arg(projects - kLimit));
+        }
+    }
 }
 
 // 2,000 files of one project fail on a full disk, as a restart does with a project of 2,000 pages: the alert
@@ -357,6 +368,53 @@ TEST_F(WriteFailureTest, FailuresThatComeWhileOneIsShownAreToldAfterItOncePerFil
     ASSERT_TRUE(waitUntil([] { return shownAlerts() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(shownAlerts(), 0) << "each file was told once";
+}
+
+// Failures that come while an alert is on screen wait in one alert only with those of the same cause: the same
+// kind of failure, and for a failure the system names in its own words, the same words. Each alert gives the
+// reason of what it names.
+TEST_F(WriteFailureTest, FailuresWaitingBehindAnAlertJoinOnlyThoseOfTheSameCause)
+{
+    launch();
+    const struct {
+        const char* label;
+        Failure second;
+        const char* secondReason;
+        Failure third;
+        const char* thirdReason;
+        bool together;
+    } cases[] = {
+        {"no space for both", Failure::NoSpace, "No space left on device", Failure::NoSpace, "No space left on device", true},
+        {"a read-only disk and no space", Failure::ReadOnly, "Read-only file system", Failure::NoSpace,
+         "No space left on device", false},
+        {"the same words", Failure::Other, "Input/output error", Failure::Other, "Input/output error", true},
+        {"other words", Failure::Other, "Input/output error", Failure::Other, "Stale file handle", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString second = uniqueName(QStringLiteral("Second")) + QStringLiteral(".plist");
+        const QString third = uniqueName(QStringLiteral("Third")) + QStringLiteral(".plist");
+        postFailure(root.filePath(QStringLiteral("Shown.plist")));
+        ASSERT_TRUE(waitUntil([] { return alertButtonNaming(QStringLiteral("Shown.plist")) != nullptr; }));
+        postFailure(root.filePath(second), c.second, QString::fromLatin1(c.secondReason));
+        postFailure(root.filePath(third), c.third, QString::fromLatin1(c.thirdReason));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(closeAlertNaming(QStringLiteral("Shown.plist")));
+        ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(second) != nullptr; }));
+        EXPECT_EQ(alertButtonNaming(third) != nullptr, c.together);
+        if (c.second == Failure::Other) {
+            EXPECT_EQ(alertButtonNaming(QString::fromLatin1(c.secondReason)), alertButtonNaming(second));
+        }
+        EXPECT_TRUE(closeAlertNaming(second));
+        if (!c.together) {
+            ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(third) != nullptr; }));
+            if (c.third == Failure::Other) {
+                EXPECT_EQ(alertButtonNaming(QString::fromLatin1(c.thirdReason)), alertButtonNaming(third));
+            }
+            EXPECT_TRUE(closeAlertNaming(third));
+        }
+        ASSERT_TRUE(waitUntil([] { return shownAlerts() == 0; }));
+    }
 }
 
 // The way out waits for the person to read what was not saved only so long: a session that ends the program

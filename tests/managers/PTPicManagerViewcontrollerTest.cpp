@@ -649,6 +649,25 @@ TEST_F(FrameManagerDragTest, AfterAMoveTheEditorKeepsThePagesLayer)
     EXPECT_EQ(canvas->image().pixel(640, 480), 0u) << "a page never drawn on";
 }
 
+// A selection of pages apart, carried by one of them, lands as a block in front of the tile it is dropped on
+// among those left, one of its pages standing before that tile and one after; undo and redo follow it.
+TEST_F(FrameManagerDragTest, ASelectionLandsInFrontOfTheTileDroppedOnAmongThoseLeft)
+{
+    const QStringList before = order();
+    const auto icons = iconsOfTiles();
+    clickWith(tile(1));  // opened, and carried with the selection
+    clickWith(tile(7), Qt::ControlModifier);
+    // Over page 6's slot of the tiles left: 2, 3, 4, 5, 6, 8.
+    dragTo(tile(7), stripSlot(4));
+    const QStringList moved = reordered(before, {1, 2, 3, 4, 0, 6, 5, 7, -1});
+    EXPECT_EQ(order(), moved);
+    expectTilesFollowTheirPages(icons);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(order(), before);
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(order(), moved);
+}
+
 // After every kind of move each tile in sight shows its page as the project has it now: in its list's
 // place and size, half transparent for a copy, with the repeat button of a key frame of the strip (and none in
 // the set-aside row), and the mat of its state.

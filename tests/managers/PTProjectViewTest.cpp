@@ -240,6 +240,29 @@ TEST_F(PTProjectViewTest, ALongDescriptionIsLaidOutOnceForEachWidth)
     EXPECT_EQ(text->layoutCount(), laidOut + 1) << "a new text, laid out once";
 }
 
+// A new font reaching the card (the desktop's font changed while the program runs) lays the description out
+// anew once the card lays it out again (given its project, as the strip does when it reloads): its box holds
+// the whole text, not the height the text had in the font before.
+TEST_F(PTProjectViewTest, ADescriptionIsLaidOutAgainInAnotherFont)
+{
+    const auto runProject = project(1);
+    ASSERT_NE(runProject, nullptr);
+    runProject->setDescription(QStringLiteral("flip-book ").repeated(60));
+    const std::unique_ptr<PTProjectView> view = card(1);
+    const DescriptionLabel* text = view->descriptionView();
+    const int before = text->height();
+    QFont wider = view->font();
+    wider.setLetterSpacing(QFont::PercentageSpacing, 200);
+    view->setFont(wider);
+    view->setModel(runProject);
+    QLabel laidOut(text->text());
+    laidOut.setFont(text->font());
+    laidOut.setWordWrap(true);
+    const int needed = laidOut.heightForWidth(text->width());
+    ASSERT_GT(needed, before) << "the wider font needs more lines";
+    EXPECT_GE(text->height(), needed);
+}
+
 TEST_F(PTProjectViewTest, OpenedSelectedAndCarouselStates)
 {
     const std::unique_ptr<PTProjectView> view = card(0);

@@ -33,6 +33,8 @@ PTDataModel& PTDataModelFixture::start()
 
 PTDataModel& PTDataModelFixture::startInstalling()
 {
+    // The program makes its folders before it builds the model, and ends when it cannot.
+    EXPECT_TRUE(AppPaths::ensureFolders());
     m_defaults = std::make_unique<UserDefaults>(defaultsIn(root()));
     m_model = std::make_unique<PTDataModel>(*m_defaults);
     return *m_model;
@@ -41,6 +43,8 @@ PTDataModel& PTDataModelFixture::startInstalling()
 PTDataModelFixture::Started PTDataModelFixture::startOver(const QString& root)
 {
     AppPaths::setLibraryDir(libraryIn(root));
+    if (!AppPaths::ensureFolders())
+        qFatal("Cannot make the data folders in %s", qUtf8Printable(root));
     Started started;
     started.defaults = std::make_unique<UserDefaults>(defaultsIn(root));
     started.model = std::make_unique<PTDataModel>(*started.defaults);

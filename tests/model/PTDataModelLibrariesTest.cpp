@@ -202,6 +202,9 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
     const TwoBackgrounds two = twoLargeBackgrounds(model(), project);
     const QString copy = project->backgroundFullPath();
     ASSERT_EQ(TestFiles::read(copy), two.firstPicture);
+    // The limit holds for every thread: what the start and the first choice left to the workers is written
+    // before it, so that only the change under test meets the full disk.
+    StoreQueue::shared().waitForIdle();
     NoticeSpy failures(kFileWriteFailedNotification);
     {
         const FileSizeLimit full(1024);
@@ -215,6 +218,7 @@ TEST_F(PTDataModelLibrariesTest, OnAFullDiskAProjectKeepsTheBackgroundItHad)
 
     // The library's picture was edited; its copy in the project cannot follow on the full disk.
     TestFiles::write(model().backgroundLibrary().backgroundFullPathWithBackgroundName(two.first), two.secondPicture);
+    StoreQueue::shared().waitForIdle();
     {
         const FileSizeLimit full(1024);
         model().updateProjectsWithBGName(two.first);

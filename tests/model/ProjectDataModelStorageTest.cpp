@@ -515,6 +515,24 @@ TEST(ProjectStorage, FilesOfADeletedPageStayUntilTheListWithoutThemIsWritten)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+// A save writes the list only when it holds something the list on disk does not; a change to the set-aside
+// pages alone is such a change. (A repeated drawing set aside shares its lays with the drawing left in the
+// list: taking it away changes nothing else.)
+TEST(ProjectStorage, AChangeToTheSetAsidePagesAloneIsWritten)
+{
+    const auto model = ProjectTestSupport::projectWithPages(2);
+    ASSERT_NE(model, nullptr);
+    model->setKeyFrameDupCount(2, 1);
+    ASSERT_TRUE(model->moveImageToTemporaryWithPage(2));
+    ASSERT_TRUE(model->saveData());
+    ASSERT_EQ(model->temporarysArray().size(), 1);
+    ASSERT_TRUE(model->deleteImageAtPage(1, true));
+    ASSERT_TRUE(model->saveData());
+    const auto reread = ProjectDataModel::initWithProjectName(model->curProjectName());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->temporarysArray().isEmpty());
+}
+
 TEST(ProjectStorage, NamesThatCannotBeFolderNamesAreRefused)
 {
     const QSet<QString> before = [] {

@@ -270,8 +270,9 @@ TEST_F(AlertViewTest, ALongMessageMakesTheAlertTallerInsteadOfBeingClipped)
     brief->cancel(nullptr);
 }
 
-// However long the message, the alert is no taller than the screen's room and stands whole on it with its
-// button: what does not fit scrolls inside the message's frame.
+// However long the message, the alert, its window's band included, is no taller than the screen's room less a
+// margin above and below, and stands whole on it with its button: what does not fit scrolls inside the
+// message's frame.
 TEST_F(AlertViewTest, ALongerMessageThanTheScreenHoldsScrollsAndTheButtonStaysOnTheScreen)
 {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
@@ -285,6 +286,9 @@ TEST_F(AlertViewTest, ALongerMessageThanTheScreenHoldsScrollsAndTheButtonStaysOn
     ASSERT_NE(window, nullptr);
     EXPECT_LE(window->height(), room.height());
     EXPECT_TRUE(room.contains(window->geometry()));
+    const int margin = AlertViewLayout::kScreenMargin;
+    EXPECT_TRUE(room.adjusted(0, margin, 0, -margin).contains(window->geometry()))
+        << "the screen's margin left above and below, the window's band counted in";
     const QRect button(alert->cancelBtn()->mapToGlobal(QPoint(0, 0)), alert->cancelBtn()->size());
     EXPECT_TRUE(room.contains(button));
     const QList<QScrollArea*> scrollers = window->findChildren<QScrollArea*>();

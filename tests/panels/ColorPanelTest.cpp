@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <array>
 #include <cmath>
 
@@ -242,7 +244,8 @@ TEST_F(ColorPanelTest, TheTimerOnAClosedPanelClearsTheDelegate)
 }
 
 // The table of every built-in swatch colour, every colour of the application's palettes, read from the
-// files as they ship, and a row of greys as the panel keeps one picked at the wheel's centre, against the
+// files as they ship, and greys as the panel keeps one picked at the wheel's centre (or within the neutral
+// radius of it, where a point read back from the preferences may lie), against the
 // panel's own picture of the wheel: at its saved point (within the pick radius) and saved brightness the panel
 // gives the colour back within the wheel's tolerance, and with the brightness moved (the knob dragged) it gives
 // the same colour darker or lighter, so the hue stays; a grey stays grey, its channels equal, at every
@@ -262,6 +265,16 @@ TEST(ColorWheelTableTest, EveryBuiltInAndShippedColourLiesAtItsSavedPoint)
         grey.panelSlideValue = level / 255.0;
         grey.panelColorPosition = ColorWheel::kCentre;
         rows.append({QStringLiteral("grey %1").arg(level), grey});
+    }
+    // A grey kept a little off the centre, as far as the wheel takes one for a grey, in each direction.
+    for (int step = 0; step < 8; ++step) {
+        const double angle = step * std::numbers::pi / 4;
+        ColorInfo grey;
+        grey.setColor(QColor(0xEB, 0xEB, 0xEB));
+        grey.panelSlideValue = 0xEB / 255.0;
+        grey.panelColorPosition =
+            ColorWheel::kCentre + QPointF(std::cos(angle), std::sin(angle)) * ColorWheel::kNeutralRadius;
+        rows.append({QStringLiteral("grey off the centre, direction %1").arg(step), grey});
     }
     const QVariantList palettes =
         PropertyList::read(Resources::path(QStringLiteral("SystemColorTickets.plist"))).value_or(QVariant()).toList();

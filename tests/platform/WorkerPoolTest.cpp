@@ -61,3 +61,36 @@ TEST(WorkerPoolTest, ThreadsEndOnceIdleAndAreStartedAgainForNewWork)
     pool.start([&] { ++ran; });
     ASSERT_TRUE(waitUntil([&] { return ran == 2; }));
 }
+
+// Jobs given at once while threads wait idle each begin, a new thread taking the one the waiting threads
+// cannot: none waits behind a job that holds its thread. (Each round one more thread waits.)
+TEST(WorkerPoolTest, JobsGivenTogetherWhileThreadsWaitEachGetAThread)
+{
+    WorkerPool pool(QStringLiteral("BurstTest"), 8, std::chrono::minutes(1));
+    std::atomic<int> begun = 0;
+    const auto holding = [&begun](const std::shared_future<void>& opened) {
+        return [&begun, opened] {
+            ++begun;
+            opened.wait();
+        };
+    };
+    // Two threads, each held by a job until both have begun.
+    int threads = 2;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    for (int i = 0; i < threads; ++i)
+        pool.start(holding(opened));
+    ASSERT_TRUE(waitUntil([&] { return begun == threads; }));
+    for (int round = 0; round < 3; ++round, ++threads) {
+        SCOPED_TRACE(testing::Message() << threads << " threads waiting");
+        gate.set_value();
+        ASSERT_TRUE(waitUntil([&] { return pool.idleThreadCount() == threads; }));
+        gate = {};
+        opened = gate.get_future().share();
+        begun = 0;
+        for (int i = 0; i <= threads; ++i)
+            pool.start(holding(opened));
+        ASSERT_TRUE(waitUntil([&] { return begun == threads + 1; })) << begun << " of " << threads + 1 << " begun";
+    }
+    gate.set_value();
+}
