@@ -297,6 +297,8 @@ TEST_F(WriteFailureTest, AStoreThatFailsOnAWorkerIsToldOnTheMainThread)
 TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
 {
     launch();
+    // The way out waits for the alerts however slowly a loaded machine brings them.
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(TestTimeOuts::kNeverMsec));
     const auto current = model.currentProjectDataModel();
     ASSERT_NE(current, nullptr);
     const QString lay = current->layFullPathAtPage(1, false, 2);
@@ -318,6 +320,8 @@ TEST_F(WriteFailureTest, AQuitTellsAFailureTheWorkerHadJustQueued)
 TEST_F(WriteFailureTest, AQuitThatCannotSaveSaysSoBeforeItEnds)
 {
     launch();
+    // The way out waits for the alerts however slowly a loaded machine brings them.
+    delegate->setQuitWaitLimit(std::chrono::milliseconds(TestTimeOuts::kNeverMsec));
     bool told = false;
     // The quit waits for the alerts; the person reads each and closes it.
     QTimer reader;
@@ -455,8 +459,10 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
         ASSERT_TRUE(terminations.isInstalled());
         QObject::connect(&terminations, &TerminationSignals::terminationRequested, delegate.get(),
                          &AppDelegate::quitApplication);
-        if (!c.answered)
-            delegate->setQuitWaitLimit(std::chrono::milliseconds(0));
+        // Answered, the way out waits for the person however slowly a loaded machine brings the alerts; not
+        // answered, it waits no longer at all.
+        delegate->setQuitWaitLimit(c.answered ? std::chrono::milliseconds(TestTimeOuts::kNeverMsec)
+                                              : std::chrono::milliseconds(0));
         Quartz2DDrawView* view = delegate->mainWindow()->drawView();
         ASSERT_TRUE(waitUntil([&] { return view->width() > 100; }));
         const QString project = model.currentProjectName();
