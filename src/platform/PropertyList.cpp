@@ -66,21 +66,29 @@ constexpr char kBinaryMagic[] = "bplist00";
 constexpr qsizetype kMagicSize = 8;
 constexpr quint8 kDateMarker = 0x33;
 
-PlistPtr newDate(const QDateTime& date)
+// One object crossing the library as a binary plist: the header, the object, an offset table of one entry, and
+// the trailer (offsets and references of one byte, one object, object 0 at the top, the offset table after the
+// object).
+PlistPtr fromOneObject(const QByteArray& object)
 {
-    const double seconds = (double(date.toMSecsSinceEpoch()) - double(kReferenceDateMs)) / 1000.0;
-    const quint64 bits = qToBigEndian(std::bit_cast<quint64>(seconds));
-    // The header, the date object, an offset table of one entry, and the trailer: offsets and references
-    // of one byte, one object, object 0 at the top, the offset table at byte 17.
     QByteArray bin(kBinaryMagic, kMagicSize);
-    bin.append(char(kDateMarker)).append(reinterpret_cast<const char*>(&bits), sizeof bits);
-    bin.append(char(kMagicSize));  // the offset table: the date's offset
+    bin.append(object);
+    bin.append(char(kMagicSize));  // the offset table: the object's offset
     const char trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
-                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 17};
+                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(kMagicSize + object.size())};
     bin.append(trailer, sizeof trailer);
     plist_t node = nullptr;
     plist_from_bin(bin.constData(), uint32_t(bin.size()), &node);
     return PlistPtr(node);
+}
+
+PlistPtr newDate(const QDateTime& date)
+{
+    const double seconds = (double(date.toMSecsSinceEpoch()) - double(kReferenceDateMs)) / 1000.0;
+    const quint64 bits = qToBigEndian(std::bit_cast<quint64>(seconds));
+    QByteArray object(1, char(kDateMarker));
+    object.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+    return fromOneObject(object);
 }
 
 // A number past the signed range is written in 16 bytes, as plistlib writes it and libplist's XML reader makes
@@ -89,15 +97,9 @@ PlistPtr newUnsigned(quint64 value)
 {
     constexpr quint8 kSixteenByteInteger = 0x14;
     const quint64 bits = qToBigEndian(value);
-    QByteArray bin(kBinaryMagic, kMagicSize);
-    bin.append(char(kSixteenByteInteger)).append(8, '\0').append(reinterpret_cast<const char*>(&bits), sizeof bits);
-    bin.append(char(kMagicSize));  // the offset table: the integer's offset
-    const char trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
-                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 25};
-    bin.append(trailer, sizeof trailer);
-    plist_t node = nullptr;
-    plist_from_bin(bin.constData(), uint32_t(bin.size()), &node);
-    return PlistPtr(node);
+    QByteArray object(1, char(kSixteenByteInteger));
+    object.append(8, '\0').append(reinterpret_cast<const char*>(&bits), sizeof bits);
+    return fromOneObject(object);
 }
 
 // The property list type a value is written as; both formats sort values the same way.
