@@ -240,6 +240,13 @@ Library makeLibrary(int count)
         defaults.setInteger(QStringLiteral("DocumentCurrentIndexKey"), 0);
         defaults.synchronize();
     }
+    // The model made its first project as it was built; the list above no longer names it, and a start would list
+    // its folder again and say so in an alert that holds the window.
+    const QSet<QString> listed(library.names.cbegin(), library.names.cend());
+    for (const QString& entry : QDir(library.projects).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!listed.contains(entry))
+            QDir(library.projects + QLatin1Char('/') + entry).removeRecursively();
+    }
     AppPaths::setLibraryDir(previousLibrary);
     AppPaths::setConfigDir(previousConfig);
     made.emplace(count, library);

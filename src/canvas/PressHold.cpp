@@ -4,6 +4,7 @@
 #include <QPointerEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -12,6 +13,15 @@ QList<QPointer<PressHold>>& allHolds()
 {
     static QList<QPointer<PressHold>> holds;
     return holds;
+}
+
+// The length of the list of holds when it was last cleared of those gone. Clearing it at every new hold cost a
+// look at every hold in the program (a library's thousands of cards each have one), so it is cleared once it has
+// doubled since: a new hold costs the same however many there are.
+qsizetype& holdsKept()
+{
+    static qsizetype kept = 0;
+    return kept;
 }
 
 }  // namespace
@@ -37,7 +47,10 @@ PressHold::PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseBu
     if (widget)
         widget->installEventFilter(this);
     QList<QPointer<PressHold>>& holds = allHolds();
-    holds.removeAll(nullptr);
+    if (holds.size() >= 2 * std::max<qsizetype>(holdsKept(), 32)) {
+        holds.removeAll(nullptr);
+        holdsKept() = holds.size();
+    }
     holds.append(this);
 }
 

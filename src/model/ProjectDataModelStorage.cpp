@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -317,8 +319,18 @@ bool ProjectDataModel::sameState(const PlistState& a, const PlistState& b)
 
 bool ProjectDataModel::isStateStoredLocked() const
 {
-    // A list taken away from under the model (deleted, or something else put in its place) holds nothing.
-    return m_storedPlist && sameState(m_plist, *m_storedPlist) && QFileInfo(plistFilePath()).isFile();
+    if (!m_storedPlist || !sameState(m_plist, *m_storedPlist))
+        return false;
+    // A list taken away from under the model (deleted, or something else put in its place) holds nothing. A
+    // plain file in the project's folder is the list at one look, which a quit takes for every project of a
+    // library of thousands; anything else (a link, nothing) is looked at as a write would find it.
+    if (const QString folder = projectDicPath(); !folder.isEmpty()) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + kPlistName).constData(), &entry) == 0
+            && S_ISREG(entry.st_mode))
+            return true;
+    }
+    return QFileInfo(plistFilePath()).isFile();
 }
 
 bool ProjectDataModel::writePlist(const QString& path, const PlistState& state)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -277,3 +278,30 @@ TEST_F(PressHoldTest, AHoldOwnedByAControllerEndsNothingOnceEitherIsGone)
 }
 
 }  // namespace
+
+// Holds come and go by the thousand (a library's cards each have one): those left after many are gone, made
+// before and after, are each ended once by the way out, and those gone are not.
+TEST_F(PressHoldTest, TheWayOutEndsEveryHoldLeftAfterManyCameAndWent)
+{
+    int ended = 0;
+    QList<QPointer<PressHold>> kept;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QObject>> owners;
+        for (int i = 0; i < 500; ++i) {
+            owners.push_back(std::make_unique<QObject>());
+            auto* hold = new PressHold(owners.back().get(), control, [&ended] { ++ended; });
+            hold->hold();
+            if (i % 100 == 0) {
+                hold->setParent(nullptr);
+                kept.append(hold);
+            }
+        }
+    }
+    PressHold::takeAll();
+    EXPECT_EQ(ended, kept.size());
+    for (const QPointer<PressHold>& hold : std::as_const(kept)) {
+        ASSERT_FALSE(hold.isNull());
+        EXPECT_FALSE(hold->isHeld());
+        delete hold;
+    }
+}
