@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -12,6 +13,8 @@ constexpr qint64 kNanosecondsPerSecond = 1000 * 1000 * 1000;
 // The deadline as QDeadlineTimer's own count of nanoseconds, kNotLeaving while the program is not leaving.
 std::atomic<qint64> g_deadline{kNotLeaving};
 std::atomic<QuitBudget::End> g_end{nullptr};
+std::mutex g_onBeginMutex;
+std::function<void()> g_onBegin;
 
 }  // namespace
 
@@ -20,6 +23,12 @@ void QuitBudget::begin(std::chrono::milliseconds limit)
     qint64 expected = kNotLeaving;
     if (!g_deadline.compare_exchange_strong(expected, QDeadlineTimer(limit).deadlineNSecs()))
         return;
+    const std::function<void()> onBegin = [] {
+        const std::lock_guard lock(g_onBeginMutex);
+        return g_onBegin;
+    }();
+    if (onBegin)
+        onBegin();
     // The one watch: whatever still runs at the deadline (a worker's job, a thread pool being drained as the
     // application object goes, a wait in a destructor) ends with the process. A process that ends first
     // takes the sleeping thread with it.
@@ -50,6 +59,12 @@ QDeadlineTimer QuitBudget::deadline()
 void QuitBudget::setEnd(End end)
 {
     g_end = end;
+}
+
+void QuitBudget::setOnBegin(std::function<void()> onBegin)
+{
+    const std::lock_guard lock(g_onBeginMutex);
+    g_onBegin = std::move(onBegin);
 }
 
 void QuitBudget::endNow()

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 
 #include <chrono>
+#include <functional>
 
 // The way out's one budget. From the moment the program starts to quit, every wait on the way out shares one
 // deadline: the waits that can go on without what they wait for (a store of a drawing, a project file being
@@ -28,6 +29,9 @@ public:
     static void setEnd(End end);
     // The deadline has passed with work still under way: ends the process when an end is set, else returns.
     static void endNow();
+
+    // Called once, on the thread that begins the way out, as it begins: work a test holds goes on then.
+    static void setOnBegin(std::function<void()> onBegin);
 
     // No way out under way, for tests that quit more than once in one process.
     static void reset();

@@ -19,6 +19,7 @@
 #include "platform/QuitBudget.h"
 #include "platform/RenameHook.h"
 #include "platform/Settings.h"
+#include "support/QuitGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include <link.h>
 
@@ -655,9 +655,9 @@ TEST_F(DocumentRoadTest, AQuitWhileAFileIsReadIsHeardAndTheReadingStops)
     const QString file = pagesFile(root.filePath(name + QStringLiteral(".pt")), lays, files);
     ASSERT_FALSE(file.isEmpty());
     std::atomic<bool> pageShown{false};
-    std::atomic<bool> released{false};
     std::atomic<int> held{0};
-    delegate->opener().setReader([&](const QString& path, const QString& asName, QString* error,
+    const std::shared_ptr<QuitGate> gate = QuitGate::make();
+    delegate->opener().setReader([&, gate](const QString& path, const QString& asName, QString* error,
                                      const std::function<void(double)>& progress,
                                      const std::function<void(const QImage&)>& openingPage) {
         const auto shown = [&](const QImage& page) {
@@ -669,13 +669,12 @@ TEST_F(DocumentRoadTest, AQuitWhileAFileIsReadIsHeardAndTheReadingStops)
             if (!pageShown.load())
                 return;
             ++held;
-            while (!QuitBudget::hasBegun() && !released.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            gate->hold();
         };
         // As the opener's own reader, which stops when the program quits.
         return ProjectDataModel::initWithPTFilePath(path, asName, error, gated, shown, [] { return QuitBudget::hasBegun(); });
     });
-    const std::shared_ptr<void> release(nullptr, [&released](void*) { released = true; });
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(); });
     DocumentOpenRouter second(root.filePath(QStringLiteral("peltra.socket")));
     ASSERT_TRUE(second.handOver({file}));
     ASSERT_TRUE(waitUntil([&] { return held.load() > 0 && editor()->isShowingOpeningPage(); }));
@@ -767,15 +766,13 @@ TEST_F(DocumentRoadTest, AQuitWhileAFilesMissingPageImagesAreDrawnStopsAndTheNex
 
     // The drawing of the pages' images holds once it has drawn its first page, until the program quits.
     std::atomic<int> drawn{0};
-    std::atomic<bool> released{false};
-    RenameHook::set([&](const QString& path) {
-        if (!path.endsWith(QStringLiteral("Snapshot.png")) || ++drawn > 1)
-            return;
-        while (!QuitBudget::hasBegun() && !released.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::shared_ptr<QuitGate> gate = QuitGate::make();
+    RenameHook::set([&drawn, gate](const QString& path) {
+        if (path.endsWith(QStringLiteral("Snapshot.png")) && ++drawn == 1)
+            gate->hold();
     });
-    const std::shared_ptr<void> release(nullptr, [&released](void*) {
-        released = true;
+    const std::shared_ptr<void> release(nullptr, [gate](void*) {
+        gate->release();
         RenameHook::set({});
     });
     launch();
