@@ -38,8 +38,8 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     : RemoteAppDelegate(std::make_unique<NullPushChannel>(), parent)
     , m_model(model)
     , m_mainWindow(std::make_unique<PTMainWindow>(model, undoManager))
-    , m_fileWindow(new PTFileManagerWindow(m_mainWindow.get()))
-    , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow))
+    , m_fileWindow(std::make_unique<PTFileManagerWindow>())
+    , m_fileViewController(new PTFileManagerViewController(model, m_fileWindow.get()))
     , m_picWindow(new PTPicManagerWindow(m_mainWindow.get()))
     , m_picViewController(
           new PTPicManagerViewcontroller(model, undoManager, m_mainWindow->editor()->session(), m_picWindow))
@@ -59,6 +59,7 @@ AppDelegate::AppDelegate(PTDataModel& model, PTUndoManager& undoManager, QObject
     m_projectSaver->setFailureAlert([this](const QString& title, const QString& message, const QString& path) {
         m_writeFailures->tell(title, message, path);
     });
+    m_fileWindow->setTransientParent(m_mainWindow.get());
     m_fileViewController->setProjectSaver(m_projectSaver);
     m_fileWindow->setViewcontroller(m_fileViewController, m_fileViewController->view());
     m_picWindow->setViewcontroller(m_picViewController);
@@ -88,7 +89,7 @@ void AppDelegate::applicationDidFinishLaunching()
     registry.setWindow(m_mainWindow.get(), WindowIndexMain);
     if (const std::shared_ptr<ProjectDataModel> project = m_model.currentProjectDataModel())
         deskViewController()->setPrjModel(project);
-    registry.setWindow(m_fileWindow, WindowIndexFileManager);
+    registry.setWindow(m_fileWindow.get(), WindowIndexFileManager);
     registry.setWindow(m_picWindow, WindowIndexPicManager);
 
     // The root window stays unmapped: a 1 x 1 window has no faithful form under X11 window managers. It only

@@ -57,7 +57,7 @@ public:
 
     PTMainWindow* mainWindow() const { return m_mainWindow.get(); }
     DesktopViewController* deskViewController() const;
-    PTFileManagerWindow* fileWindow() const { return m_fileWindow; }
+    PTFileManagerWindow* fileWindow() const { return m_fileWindow.get(); }
     PTFileManagerViewController* fileViewController() const { return m_fileViewController; }
     PTPicManagerWindow* picWindow() const { return m_picWindow; }
     PTPicManagerViewcontroller* picViewController() const { return m_picViewController; }
@@ -80,7 +80,9 @@ private:
 
     PTDataModel& m_model;
     std::unique_ptr<PTMainWindow> m_mainWindow;
-    PTFileManagerWindow* m_fileWindow = nullptr;  // a tool window of the main window, which owns it
+    // A tool window kept above the main window, but not among its widgets: the main window walks every widget of
+    // its own at each paint of a faded control, and the strip holds a card for each of thousands of projects.
+    std::unique_ptr<PTFileManagerWindow> m_fileWindow;
     PTFileManagerViewController* m_fileViewController = nullptr;  // owned by its window
     PTPicManagerWindow* m_picWindow = nullptr;  // a tool window of the main window, which owns it
     PTPicManagerViewcontroller* m_picViewController = nullptr;  // owned by its window

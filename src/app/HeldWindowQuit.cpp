@@ -1,5 +1,7 @@
 #include "app/HeldWindowQuit.h"
 
+#include "panels/WindowWidget.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,11 +27,8 @@ bool HeldWindowQuit::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) != m_quit->shortcut())
         return false;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool held = std::any_of(windows.cbegin(), windows.cend(), [watched](const QWidget* window) {
-        return window->windowHandle() == watched && !window->isEnabled();
-    });
-    if (!held)
+    const QWidget* window = WindowWidget::of(static_cast<QWindow*>(watched));
+    if (!window || window->isEnabled())
         return false;
     m_quit->trigger();
     return true;

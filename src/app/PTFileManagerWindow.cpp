@@ -5,6 +5,7 @@
 #include "platform/NotificationNames.h"
 
 #include <QVBoxLayout>
+#include <QWindow>
 
 PTFileManagerWindow::PTFileManagerWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -32,4 +33,12 @@ void PTFileManagerWindow::setIsVisible(bool visible)
 void PTFileManagerWindow::closeWindow()
 {
     NotificationCenter::defaultCenter().postNotification(kShowFileManagerNotification);
+}
+
+void PTFileManagerWindow::showEvent(QShowEvent* event)
+{
+    // Before the window system maps it: it stays above its owner, and goes with it.
+    if (QWindow* window = windowHandle(); window && m_owner && m_owner->windowHandle())
+        window->setTransientParent(m_owner->windowHandle());
+    QWidget::showEvent(event);
 }

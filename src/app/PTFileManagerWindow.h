@@ -23,7 +23,13 @@ public:
 
     // Posts "ShowFileManagerNotification".
     void closeWindow() override;
+    // The window it is kept above, as a tool window of that window is, without being among its widgets.
+    void setTransientParent(QWidget* owner) { m_owner = owner; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     PTFileManagerControl* m_viewcontroller = nullptr;
+    QPointer<QWidget> m_owner;
 };

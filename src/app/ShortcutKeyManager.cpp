@@ -1,5 +1,7 @@
 #include "app/ShortcutKeyManager.h"
 
+#include "panels/WindowWidget.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -59,10 +61,7 @@ bool ShortcutKeyManager::eventFilter(QObject* watched, QEvent* event)
 {
     // Input reaches the window first and is then handed down to its widgets: asking at the window asks once.
     if (auto* window = qobject_cast<QWindow*>(watched)) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const auto widget = std::find_if(windows.cbegin(), windows.cend(),
-                                         [window](const QWidget* w) { return w->windowHandle() == window; });
-        if (!postEvent(event, widget != windows.cend() ? *widget : nullptr, static_cast<uint>(event->type())))
+        if (!postEvent(event, WindowWidget::of(window), static_cast<uint>(event->type())))
             return true;
     }
     return QObject::eventFilter(watched, event);

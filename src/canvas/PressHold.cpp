@@ -9,19 +9,12 @@
 
 namespace {
 
-QList<QPointer<PressHold>>& allHolds()
+// The holds with a press held now. Only they have anything to end, and a library's thousands of cards each have a
+// hold: the program's every change ends the presses in its area, which then costs the presses held, not the holds.
+QList<QPointer<PressHold>>& heldHolds()
 {
     static QList<QPointer<PressHold>> holds;
     return holds;
-}
-
-// The length of the list of holds when it was last cleared of those gone. Clearing it at every new hold cost a
-// look at every hold in the program (a library's thousands of cards each have one), so it is cleared once it has
-// doubled since: a new hold costs the same however many there are.
-qsizetype& holdsKept()
-{
-    static qsizetype kept = 0;
-    return kept;
 }
 
 }  // namespace
@@ -46,18 +39,12 @@ PressHold::PressHold(QObject* owner, QWidget* widget, Ending ending, Qt::MouseBu
 {
     if (widget)
         widget->installEventFilter(this);
-    QList<QPointer<PressHold>>& holds = allHolds();
-    if (holds.size() >= 2 * std::max<qsizetype>(holdsKept(), 32)) {
-        holds.removeAll(nullptr);
-        holdsKept() = holds.size();
-    }
-    holds.append(this);
 }
 
 void PressHold::takeAll()
 {
     // An ending may end others, or make new holds: each is looked at once, as it is then.
-    const QList<QPointer<PressHold>> holds = allHolds();
+    const QList<QPointer<PressHold>> holds = heldHolds();
     for (const QPointer<PressHold>& hold : holds) {
         if (hold)
             hold->take();
@@ -68,7 +55,7 @@ void PressHold::takeWithin(const QWidget* area)
 {
     if (!area)
         return;
-    const QList<QPointer<PressHold>> holds = allHolds();
+    const QList<QPointer<PressHold>> holds = heldHolds();
     for (const QPointer<PressHold>& hold : holds) {
         if (!hold || hold->m_button == Qt::NoButton)
             continue;
@@ -91,6 +78,13 @@ void PressHold::letGo()
 
 void PressHold::setState(State state)
 {
+    if ((state == State::Held) != (m_state == State::Held)) {
+        QList<QPointer<PressHold>>& held = heldHolds();
+        // A hold destroyed while held leaves an empty pointer, cleared here.
+        held.removeIf([this](const QPointer<PressHold>& hold) { return !hold || hold == this; });
+        if (state == State::Held)
+            held.append(this);
+    }
     m_state = state;
     // While a press is held its window is watched too: a window minimised or turned full screen moves or hides
     // what the press acts on. A window that is the widget itself is watched already.

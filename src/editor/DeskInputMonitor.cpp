@@ -1,5 +1,7 @@
 #include "editor/DeskInputMonitor.h"
 
+#include "panels/WindowWidget.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -43,11 +45,5 @@ QWidget* DeskInputMonitor::windowOf(QObject* receiver)
 {
     if (auto* widget = qobject_cast<QWidget*>(receiver))
         return widget->window();
-    auto* window = qobject_cast<QWindow*>(receiver);
-    if (!window)
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto widget = std::find_if(windows.cbegin(), windows.cend(),
-                                     [window](const QWidget* w) { return w->windowHandle() == window; });
-    return widget != windows.cend() ? *widget : nullptr;
+    return WindowWidget::of(qobject_cast<QWindow*>(receiver));
 }

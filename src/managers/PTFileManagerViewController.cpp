@@ -19,6 +19,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -261,9 +262,21 @@ void PTFileManagerViewController::loadCardsInSight()
     const QWidget* bounds = m_projectScrollVC->boundsView();
     if (m_holdCardParts || !content || !bounds)
         return;
-    m_sight.update(m_projectArray,
-                   ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size()),
-                   m_movingCard);
+    const std::pair<qsizetype, qsizetype> inSight =
+        ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size());
+    placeCardsInRows(inSight);
+    m_sight.update(m_projectArray, inSight, m_movingCard);
+}
+
+void PTFileManagerViewController::placeCardsInRows(std::pair<qsizetype, qsizetype> rows)
+{
+    // While a card is dragged the others leave its drop row free; the dragged card follows the pointer.
+    const qsizetype own = m_movingCard && m_freeRow >= 0 ? m_projectArray.indexOf(m_movingCard.data()) : -1;
+    const double contentHeight = m_pvContentSize.height();
+    for (qsizetype row = rows.first; row < rows.second && row < m_projectArray.size(); ++row) {
+        if (const qsizetype card = ProjectListLayout::cardInRow(row, m_freeRow, own); card >= 0)
+            placeCard(m_projectArray[card], row, contentHeight);
+    }
 }
 
 // --- Reloading ---
@@ -331,25 +344,27 @@ void PTFileManagerViewController::reloadPreData()
 
 void PTFileManagerViewController::updateProjectsView()
 {
-    updateProjectViews(m_projectArray, -1);
-}
-
-void PTFileManagerViewController::updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex)
-{
-    updateScrollViewContentSizeWithCount(cards.size() + (emptyIndex >= 0 ? 1 : 0));
+    // Laid out whole, the list leaves no row free: a card dragged meanwhile has its own row.
+    m_freeRow = -1;
+    updateScrollViewContentSizeWithCount(m_projectArray.size());
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    const double contentHeight = m_pvContentSize.height();
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        PTProjectView* card = cards[i];
+    for (PTProjectView* card : std::as_const(m_projectArray)) {
         card->setType(0);
         if (card->model() && card->model() == current)
             card->setOpened(true);
-        const QRectF yUp = ProjectListLayout::rowFrame(ProjectListLayout::rowOfCard(i, emptyIndex), contentHeight);
-        // Thousands of cards: only those whose row changed move.
-        if (const QRect frame = SpecGeometry::toQt(yUp, contentHeight).toRect(); card->geometry() != frame)
-            card->setGeometry(frame);
     }
+    // Only the cards in sight are put in their rows (the others as they come into sight): a hidden card moved
+    // still has its move told to it and to every filter of the program's events once its window paints, and a
+    // row added or removed near the top of thousands would move them all.
     loadCardsInSight();
+}
+
+void PTFileManagerViewController::placeCard(PTProjectView* card, qsizetype row, double contentHeight)
+{
+    const QRectF yUp = ProjectListLayout::rowFrame(row, contentHeight);
+    // Thousands of cards: only those whose row changed move.
+    if (const QRect frame = SpecGeometry::toQt(yUp, contentHeight).toRect(); card->geometry() != frame)
+        card->setGeometry(frame);
 }
 
 void PTFileManagerViewController::updateScrollViewContentSizeWithCount(qsizetype count)
@@ -628,8 +643,14 @@ void PTFileManagerViewController::updateCombineState(bool state)
         for (PTProjectView* card : selectedProjectViews())
             card->setSelected(false);
     }
-    m_cobView->setVisible(state);
-    m_editBtnsView->setVisible(!state);
+    QWidget* const coming = state ? m_cobView : m_editBtnsView;
+    QWidget* const going = state ? m_editBtnsView : m_cobView;
+    coming->show();
+    // The focus of a pressed command hidden would go on to the next widget of the window's focus chain, past
+    // every card of the list: it goes to the command that takes its place.
+    if (going->isAncestorOf(QApplication::focusWidget()))
+        (state ? m_cobFileBtn : m_cobStateBtn)->setFocus();
+    going->hide();
 }
 
 void PTFileManagerViewController::reloadCombineViews()
@@ -764,9 +785,10 @@ QWidget* PTFileManagerViewController::projectViewDragArea(PTProjectView*)
 
 void PTFileManagerViewController::makeRoomFor(PTProjectView* card)
 {
-    QList<PTProjectView*> others = m_projectArray;
-    others.removeOne(card);
-    updateProjectViews(others, dropRowOf(card));
+    if (!m_projectArray.contains(card))
+        return;
+    m_freeRow = dropRowOf(card);
+    loadCardsInSight();
 }
 
 void PTFileManagerViewController::autoScrollStep()

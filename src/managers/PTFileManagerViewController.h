@@ -147,12 +147,15 @@ private:
     // Whether the project is chosen for the combine: its list card is marked, and it has a tile.
     bool isChosen(const std::shared_ptr<ProjectDataModel>& model) const;
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
-    void updateProjectViews(const QList<PTProjectView*>& cards, qsizetype emptyIndex);
+    // Puts the list card in its row of the content.
+    static void placeCard(PTProjectView* card, qsizetype row, double contentHeight);
+    // Puts the cards of the rows [first, last) in them.
+    void placeCardsInRows(std::pair<qsizetype, qsizetype> rows);
     void updateScrollViewContentSizeWithCount(qsizetype count);
-    // The list cards in sight, and those next to come into it, get their parts and show; the others are hidden
-    // (but the one being dragged), as Qt walks a widget's shown children at each paint and pointer event. The
-    // list's moves and resizes call it as they happen; a scroll made here calls it too, since a hidden list
-    // hears of its moves only when it shows.
+    // The list cards in sight, and those next to come into it, are put in their rows, get their parts and show;
+    // the others are hidden (but the one being dragged), as Qt walks a widget's shown children at each paint and
+    // pointer event. The list's moves and resizes call it as they happen; a scroll made here calls it too, since a
+    // hidden list hears of its moves only when it shows.
     void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
     void markCurrentProject();
@@ -206,6 +209,8 @@ private:
     // the ones that will show.
     bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
+    // The row the other cards leave free for the dragged card; -1 while each card has its own row.
+    qsizetype m_freeRow = -1;
     // The list card under the pointer's drag, from its first move to its drop or cancel.
     QPointer<PTProjectView> m_movingCard;
     // Runs while a card is dragged (autoScrollStep).

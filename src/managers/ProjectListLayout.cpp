@@ -18,6 +18,17 @@ qsizetype ProjectListLayout::rowOfCard(qsizetype card, qsizetype freeRow)
     return freeRow >= 0 && card >= freeRow ? card + 1 : card;
 }
 
+qsizetype ProjectListLayout::cardInRow(qsizetype row, qsizetype freeRow, qsizetype dragged)
+{
+    if (freeRow < 0 || dragged < 0)
+        return row;
+    if (row == freeRow)
+        return -1;
+    // Its place among the others, the dragged card left out.
+    const qsizetype other = row < freeRow ? row : row - 1;
+    return other < dragged ? other : other + 1;
+}
+
 qsizetype ProjectListLayout::rowAt(double y, double contentHeight, qsizetype rows)
 {
     if (rows <= 0)

@@ -19,6 +19,10 @@ public:
     static QRectF rowFrame(qsizetype row, double contentHeight);
     // The row of each card when `freeRow` is left empty (a negative free row leaves none).
     static qsizetype rowOfCard(qsizetype card, qsizetype freeRow);
+    // The card shown in `row` (its index in the list) while the card `dragged` is held over `freeRow`, which the
+    // others leave free for it: -1 for the free row. Without a card dragged (either negative) each card has its
+    // own row.
+    static qsizetype cardInRow(qsizetype row, qsizetype freeRow, qsizetype dragged);
     // The row under a y-up height in the content, inside 0 .. rows - 1 (0 when there are none).
     static qsizetype rowAt(double y, double contentHeight, qsizetype rows);
     // The rows [first, last) that show, even in part, in a visible area `visibleHeight` high whose top edge

@@ -301,31 +301,38 @@ void PTDataModel::startReadingProjects(const Projects& list)
 {
     waitForProjects();
     m_readAtStart = list.models;
-    if (!m_projectReaders) {
-        m_projectReaders = std::make_unique<QThreadPool>();
-        m_projectReaders->setObjectName(QStringLiteral("Project readers"));
-        m_projectReaders->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
-    }
     // The current project first: the editor waits for it.
     QList<std::shared_ptr<ProjectDataModel>> order = list.models;
     if (list.current >= 0 && list.current < order.size())
         order.move(list.current, 0);
     else if (!order.isEmpty())
         order.move(order.size() - 1, 0);
-    // A few tasks take the projects in turn: a task and a future for each of thousands would cost the start
-    // more than the reading it hands over.
-    const auto queue = std::make_shared<const QList<std::shared_ptr<ProjectDataModel>>>(std::move(order));
+    m_projectsRead = forEachProject(std::move(order), [](ProjectDataModel& model) { model.readListed(); });
+}
+
+QFuture<void> PTDataModel::forEachProject(QList<std::shared_ptr<ProjectDataModel>> models,
+                                          std::function<void(ProjectDataModel&)> work)
+{
+    if (!m_projectReaders) {
+        m_projectReaders = std::make_unique<QThreadPool>();
+        m_projectReaders->setObjectName(QStringLiteral("Project readers"));
+        m_projectReaders->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+    }
+    // A few tasks take the projects in turn: a task and a future for each of thousands would cost more than the
+    // work it hands over.
+    const auto queue = std::make_shared<const QList<std::shared_ptr<ProjectDataModel>>>(std::move(models));
     const auto next = std::make_shared<std::atomic<qsizetype>>(0);
-    QList<QFuture<void>> reads;
-    const qsizetype tasks = std::min<qsizetype>(m_projectReaders->maxThreadCount(), queue->size());
-    for (qsizetype task = 0; task < tasks; ++task) {
-        reads.append(QtConcurrent::run(m_projectReaders.get(), [queue, next] {
+    const auto each = std::make_shared<const std::function<void(ProjectDataModel&)>>(std::move(work));
+    QList<QFuture<void>> tasks;
+    const qsizetype count = std::min<qsizetype>(m_projectReaders->maxThreadCount(), queue->size());
+    for (qsizetype task = 0; task < count; ++task) {
+        tasks.append(QtConcurrent::run(m_projectReaders.get(), [queue, next, each] {
             for (qsizetype at = (*next)++; at < queue->size(); at = (*next)++)
-                (*queue)[at]->readListed();
+                (*each)(*(*queue)[at]);
         }));
     }
-    m_projectsRead = reads.isEmpty() ? QtFuture::makeReadyFuture()
-                                     : QtFuture::whenAll(reads.begin(), reads.end()).then([](const QList<QFuture<void>>&) {});
+    return tasks.isEmpty() ? QtFuture::makeReadyFuture()
+                           : QtFuture::whenAll(tasks.begin(), tasks.end()).then([](const QList<QFuture<void>>&) {});
 }
 
 void PTDataModel::saveDataToPath(const QString& path)
@@ -371,9 +378,14 @@ void PTDataModel::saveDataToPath(const QString& path)
 bool PTDataModel::saveData()
 {
     const std::lock_guard<std::mutex> saving(m_saveMutex);
-    bool saved = true;
-    for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray())
-        saved = model->saveData() && saved;
+    // Each project's own look at whether the disk holds its list (a quit's, for every project of a library of
+    // thousands) is spread over the readers' threads.
+    std::atomic<bool> projectsSaved = true;
+    forEachProject(projectModelArray(), [&projectsSaved](ProjectDataModel& model) {
+        if (!model.saveData())
+            projectsSaved = false;
+    }).waitForFinished();
+    bool saved = projectsSaved;
     // Both are missing while the model is being created (the first project is saved before they exist).
     if (m_extenDataModel)
         saved = m_extenDataModel->saveData() && saved;
@@ -485,7 +497,8 @@ std::shared_ptr<ProjectDataModel> PTDataModel::currentModel(Projects& list)
 {
     if (quint64(list.current) >= quint64(list.models.size()))
         list.current = list.models.size() - 1;
-    return list.current >= 0 ? list.models[list.current] : nullptr;
+    // Read, not written: a list shared with a copy taken elsewhere is not copied for it (thousands of projects).
+    return list.current >= 0 ? list.models.at(list.current) : nullptr;
 }
 
 void PTDataModel::followCurrent(Projects& list, const std::shared_ptr<ProjectDataModel>& current, qint64 fallback)

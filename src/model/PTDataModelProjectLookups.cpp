@@ -84,8 +84,8 @@ PTDataModel::CurrentProject PTDataModel::currentProject()
     entry.model = currentModel(m_projects);
     if (entry.model) {
         entry.index = m_projects.current;
-        entry.name = m_projects.names[entry.index];
-        entry.ptFilePath = m_projects.paths[entry.index];
+        entry.name = m_projects.names.at(entry.index);
+        entry.ptFilePath = m_projects.paths.at(entry.index);
     }
     return entry;
 }
@@ -100,7 +100,7 @@ std::shared_ptr<ProjectDataModel> PTDataModel::projectDataModelWithIndex(qint64 
 {
     const QMutexLocker lock(&m_mutex);
     currentModel(m_projects);
-    return quint64(index) < quint64(m_projects.models.size()) ? m_projects.models[index] : nullptr;
+    return quint64(index) < quint64(m_projects.models.size()) ? m_projects.models.at(index) : nullptr;
 }
 
 std::shared_ptr<ProjectDataModel> PTDataModel::projectDataModelWithProjectName(const QString& name) const

@@ -322,12 +322,13 @@ bool ProjectDataModel::isStateStoredLocked() const
     if (!m_storedPlist || !sameState(m_plist, *m_storedPlist))
         return false;
     // A list taken away from under the model (deleted, or something else put in its place) holds nothing. A
-    // plain file in the project's folder is the list at one look, which a quit takes for every project of a
-    // library of thousands; anything else (a link, nothing) is looked at as a write would find it.
-    if (const QString folder = projectDicPath(); !folder.isEmpty()) {
+    // plain file where the list belongs is the list at one look, which a quit takes for every project of a
+    // library of thousands (a folder that became a link then is written nothing through either); anything else
+    // (a link, nothing) is looked at as a write would find it.
+    if (const QString name = curProjectName(); SafePath::isSafeComponent(name)) {
+        const QString list = AppPaths::projectsDir() + QLatin1Char('/') + name + QLatin1Char('/') + kPlistName;
         struct stat entry {};
-        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + kPlistName).constData(), &entry) == 0
-            && S_ISREG(entry.st_mode))
+        if (::lstat(QFile::encodeName(list).constData(), &entry) == 0 && S_ISREG(entry.st_mode))
             return true;
     }
     return QFileInfo(plistFilePath()).isFile();

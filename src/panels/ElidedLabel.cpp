@@ -17,23 +17,42 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 
 QFont ElidedLabel::shownFont() const
 {
-    QFont shownFont = font();
-    if (m_minimumPixelSize <= 0 || wordWrap())
-        return shownFont;
-    const int width = contentsRect().width();
-    for (int size = QFontInfo(shownFont).pixelSize();
-         size > m_minimumPixelSize && QFontMetrics(shownFont).horizontalAdvance(text()) > width;) {
-        shownFont.setPixelSize(--size);
-    }
-    return shownFont;
+    return shown().font;
 }
 
-ElidedLabel::Shown ElidedLabel::shown() const
+const ElidedLabel::Shown& ElidedLabel::shown() const
 {
-    if (wordWrap())
-        return wrappedLines();
-    const QString line = QFontMetrics(shownFont()).elidedText(text(), Qt::ElideMiddle, contentsRect().width());
-    return {{line}, line != text()};
+    Inputs inputs{text(), font(), contentsRect().size(), wordWrap(), m_minimumPixelSize};
+    if (m_shownFor != inputs) {
+        m_shown = measured();
+        m_shownFor = std::move(inputs);
+    }
+    return m_shown;
+}
+
+ElidedLabel::Shown ElidedLabel::measured() const
+{
+    if (wordWrap()) {
+        Shown wrapped = wrappedLines();
+        wrapped.font = font();
+        return wrapped;
+    }
+    const QFont fitting = fittingFont();
+    const QString line = QFontMetrics(fitting).elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    return {{line}, line != text(), fitting};
+}
+
+QFont ElidedLabel::fittingFont() const
+{
+    QFont fitting = font();
+    if (m_minimumPixelSize <= 0)
+        return fitting;
+    const int width = contentsRect().width();
+    for (int size = QFontInfo(fitting).pixelSize();
+         size > m_minimumPixelSize && QFontMetrics(fitting).horizontalAdvance(text()) > width;) {
+        fitting.setPixelSize(--size);
+    }
+    return fitting;
 }
 
 ElidedLabel::Shown ElidedLabel::wrappedLines() const
@@ -81,7 +100,7 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     const Shown painted = shown();
     setToolTip(painted.shortened ? text() : QString());
     QPainter painter(this);
-    painter.setFont(shownFont());
+    painter.setFont(painted.font);
     const QRect area = contentsRect();
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const int blockHeight = wordWrap() ? lineHeight * static_cast<int>(painted.lines.size()) : area.height();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <optional>
+
 // A label that never spills out of a narrow strip and never cuts a text without saying so. One line: a text
 // too long for the width is drawn smaller, down to the minimum pixel size when one is set, and then shortened
 // in the middle ("UD2026…0507"). With word wrap: the lines that fit the height are shown, and the last of them
@@ -27,9 +29,26 @@ private:
     struct Shown {
         QStringList lines;
         bool shortened = false;
+        QFont font;
     };
-    Shown shown() const;
+    // What decides the text as shown: a label is painted far more often than any of it changes, and measuring a
+    // text in several sizes, with fonts of other scripts standing in for missing letters, costs more than the
+    // paint itself.
+    struct Inputs {
+        QString text;
+        QFont font;
+        QSize area;
+        bool wordWrap = false;
+        int minimumPixelSize = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    // Made again only when an input changed.
+    const Shown& shown() const;
+    Shown measured() const;
+    QFont fittingFont() const;
     Shown wrappedLines() const;
 
     int m_minimumPixelSize = 0;
+    mutable std::optional<Inputs> m_shownFor;
+    mutable Shown m_shown;
 };

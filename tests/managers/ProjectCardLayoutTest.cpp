@@ -1,6 +1,8 @@
 #include "managers/ProjectCardLayout.h"
 #include "managers/ProjectListLayout.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +92,34 @@ TEST(ProjectListLayoutTest, FreeRowAndDropRow)
     for (const Case& c : cases)
         EXPECT_EQ(ProjectListLayout::rowAt(c.y, 300, 4), c.row) << "y " << c.y;
     EXPECT_EQ(ProjectListLayout::rowAt(10, 300, 0), 0);
+}
+
+TEST(ProjectListLayoutTest, EachRowShowsTheCardTheDragLeavesThere)
+{
+    // Every card of 6 dragged over every row: the free row shows none, every other row the card whose place among
+    // the others (the dragged one left out) rowOfCard puts there, and each of the others shows once.
+    constexpr qsizetype kCards = 6;
+    for (qsizetype dragged = 0; dragged < kCards; ++dragged) {
+        for (qsizetype freeRow = 0; freeRow < kCards; ++freeRow) {
+            QList<qsizetype> shown;
+            for (qsizetype row = 0; row < kCards; ++row) {
+                const qsizetype card = ProjectListLayout::cardInRow(row, freeRow, dragged);
+                SCOPED_TRACE(testing::Message() << "card " << dragged << " over row " << freeRow << ", row " << row);
+                if (row == freeRow) {
+                    EXPECT_EQ(card, -1);
+                    continue;
+                }
+                ASSERT_NE(card, dragged);
+                const qsizetype other = card < dragged ? card : card - 1;
+                EXPECT_EQ(ProjectListLayout::rowOfCard(other, freeRow), row);
+                shown.append(card);
+            }
+            EXPECT_EQ(QSet<qsizetype>(shown.cbegin(), shown.cend()).size(), kCards - 1);
+        }
+    }
+    // Nothing dragged: each card in its own row.
+    EXPECT_EQ(ProjectListLayout::cardInRow(4, -1, 2), 4);
+    EXPECT_EQ(ProjectListLayout::cardInRow(4, 3, -1), 4);
 }
 
 TEST(ProjectListLayoutTest, RowsInSightWithARowMoreOnEachSide)
