@@ -378,14 +378,9 @@ void PTDataModel::saveDataToPath(const QString& path)
 bool PTDataModel::saveData()
 {
     const std::lock_guard<std::mutex> saving(m_saveMutex);
-    // Each project's own look at whether the disk holds its list (a quit's, for every project of a library of
-    // thousands) is spread over the readers' threads.
-    std::atomic<bool> projectsSaved = true;
-    forEachProject(projectModelArray(), [&projectsSaved](ProjectDataModel& model) {
-        if (!model.saveData())
-            projectsSaved = false;
-    }).waitForFinished();
-    bool saved = projectsSaved;
+    bool saved = true;
+    for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray())
+        saved = model->saveData() && saved;
     // Both are missing while the model is being created (the first project is saved before they exist).
     if (m_extenDataModel)
         saved = m_extenDataModel->saveData() && saved;
