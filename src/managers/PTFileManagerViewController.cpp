@@ -785,8 +785,6 @@ QWidget* PTFileManagerViewController::projectViewDragArea(PTProjectView*)
 
 void PTFileManagerViewController::makeRoomFor(PTProjectView* card)
 {
-    if (!m_projectArray.contains(card))
-        return;
     m_freeRow = dropRowOf(card);
     loadCardsInSight();
 }

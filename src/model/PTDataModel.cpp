@@ -301,38 +301,31 @@ void PTDataModel::startReadingProjects(const Projects& list)
 {
     waitForProjects();
     m_readAtStart = list.models;
+    if (!m_projectReaders) {
+        m_projectReaders = std::make_unique<QThreadPool>();
+        m_projectReaders->setObjectName(QStringLiteral("Project readers"));
+        m_projectReaders->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+    }
     // The current project first: the editor waits for it.
     QList<std::shared_ptr<ProjectDataModel>> order = list.models;
     if (list.current >= 0 && list.current < order.size())
         order.move(list.current, 0);
     else if (!order.isEmpty())
         order.move(order.size() - 1, 0);
-    m_projectsRead = forEachProject(std::move(order), [](ProjectDataModel& model) { model.readListed(); });
-}
-
-QFuture<void> PTDataModel::forEachProject(QList<std::shared_ptr<ProjectDataModel>> models,
-                                          std::function<void(ProjectDataModel&)> work)
-{
-    if (!m_projectReaders) {
-        m_projectReaders = std::make_unique<QThreadPool>();
-        m_projectReaders->setObjectName(QStringLiteral("Project readers"));
-        m_projectReaders->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
-    }
-    // A few tasks take the projects in turn: a task and a future for each of thousands would cost more than the
-    // work it hands over.
-    const auto queue = std::make_shared<const QList<std::shared_ptr<ProjectDataModel>>>(std::move(models));
+    // A few tasks take the projects in turn: a task and a future for each of thousands would cost the start
+    // more than the reading it hands over.
+    const auto queue = std::make_shared<const QList<std::shared_ptr<ProjectDataModel>>>(std::move(order));
     const auto next = std::make_shared<std::atomic<qsizetype>>(0);
-    const auto each = std::make_shared<const std::function<void(ProjectDataModel&)>>(std::move(work));
-    QList<QFuture<void>> tasks;
-    const qsizetype count = std::min<qsizetype>(m_projectReaders->maxThreadCount(), queue->size());
-    for (qsizetype task = 0; task < count; ++task) {
-        tasks.append(QtConcurrent::run(m_projectReaders.get(), [queue, next, each] {
+    QList<QFuture<void>> reads;
+    const qsizetype tasks = std::min<qsizetype>(m_projectReaders->maxThreadCount(), queue->size());
+    for (qsizetype task = 0; task < tasks; ++task) {
+        reads.append(QtConcurrent::run(m_projectReaders.get(), [queue, next] {
             for (qsizetype at = (*next)++; at < queue->size(); at = (*next)++)
-                (*each)(*(*queue)[at]);
+                (*queue)[at]->readListed();
         }));
     }
-    return tasks.isEmpty() ? QtFuture::makeReadyFuture()
-                           : QtFuture::whenAll(tasks.begin(), tasks.end()).then([](const QList<QFuture<void>>&) {});
+    m_projectsRead = reads.isEmpty() ? QtFuture::makeReadyFuture()
+                                     : QtFuture::whenAll(reads.begin(), reads.end()).then([](const QList<QFuture<void>>&) {});
 }
 
 void PTDataModel::saveDataToPath(const QString& path)

@@ -395,9 +395,6 @@ private:
     void reportProjectRecovery(const QString& name, const ProjectDataModel& project);
     // Reads the projects listed at start on the readers' pool, the current one first.
     void startReadingProjects(const Projects& list);
-    // Runs `work` on each project on the readers' threads; the future ends when every project's has.
-    QFuture<void> forEachProject(QList<std::shared_ptr<ProjectDataModel>> models,
-                                 std::function<void(ProjectDataModel&)> work);
     // The version a start works from when the defaults do not say: the current one when the library already
     // has the current layout (so no migration moves it again), else 0.
     qint64 versionOfLibrary();
