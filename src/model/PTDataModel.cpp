@@ -9,6 +9,7 @@
 #include "model/PlistValue.h"
 #include "model/ProjectDataModel.h"
 #include "model/ProjectFolderCheck.h"
+#include "model/ProjectsFolder.h"
 #include "model/StoreQueue.h"
 
 #include "platform/AppPaths.h"
@@ -372,8 +373,9 @@ bool PTDataModel::saveData()
 {
     const std::lock_guard<std::mutex> saving(m_saveMutex);
     bool saved = true;
+    const ProjectsFolder projects(AppPaths::projectsDir());
     for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray())
-        saved = model->saveData() && saved;
+        saved = model->saveData(&projects) && saved;
     // Both are missing while the model is being created (the first project is saved before they exist).
     if (m_extenDataModel)
         saved = m_extenDataModel->saveData() && saved;

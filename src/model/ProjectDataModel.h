@@ -21,6 +21,8 @@
 #include <optional>
 #include <utility>
 
+class ProjectsFolder;
+
 // Page images: the snapshot made with a new page and the icon of every page and background.
 inline constexpr QSize kPageSnapshotSize(800, 600);
 inline constexpr QSize kPageIconSize(133, 93);
@@ -122,8 +124,9 @@ public:
     std::optional<Recovery> recovery() const;
     // Writes "Project.plist" atomically, now, and answers whether it holds the state: a list that holds it
     // already (read, or written last) is not written again. A write the worker is making is waited for; one
-    // still waiting for it is made by this one.
-    bool saveData();
+    // still waiting for it is made by this one. `projects`, when given, is the library's Projects folder held
+    // open by a caller that saves every project.
+    bool saveData(const ProjectsFolder* projects = nullptr);
     // Hands the write of "Project.plist" to the store worker and returns at once (page operations do so by
     // themselves). A model that no shared pointer owns writes at once.
     void saveDataInBackground();
@@ -444,7 +447,7 @@ private:
     Repairs applyPlistLocked(const QVariantMap& plist);
     PlistState plistStateLocked() const;
     // The state holds nothing that the list on disk lacks: what was read from it or last written to it.
-    bool isStateStoredLocked() const;
+    bool isStateStoredLocked(const ProjectsFolder* projects = nullptr) const;
     static bool sameState(const PlistState& a, const PlistState& b);
     // Writes the project list at `path` in its XML form, atomically: false, with the earlier file whole, when
     // it could not be written or a value has no such form.
@@ -452,7 +455,7 @@ private:
     bool writeInTurn();
     bool writeWantedInTurn();
     // writeInTurn, unless the list on disk holds the state already.
-    bool writeChangeInTurn();
+    bool writeChangeInTurn(const ProjectsFolder* projects = nullptr);
     void writeWantedSave();
     void handBackWantedSave();
     Repairs repairLocked();

@@ -10,10 +10,10 @@
 
 #include "platform/SerialQueue.h"
 
-bool ProjectDataModel::saveData()
+bool ProjectDataModel::saveData(const ProjectsFolder* projects)
 {
     const WriteTurn turn(*this);
-    return writeChangeInTurn();
+    return writeChangeInTurn(projects);
 }
 
 void ProjectDataModel::saveDataInBackground()
@@ -80,13 +80,13 @@ bool ProjectDataModel::writeWantedInTurn()
     return writeChangeInTurn();
 }
 
-bool ProjectDataModel::writeChangeInTurn()
+bool ProjectDataModel::writeChangeInTurn(const ProjectsFolder* projects)
 {
     {
         // A state the list on disk holds already (nothing changed, or a change undone) is not written again:
         // on a full disk that write would only fail, and tell of a change that is not there.
         const Lock lock(m_mutex);
-        if (!m_saveBlocked && isStateStoredLocked()) {
+        if (!m_saveBlocked && isStateStoredLocked(projects)) {
             m_saveWanted = false;
             m_lastWriteFailed = false;
             return true;

@@ -6,6 +6,7 @@
 #include "model/ProjectDataModel.h"
 #include "model/ProjectPlistBounds.h"
 #include "model/ProjectPlistCheck.h"
+#include "model/ProjectsFolder.h"
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
@@ -317,7 +318,7 @@ bool ProjectDataModel::sameState(const PlistState& a, const PlistState& b)
         && a.dataType == b.dataType && a.backgroundEnabled == b.backgroundEnabled && a.extraKeys == b.extraKeys;
 }
 
-bool ProjectDataModel::isStateStoredLocked() const
+bool ProjectDataModel::isStateStoredLocked(const ProjectsFolder* projects) const
 {
     if (!m_storedPlist || !sameState(m_plist, *m_storedPlist))
         return false;
@@ -325,7 +326,10 @@ bool ProjectDataModel::isStateStoredLocked() const
     // plain file where the list belongs is the list at one look, which a quit takes for every project of a
     // library of thousands (a folder that became a link then is written nothing through either); anything else
     // (a link, nothing) is looked at as a write would find it.
-    if (const QString name = curProjectName(); SafePath::isSafeComponent(name)) {
+    if (const QString name = curProjectName(); projects) {
+        if (projects->holdsFile(name, kPlistName))
+            return true;
+    } else if (SafePath::isSafeComponent(name)) {
         const QString list = AppPaths::projectsDir() + QLatin1Char('/') + name + QLatin1Char('/') + kPlistName;
         struct stat entry {};
         if (::lstat(QFile::encodeName(list).constData(), &entry) == 0 && S_ISREG(entry.st_mode))

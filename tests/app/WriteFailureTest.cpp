@@ -476,18 +476,21 @@ TEST_F(WriteFailureTest, ATerminationSignalDuringAQuitThatCannotSaveTellsWhatWas
             stroke(view);
             ASSERT_TRUE(waitUntil([&] { return alertButtonNaming(project) != nullptr; }));
             const FileSizeLimit full(0);
-            // The person reads each alert of the way out over the window and answers it with Return.
-            QTimer person;
-            QObject::connect(&person, &QTimer::timeout, [&] {
+            // The person reads each alert of the way out over the window and answers it with Return. Each look
+            // is a timer of its own, set before the key: the key lets the way out run, which waits for the
+            // person in a loop of its own, where a repeating timer still inside its call would never fire again.
+            const QObject personAround;
+            std::function<void()> look = [&] {
+                QTimer::singleShot(10, &personAround, look);
                 if (QWindow* focus = QGuiApplication::focusWindow(); focus && alertButtonNaming(QStringLiteral("could not be saved"))
                     && delegate->mainWindow()->isVisible()) {
                     ++answeredOnScreen;
                     QTest::keyClick(focus, Qt::Key_Return);
                 }
-            });
+            };
             if (c.answered) {
                 ASSERT_TRUE(closeAlertNaming(project));
-                person.start(10);
+                QTimer::singleShot(10, &personAround, look);
             }
             QTimer::singleShot(0, [&] { c.end(delegate->mainWindow()); });
             EXPECT_EQ(QApplication::exec(), 0);
