@@ -66,11 +66,6 @@ PTProjectView::PTProjectView(PTDataModel& dataModel, std::shared_ptr<ProjectData
            static_cast<int>(viewType == 0 ? ProjectCardLayout::kListHeight : ProjectCardLayout::kCarouselHeight));
     setMouseTracking(true);
     new PressHold(this, [this] { pressTaken(); });
-    // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
-    connect(&m_readWatch, &QFutureWatcher<void>::finished, this, [this] {
-        if (m_model && m_model->isRead())
-            setModel(m_model);
-    });
 }
 
 void PTProjectView::loadParts()
@@ -156,6 +151,7 @@ bool PTProjectView::unloadParts()
     if (m_editor || m_beginMove)
         return false;
     NotificationCenter::defaultCenter().removeObserver(this, kCurrentDataModelUpdateNotification);
+    m_readWatch.reset();
     m_playView->stop();
     m_playView->setDelegate(nullptr);
     // The effects go with the views they belong to, the description with its scroll view.
@@ -216,7 +212,15 @@ void PTProjectView::showModel()
         setDescriptionText(QString());
         m_bgMarkView->setVisible(false);
         updateEditState();
-        m_readWatch.setFuture(m_dataModel.projectsRead());
+        if (!m_readWatch) {
+            // Watched, not continued: a future runs one continuation only, and the launch waits on it too.
+            m_readWatch = std::make_unique<QFutureWatcher<void>>();
+            connect(m_readWatch.get(), &QFutureWatcher<void>::finished, this, [this] {
+                if (m_model && m_model->isRead())
+                    setModel(m_model);
+            });
+        }
+        m_readWatch->setFuture(m_dataModel.projectsRead());
         return;
     }
     m_playView->setDataModel(m_model);

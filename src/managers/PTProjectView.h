@@ -175,8 +175,9 @@ private:
     QLabel* m_framesCountTF = nullptr;
     PTScrollView* m_scrollView = nullptr;
     DescriptionLabel* m_descriptionView = nullptr;
-    // The listed projects' reading, while the card shows a project not read yet.
-    QFutureWatcher<void> m_readWatch;
+    // The listed projects' reading, while the card shows a project not read yet; a card without parts has none
+    // (thousands of bare cards each with one cost a quit).
+    std::unique_ptr<QFutureWatcher<void>> m_readWatch;
     ImageButton* m_playButton = nullptr;
     ImageButton* m_delBtn = nullptr;
     QGraphicsOpacityEffect* m_frameAlpha = nullptr;

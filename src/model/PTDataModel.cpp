@@ -373,8 +373,12 @@ bool PTDataModel::saveData()
 {
     const std::lock_guard<std::mutex> saving(m_saveMutex);
     bool saved = true;
-    const ProjectsFolder projects(AppPaths::projectsDir());
-    for (const std::shared_ptr<ProjectDataModel>& model : projectModelArray())
+    // A quit's save of a library of thousands writes next to nothing: what takes its time is the look at each
+    // project's list on disk, which is taken for all of them at once first.
+    ProjectsFolder projects(AppPaths::projectsDir());
+    const Projects list = this->projects();
+    projects.lookAhead(list.names, ProjectDataModel::listFileName());
+    for (const std::shared_ptr<ProjectDataModel>& model : list.models)
         saved = model->saveData(&projects) && saved;
     // Both are missing while the model is being created (the first project is saved before they exist).
     if (m_extenDataModel)

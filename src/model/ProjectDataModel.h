@@ -127,6 +127,8 @@ public:
     // still waiting for it is made by this one. `projects`, when given, is the library's Projects folder held
     // open by a caller that saves every project.
     bool saveData(const ProjectsFolder* projects = nullptr);
+    // The list's file name in a project's folder.
+    static QString listFileName();
     // Hands the write of "Project.plist" to the store worker and returns at once (page operations do so by
     // themselves). A model that no shared pointer owns writes at once.
     void saveDataInBackground();

@@ -542,6 +542,11 @@ QString ProjectDataModel::fileInFolderLocked(const QString& name) const
     return folder.isEmpty() ? QString() : SafePath::childPath(folder, name).value_or(QString());
 }
 
+QString ProjectDataModel::listFileName()
+{
+    return kPlistName;
+}
+
 QString ProjectDataModel::plistFilePath() const
 {
     const Lock lock(m_mutex);

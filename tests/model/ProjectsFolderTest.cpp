@@ -32,7 +32,6 @@ TEST(ProjectsFolderTest, AListIsHeldOnlyAsAPlainFileInTheNamedFolder)
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Projects/plain")), root.filePath(QStringLiteral("Projects/linkedFolder"))));
     writeFile(root.filePath(QStringLiteral("Project.plist")));
 
-    const ProjectsFolder projects(root.filePath(QStringLiteral("Projects")));
     const struct {
         const char* name;
         bool held;
@@ -41,8 +40,22 @@ TEST(ProjectsFolderTest, AListIsHeldOnlyAsAPlainFileInTheNamedFolder)
         {"linkedFolder", true},  {"missing", false}, {"..", false},           {"", false},
         {"plain/../..", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(projects.holdsFile(QString::fromUtf8(c.name), QStringLiteral("Project.plist")), c.held) << c.name;
+    // Looked at one by one, and all at once beforehand (every name but the last, which is looked at then).
+    for (const bool ahead : {false, true}) {
+        ProjectsFolder projects(root.filePath(QStringLiteral("Projects")));
+        if (ahead) {
+            QStringList names;
+            for (const auto& c : cases)
+                names.append(QString::fromUtf8(c.name));
+            names.removeLast();
+            projects.lookAhead(names, QStringLiteral("Project.plist"));
+        }
+        for (const auto& c : cases) {
+            EXPECT_EQ(projects.holdsFile(QString::fromUtf8(c.name), QStringLiteral("Project.plist")), c.held)
+                << c.name << (ahead ? " looked at ahead" : "");
+        }
+        EXPECT_FALSE(projects.holdsFile(QStringLiteral("plain"), QStringLiteral("Other.plist")));
+    }
 
     EXPECT_FALSE(ProjectsFolder(root.filePath(QStringLiteral("NoSuchFolder"))).holdsFile(QStringLiteral("plain"), QStringLiteral("Project.plist")));
 }
