@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-
 HeldWindowQuit::HeldWindowQuit(QAction* quit, QObject* parent) : QObject(parent), m_quit(quit)
 {
     // A key press reaches its window before the widgets in it, also while they take no input.

@@ -2,11 +2,9 @@
 
 #include "panels/WindowWidget.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace {
 

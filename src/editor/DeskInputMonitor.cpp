@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-
 DeskInputMonitor::DeskInputMonitor(QWidget* deskView, KeyHandler keyHandler, WheelHandler wheelHandler,
                                    QObject* parent)
     : QObject(parent)

@@ -373,8 +373,8 @@ bool PTDataModel::saveData()
 {
     const std::lock_guard<std::mutex> saving(m_saveMutex);
     bool saved = true;
-    // A quit's save of a library of thousands writes next to nothing: what takes its time is the look at each
-    // project's list on disk, which is taken for all of them at once first.
+    // A save of every project (a quit's) writes next to nothing in a library of thousands: what takes its time is
+    // the look at each project's list on disk, which is taken for all of them at once first.
     ProjectsFolder projects(AppPaths::projectsDir());
     const Projects list = this->projects();
     projects.lookAhead(list.names, ProjectDataModel::listFileName());

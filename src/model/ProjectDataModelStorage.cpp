@@ -326,13 +326,13 @@ bool ProjectDataModel::isStateStoredLocked(const ProjectsFolder* projects) const
     // plain file where the list belongs is the list at one look, which a quit takes for every project of a
     // library of thousands (a folder that became a link then is written nothing through either); anything else
     // (a link, nothing) is looked at as a write would find it.
-    if (const QString name = curProjectName(); projects) {
-        if (projects->holdsFile(name, kPlistName))
+    if (projects) {
+        if (projects->holdsFile(curProjectName(), kPlistName))
             return true;
-    } else if (SafePath::isSafeComponent(name)) {
-        const QString list = AppPaths::projectsDir() + QLatin1Char('/') + name + QLatin1Char('/') + kPlistName;
+    } else if (const QString folder = projectDicPath(); !folder.isEmpty()) {
         struct stat entry {};
-        if (::lstat(QFile::encodeName(list).constData(), &entry) == 0 && S_ISREG(entry.st_mode))
+        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + kPlistName).constData(), &entry) == 0
+            && S_ISREG(entry.st_mode))
             return true;
     }
     return QFileInfo(plistFilePath()).isFile();
