@@ -5,6 +5,7 @@
 #include "managers/PTProjectView.h"
 #include "managers/ProjectCardLayout.h"
 #include "managers/ProjectListLayout.h"
+#include "managers/ProjectRowMatch.h"
 #include "managers/ProjectSaver.h"
 #include "managers/VerticalTitleView.h"
 #include "model/PTDataModel.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -131,6 +131,9 @@ void PTFileManagerViewController::buildView()
     // Scrolled or resized, the list has other cards in sight.
     m_projectScrollVC->contentView()->installEventFilter(this);
     m_projectScrollVC->boundsView()->installEventFilter(this);
+    m_cardShelf = new QWidget(m_projectContextView);
+    m_cardShelf->hide();
+    m_sight.setHolders(m_projectScrollVC->contentView(), m_cardShelf);
 
     m_carouselView = new PTCarousel(m_projectContextView);
     m_carouselView->setItemSize(QSizeF(ProjectCardLayout::kListWidth, ProjectCardLayout::kCarouselHeight));
@@ -230,8 +233,10 @@ void PTFileManagerViewController::loadView()
     {
         // The content grows under the list from its foot: the cards there are not the ones that will show.
         const QScopedValueRollback holding(m_holdCardParts, true);
-        for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray())
+        for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray()) {
             m_projectArray.append(makeCard(model, 0));
+            m_rowModels.append(model.get());
+        }
         updateProjectsView();
         // The list opens where its scroll value says.
         m_projectScrollVC->setScrollValue(m_scrollValue);
@@ -243,10 +248,10 @@ void PTFileManagerViewController::loadView()
 
 PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<ProjectDataModel>& model, int type)
 {
-    // A list card goes into the list; the carousel adopts and shows its own cards.
-    auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_projectScrollVC->contentView() : nullptr);
+    // A list card waits on the shelf until it comes into sight (ProjectListSight); the carousel adopts and shows
+    // its own cards.
+    auto* card = new PTProjectView(m_dataModel, model, type, type == 0 ? m_cardShelf : nullptr);
     card->setDelegate(this);
-    // Shown once it comes into sight, also when the list shows with it (ProjectListSight).
     if (type == 0)
         card->hide();
     // The carousel makes only the few cards it shows; the list makes one per project and gives parts to
@@ -293,23 +298,27 @@ void PTFileManagerViewController::reloadListData()
         if (card->isPlaying())
             card->stop();
     }
-    // Each project keeps its card: only the rows that changed are touched, however long the list.
+    // Each project keeps its card: only the rows that changed are touched, however long the list, and no card
+    // is looked at but theirs.
     const QList<std::shared_ptr<ProjectDataModel>> models = m_dataModel.projectModelArray();
-    QHash<const ProjectDataModel*, PTProjectView*> byModel;
-    byModel.reserve(m_projectArray.size());
-    QList<PTProjectView*> spare;
-    for (PTProjectView* card : std::as_const(m_projectArray)) {
-        if (!card->model() || byModel.contains(card->model().get()))
-            spare.append(card);
-        else
-            byModel.insert(card->model().get(), card);
-    }
+    QList<const void*> rowModels;
+    rowModels.reserve(models.size());
+    for (const std::shared_ptr<ProjectDataModel>& model : models)
+        rowModels.append(model.get());
+    const QList<qsizetype> kept = ProjectRowMatch::keptRows(m_rowModels, rowModels);
+    QList<bool> taken(m_projectArray.size(), false);
     QList<PTProjectView*> cards;
     cards.reserve(models.size());
-    for (const std::shared_ptr<ProjectDataModel>& model : models)
-        cards.append(byModel.take(model.get()));
-    for (PTProjectView* card : std::as_const(byModel))
-        spare.append(card);
+    for (const qsizetype row : kept) {
+        cards.append(row >= 0 ? m_projectArray[row] : nullptr);
+        if (row >= 0)
+            taken[row] = true;
+    }
+    QList<PTProjectView*> spare;
+    for (qsizetype row = 0; row < m_projectArray.size(); ++row) {
+        if (!taken[row])
+            spare.append(m_projectArray[row]);
+    }
     for (qsizetype i = 0; i < cards.size(); ++i) {
         if (cards[i])
             continue;
@@ -326,6 +335,7 @@ void PTFileManagerViewController::reloadListData()
         card->deleteLater();
     }
     m_projectArray = cards;
+    m_rowModels = rowModels;
     updateProjectsView();
     markCurrentProject();
 }
@@ -347,12 +357,7 @@ void PTFileManagerViewController::updateProjectsView()
     // Laid out whole, the list leaves no row free: a card dragged meanwhile has its own row.
     m_freeRow = -1;
     updateScrollViewContentSizeWithCount(m_projectArray.size());
-    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    for (PTProjectView* card : std::as_const(m_projectArray)) {
-        card->setType(0);
-        if (card->model() && card->model() == current)
-            card->setOpened(true);
-    }
+    openListCard(curProjectView());
     // Only the cards in sight are put in their rows (the others as they come into sight): a hidden card moved
     // still has its move told to it and to every filter of the program's events once its window paints, and a
     // row added or removed near the top of thousands would move them all.
@@ -392,13 +397,13 @@ void PTFileManagerViewController::showTitleOf(const PTProjectView* card)
 void PTFileManagerViewController::markCurrentProject()
 {
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    for (PTProjectView* card : std::as_const(m_projectArray))
-        card->setOpened(card->model() && card->model() == current);
+    PTProjectView* listed = curProjectView();
+    openListCard(listed);
     for (QWidget* item : m_carouselView->visibleItemViews()) {
         if (auto* card = qobject_cast<PTProjectView*>(item))
             card->setOpened(card->model() && card->model() == current);
     }
-    showTitleOf(curProjectView());
+    showTitleOf(listed);
 }
 
 void PTFileManagerViewController::setPvType(int type)
@@ -421,21 +426,29 @@ void PTFileManagerViewController::setPvType(int type)
 
 PTProjectView* PTFileManagerViewController::curProjectView() const
 {
-    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    for (PTProjectView* card : m_projectArray) {
-        if (card->model() && card->model() == current)
-            return card;
-    }
-    return nullptr;
+    const PTDataModel::CurrentProject current = m_dataModel.currentProject();
+    if (!current.model)
+        return nullptr;
+    // The list shows the model's rows but for a moment after a change, until the reload that follows it.
+    qsizetype row = current.index;
+    if (row >= m_rowModels.size() || m_rowModels[row] != current.model.get())
+        row = m_rowModels.indexOf(current.model.get());
+    return row >= 0 ? m_projectArray[row] : nullptr;
 }
 
 PTProjectView* PTFileManagerViewController::opendProjectView() const
 {
-    for (PTProjectView* card : m_projectArray) {
-        if (card->opened())
-            return card;
-    }
-    return nullptr;
+    return m_openedCard && m_openedCard->opened() && m_projectArray.contains(m_openedCard.data()) ? m_openedCard.data()
+                                                                                                 : nullptr;
+}
+
+void PTFileManagerViewController::openListCard(PTProjectView* card)
+{
+    if (m_openedCard && m_openedCard != card)
+        m_openedCard->setOpened(false);
+    m_openedCard = card;
+    if (card)
+        card->setOpened(true);
 }
 
 QString PTFileManagerViewController::openedProject() const
@@ -689,7 +702,8 @@ void PTFileManagerViewController::updatePreViews()
 
 bool PTFileManagerViewController::isChosen(const std::shared_ptr<ProjectDataModel>& model) const
 {
-    return model && selectedProjectDataModels().contains(model);
+    // Projects are chosen in combine mode only; leaving it takes every choice back.
+    return m_cobState && model && selectedProjectDataModels().contains(model);
 }
 
 // --- Cards ---
@@ -702,10 +716,8 @@ bool PTFileManagerViewController::projectViewShouldOpen(PTProjectView*)
 
 void PTFileManagerViewController::projectViewDidOpen(PTProjectView* view)
 {
-    for (PTProjectView* card : std::as_const(m_projectArray)) {
-        if (card != view)
-            card->setOpened(false);
-    }
+    if (m_projectArray.contains(view))
+        openListCard(view);
     showTitleOf(view);
     const qsizetype index = m_projectArray.indexOf(view);
     if (index >= 0)
@@ -820,8 +832,9 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
     const qsizetype row = dropRowOf(view);
     // The model's list decides: a move it refuses puts the card back in its row.
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
-        m_projectArray.removeOne(view);
-        m_projectArray.insert(row, view);
+        const qsizetype from = m_projectArray.indexOf(view);
+        m_projectArray.move(from, row);
+        m_rowModels.move(from, row);
     }
     updateProjectsView();
     // The carousel's cards still show the projects of their old places.
@@ -887,8 +900,7 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
         if (auto* card = qobject_cast<PTProjectView*>(item); card && card != chosen)
             card->setOpened(false);
     }
-    for (qsizetype i = 0; i < m_projectArray.size(); ++i)
-        m_projectArray[i]->setOpened(i == index);
+    openListCard(m_projectArray.value(index));
 }
 
 // --- Notifications ---
@@ -933,7 +945,8 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
 
 void PTFileManagerViewController::backgroundDidFinishEdit(const QString& name)
 {
-    QList<PTProjectView*> cards = m_projectArray;
+    // A card without parts draws no picture.
+    QList<PTProjectView*> cards = m_sight.cardsWithParts();
     for (QWidget* item : m_carouselView->visibleItemViews()) {
         if (auto* card = qobject_cast<PTProjectView*>(item))
             cards.append(card);
@@ -946,9 +959,6 @@ void PTFileManagerViewController::backgroundDidFinishEdit(const QString& name)
 
 void PTFileManagerViewController::picManagerNeedUpdate()
 {
-    const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    for (PTProjectView* card : std::as_const(m_projectArray)) {
-        if (card->model() && card->model() == current)
-            card->setModel(current);
-    }
+    if (PTProjectView* card = curProjectView())
+        card->setModel(card->model());
 }

@@ -153,11 +153,14 @@ private:
     void placeCardsInRows(std::pair<qsizetype, qsizetype> rows);
     void updateScrollViewContentSizeWithCount(qsizetype count);
     // The list cards in sight, and those next to come into it, are put in their rows, get their parts and show;
-    // the others are hidden (but the one being dragged), as Qt walks a widget's shown children at each paint and
-    // pointer event. The list's moves and resizes call it as they happen; a scroll made here calls it too, since a
+    // the others (but the one being dragged) wait on the shelf, out of the list's children that Qt walks at each
+    // paint and pointer event. The list's moves and resizes call it as they happen; a scroll made here calls it too, since a
     // hidden list hears of its moves only when it shows.
     void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
+    // The list card opened, the one before it no longer: at most one is, and the controller knows which without
+    // looking at thousands.
+    void openListCard(PTProjectView* card);
     void markCurrentProject();
     void postCurrentDataModelUpdateNotification();
     // The editor's pending change and its queued stores land before folders are copied, joined or deleted.
@@ -209,12 +212,18 @@ private:
     // the ones that will show.
     bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
+    // The project each row's card shows, side by side with the cards: a change of the list is matched against it
+    // without looking at every card.
+    QList<const void*> m_rowModels;
+    QPointer<PTProjectView> m_openedCard;
     // The row the other cards leave free for the dragged card; -1 while each card has its own row.
     qsizetype m_freeRow = -1;
     // The list card under the pointer's drag, from its first move to its drop or cancel.
     QPointer<PTProjectView> m_movingCard;
     // Runs while a card is dragged (autoScrollStep).
     QTimer m_autoScroll;
+    // Never shown: holds the list cards out of sight, so that the list's own children are only the few in it.
+    QWidget* m_cardShelf = nullptr;
     ProjectListSight m_sight;
     int m_pvType = 0;
     bool m_isFullScreen = false;

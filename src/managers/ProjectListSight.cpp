@@ -4,6 +4,13 @@
 #include "managers/ProjectListLayout.h"
 
 #include <QSet>
+#include <QWidget>
+
+void ProjectListSight::setHolders(QWidget* list, QWidget* shelf)
+{
+    m_list = list;
+    m_shelf = shelf;
+}
 
 void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight,
                               PTProjectView* dragged)
@@ -24,6 +31,9 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
         if (sight.contains(card) || card == dragged) {
             shown.append(card);
             stillShown.insert(card);
+        } else if (m_shelf) {
+            // Hidden on the way.
+            card->setParent(m_shelf);
         } else {
             card->hide();
         }
@@ -50,9 +60,12 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
             shown.append(card);
             stillShown.insert(card);
         }
-        if (card->isHidden()) {
+        if (m_list && card->parentWidget() != m_list) {
+            // Last of the list's children: on top, where Qt's search for the widget under the pointer starts.
+            card->setParent(m_list);
             card->show();
-            // On top, where Qt's search for the widget under the pointer starts.
+        } else if (card->isHidden()) {
+            card->show();
             card->raise();
         }
     }

@@ -6,15 +6,19 @@
 #include <utility>
 
 class PTProjectView;
+class QWidget;
 
 // Which of the project manager's list cards show and which hold their parts, as the list scrolls. The cards in
-// sight (and the next to come into it) show and get their parts; a card that leaves sight is hidden, since Qt
-// walks a widget's shown children at each paint and pointer event, and one that leaves the rows around it
+// sight (and the next to come into it) show in the list and get their parts; a card that leaves sight goes to a
+// hidden shelf, since Qt walks every child of the list, shown or not, at each paint, at each search for the
+// widget under the pointer and at each card hidden there; and one that leaves the rows around it
 // (ProjectListLayout::rowsKeepingParts) gives its parts back, so that memory follows the cards in sight rather
 // than every card ever seen. Each update looks at the cards it showed or gave parts before and at the rows around
 // those in sight, never at the whole list. Main thread only.
 class ProjectListSight {
 public:
+    // `list` shows the cards in sight; `shelf`, never shown, holds the others. A card keeps its geometry on either.
+    void setHolders(QWidget* list, QWidget* shelf);
     // `cards` holds the card of each row; `inSight` the rows in sight [first, last). The card being dragged stays
     // shown with its parts, and on top of the others.
     void update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight, PTProjectView* dragged);
@@ -22,6 +26,8 @@ public:
     QList<PTProjectView*> cardsWithParts() const;
 
 private:
+    QPointer<QWidget> m_list;
+    QPointer<QWidget> m_shelf;
     QList<QPointer<PTProjectView>> m_shown;
     QList<QPointer<PTProjectView>> m_withParts;
 };
