@@ -832,9 +832,10 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
     const qsizetype row = dropRowOf(view);
     // The model's list decides: a move it refuses puts the card back in its row.
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
-        const qsizetype from = m_projectArray.indexOf(view);
-        m_projectArray.move(from, row);
-        m_rowModels.move(from, row);
+        if (const qsizetype from = m_projectArray.indexOf(view); from >= 0) {
+            m_projectArray.move(from, row);
+            m_rowModels.move(from, row);
+        }
     }
     updateProjectsView();
     // The carousel's cards still show the projects of their old places.

@@ -250,19 +250,24 @@ void PTDataModel::queueRemoval(const QString& name, ChangeDone done, bool here)
     addChange(
         {{ProjectChangeQueue::On::Main,
           [this, removal, name] {
-              Projects list = projects();
-              if (list.names.contains(name) && refused({name}, ProjectFolderCheck::Change::Delete))
+              if (projects().names.contains(name) && refused({name}, ProjectFolderCheck::Change::Delete))
                   return false;
-              const std::shared_ptr<ProjectDataModel> current = currentModel(list);
-              for (qsizetype i = list.names.size() - 1; i >= 0; --i) {
-                  if (list.names[i] == name) {
-                      removal->removed.prepend({i, list.models[i]});
-                      removeAt(list, i);
+              bool emptied = false;
+              {
+                  // In place: a copy changed would copy the thousands of entries kept.
+                  const QMutexLocker lock(&m_mutex);
+                  Projects& list = m_projects;
+                  const std::shared_ptr<ProjectDataModel> current = currentModel(list);
+                  for (qsizetype i = list.names.size() - 1; i >= 0; --i) {
+                      if (list.names[i] == name) {
+                          removal->removed.prepend({i, list.models[i]});
+                          removeAt(list, i);
+                      }
                   }
+                  // Removing the current project makes the last one current; any other removal keeps it current.
+                  followCurrent(list, current, list.models.size() - 1);
+                  emptied = list.names.isEmpty();
               }
-              // Removing the current project makes the last one current; any other removal keeps it current.
-              followCurrent(list, current, list.models.size() - 1);
-              setProjects(list);
               // Only a listed project's folder goes: an unlisted one may hold a project whose file went missing.
               // The list on disk leaves the project first, with a record of the deletion, so that a start after a
               // kill finishes removing the folder rather than list it half emptied.
@@ -271,7 +276,7 @@ void PTDataModel::queueRemoval(const QString& name, ChangeDone done, bool here)
                   removal->deleting = m_journal.begin(ProjectJournal::Entry::deleting(name, removal->staging));
               }
               // The list is never empty, not even while the folder goes.
-              if (list.names.isEmpty())
+              if (emptied)
                   createProject(kDefaultProjectName, QStringLiteral(""));
               return true;
           }},
@@ -628,17 +633,20 @@ bool PTDataModel::changeProjectName(const QString& newName, const QString& oldNa
 bool PTDataModel::moveProject(const QString& name, qint64 target)
 {
     return onMainThread([&] {
-        Projects list = projects();
-        const qsizetype from = list.names.indexOf(name);
-        if (from < 0)
-            return false;
-        const std::shared_ptr<ProjectDataModel> current = currentModel(list);
-        const qsizetype to = std::clamp<qint64>(target, 0, list.names.size() - 1);
-        list.names.move(from, to);
-        list.models.move(from, to);
-        list.paths.move(from, to);
-        followCurrent(list, current, list.current);
-        setProjects(list);
+        {
+            // In place: a copy changed would copy the thousands of entries that stay.
+            const QMutexLocker lock(&m_mutex);
+            Projects& list = m_projects;
+            const qsizetype from = list.names.indexOf(name);
+            if (from < 0)
+                return false;
+            const std::shared_ptr<ProjectDataModel> current = currentModel(list);
+            const qsizetype to = std::clamp<qint64>(target, 0, list.names.size() - 1);
+            list.names.move(from, to);
+            list.models.move(from, to);
+            list.paths.move(from, to);
+            followCurrent(list, current, list.current);
+        }
         // No folder moved: a kill before the write costs the new order only.
         saveDefaultsSoon();
         return true;

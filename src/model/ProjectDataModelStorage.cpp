@@ -307,10 +307,14 @@ ProjectDataModel::PlistState ProjectDataModel::plistStateLocked() const
 
 bool ProjectDataModel::sameState(const PlistState& a, const PlistState& b)
 {
-    // Containers the two states still share compare at once. Lists of numbers element by element: Qt 6.4
-    // compares an empty one with memcmp on a null pointer.
+    // Containers the two states still share compare at once. Lists of numbers element by element, unless shared
+    // (a quit compares the states of thousands of projects): Qt 6.4 compares an empty one with memcmp on a null
+    // pointer.
+    const auto sameIds = [](const QList<qint64>& x, const QList<qint64>& y) {
+        return x.size() == y.size() && (x.constData() == y.constData() || std::equal(x.cbegin(), x.cend(), y.cbegin()));
+    };
     return a.frameLayCount == b.frameLayCount && a.animationSpeed == b.animationSpeed && a.imagesArray == b.imagesArray
-        && std::equal(a.pageIds.cbegin(), a.pageIds.cend(), b.pageIds.cbegin(), b.pageIds.cend())
+        && sameIds(a.pageIds, b.pageIds)
         && a.markShift == b.markShift && a.temporarysArray == b.temporarysArray
         && a.laysDictionary == b.laysDictionary && a.audioName == b.audioName
         && a.curBackgroundName == b.curBackgroundName && a.curBackgroundColor == b.curBackgroundColor
