@@ -3,6 +3,26 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+
+LayTable::LayTable(LayTable&& other) noexcept : m_shards(std::move(other.m_shards)), m_stamp(other.m_stamp)
+{
+    other.m_stamp = newStamp();
+}
+
+LayTable& LayTable::operator=(LayTable&& other) noexcept
+{
+    m_shards = std::move(other.m_shards);
+    m_stamp = other.m_stamp;
+    other.m_stamp = newStamp();
+    return *this;
+}
+
+quint64 LayTable::newStamp()
+{
+    static std::atomic<quint64> last = 0;
+    return ++last;
+}
 
 LayTable LayTable::fromMap(const Map& lays)
 {
@@ -36,7 +56,8 @@ const LayInfo* LayTable::constFind(const QString& name) const
 
 LayInfo* LayTable::find(const QString& name)
 {
-    Map& part = shard(name);
+    // The record found may be changed through the pointer.
+    Map& part = changing(name);
     // Looked up first: a name with no record leaves a shared shard shared.
     if (!std::as_const(part).contains(name))
         return nullptr;
@@ -45,6 +66,7 @@ LayInfo* LayTable::find(const QString& name)
 
 void LayTable::clear()
 {
+    m_stamp = newStamp();
     for (Map& part : m_shards)
         part.clear();
 }

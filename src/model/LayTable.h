@@ -15,6 +15,14 @@ class LayTable {
 public:
     using Map = QMap<QString, LayInfo>;
 
+    LayTable() = default;
+    LayTable(const LayTable&) = default;
+    LayTable& operator=(const LayTable&) = default;
+    // The table moved from is empty, and no longer a copy of the one moved to.
+    LayTable(LayTable&& other) noexcept;
+    LayTable& operator=(LayTable&& other) noexcept;
+    ~LayTable() = default;
+
     static LayTable fromMap(const Map& lays);
     Map toMap() const;
 
@@ -24,14 +32,18 @@ public:
     // Null when there is no record of the name. The mutable form copies the record's shard when shared.
     const LayInfo* constFind(const QString& name) const;
     LayInfo* find(const QString& name);
-    void insert(const QString& name, const LayInfo& lay) { shard(name).insert(name, lay); }
-    void remove(const QString& name) { shard(name).remove(name); }
-    LayInfo take(const QString& name) { return shard(name).take(name); }
+    void insert(const QString& name, const LayInfo& lay) { changing(name).insert(name, lay); }
+    void remove(const QString& name) { changing(name).remove(name); }
+    LayInfo take(const QString& name) { return changing(name).take(name); }
     void clear();
     QStringList keys() const;
 
-    // Shards shared between the two tables compare at once.
-    friend bool operator==(const LayTable&, const LayTable&) = default;
+    // A copy not changed since, and its original, compare at once (a quit compares the tables of thousands of
+    // projects with those stored); other tables shard by shard, shared shards at once.
+    friend bool operator==(const LayTable& a, const LayTable& b)
+    {
+        return a.m_stamp == b.m_stamp || a.m_shards == b.m_shards;
+    }
 
     template <typename Visit>  // Visit(const QString& name, const LayInfo& lay)
     void forEach(Visit visit) const
@@ -44,6 +56,7 @@ public:
     template <typename Visit>  // Visit(LayInfo& lay)
     void forEachRecord(Visit visit)
     {
+        m_stamp = newStamp();
         for (Map& part : m_shards) {
             for (LayInfo& lay : part)
                 visit(lay);
@@ -54,9 +67,19 @@ public:
 private:
     static constexpr std::size_t kShards = 128;
 
-    Map& shard(const QString& name) { return m_shards[index(name)]; }
+    // The shard of the name, about to change.
+    Map& changing(const QString& name)
+    {
+        m_stamp = newStamp();
+        return m_shards[index(name)];
+    }
     const Map& shard(const QString& name) const { return m_shards[index(name)]; }
     static std::size_t index(const QString& name);
+    // Never given twice in a process.
+    static quint64 newStamp();
 
     std::array<Map, kShards> m_shards;
+    // Shared by a table and its copies until either changes: whatever changes a table gives it a new one. The
+    // empty tables made empty share 0.
+    quint64 m_stamp = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 LayInfo layAt(qint64 position, QList<qint64> marks = {})
@@ -74,6 +76,45 @@ TEST(LayTable, ACopyKeepsItsRecordsWhileTheOriginalChanges)
     EXPECT_EQ(live.constFind(name)->refPageArray, (QList<qint64>{7, 99}));
     EXPECT_TRUE(live.contains(QStringLiteral("fresh")));
     EXPECT_FALSE(live.contains(lays.firstKey()));
+}
+
+// A table and its copy compare equal until either changes, by whatever change; then they compare by their records.
+TEST(LayTable, ACopyComparesEqualUntilEitherChanges)
+{
+    const LayTable::Map lays = manyLays();
+    const QString name = lays.keys().at(3);
+    struct Case {
+        const char* name;
+        std::function<void(LayTable&)> change;
+        bool sameRecords;
+    };
+    const Case cases[] = {
+        {"a record changed through find", [&](LayTable& t) { t.find(name)->layPosition = 9; }, false},
+        {"a record's marks changed through find", [&](LayTable& t) { t.find(name)->refPageArray.append(5); }, false},
+        {"a record inserted", [](LayTable& t) { t.insert(QStringLiteral("fresh"), layAt(1)); }, false},
+        {"a record put back as it was", [&](LayTable& t) { t.insert(name, *t.constFind(name)); }, true},
+        {"a record removed", [&](LayTable& t) { t.remove(name); }, false},
+        {"a record taken", [&](LayTable& t) { t.take(name); }, false},
+        {"every record changed", [](LayTable& t) { t.forEachRecord([](LayInfo& lay) { lay.isLayOpen = true; }); }, false},
+        {"emptied", [](LayTable& t) { t.clear(); }, false},
+        {"moved away", [](LayTable& t) { const LayTable elsewhere = std::move(t); }, false},
+        {"moved onto", [](LayTable& t) { t = LayTable::fromMap({{QStringLiteral("other"), layAt(2)}}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool original : {true, false}) {
+            SCOPED_TRACE(original ? "the original changed" : "the copy changed");
+            LayTable live = LayTable::fromMap(lays);
+            LayTable saved = live;
+            EXPECT_TRUE(live == saved);
+            c.change(original ? live : saved);
+            EXPECT_EQ(live == saved, c.sameRecords);
+            EXPECT_EQ(live == saved, live.toMap() == saved.toMap());
+        }
+    }
+    // Tables made apart with the same records are equal too.
+    EXPECT_TRUE(LayTable::fromMap(lays) == LayTable::fromMap(lays));
+    EXPECT_TRUE(LayTable() == LayTable::fromMap({}));
 }
 
 }  // namespace
