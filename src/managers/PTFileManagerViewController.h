@@ -154,8 +154,8 @@ private:
     void updateScrollViewContentSizeWithCount(qsizetype count);
     // The list cards in sight, and those next to come into it, are put in their rows, get their parts and show;
     // the others (but the one being dragged) wait on the shelf, out of the list's children that Qt walks at each
-    // paint and pointer event. The list's moves and resizes call it as they happen; a scroll made here calls it too, since a
-    // hidden list hears of its moves only when it shows.
+    // paint and pointer event. The list's moves and resizes call it as they happen; a scroll made here calls it
+    // too, since a hidden list hears of its moves only when it shows.
     void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
     // The list card opened, the one before it no longer: at most one is, and the controller knows which without

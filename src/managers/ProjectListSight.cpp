@@ -15,6 +15,7 @@ void ProjectListSight::setHolders(QWidget* list, QWidget* shelf)
 void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight,
                               PTProjectView* dragged)
 {
+    Q_ASSERT(m_list && m_shelf);
     QSet<const PTProjectView*> sight;
     for (qsizetype row = inSight.first; row < inSight.second; ++row)
         sight.insert(cards[row]);
@@ -31,11 +32,9 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
         if (sight.contains(card) || card == dragged) {
             shown.append(card);
             stillShown.insert(card);
-        } else if (m_shelf) {
+        } else {
             // Hidden on the way.
             card->setParent(m_shelf);
-        } else {
-            card->hide();
         }
     }
     QList<QPointer<PTProjectView>> withParts;
@@ -60,7 +59,7 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
             shown.append(card);
             stillShown.insert(card);
         }
-        if (m_list && card->parentWidget() != m_list) {
+        if (card->parentWidget() != m_list) {
             // Last of the list's children: on top, where Qt's search for the widget under the pointer starts.
             card->setParent(m_list);
             card->show();

@@ -18,6 +18,7 @@ class QWidget;
 class ProjectListSight {
 public:
     // `list` shows the cards in sight; `shelf`, never shown, holds the others. A card keeps its geometry on either.
+    // Given before the first update.
     void setHolders(QWidget* list, QWidget* shelf);
     // `cards` holds the card of each row; `inSight` the rows in sight [first, last). The card being dragged stays
     // shown with its parts, and on top of the others.

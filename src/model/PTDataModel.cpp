@@ -375,11 +375,11 @@ bool PTDataModel::saveData()
     bool saved = true;
     // A save of every project (a quit's) writes next to nothing in a library of thousands: what takes its time is
     // the look at each project's list on disk, which is taken for all of them at once first.
-    ProjectsFolder projects(AppPaths::projectsDir());
-    const Projects list = this->projects();
-    projects.lookAhead(list.names, ProjectDataModel::listFileName());
+    ProjectsFolder folder(AppPaths::projectsDir());
+    const Projects list = projects();
+    folder.lookAhead(list.names, ProjectDataModel::listFileName());
     for (const std::shared_ptr<ProjectDataModel>& model : list.models)
-        saved = model->saveData(&projects) && saved;
+        saved = model->saveData(&folder) && saved;
     // Both are missing while the model is being created (the first project is saved before they exist).
     if (m_extenDataModel)
         saved = m_extenDataModel->saveData() && saved;
