@@ -14,7 +14,8 @@
 //   found at the list's end, opened and deleted with its card's button and the confirmation's Return;
 // - drop: the second card dragged to the first row and dropped (from its press to the quiet after the drop);
 //   combine: the first two projects chosen and combined, until the one absorbed is gone from disk;
-// - quit: Ctrl+Q until the process has ended; its wall time, and its main thread's longest step.
+// - quit: Ctrl+Q until the process has ended (looked at every millisecond); its wall time, and its main thread's
+//   longest step.
 // The longest main-thread step of each is what the person waits for (processor time plus disk waits, see
 // MainThreadProbe). After each launch the library is put back as it was. Each library is started once before the
 // launches measured. Counters, by library size; then the 5,000-project library's against one project's (combine,
@@ -361,14 +362,14 @@ void trace(int count, const char* step)
         std::fprintf(stderr, "%d: %s\n", count, step);
 }
 
-// Waits until `done` holds, at most a minute.
-bool waitFor(const std::function<bool()>& done)
+// Waits until `done` holds, at most a minute, looking every `pollMs` milliseconds.
+bool waitFor(const std::function<bool()>& done, int pollMs = 10)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (Clock::now() > deadline)
             return false;
-        TestPointer::pause(10);
+        TestPointer::pause(pollMs);
     }
     return true;
 }
@@ -625,7 +626,8 @@ bool launchOnce(const QByteArray& program, const Library& library, Figures& figu
         const auto quitting = Clock::now();
         pointer.key(XK_q, true);
         int status = 0;
-        const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        // Looked at every millisecond: a quit of 40 to 90 ms read in 10 ms polls moved the ratio by a quarter.
+        const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 1);
         figures.quitMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - quitting).count());
         TestPointer::pause(5);
         figures.quitSteps.push_back(probe.longestMs());

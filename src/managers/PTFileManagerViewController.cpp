@@ -1,5 +1,6 @@
 #include "managers/PTFileManagerViewController.h"
 
+#include "canvas/PressHold.h"
 #include "managers/ItemView.h"
 #include "managers/PTCarousel.h"
 #include "managers/PTProjectView.h"
@@ -233,10 +234,8 @@ void PTFileManagerViewController::loadView()
     {
         // The content grows under the list from its foot: the cards there are not the ones that will show.
         const QScopedValueRollback holding(m_holdCardParts, true);
-        for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray()) {
-            m_projectArray.append(makeCard(model, 0));
-            m_rowModels.append(model.get());
-        }
+        m_rowProjects = m_dataModel.projectModelArray();
+        m_projectArray = QList<PTProjectView*>(m_rowProjects.size(), nullptr);
         updateProjectsView();
         // The list opens where its scroll value says.
         m_projectScrollVC->setScrollValue(m_scrollValue);
@@ -261,6 +260,56 @@ PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<Proje
     return card;
 }
 
+PTProjectView* PTFileManagerViewController::cardOfRow(qsizetype row)
+{
+    if (row < 0 || row >= m_projectArray.size())
+        return nullptr;
+    if (PTProjectView* card = m_projectArray[row])
+        return card;
+    const std::shared_ptr<ProjectDataModel>& model = m_rowProjects[row];
+    PTProjectView* card = nullptr;
+    while (!card && !m_spareCards.isEmpty())
+        card = m_spareCards.takeLast();
+    if (card)
+        card->setModel(model);
+    else
+        card = makeCard(model, 0);
+    card->setSelected(isChosen(model));
+    placeCard(card, row, m_pvContentSize.height());
+    m_projectArray[row] = card;
+    return card;
+}
+
+void PTFileManagerViewController::releaseCard(PTProjectView* card)
+{
+    if (!card || m_spareCards.contains(card))
+        return;
+    if (const qsizetype row = m_projectArray.indexOf(card); row >= 0)
+        m_projectArray[row] = nullptr;
+    if (m_openedCard == card)
+        m_openedCard = nullptr;
+    if (m_movingCard == card) {
+        m_movingCard = nullptr;
+        m_autoScroll.stop();
+    }
+    // A press held on the card ends here, not on the project it shows next; its drag, if any, has no row to go
+    // back to, and the list is being laid out already.
+    card->setDelegate(nullptr);
+    PressHold::takeWithin(card);
+    card->setDelegate(this);
+    card->setModel(nullptr);
+    card->unloadParts();
+    card->setSelected(false);
+    card->setOpened(false);
+    if (card->parentWidget() != m_cardShelf)
+        card->setParent(m_cardShelf);
+    card->hide();
+    if (m_spareCards.size() < kSpareCards)
+        m_spareCards.append(card);
+    else
+        card->deleteLater();  // it may be the card whose own event brought the change
+}
+
 void PTFileManagerViewController::loadCardsInSight()
 {
     const QWidget* content = m_projectScrollVC->contentView();
@@ -269,8 +318,14 @@ void PTFileManagerViewController::loadCardsInSight()
         return;
     const std::pair<qsizetype, qsizetype> inSight =
         ProjectListLayout::rowsInSight(-content->y(), bounds->height(), m_projectArray.size());
+    for (qsizetype row = inSight.first; row < inSight.second; ++row)
+        cardOfRow(row);
     placeCardsInRows(inSight);
-    m_sight.update(m_projectArray, inSight, m_movingCard);
+    // A card the list left behind leaves its row, but for the opened one, which the commands act on.
+    for (PTProjectView* card : m_sight.update(m_projectArray, inSight, m_movingCard)) {
+        if (card != m_openedCard && m_projectArray.contains(card))
+            releaseCard(card);
+    }
 }
 
 void PTFileManagerViewController::placeCardsInRows(std::pair<qsizetype, qsizetype> rows)
@@ -280,7 +335,7 @@ void PTFileManagerViewController::placeCardsInRows(std::pair<qsizetype, qsizetyp
     const double contentHeight = m_pvContentSize.height();
     for (qsizetype row = rows.first; row < rows.second && row < m_projectArray.size(); ++row) {
         if (const qsizetype card = ProjectListLayout::cardInRow(row, m_freeRow, own); card >= 0)
-            placeCard(m_projectArray[card], row, contentHeight);
+            placeCard(cardOfRow(card), row, contentHeight);
     }
 }
 
@@ -299,13 +354,16 @@ void PTFileManagerViewController::reloadListData()
             card->stop();
     }
     // Each project keeps its card: only the rows that changed are touched, however long the list, and no card
-    // is looked at but theirs.
+    // is looked at but theirs. A row added gets a card once it comes into sight.
     const QList<std::shared_ptr<ProjectDataModel>> models = m_dataModel.projectModelArray();
-    QList<const void*> rowModels;
-    rowModels.reserve(models.size());
-    for (const std::shared_ptr<ProjectDataModel>& model : models)
-        rowModels.append(model.get());
-    const QList<qsizetype> kept = ProjectRowMatch::keptRows(m_rowModels, rowModels);
+    const auto pointers = [](const QList<std::shared_ptr<ProjectDataModel>>& list) {
+        QList<const void*> rows;
+        rows.reserve(list.size());
+        for (const std::shared_ptr<ProjectDataModel>& model : list)
+            rows.append(model.get());
+        return rows;
+    };
+    const QList<qsizetype> kept = ProjectRowMatch::keptRows(pointers(m_rowProjects), pointers(models));
     QList<bool> taken(m_projectArray.size(), false);
     QList<PTProjectView*> cards;
     cards.reserve(models.size());
@@ -314,28 +372,15 @@ void PTFileManagerViewController::reloadListData()
         if (row >= 0)
             taken[row] = true;
     }
-    QList<PTProjectView*> spare;
+    QList<PTProjectView*> going;
     for (qsizetype row = 0; row < m_projectArray.size(); ++row) {
-        if (!taken[row])
-            spare.append(m_projectArray[row]);
-    }
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        if (cards[i])
-            continue;
-        if (spare.isEmpty()) {
-            cards[i] = makeCard(models[i], 0);
-        } else {
-            cards[i] = spare.takeLast();
-            cards[i]->setModel(models[i]);
-        }
-    }
-    // Later: the card whose confirmation asked for the deletion may be the one going.
-    for (PTProjectView* card : std::as_const(spare)) {
-        card->hide();
-        card->deleteLater();
+        if (!taken[row] && m_projectArray[row])
+            going.append(m_projectArray[row]);
     }
     m_projectArray = cards;
-    m_rowModels = rowModels;
+    m_rowProjects = models;
+    for (PTProjectView* card : std::as_const(going))
+        releaseCard(card);
     updateProjectsView();
     markCurrentProject();
 }
@@ -357,7 +402,7 @@ void PTFileManagerViewController::updateProjectsView()
     // Laid out whole, the list leaves no row free: a card dragged meanwhile has its own row.
     m_freeRow = -1;
     updateScrollViewContentSizeWithCount(m_projectArray.size());
-    openListCard(curProjectView());
+    openListCard(cardOfRow(currentRow()));
     // Only the cards in sight are put in their rows (the others as they come into sight): a hidden card moved
     // still has its move told to it and to every filter of the program's events once its window paints, and a
     // row added or removed near the top of thousands would move them all.
@@ -397,7 +442,7 @@ void PTFileManagerViewController::showTitleOf(const PTProjectView* card)
 void PTFileManagerViewController::markCurrentProject()
 {
     const std::shared_ptr<ProjectDataModel> current = m_dataModel.currentProjectDataModel();
-    PTProjectView* listed = curProjectView();
+    PTProjectView* listed = cardOfRow(currentRow());
     openListCard(listed);
     for (QWidget* item : m_carouselView->visibleItemViews()) {
         if (auto* card = qobject_cast<PTProjectView*>(item))
@@ -424,16 +469,21 @@ void PTFileManagerViewController::setPvType(int type)
 
 // --- Queries ---
 
-PTProjectView* PTFileManagerViewController::curProjectView() const
+qsizetype PTFileManagerViewController::currentRow() const
 {
     const PTDataModel::CurrentProject current = m_dataModel.currentProject();
     if (!current.model)
-        return nullptr;
+        return -1;
     // The list shows the model's rows but for a moment after a change, until the reload that follows it.
-    qsizetype row = current.index;
-    if (row >= m_rowModels.size() || m_rowModels[row] != current.model.get())
-        row = m_rowModels.indexOf(current.model.get());
-    return row >= 0 ? m_projectArray[row] : nullptr;
+    const qsizetype row = current.index;
+    if (row >= 0 && row < m_rowProjects.size() && m_rowProjects[row] == current.model)
+        return row;
+    return m_rowProjects.indexOf(current.model);
+}
+
+PTProjectView* PTFileManagerViewController::curProjectView() const
+{
+    return m_projectArray.value(currentRow());
 }
 
 PTProjectView* PTFileManagerViewController::opendProjectView() const
@@ -444,8 +494,12 @@ PTProjectView* PTFileManagerViewController::opendProjectView() const
 
 void PTFileManagerViewController::openListCard(PTProjectView* card)
 {
-    if (m_openedCard && m_openedCard != card)
-        m_openedCard->setOpened(false);
+    if (PTProjectView* before = m_openedCard; before && before != card) {
+        before->setOpened(false);
+        // Kept for being opened alone: out of sight, it leaves its row.
+        if (!before->partsLoaded() && m_projectArray.contains(before))
+            releaseCard(before);
+    }
     m_openedCard = card;
     if (card)
         card->setOpened(true);
@@ -460,8 +514,8 @@ QString PTFileManagerViewController::openedProject() const
 QList<PTProjectView*> PTFileManagerViewController::selectedProjectViews() const
 {
     QList<PTProjectView*> cards;
-    for (PTProjectView* card : m_projectArray) {
-        if (card->selected())
+    for (const std::shared_ptr<ProjectDataModel>& model : selectedProjectDataModels()) {
+        if (PTProjectView* card = m_projectArray.value(m_rowProjects.indexOf(model)))
             cards.append(card);
     }
     return cards;
@@ -469,12 +523,28 @@ QList<PTProjectView*> PTFileManagerViewController::selectedProjectViews() const
 
 QList<std::shared_ptr<ProjectDataModel>> PTFileManagerViewController::selectedProjectDataModels() const
 {
-    QList<std::shared_ptr<ProjectDataModel>> models;
-    for (const PTProjectView* card : selectedProjectViews()) {
-        if (card->model())
-            models.append(card->model());
+    // In the list's order; a project no longer listed is chosen no more.
+    QList<std::pair<qsizetype, std::shared_ptr<ProjectDataModel>>> listed;
+    for (const std::shared_ptr<ProjectDataModel>& model : m_chosen) {
+        if (const qsizetype row = m_rowProjects.indexOf(model); row >= 0)
+            listed.append({row, model});
     }
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<std::shared_ptr<ProjectDataModel>> models;
+    for (const auto& [row, model] : listed)
+        models.append(model);
     return models;
+}
+
+void PTFileManagerViewController::setChosen(const std::shared_ptr<ProjectDataModel>& model, bool chosen)
+{
+    if (!model)
+        return;
+    m_chosen.removeAll(model);
+    if (chosen)
+        m_chosen.append(model);
+    if (PTProjectView* card = m_projectArray.value(m_rowProjects.indexOf(model)))
+        card->setSelected(chosen);
 }
 
 QStringList PTFileManagerViewController::selectedProjects() const
@@ -636,8 +706,8 @@ void PTFileManagerViewController::enterCombineMode()
 {
     updateCombineState(true);
     // The opened project is the first candidate, in the cover flow too, wherever it has been scrolled.
-    if (PTProjectView* opened = opendProjectView())
-        opened->setSelected(true);
+    if (const PTProjectView* opened = opendProjectView())
+        setChosen(opened->model(), true);
     reloadCombineViews();
     updatePreViews();
 }
@@ -655,6 +725,7 @@ void PTFileManagerViewController::updateCombineState(bool state)
     if (!state) {
         for (PTProjectView* card : selectedProjectViews())
             card->setSelected(false);
+        m_chosen.clear();
     }
     QWidget* const coming = state ? m_cobView : m_editBtnsView;
     QWidget* const going = state ? m_editBtnsView : m_cobView;
@@ -703,7 +774,7 @@ void PTFileManagerViewController::updatePreViews()
 bool PTFileManagerViewController::isChosen(const std::shared_ptr<ProjectDataModel>& model) const
 {
     // Projects are chosen in combine mode only; leaving it takes every choice back.
-    return m_cobState && model && selectedProjectDataModels().contains(model);
+    return m_cobState && model && m_chosen.contains(model) && m_rowProjects.contains(model);
 }
 
 // --- Cards ---
@@ -734,14 +805,16 @@ bool PTFileManagerViewController::projectViewShouldDiselect(PTProjectView*)
     return true;
 }
 
-void PTFileManagerViewController::projectViewDidSelect(PTProjectView*)
+void PTFileManagerViewController::projectViewDidSelect(PTProjectView* view)
 {
+    setChosen(view->model(), true);
     reloadCombineViews();
     updatePreViews();
 }
 
-void PTFileManagerViewController::projectViewDidDiselect(PTProjectView*)
+void PTFileManagerViewController::projectViewDidDiselect(PTProjectView* view)
 {
+    setChosen(view->model(), false);
     reloadCombineViews();
     updatePreViews();
 }
@@ -834,7 +907,7 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
         if (const qsizetype from = m_projectArray.indexOf(view); from >= 0) {
             m_projectArray.move(from, row);
-            m_rowModels.move(from, row);
+            m_rowProjects.move(from, row);
         }
     }
     updateProjectsView();
@@ -878,14 +951,14 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
 {
     auto* chosen = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(index));
     if (m_cobState) {
-        // The list card holds whether its project is chosen; the tiles and the cover flow show it.
-        if (index < 0 || index >= m_projectArray.size())
+        // The tiles, the list card (if the row has one) and the cover flow show the choice.
+        if (index < 0 || index >= m_rowProjects.size())
             return;
-        PTProjectView* listed = m_projectArray[index];
-        const bool choose = !listed->selected();
+        const std::shared_ptr<ProjectDataModel>& model = m_rowProjects[index];
+        const bool choose = !m_chosen.contains(model);
         if (choose && m_cobProjectsArray.size() >= kMaxCombined)
             return;
-        listed->setSelected(choose);
+        setChosen(model, choose);
         reloadCombineViews();
         updatePreViews();
         return;
@@ -901,7 +974,7 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
         if (auto* card = qobject_cast<PTProjectView*>(item); card && card != chosen)
             card->setOpened(false);
     }
-    openListCard(m_projectArray.value(index));
+    openListCard(cardOfRow(index));
 }
 
 // --- Notifications ---
@@ -924,8 +997,8 @@ void PTFileManagerViewController::projectDataModelDidEdit(int page, const QStrin
     const qint64 named = projectName.isEmpty() ? PTDataModel::kNotFound : list.indexOf(projectName);
     const qint64 index = named != PTDataModel::kNotFound ? named : list.current;
     QList<PTProjectView*> cards;
-    if (index >= 0 && index < m_projectArray.size())
-        cards.append(m_projectArray[index]);
+    if (PTProjectView* listed = m_projectArray.value(index))
+        cards.append(listed);
     if (auto* card = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(static_cast<int>(index))))
         cards.append(card);
     // Any notice may follow a change of the page count, an undo or redo of one as much as a command: the

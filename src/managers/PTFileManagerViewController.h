@@ -40,10 +40,13 @@ class VerticalTitleView;
 // the model answers is told in the window's line of alerts.
 //
 // view() is the content of the project manager's window; the window takes it as its child, and each time
-// it is shown the cards are built when there are none. There is a list card for every project, but only those
-// in sight (and the next to come into it) get their parts, and those far out of sight give them back
-// (ProjectListSight), so a library of thousands opens and scrolls as a small one does. A card dragged near the
-// list's top or foot scrolls it at a steady pace, held still or moving. Main thread only.
+// it is shown the cards are built when there are none. Only the rows in sight (and the next to come into it) have
+// list cards with their parts; a card the list leaves far behind gives them back (ProjectListSight) and leaves its
+// row, to be used again for a row coming into sight. The opened project's card stays, as does a card being dragged
+// or renamed. So a library of thousands opens, scrolls and quits as a small one does: Qt walks every widget of the
+// program at a quit and at each activation of a window. Which projects are chosen for the combine, and which is
+// opened, the controller keeps, not the cards. A card dragged near the list's top or foot scrolls it at a steady
+// pace, held still or moving. Main thread only.
 class PTFileManagerViewController : public QObject,
                                     public PTFileManagerControl,
                                     public PTProjectViewDelegate,
@@ -51,6 +54,10 @@ class PTFileManagerViewController : public QObject,
                                     public CarouselDelegate {
     Q_OBJECT
 public:
+    // Cards that left their rows wait for rows coming into sight, at most this many: a list scrolled on takes one
+    // for each it leaves behind.
+    static constexpr qsizetype kSpareCards = 8;
+
     PTFileManagerViewController(PTDataModel& dataModel, QObject* parent = nullptr);
     ~PTFileManagerViewController() override;
 
@@ -87,6 +94,7 @@ public:
     QList<std::shared_ptr<ProjectDataModel>> selectedProjectDataModels() const;
     QStringList selectedProjects() const;
 
+    // The list card of each row; null for a row far out of sight.
     QList<PTProjectView*> projectArray() const { return m_projectArray; }
     PTCarousel* carouselView() const { return m_carouselView; }
     ScrollVC* projectScrollVC() const { return m_projectScrollVC; }
@@ -146,7 +154,13 @@ private:
     void updatePreViews();
     // Whether the project is chosen for the combine: its list card is marked, and it has a tile.
     bool isChosen(const std::shared_ptr<ProjectDataModel>& model) const;
+    // Chooses the project for the combine or takes the choice back; its list card shows it.
+    void setChosen(const std::shared_ptr<ProjectDataModel>& model, bool chosen);
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
+    // The list card of the row, a spare or a new one when it has none; null for no such row.
+    PTProjectView* cardOfRow(qsizetype row);
+    // The card leaves its row (which then has none) and waits as a spare, or goes once there are enough.
+    void releaseCard(PTProjectView* card);
     // Puts the list card in its row of the content.
     static void placeCard(PTProjectView* card, qsizetype row, double contentHeight);
     // Puts the cards of the rows [first, last) in them.
@@ -159,9 +173,11 @@ private:
     void loadCardsInSight();
     void showTitleOf(const PTProjectView* card);
     // The list card opened, the one before it no longer: at most one is, and the controller knows which without
-    // looking at thousands.
+    // looking at thousands. The one before leaves its row when it has no parts (it is out of sight).
     void openListCard(PTProjectView* card);
     void markCurrentProject();
+    // The current project's row; -1 when none.
+    qsizetype currentRow() const;
     void postCurrentDataModelUpdateNotification();
     // The editor's pending change and its queued stores land before folders are copied, joined or deleted.
     void storeEditorChanges();
@@ -212,10 +228,14 @@ private:
     // the ones that will show.
     bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
-    // The project each row's card shows, side by side with the cards: a change of the list is matched against it
-    // without looking at every card.
-    QList<const void*> m_rowModels;
+    // The project of each row, side by side with the cards: a change of the list is matched against it without
+    // looking at every card, and a card made for a row coming into sight shows it.
+    QList<std::shared_ptr<ProjectDataModel>> m_rowProjects;
     QPointer<PTProjectView> m_openedCard;
+    // The projects chosen for the combine, in the order they were chosen; their cards show it while they have one.
+    QList<std::shared_ptr<ProjectDataModel>> m_chosen;
+    // Cards that left their rows, bare and on the shelf, for the rows coming into sight next.
+    QList<QPointer<PTProjectView>> m_spareCards;
     // The row the other cards leave free for the dragged card; -1 while each card has its own row.
     qsizetype m_freeRow = -1;
     // The list card under the pointer's drag, from its first move to its drop or cancel.

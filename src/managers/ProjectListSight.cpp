@@ -12,8 +12,8 @@ void ProjectListSight::setHolders(QWidget* list, QWidget* shelf)
     m_shelf = shelf;
 }
 
-void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight,
-                              PTProjectView* dragged)
+QList<PTProjectView*> ProjectListSight::update(const QList<PTProjectView*>& cards,
+                                              std::pair<qsizetype, qsizetype> inSight, PTProjectView* dragged)
 {
     Q_ASSERT(m_list && m_shelf);
     QSet<const PTProjectView*> sight;
@@ -33,12 +33,14 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
             shown.append(card);
             stillShown.insert(card);
         } else {
-            // Hidden on the way.
-            card->setParent(m_shelf);
+            // Hidden on the way (unless its owner put it there already).
+            if (card->parentWidget() != m_shelf)
+                card->setParent(m_shelf);
         }
     }
     QList<QPointer<PTProjectView>> withParts;
     QSet<const PTProjectView*> holding;
+    QList<PTProjectView*> gaveBack;
     for (const QPointer<PTProjectView>& card : std::as_const(m_withParts)) {
         if (!card || holding.contains(card))
             continue;
@@ -46,6 +48,8 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
         if (keeping.contains(card) || card == dragged || !card->unloadParts()) {
             withParts.append(card);
             holding.insert(card);
+        } else {
+            gaveBack.append(card);
         }
     }
     for (qsizetype row = inSight.first; row < inSight.second; ++row) {
@@ -75,6 +79,7 @@ void ProjectListSight::update(const QList<PTProjectView*>& cards, std::pair<qsiz
     }
     m_shown = shown;
     m_withParts = withParts;
+    return gaveBack;
 }
 
 QList<PTProjectView*> ProjectListSight::cardsWithParts() const

@@ -14,15 +14,17 @@ class QWidget;
 // widget under the pointer and at each card hidden there; and one that leaves the rows around it
 // (ProjectListLayout::rowsKeepingParts) gives its parts back, so that memory follows the cards in sight rather
 // than every card ever seen. Each update looks at the cards it showed or gave parts before and at the rows around
-// those in sight, never at the whole list. Main thread only.
+// those in sight, never at the whole list. A row far out of sight may have no card at all. Main thread only.
 class ProjectListSight {
 public:
     // `list` shows the cards in sight; `shelf`, never shown, holds the others. A card keeps its geometry on either.
     // Given before the first update.
     void setHolders(QWidget* list, QWidget* shelf);
-    // `cards` holds the card of each row; `inSight` the rows in sight [first, last). The card being dragged stays
-    // shown with its parts, and on top of the others.
-    void update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight, PTProjectView* dragged);
+    // `cards` holds the card of each row, every row in sight [first, last) `inSight` with one. The card being
+    // dragged stays shown with its parts, and on top of the others. Returns the cards that gave their parts back:
+    // they have left the rows around those in sight.
+    QList<PTProjectView*> update(const QList<PTProjectView*>& cards, std::pair<qsizetype, qsizetype> inSight,
+                                 PTProjectView* dragged);
     // The list cards that hold their parts now.
     QList<PTProjectView*> cardsWithParts() const;
 

@@ -586,6 +586,8 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
              PTProjectView* card = nullptr;
              ASSERT_TRUE(waitUntil([&] {
                  for (PTProjectView* listed : files->projectArray()) {
+                     if (!listed)
+                         continue;  // far out of sight
                      const QWidget* hit = QApplication::widgetAt(listed->mapToGlobal(listed->rect().center()));
                      if (hit && (hit == listed || listed->isAncestorOf(hit)))
                          card = listed;

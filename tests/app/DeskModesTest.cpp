@@ -96,7 +96,7 @@ TEST_F(DeskModesTest, AProjectOpenedWhilePlayingStopsThePlaybackFirst)
              // Any card but the one of the project on the desk.
              const QList<PTProjectView*> cards = files->projectArray();
              const auto card = std::find_if(cards.cbegin(), cards.cend(), [&](const PTProjectView* c) {
-                 return c->model() && c->model() != editor()->prjModel();
+                 return c && c->model() && c->model() != editor()->prjModel();
              });
              ASSERT_NE(card, cards.cend());
              click(*card, QPoint(100, 30));

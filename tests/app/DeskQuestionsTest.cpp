@@ -224,7 +224,7 @@ TEST_F(DeskQuestionsTest, AProjectCardsDeleteQuestionHoldsTheStripAndTheDesk)
     // The opened project's card offers its deletion.
     PTProjectView* card = nullptr;
     for (PTProjectView* each : files->projectArray()) {
-        if (each->model() == editor()->prjModel())
+        if (each && each->model() == editor()->prjModel())
             card = each;
     }
     ASSERT_NE(card, nullptr);

@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QMenu>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWindow>
@@ -344,16 +345,28 @@ TEST_F(ExportMenuTest, TheLastSelectedProjectIsExportedElseTheCurrentOne)
     ASSERT_GE(cards.size(), 3);
     EXPECT_EQ(actions().exportProject(), current);
 
-    cards[0]->setSelected(true);
-    cards[1]->setSelected(true);
-    EXPECT_EQ(actions().exportProject(), cards[1]->model());
+    // Chosen with clicks in combine mode, which chooses the opened project first: its choice taken back, two
+    // others chosen.
+    const auto clickCard = [](PTProjectView* card) { QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(100, 30)); };
+    files->cobStateBtn()->click();
+    QList<PTProjectView*> others;
+    for (PTProjectView* card : cards) {
+        ASSERT_NE(card, nullptr);
+        if (card->model() == current)
+            clickCard(card);
+        else
+            others.append(card);
+    }
+    clickCard(others[0]);
+    clickCard(others[1]);
+    EXPECT_EQ(actions().exportProject(), others[1]->model());
     EXPECT_NE(actions().exportProject(), current);
 
     // That one project also gives the length test.
-    setPages(*cards[1]->model(), 13, Qt::blue);
+    setPages(*others[1]->model(), 13, Qt::blue);
     EXPECT_TRUE(actions().checkVideoSize());
-    cards[1]->setSelected(false);
-    EXPECT_FALSE(actions().checkVideoSize());  // cards[0], one page
+    clickCard(others[1]);
+    EXPECT_FALSE(actions().checkVideoSize());  // others[0], one page
 }
 
 TEST_F(ExportMenuTest, QuittingDuringAnExportStopsItAndLeavesNoFile)

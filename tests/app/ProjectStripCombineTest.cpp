@@ -45,6 +45,8 @@ protected:
     {
         QList<PTProjectView*> cards;
         for (PTProjectView* card : files()->projectArray()) {
+            if (!card)
+                continue;  // far out of sight
             const QWidget* hit = QApplication::widgetAt(card->mapToGlobal(QPoint(100, 30)));
             if (hit && (hit == card || card->isAncestorOf(hit)))
                 cards.append(card);

@@ -1,6 +1,6 @@
 // A library of many projects in the project manager: the cards' pictures are read by the few threads all
-// players share, however many cards there are, a card out of sight costs a bare widget until the list is
-// scrolled to it and again once the list has left it far behind, and a card dragged to an edge scrolls the list.
+// players share, however many cards there are, a row out of sight has no card until the list is scrolled to it
+// and again once the list has left it far behind, and a card dragged to an edge scrolls the list.
 
 #include "ManagersFixture.h"
 
@@ -9,6 +9,7 @@
 #include "managers/ProjectListLayout.h"
 #include "media/PTPlayView.h"
 #include "media/PlayImageLoader.h"
+#include "panels/ElidedLabel.h"
 #include "platform/NotificationNames.h"
 #include "panels/ScrollVC.h"
 #include "support/ThreadNames.h"
@@ -74,23 +75,36 @@ TEST_F(ProjectLibraryTest, OnlyTheCardsInSightHavePartsUntilTheListIsScrolledToO
     const auto controller = strip(500);
     const QList<PTProjectView*> cards = controller->projectArray();
     ASSERT_EQ(cards.size(), 60);
-    // The list shows its top: the cards in it and the next one have their parts and show, the others have
-    // no parts and are hidden.
+    // The list shows its top: the rows in it and the next one have cards with their parts, shown, the others
+    // none (the current project's row is among the first).
     EXPECT_EQ(controller->projectScrollVC()->scrollValue(), 0.0f);
     const int inSight = (500 - 76) / 60 + 2;
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        EXPECT_EQ(cards[i]->partsLoaded(), i < inSight) << "card " << i;
-        EXPECT_EQ(cards[i]->isVisible(), i < inSight) << "card " << i;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(cards[i] != nullptr, i < inSight);
+        if (cards[i]) {
+            EXPECT_TRUE(cards[i]->partsLoaded());
+            EXPECT_TRUE(cards[i]->isVisible());
+            EXPECT_EQ(cards[i]->model(), project(i));
+        }
     }
 
-    // Wheeled to its end, the list gives the last cards their parts. (Those it went by on the way may have had
-    // theirs too, as many as the display frames the wheel's turns took: that depends on the machine's speed.)
+    // Wheeled to its end, the list gives the last rows cards with their parts, each showing its own project.
+    // (Those it went by on the way may have had theirs too, as many as the display frames the wheel's turns
+    // took: that depends on the machine's speed.)
     for (int notch = 0; notch < 400; ++notch)
         windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, -120));
-    EXPECT_TRUE(waitUntil([&] { return cards.last()->partsLoaded(); }));
+    const auto last = [&] { return controller->projectArray().constLast(); };
+    EXPECT_TRUE(waitUntil([&] { return last() && last()->partsLoaded(); }));
     EXPECT_EQ(controller->projectScrollVC()->scrollValue(), 1.0f);
-    EXPECT_TRUE(cards.last()->isVisible());
-    EXPECT_FALSE(cards.first()->isVisible());
+    EXPECT_TRUE(last()->isVisible());
+    EXPECT_EQ(last()->model(), project(59));
+    EXPECT_EQ(last()->projectNameField()->text(), project(59)->curProjectName());
+    // The opened project's card stays, out of sight.
+    PTProjectView* opened = controller->projectArray().constFirst();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->opened());
+    EXPECT_FALSE(opened->isVisible());
 }
 
 // A card pressed and held at the list's top or foot, still or moving, scrolls the list at a steady pace until it
@@ -157,16 +171,17 @@ TEST_F(ProjectLibraryTest, ACardHeldAtAnEdgeScrollsTheListToItsEnd)
     }
 }
 
-// The list wheeled from its top to its end and back: the cards far out of sight on the way gave their parts back,
-// so memory follows the cards in sight, not every card that was seen.
+// The list wheeled from its top to its end and back: the rows far out of sight on the way have no card, or a bare
+// one (the opened project's), so memory follows the cards in sight, not every card that was seen.
 TEST_F(ProjectLibraryTest, ACardFarOutOfSightHasNoParts)
 {
     growLibraryTo(60);
     const auto controller = strip(500);
-    const QList<PTProjectView*> cards = controller->projectArray();
-    ASSERT_EQ(cards.size(), 60);
-    const auto withParts = [&cards] {
-        return std::count_if(cards.cbegin(), cards.cend(), [](const PTProjectView* card) { return card->partsLoaded(); });
+    ASSERT_EQ(controller->projectArray().size(), 60);
+    const auto cards = [&] {
+        QList<PTProjectView*> made = controller->projectArray();
+        made.removeAll(nullptr);
+        return made;
     };
     // Rows in sight, the next on each side, and the spare rows around them.
     const qsizetype bound = (500 - 76) / 60 + 3 + 2 * ProjectListLayout::kSpareRows;
@@ -175,12 +190,26 @@ TEST_F(ProjectLibraryTest, ACardFarOutOfSightHasNoParts)
         for (int notch = 0; notch < 400; ++notch)
             windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
         ASSERT_TRUE(waitUntil([&] { return controller->projectScrollVC()->scrollValue() == (down ? 1.0f : 0.0f); }));
-        PTProjectView* inSight = down ? cards.last() : cards.first();
-        PTProjectView* farAway = down ? cards.first() : cards.last();
-        ASSERT_TRUE(waitUntil([&] { return inSight->partsLoaded(); }));
-        EXPECT_FALSE(farAway->partsLoaded());
-        EXPECT_FALSE(farAway->isVisible());
-        EXPECT_LE(withParts(), bound);
+        const qsizetype inSight = down ? 59 : 0;
+        const qsizetype farAway = down ? 1 : 59;
+        ASSERT_TRUE(waitUntil([&] {
+            const PTProjectView* card = controller->projectArray()[inSight];
+            return card && card->partsLoaded();
+        }));
+        EXPECT_EQ(controller->projectArray()[farAway], nullptr);
+        const QList<PTProjectView*> made = cards();
+        const auto withParts = [](const PTProjectView* card) { return card->partsLoaded(); };
+        EXPECT_LE(std::count_if(made.cbegin(), made.cend(), withParts), bound);
+        // Every card made shows its own row's project; the opened one (row 0) only may be out of the rows kept.
+        EXPECT_LE(made.size(), bound + 1);
+        for (const PTProjectView* card : made)
+            EXPECT_EQ(card->model(), project(controller->projectArray().indexOf(card)));
+        // The list cards alive are no more than those made and the spares.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<PTProjectView*> alive = controller->view()->findChildren<PTProjectView*>();
+        const auto listed = [](const PTProjectView* card) { return card->type() == 0; };
+        EXPECT_LE(std::count_if(alive.cbegin(), alive.cend(), listed),
+                  made.size() + PTFileManagerViewController::kSpareCards);
     }
 }
 
