@@ -10,6 +10,7 @@
 #include "media/PTPlayView.h"
 #include "media/PlayImageLoader.h"
 #include "panels/ElidedLabel.h"
+#include "panels/ImageView.h"
 #include "platform/NotificationNames.h"
 #include "panels/ScrollVC.h"
 #include "support/ThreadNames.h"
@@ -17,6 +18,7 @@
 #include "support/WheelEvents.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -237,6 +239,67 @@ TEST_F(ProjectLibraryTest, TheCardsInSightStayWhereTheyWereWhenTheListGrowsOrShr
         EXPECT_EQ(content->y(), -600);
         EXPECT_EQ(topCard(), shown);
     }
+}
+
+// A press held on a card while the wheel takes the list far on and back: the card leaves its row, to show other
+// projects meanwhile, and the press ends with it. The button still held, moves across the list and the release
+// then move, drop and open nothing.
+TEST_F(ProjectLibraryTest, APressHeldWhileTheListIsWheeledFarOnAndBackOpensNothing)
+{
+    growLibraryTo(60);
+    const auto controller = strip(500);
+    QWindow* window = controller->view()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = model().projectsNameArray();
+    const QPoint pressed(100, 76 + 2 * 60 + 30);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, pressed);
+    for (const bool down : {true, false}) {
+        for (int notch = 0; notch < 400; ++notch)
+            windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
+        // Until the row at the other end has no card: the wheel's turns reach the content at the display's pace.
+        ASSERT_TRUE(waitUntil([&] { return controller->projectArray()[down ? 2 : 59] == nullptr; }));
+    }
+    for (int y = 80; y < 495; y += 15)
+        QTest::mouseMove(window, QPoint(100, y));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 480));
+    EXPECT_EQ(model().documentCurrentIndex(), 0);
+    EXPECT_EQ(model().projectsNameArray(), names);
+    for (qsizetype row = 0; row < 8; ++row) {
+        const PTProjectView* card = controller->projectArray()[row];
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->geometry(), QRect(5, static_cast<int>(60 * row), 190, 60)) << "row " << row;
+    }
+}
+
+// A project chosen for the combine, its card then scrolled far out of sight and back: the row's new card shows the
+// choice, and the tiles and the combine still hold it.
+TEST_F(ProjectLibraryTest, AProjectChosenForTheCombineStaysChosenOutOfSight)
+{
+    growLibraryTo(60);
+    const auto controller = strip(500);
+    QWindow* window = controller->view()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto clickAt = [window](QPoint at) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at); };
+    QWidget* combine = controller->cobStateBtn();
+    clickAt(combine->mapTo(controller->view(), combine->rect().center()));
+    ASSERT_TRUE(controller->cobState());
+    clickAt(QPoint(100, 76 + 2 * 60 + 30));
+    const QStringList chosen{project(0)->curProjectName(), project(2)->curProjectName()};
+    ASSERT_EQ(controller->selectedProjects(), chosen);
+    for (const bool down : {true, false}) {
+        for (int notch = 0; notch < 400; ++notch)
+            windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
+        // Until the row at the other end has no card: the wheel's turns reach the content at the display's pace.
+        ASSERT_TRUE(waitUntil([&] { return controller->projectArray()[down ? 2 : 59] == nullptr; }));
+    }
+    PTProjectView* card = controller->projectArray()[2];
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([card] { return card->partsLoaded(); }));
+    EXPECT_TRUE(card->selected());
+    EXPECT_TRUE(card->chosenMark()->isVisibleTo(card));
+    EXPECT_FALSE(controller->projectArray()[1]->selected());
+    EXPECT_EQ(controller->selectedProjects(), chosen);
+    EXPECT_EQ(controller->cobProjectsArray().size(), 2);
 }
 
 // Moves with the button held and the release, over a card that never took the press (it went to another window):
