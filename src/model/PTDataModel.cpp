@@ -196,6 +196,9 @@ void PTDataModel::readDataFromPath(const QString& path)
     list.current = m_defaults.integerForKey(kDocumentCurrentIndexKey);
     m_layPosition = m_defaults.integerForKey(kLayPositionKey);
     const QStringList paths = strings(m_defaults.arrayForKey(kDocumentPathArrayKey));
+    // Written back unchanged, the lists read are the values the defaults hold, which compare with them at once.
+    if (!lost(kDocumentPathArrayKey))
+        m_pathsValue.seed(paths, m_defaults.objectForKey(kDocumentPathArrayKey));
     if (lost(kBackgroundsNameArrayKey)) {
         m_backgrounds.setBackgroundsNameArray(m_backgrounds.backgroundNamesOnDisk());
         noteRecovered(QStringLiteral("The list of backgrounds was rebuilt from the backgrounds' folders."));
@@ -209,6 +212,8 @@ void PTDataModel::readDataFromPath(const QString& path)
         m_stamps.setStamps(names);
     }
     const QStringList names = strings(m_defaults.arrayForKey(kProjectsNameArrayKey));
+    if (!lost(kProjectsNameArrayKey))
+        m_namesValue.seed(names, m_defaults.objectForKey(kProjectsNameArrayKey));
     const QVariant storedVersion = m_defaults.objectForKey(kAppVersionKey);
     m_version = PlistValue::isNumber(storedVersion) ? m_defaults.integerForKey(kAppVersionKey) : versionOfLibrary();
     m_builtInBackgroundsDue = m_defaults.boolForKey(kBuiltInBackgroundsDueKey);
@@ -336,10 +341,10 @@ void PTDataModel::saveDataToPath(const QString& path)
     const Projects list = projects();
     m_defaults.setInteger(kDocumentCurrentIndexKey, list.current);
     m_defaults.setInteger(kLayPositionKey, m_layPosition);
-    m_defaults.setObject(kDocumentPathArrayKey, variants(list.paths));
+    m_defaults.setObject(kDocumentPathArrayKey, m_pathsValue.of(list.paths));
     m_defaults.setObject(kBackgroundsNameArrayKey, variants(m_backgrounds.backgroundsNameArray()));
     m_defaults.setObject(kStampNamesKey, variants(m_stamps.stamps()));
-    m_defaults.setObject(kProjectsNameArrayKey, variants(list.names));
+    m_defaults.setObject(kProjectsNameArrayKey, m_namesValue.of(list.names));
     // The model's own version: 140 once the migrations are done, the version found before that.
     m_defaults.setInteger(kAppVersionKey, m_version);
     if (m_builtInBackgroundsDue)

@@ -6,6 +6,7 @@
 #include "model/ProjectChangeQueue.h"
 #include "model/ProjectJournal.h"
 #include "model/StampLibrary.h"
+#include "model/StringListVariant.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/MainThread.h"
@@ -407,6 +408,9 @@ private:
 
     UserDefaults& m_defaults;
     std::mutex m_saveMutex;  // orders whole saves
+    // The projects' names and files as the defaults keep them, made again only when the list changes.
+    StringListVariant m_namesValue;
+    StringListVariant m_pathsValue;
     std::atomic<bool> m_defaultsWriteQueued = false;
     std::atomic<quint64> m_defaultsWrite = 0;  // the store worker's ticket of the last one queued
     quint64 m_iconRepair = 0;  // the store worker's ticket of remakeStaleIcons
