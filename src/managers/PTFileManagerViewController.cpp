@@ -234,8 +234,8 @@ void PTFileManagerViewController::loadView()
     {
         // The content grows under the list from its foot: the cards there are not the ones that will show.
         const QScopedValueRollback holding(m_holdCardParts, true);
-        m_rowProjects = m_dataModel.projectModelArray();
-        m_projectArray = QList<PTProjectView*>(m_rowProjects.size(), nullptr);
+        m_rowModels = rowsOf(m_dataModel.projectModelArray());
+        m_projectArray = QList<PTProjectView*>(m_rowModels.size(), nullptr);
         updateProjectsView();
         // The list opens where its scroll value says.
         m_projectScrollVC->setScrollValue(m_scrollValue);
@@ -260,13 +260,37 @@ PTProjectView* PTFileManagerViewController::makeCard(const std::shared_ptr<Proje
     return card;
 }
 
+QList<const void*> PTFileManagerViewController::rowsOf(const QList<std::shared_ptr<ProjectDataModel>>& models)
+{
+    QList<const void*> rows;
+    rows.reserve(models.size());
+    for (const std::shared_ptr<ProjectDataModel>& model : models)
+        rows.append(model.get());
+    return rows;
+}
+
+std::shared_ptr<ProjectDataModel> PTFileManagerViewController::modelOfRow(qsizetype row) const
+{
+    const void* const shown = m_rowModels.value(row);
+    if (!shown)
+        return nullptr;
+    // The model's rows are the list's but for a moment after a change, until the reload that follows it.
+    if (std::shared_ptr<ProjectDataModel> model = m_dataModel.projectDataModelWithIndex(row); model.get() == shown)
+        return model;
+    for (const std::shared_ptr<ProjectDataModel>& model : m_dataModel.projectModelArray()) {
+        if (model.get() == shown)
+            return model;
+    }
+    return nullptr;
+}
+
 PTProjectView* PTFileManagerViewController::cardOfRow(qsizetype row)
 {
     if (row < 0 || row >= m_projectArray.size())
         return nullptr;
     if (PTProjectView* card = m_projectArray[row])
         return card;
-    const std::shared_ptr<ProjectDataModel>& model = m_rowProjects[row];
+    const std::shared_ptr<ProjectDataModel> model = modelOfRow(row);
     PTProjectView* card = nullptr;
     while (!card && !m_spareCards.isEmpty())
         card = m_spareCards.takeLast();
@@ -355,18 +379,11 @@ void PTFileManagerViewController::reloadListData()
     }
     // Each project keeps its card: only the rows that changed are touched, however long the list, and no card
     // is looked at but theirs. A row added gets a card once it comes into sight.
-    const QList<std::shared_ptr<ProjectDataModel>> models = m_dataModel.projectModelArray();
-    const auto pointers = [](const QList<std::shared_ptr<ProjectDataModel>>& list) {
-        QList<const void*> rows;
-        rows.reserve(list.size());
-        for (const std::shared_ptr<ProjectDataModel>& model : list)
-            rows.append(model.get());
-        return rows;
-    };
-    const QList<qsizetype> kept = ProjectRowMatch::keptRows(pointers(m_rowProjects), pointers(models));
+    const QList<const void*> rowModels = rowsOf(m_dataModel.projectModelArray());
+    const QList<qsizetype> kept = ProjectRowMatch::keptRows(m_rowModels, rowModels);
     QList<bool> taken(m_projectArray.size(), false);
     QList<PTProjectView*> cards;
-    cards.reserve(models.size());
+    cards.reserve(rowModels.size());
     for (const qsizetype row : kept) {
         cards.append(row >= 0 ? m_projectArray[row] : nullptr);
         if (row >= 0)
@@ -378,7 +395,7 @@ void PTFileManagerViewController::reloadListData()
             going.append(m_projectArray[row]);
     }
     m_projectArray = cards;
-    m_rowProjects = models;
+    m_rowModels = rowModels;
     for (PTProjectView* card : std::as_const(going))
         releaseCard(card);
     updateProjectsView();
@@ -476,9 +493,9 @@ qsizetype PTFileManagerViewController::currentRow() const
         return -1;
     // The list shows the model's rows but for a moment after a change, until the reload that follows it.
     const qsizetype row = current.index;
-    if (row >= 0 && row < m_rowProjects.size() && m_rowProjects[row] == current.model)
+    if (row >= 0 && row < m_rowModels.size() && m_rowModels[row] == current.model.get())
         return row;
-    return m_rowProjects.indexOf(current.model);
+    return m_rowModels.indexOf(current.model.get());
 }
 
 PTProjectView* PTFileManagerViewController::curProjectView() const
@@ -515,7 +532,7 @@ QList<PTProjectView*> PTFileManagerViewController::selectedProjectViews() const
 {
     QList<PTProjectView*> cards;
     for (const std::shared_ptr<ProjectDataModel>& model : selectedProjectDataModels()) {
-        if (PTProjectView* card = m_projectArray.value(m_rowProjects.indexOf(model)))
+        if (PTProjectView* card = m_projectArray.value(m_rowModels.indexOf(model.get())))
             cards.append(card);
     }
     return cards;
@@ -526,7 +543,7 @@ QList<std::shared_ptr<ProjectDataModel>> PTFileManagerViewController::selectedPr
     // In the list's order; a project no longer listed is chosen no more.
     QList<std::pair<qsizetype, std::shared_ptr<ProjectDataModel>>> listed;
     for (const std::shared_ptr<ProjectDataModel>& model : m_chosen) {
-        if (const qsizetype row = m_rowProjects.indexOf(model); row >= 0)
+        if (const qsizetype row = m_rowModels.indexOf(model.get()); row >= 0)
             listed.append({row, model});
     }
     std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -543,7 +560,7 @@ void PTFileManagerViewController::setChosen(const std::shared_ptr<ProjectDataMod
     m_chosen.removeAll(model);
     if (chosen)
         m_chosen.append(model);
-    if (PTProjectView* card = m_projectArray.value(m_rowProjects.indexOf(model)))
+    if (PTProjectView* card = m_projectArray.value(m_rowModels.indexOf(model.get())))
         card->setSelected(chosen);
 }
 
@@ -774,7 +791,7 @@ void PTFileManagerViewController::updatePreViews()
 bool PTFileManagerViewController::isChosen(const std::shared_ptr<ProjectDataModel>& model) const
 {
     // Projects are chosen in combine mode only; leaving it takes every choice back.
-    return m_cobState && model && m_chosen.contains(model) && m_rowProjects.contains(model);
+    return m_cobState && model && m_chosen.contains(model) && m_rowModels.contains(model.get());
 }
 
 // --- Cards ---
@@ -907,7 +924,7 @@ void PTFileManagerViewController::projectViewFinishMove(PTProjectView* view)
     if (view->model() && m_dataModel.moveProject(view->model()->curProjectName(), row)) {
         if (const qsizetype from = m_projectArray.indexOf(view); from >= 0) {
             m_projectArray.move(from, row);
-            m_rowProjects.move(from, row);
+            m_rowModels.move(from, row);
         }
     }
     updateProjectsView();
@@ -952,9 +969,9 @@ void PTFileManagerViewController::carouselDidSelectItemAtIndex(Carousel*, int in
     auto* chosen = qobject_cast<PTProjectView*>(m_carouselView->itemViewAtIndex(index));
     if (m_cobState) {
         // The tiles, the list card (if the row has one) and the cover flow show the choice.
-        if (index < 0 || index >= m_rowProjects.size())
+        const std::shared_ptr<ProjectDataModel> model = modelOfRow(index);
+        if (!model)
             return;
-        const std::shared_ptr<ProjectDataModel>& model = m_rowProjects[index];
         const bool choose = !m_chosen.contains(model);
         if (choose && m_cobProjectsArray.size() >= kMaxCombined)
             return;

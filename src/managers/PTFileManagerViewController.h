@@ -157,6 +157,9 @@ private:
     // Chooses the project for the combine or takes the choice back; its list card shows it.
     void setChosen(const std::shared_ptr<ProjectDataModel>& model, bool chosen);
     PTProjectView* makeCard(const std::shared_ptr<ProjectDataModel>& model, int type);
+    static QList<const void*> rowsOf(const QList<std::shared_ptr<ProjectDataModel>>& models);
+    // The project the row shows; null for no such row, or a project no longer in the model's list.
+    std::shared_ptr<ProjectDataModel> modelOfRow(qsizetype row) const;
     // The list card of the row, a spare or a new one when it has none; null for no such row.
     PTProjectView* cardOfRow(qsizetype row);
     // The card leaves its row (which then has none) and waits as a spare, or goes once there are enough.
@@ -229,8 +232,8 @@ private:
     bool m_holdCardParts = false;
     QList<PTProjectView*> m_projectArray;
     // The project of each row, side by side with the cards: a change of the list is matched against it without
-    // looking at every card, and a card made for a row coming into sight shows it.
-    QList<std::shared_ptr<ProjectDataModel>> m_rowProjects;
+    // looking at every card. Not the model's list itself: held here, it would be copied whole at each change of it.
+    QList<const void*> m_rowModels;
     QPointer<PTProjectView> m_openedCard;
     // The projects chosen for the combine, in the order they were chosen; their cards show it while they have one.
     QList<std::shared_ptr<ProjectDataModel>> m_chosen;
