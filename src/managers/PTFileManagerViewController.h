@@ -40,13 +40,13 @@ class VerticalTitleView;
 // the model answers is told in the window's line of alerts.
 //
 // view() is the content of the project manager's window; the window takes it as its child, and each time
-// it is shown the cards are built when there are none. Only the rows in sight (and the next to come into it) have
-// list cards with their parts; a card the list leaves far behind gives them back (ProjectListSight) and leaves its
-// row, to be used again for a row coming into sight. The opened project's card stays, as does a card being dragged
-// or renamed. So a library of thousands opens, scrolls and quits as a small one does: Qt walks every widget of the
-// program at a quit and at each activation of a window. Which projects are chosen for the combine, and which is
-// opened, the controller keeps, not the cards. A card dragged near the list's top or foot scrolls it at a steady
-// pace, held still or moving. Main thread only.
+// it is shown the list's rows are laid out when there are none. Only the rows in sight (and the next to come into
+// it) have list cards with their parts; a card the list leaves far behind gives them back (ProjectListSight) and
+// leaves its row, to be used again for a row coming into sight. The opened project's card stays, as does a card
+// being dragged or renamed. So a library of thousands opens, scrolls and quits as a small one does: Qt walks every
+// widget of the program at a quit and at each activation of a window. Which projects are chosen for the combine,
+// and which is opened, the controller keeps, not the cards. A card dragged near the list's top or foot scrolls it
+// at a steady pace, held still or moving. Main thread only.
 class PTFileManagerViewController : public QObject,
                                     public PTFileManagerControl,
                                     public PTProjectViewDelegate,
@@ -74,7 +74,8 @@ public:
     void reloadCombineViews();
     QList<ItemView*> cobProjectsArray() const { return m_cobProjectsArray; }
 
-    // Builds the cards when there are none and starts following the list's changes made elsewhere.
+    // Lays out the list's rows when there are none, with cards for those in sight, and starts following the list's
+    // changes made elsewhere.
     void loadView() override;
     void reloadData();
     void reloadListData();
