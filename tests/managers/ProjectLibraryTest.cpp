@@ -42,6 +42,22 @@ protected:
         model().setDocumentCurrentIndex(0);
     }
 
+    // The list wheeled to its end, until the third row has no card, then back to its top, until the content is
+    // there again: the wheel's turns reach the content at the display's pace.
+    static void wheelToTheEndAndBack(PTFileManagerViewController& controller)
+    {
+        QWidget* content = controller.projectScrollVC()->contentView();
+        const int top = content->y();
+        for (const bool down : {true, false}) {
+            for (int notch = 0; notch < 400; ++notch)
+                windowSystemWheel(controller.projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
+            if (down)
+                ASSERT_TRUE(waitUntil([&] { return controller.projectArray()[2] == nullptr; }));
+            else
+                ASSERT_TRUE(waitUntil([&] { return content->y() == top; }));
+        }
+    }
+
     // The project manager shown at `height`: its cards are built as it shows.
     std::unique_ptr<PTFileManagerViewController> strip(int height)
     {
@@ -253,12 +269,7 @@ TEST_F(ProjectLibraryTest, APressHeldWhileTheListIsWheeledFarOnAndBackOpensNothi
     const QStringList names = model().projectsNameArray();
     const QPoint pressed(100, 76 + 2 * 60 + 30);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, pressed);
-    for (const bool down : {true, false}) {
-        for (int notch = 0; notch < 400; ++notch)
-            windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
-        // Until the row at the other end has no card: the wheel's turns reach the content at the display's pace.
-        ASSERT_TRUE(waitUntil([&] { return controller->projectArray()[down ? 2 : 59] == nullptr; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(wheelToTheEndAndBack(*controller));
     for (int y = 80; y < 495; y += 15)
         QTest::mouseMove(window, QPoint(100, y));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 480));
@@ -286,12 +297,7 @@ TEST_F(ProjectLibraryTest, AProjectChosenForTheCombineStaysChosenOutOfSight)
     clickAt(QPoint(100, 76 + 2 * 60 + 30));
     const QStringList chosen{project(0)->curProjectName(), project(2)->curProjectName()};
     ASSERT_EQ(controller->selectedProjects(), chosen);
-    for (const bool down : {true, false}) {
-        for (int notch = 0; notch < 400; ++notch)
-            windowSystemWheel(controller->projectScrollVC()->view(), QPoint(0, down ? -120 : 120));
-        // Until the row at the other end has no card: the wheel's turns reach the content at the display's pace.
-        ASSERT_TRUE(waitUntil([&] { return controller->projectArray()[down ? 2 : 59] == nullptr; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(wheelToTheEndAndBack(*controller));
     PTProjectView* card = controller->projectArray()[2];
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitUntil([card] { return card->partsLoaded(); }));
