@@ -91,15 +91,6 @@ QStringList keysOfTheWrongKind(const UserDefaults& defaults)
     return keys;
 }
 
-QVariantList variants(const QStringList& list)
-{
-    QVariantList result;
-    result.reserve(list.size());
-    for (const QString& entry : list)
-        result.append(entry);
-    return result;
-}
-
 }  // namespace
 
 const QString PTDataModel::kDefaultProjectName = QStringLiteral("test");
@@ -342,8 +333,8 @@ void PTDataModel::saveDataToPath(const QString& path)
     m_defaults.setInteger(kDocumentCurrentIndexKey, list.current);
     m_defaults.setInteger(kLayPositionKey, m_layPosition);
     m_defaults.setObject(kDocumentPathArrayKey, m_pathsValue.of(list.paths));
-    m_defaults.setObject(kBackgroundsNameArrayKey, variants(m_backgrounds.backgroundsNameArray()));
-    m_defaults.setObject(kStampNamesKey, variants(m_stamps.stamps()));
+    m_defaults.setObject(kBackgroundsNameArrayKey, StringListVariant::variants(m_backgrounds.backgroundsNameArray()));
+    m_defaults.setObject(kStampNamesKey, StringListVariant::variants(m_stamps.stamps()));
     m_defaults.setObject(kProjectsNameArrayKey, m_namesValue.of(list.names));
     // The model's own version: 140 once the migrations are done, the version found before that.
     m_defaults.setInteger(kAppVersionKey, m_version);
@@ -360,7 +351,7 @@ void PTDataModel::saveDataToPath(const QString& path)
     if (told.isEmpty())
         m_defaults.removeObjectForKey(kMissingFilesToldKey);
     else
-        m_defaults.setObject(kMissingFilesToldKey, variants(told));
+        m_defaults.setObject(kMissingFilesToldKey, StringListVariant::variants(told));
     // A link replaced by a folder, or removed, is told again should it come back.
     QStringList links;
     for (const QString& name : m_linkedFoldersTold) {
@@ -370,7 +361,7 @@ void PTDataModel::saveDataToPath(const QString& path)
     if (links.isEmpty())
         m_defaults.removeObjectForKey(kLinkedFoldersToldKey);
     else
-        m_defaults.setObject(kLinkedFoldersToldKey, variants(links));
+        m_defaults.setObject(kLinkedFoldersToldKey, StringListVariant::variants(links));
     m_journal.writeTo(m_defaults);
 }
 

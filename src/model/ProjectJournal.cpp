@@ -3,6 +3,7 @@
 #include "model/LayRecovery.h"
 #include "model/PlistValue.h"
 #include "model/ProjectPlistCheck.h"
+#include "model/StringListVariant.h"
 
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
@@ -75,11 +76,6 @@ std::optional<QStringList> stringList(const QVariant& value)
         strings.append(entry.toString());
     }
     return strings;
-}
-
-QVariantList variants(const QStringList& strings)
-{
-    return QVariantList(strings.cbegin(), strings.cend());
 }
 
 QString quoted(const QString& name)
@@ -394,9 +390,9 @@ QVariantMap ProjectJournal::Entry::toPlist() const
     if (!staging.isEmpty())
         plist.insert(kStagingKey, staging);
     if (!absorbed.isEmpty())
-        plist.insert(kAbsorbedKey, variants(absorbed));
+        plist.insert(kAbsorbedKey, StringListVariant::variants(absorbed));
     if (!files.isEmpty())
-        plist.insert(kFilesKey, variants(files));
+        plist.insert(kFilesKey, StringListVariant::variants(files));
     if (kind == Kind::Background)
         plist.insert(kBackgroundKey, background);
     if (pages > 0)
@@ -486,8 +482,8 @@ ProjectJournal::Settled ProjectJournal::settle(UserDefaults& defaults)
     const List before = list;
     Settled settled = settle(recorded.toList(), list);
     if (list.known && (list.names != before.names || list.paths != before.paths || list.current != before.current)) {
-        defaults.setObject(kProjectsNameArrayKey, variants(list.names));
-        defaults.setObject(kDocumentPathArrayKey, variants(list.paths));
+        defaults.setObject(kProjectsNameArrayKey, StringListVariant::variants(list.names));
+        defaults.setObject(kDocumentPathArrayKey, StringListVariant::variants(list.paths));
         defaults.setInteger(kDocumentCurrentIndexKey, list.current);
     }
     defaults.removeObjectForKey(kDefaultsKey);

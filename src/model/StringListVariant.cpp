@@ -1,5 +1,10 @@
 #include "model/StringListVariant.h"
 
+QVariantList StringListVariant::variants(const QStringList& list)
+{
+    return QVariantList(list.cbegin(), list.cend());
+}
+
 QVariant StringListVariant::of(const QStringList& list)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -8,12 +13,8 @@ QVariant StringListVariant::of(const QStringList& list)
         m_list = list;  // shared from now on
         return m_value;
     }
-    QVariantList entries;
-    entries.reserve(list.size());
-    for (const QString& entry : list)
-        entries.append(entry);
     m_list = list;
-    m_value = entries;
+    m_value = variants(list);
     return m_value;
 }
 

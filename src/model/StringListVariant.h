@@ -11,6 +11,8 @@
 // with what they had written, where the same value compares at once. Any thread.
 class StringListVariant {
 public:
+    // The list as the defaults and property lists keep it, made now.
+    static QVariantList variants(const QStringList& list);
     QVariant of(const QStringList& list);
     // `value` is `list` as the defaults hold it already (read from them): it is given for the list until it changes.
     void seed(const QStringList& list, const QVariant& value);
