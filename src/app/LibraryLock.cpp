@@ -126,7 +126,6 @@ QString LibraryLock::inUseMessage(const QStringList& notOpened) const
             .arg(library);
     }
     return QStringLiteral("The Peltra library in \u201c%1\u201d is in use by another Peltra, which did not take "
-                          "%2. Open them in that one, or quit it and start again; nothing of the library was "
-                          "changed.")
-        .arg(library, quotedList(notOpened));
+                          "%2. Open %3 in that one, or quit it and start again; nothing of the library was changed.")
+        .arg(library, quotedList(notOpened), notOpened.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }

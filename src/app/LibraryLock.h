@@ -23,7 +23,7 @@ public:
     enum class State {
         Held,         // this program holds the library
         InUse,        // another program holds it
-        Unavailable,  // the data folder cannot be opened
+        Unavailable,  // the data folder cannot be opened or locked
     };
 
     // How long a start waits for another one that is taking the lock at the same moment.
