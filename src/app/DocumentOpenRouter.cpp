@@ -1,5 +1,7 @@
 #include "app/DocumentOpenRouter.h"
 
+#include "app/HandOverReceiver.h"
+#include "platform/FolderLock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/SocketListener.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,6 +21,29 @@
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
+// How long a program waits for another one making or replacing a socket in the same runtime folder.
+constexpr int kFolderWaitMsec = 5000;
+
+// One hand-over of `request` to the instance at `serverName`: true once it answered that it took the paths,
+// and heard back that this start counts them as handed over.
+bool exchange(const QString& serverName, const QByteArray& request)
+{
+    const std::unique_ptr<SocketStream> stream = SocketStream::connectLocal(serverName, kConnectTimeoutMs);
+    if (!stream || stream->peerUserId() != ::getuid())
+        return false;
+    const QDeadlineTimer deadline(DocumentOpenRouter::kAnswerWaitMsec);
+    stream->write(request);
+    if (!stream->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+        return false;
+    while (stream->bytesAvailable() == 0) {
+        if (!stream->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+    if (stream->readAll().at(0) != HandOverReceiver::kAnswer)
+        return false;
+    stream->write(QByteArray(1, HandOverReceiver::kAnswer));
+    return stream->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+}
 
 }  // namespace
 
@@ -34,7 +60,15 @@ DocumentOpenRouter::DocumentOpenRouter(const QString& serverName, QObject* paren
 {
 }
 
-DocumentOpenRouter::~DocumentOpenRouter() = default;
+DocumentOpenRouter::~DocumentOpenRouter()
+{
+    if (!m_receiving)
+        return;
+    // The receiver and its connections end on their own thread, where their socket notifiers live, as it
+    // finishes.
+    m_receiving->quit();
+    m_receiving->wait();
+}
 
 QStringList DocumentOpenRouter::pathsFromArguments(const QStringList& arguments)
 {
@@ -47,74 +81,72 @@ QStringList DocumentOpenRouter::pathsFromArguments(const QStringList& arguments)
     return paths;
 }
 
-bool DocumentOpenRouter::handOver(const QStringList& paths) const
+bool DocumentOpenRouter::handOver(const QStringList& paths, QStringList* notTaken) const
 {
-    const QDeadlineTimer deadline(kConnectTimeoutMs);
-    const std::unique_ptr<SocketStream> stream = SocketStream::connectLocal(m_serverName, kConnectTimeoutMs);
-    if (!stream || stream->peerUserId() != ::getuid())
-        return false;
-    // Each path ends in a NUL, the one byte no path can hold (a newline can stand in a file name).
-    QByteArray message;
-    for (const QString& path : paths)
-        message += path.toUtf8() + '\0';
-    stream->write(message);
-    // Once the system holds every byte, the running instance reads them even after this start has ended.
-    return stream->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    QStringList left;
+    bool answered = true;
+    qsizetype next = 0;
+    do {
+        // Each path as a file URL ending in a NUL (a newline can stand in a file name, a NUL in none); the
+        // request ends with one NUL more.
+        QByteArray request;
+        QStringList batch;
+        while (next < paths.size() && batch.size() < kMaxPaths) {
+            const QByteArray entry = QUrl::fromLocalFile(paths.at(next)).toEncoded() + '\0';
+            if (entry.size() + 1 > kMaxMessageBytes) {
+                left << paths.at(next++);
+                continue;
+            }
+            if (request.size() + entry.size() + 1 > kMaxMessageBytes)
+                break;
+            request += entry;
+            batch << paths.at(next++);
+        }
+        if (batch.isEmpty() && !paths.isEmpty())
+            continue;
+        request += '\0';
+        // Once one goes unanswered, the later ones are not tried: the files of each are named as not taken.
+        answered = answered && exchange(m_serverName, request);
+        if (!answered)
+            left << batch;
+    } while (next < paths.size());
+    if (notTaken)
+        *notTaken = left;
+    return answered && left.isEmpty();
 }
 
 bool DocumentOpenRouter::listen()
 {
-    if (m_listener)
+    if (m_receiving)
         return true;
-    // A start that came up at the same moment may own the socket by now: it is left to it. A file at the name
-    // is taken over only when nobody answers there.
+    // Another program of this user (on another library) may be making or replacing the socket at this moment:
+    // only one at a time looks at what stands at the name and replaces it.
+    const FolderLock folder(QFileInfo(m_serverName).absolutePath(), kFolderWaitMsec);
+    if (folder.state() != FolderLock::State::Held)
+        return false;
     if (SocketStream::connectLocal(m_serverName, kConnectTimeoutMs))
         return false;
     SocketListener::Failure failure = SocketListener::Failure::None;
-    m_listener = SocketListener::listenLocal(m_serverName, &failure);
-    // Nobody answered: a socket left by a program that ended without cleaning up.
-    if (!m_listener && failure == SocketListener::Failure::AddressInUse && QFile::remove(m_serverName))
-        m_listener = SocketListener::listenLocal(m_serverName);
-    if (!m_listener)
+    std::unique_ptr<SocketListener> listener = SocketListener::listenLocal(m_serverName, &failure);
+    // A socket file that nobody answered on a moment ago, left by a program that ended without cleaning up; it
+    // is asked once more just before it goes.
+    if (!listener && failure == SocketListener::Failure::AddressInUse &&
+        !SocketStream::connectLocal(m_serverName, kConnectTimeoutMs) && QFile::remove(m_serverName))
+        listener = SocketListener::listenLocal(m_serverName);
+    if (!listener)
         return false;
-    connect(m_listener.get(), &SocketListener::newConnection, this, &DocumentOpenRouter::acceptConnection);
+    m_receiving = std::make_unique<QThread>();
+    m_receiving->setObjectName(QStringLiteral("HandOver"));
+    auto* receiver = new HandOverReceiver(std::move(listener), kMaxPaths, kMaxMessageBytes);
+    receiver->listener()->moveToThread(m_receiving.get());
+    receiver->moveToThread(m_receiving.get());
+    connect(m_receiving.get(), &QThread::finished, receiver, &QObject::deleteLater);
+    connect(receiver, &HandOverReceiver::taken, this, [this](const QStringList& paths) {
+        enqueue(paths);
+        Q_EMIT activationRequested();
+    });
+    m_receiving->start();
     return true;
-}
-
-void DocumentOpenRouter::acceptConnection()
-{
-    while (std::unique_ptr<SocketStream> accepted = m_listener->nextPendingConnection()) {
-        if (accepted->peerUserId() != ::getuid())
-            continue;
-        SocketStream* const stream = accepted.release();
-        stream->setParent(this);
-        connect(stream, &SocketStream::readyRead, this, [this, stream] {
-            if (stream->bytesAvailable() <= kMaxMessageBytes)
-                return;
-            // An over-long hand-over is dropped whole.
-            stream->disconnect(this);
-            stream->abort();
-            stream->deleteLater();
-        });
-        connect(stream, &SocketStream::disconnected, this, [this, stream] { readHandOver(stream); });
-    }
-}
-
-void DocumentOpenRouter::readHandOver(SocketStream* stream)
-{
-    stream->disconnect(this);
-    stream->deleteLater();
-    const QByteArray message = stream->readAll();
-    if (message.size() > kMaxMessageBytes)
-        return;
-    QStringList paths;
-    for (const QByteArray& entry : message.split('\0')) {
-        const QString path = QString::fromUtf8(entry);
-        if (!path.isEmpty() && QDir::isAbsolutePath(path) && paths.size() < kMaxPaths)
-            paths << QDir::cleanPath(path);
-    }
-    enqueue(paths);
-    Q_EMIT activationRequested();
 }
 
 void DocumentOpenRouter::enqueue(const QStringList& paths)

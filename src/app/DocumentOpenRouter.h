@@ -5,13 +5,16 @@
 
 #include <memory>
 
-class SocketListener;
-class SocketStream;
+class QThread;
 
 // How project files reach the application from outside: the paths named on the command line, and the paths
 // a later start of the program hands over to the running one through a per-user local socket. Paths wait in
 // a queue until the launch has registered the observer of "DocumentOpenNotification"; then one notice
 // {"url": file URL} is posted per path, one per turn of the main loop, in order.
+//
+// Only the program that holds the library listens (LibraryLock); a start that does not hands its files over and
+// never listens, so no start ever hands files to itself. A hand-over counts once the running program answered
+// that it took the files (HandOverReceiver), never on bytes written.
 //
 // Only the user's own processes reach the socket: it lives in the user's private runtime folder, is created
 // for the user alone, and every peer's user id is checked on both ends (a socket left or squatted by another
@@ -22,6 +25,8 @@ public:
     // At most this many paths of at most this many bytes are taken from one hand-over.
     static constexpr int kMaxPaths = 64;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    // How long a start waits for the running instance's answer.
+    static constexpr int kAnswerWaitMsec = 5000;
 
     // The per-user socket in the user's runtime folder, named after the user id.
     static QString defaultServerName();
@@ -32,10 +37,13 @@ public:
     // Paths as the command line names them (relative to the current folder, or file: URLs), made absolute.
     static QStringList pathsFromArguments(const QStringList& arguments);
 
-    // Gives the paths (possibly none) to an instance already running for this user; true when one took them.
-    // An instance that takes nothing (stopped, or hung) is given up after a second.
-    bool handOver(const QStringList& paths) const;
-    // Starts taking hand-overs; false when the socket cannot be made or another instance took it first.
+    // Gives the paths (possibly none: the running one comes forward) to the instance listening at the socket,
+    // in as many hand-overs as their number and length need; true once it answered that it took every one.
+    // `notTaken` gets the paths it did not take: those of the first hand-over it did not answer and all after
+    // it. An instance that answers nothing (stopped, or hung) is given up after kAnswerWaitMsec.
+    bool handOver(const QStringList& paths, QStringList* notTaken = nullptr) const;
+    // Starts taking hand-overs; false when the socket cannot be made or another instance answers there. A
+    // socket file that nothing answers on (left by a program that was killed) is replaced.
     bool listen();
     // The socket this router hands over to, and listens at.
     QString serverName() const { return m_serverName; }
@@ -50,12 +58,10 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    void acceptConnection();
-    void readHandOver(SocketStream* stream);
     void deliverNext();
 
     QString m_serverName;
-    std::unique_ptr<SocketListener> m_listener;
+    std::unique_ptr<QThread> m_receiving;
     QStringList m_queue;
     bool m_delivering = false;
     bool m_deliveryScheduled = false;

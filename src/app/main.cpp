@@ -1,10 +1,10 @@
 #include "app/AppActionDelegate.h"
 #include "app/AppStyle.h"
 #include "app/DocumentOpenRouter.h"
+#include "app/LibraryHandOver.h"
 #include "app/LibraryLock.h"
 #include "app/SessionBusChoice.h"
 #include "app/TerminationSignals.h"
-#include "model/LeftoverSweep.h"
 #include "model/PTDataModel.h"
 #include "model/PTUndoManager.h"
 #include "platform/AppPaths.h"
@@ -115,6 +115,17 @@ void setWindowIcon()
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
+// A start that does not run: the standard error names each file it leaves unopened, and the person reads why.
+int refuseStart(const QStringList& notOpened, const QString& message)
+{
+    for (const QString& file : notOpened)
+        std::fprintf(stderr, "peltra: not opened: %s\n", qUtf8Printable(file));
+    std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(message));
+    setWindowIcon();
+    QMessageBox::critical(nullptr, QStringLiteral("Peltra"), message);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,45 +145,36 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle);
 
-    // A second start hands its files to the running program and ends.
-    DocumentOpenRouter router;
     const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
-    if (router.handOver(files))
-        return 0;
-    const bool listening = router.listen();
-    if (!listening) {
-        // Another start may have come up in the meantime: it takes the files.
-        if (router.handOver(files))
-            return 0;
-        std::fputs("peltra: files opened later from the desktop will start a second window\n", stderr);
-    }
 
     // One program at a time on a library, whichever runtime folder each has: the lock is taken before anything
-    // of the library is settled, swept or written. A start that meets it hands its files to the program that
-    // holds it, or else says so and leaves the library alone.
+    // of the library is settled, swept or written, and before any socket. A start that meets it never listens:
+    // it hands its files to the program that holds it, or else says which it could not and leaves the library
+    // alone.
     const QString folder = AppPaths::libraryDir();
     QDir().mkpath(folder);
     LibraryLock lock(folder);
-    switch (lock.take(listening ? router.serverName() : QString())) {
+    switch (lock.take()) {
     case LibraryLock::State::Held:
         break;
     case LibraryLock::State::InUse: {
-        if (const QString holder = lock.holderAddress(); !holder.isEmpty() && DocumentOpenRouter(holder).handOver(files))
+        QStringList notOpened;
+        if (LibraryHandOver::toHolder(lock, files, &notOpened))
             return 0;
-        const QString message = lock.inUseMessage();
-        std::fprintf(stderr, "peltra: %s\n", qUtf8Printable(message));
-        setWindowIcon();
-        QMessageBox::critical(nullptr, QStringLiteral("Peltra"), message);
-        return 1;
+        return refuseStart(notOpened, lock.inUseMessage(notOpened));
     }
     case LibraryLock::State::Unavailable:
-        // Nothing can be written there either; what the program writes tells its failures. Nothing is swept
-        // that another program might be writing.
-        std::fprintf(stderr, "peltra: cannot lock the library in %s; leftovers of earlier runs stay\n",
-                     qUtf8Printable(folder));
-        LeftoverSweep::setEnabled(false);
-        break;
+        return refuseStart(files, QStringLiteral("Peltra cannot open its library in \u201c%1\u201d.")
+                                      .arg(QDir::toNativeSeparators(folder)));
     }
+
+    // Only the library's holder takes hand-overs, and says where beside the lock.
+    DocumentOpenRouter router;
+    if (router.listen())
+        lock.publishAddress(router.serverName());
+    else
+        std::fprintf(stderr, "peltra: another program answers at %s; files opened later from the desktop will not "
+                             "reach this one\n", qUtf8Printable(router.serverName()));
     router.enqueue(files);
     connectSessionBusAhead();
     readFontsAhead();

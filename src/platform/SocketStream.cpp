@@ -140,18 +140,51 @@ void SocketStream::abort()
 
 void SocketStream::readSome()
 {
+    switch (receive()) {
+    case Received::Bytes:
+        Q_EMIT readyRead();
+        break;
+    case Received::Closed:
+        Q_EMIT disconnected();
+        break;
+    case Received::Nothing:
+        break;
+    }
+}
+
+bool SocketStream::waitForReadyRead(int timeoutMsec)
+{
+    const QDeadlineTimer deadline(timeoutMsec);
+    while (isOpen()) {
+        switch (receive()) {
+        case Received::Bytes:
+            Q_EMIT readyRead();
+            return true;
+        case Received::Closed:
+            Q_EMIT disconnected();
+            return false;
+        case Received::Nothing:
+            if (!waitFor(m_descriptor, POLLIN, deadline))
+                return false;
+            break;
+        }
+    }
+    return false;
+}
+
+SocketStream::Received SocketStream::receive()
+{
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     const ssize_t count = ::recv(m_descriptor, chunk.data(), static_cast<size_t>(chunk.size()), 0);
     if (count < 0 && (errno == EAGAIN || errno == EINTR))
-        return;
+        return Received::Nothing;
     if (count <= 0) {
         close();
-        Q_EMIT disconnected();
-        return;
+        return Received::Closed;
     }
     chunk.truncate(count);
     m_received += chunk;
-    Q_EMIT readyRead();
+    return Received::Bytes;
 }
 
 bool SocketStream::sendQueued()

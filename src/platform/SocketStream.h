@@ -41,6 +41,9 @@ public:
     void write(const QByteArray& bytes);
     // Waits until every queued byte went out; false when the connection failed or `timeoutMsec` passed first.
     bool waitForBytesWritten(int timeoutMsec);
+    // Waits until bytes arrive (readyRead() is emitted); false when the peer closed (disconnected() is
+    // emitted), the connection failed or `timeoutMsec` passed first.
+    bool waitForReadyRead(int timeoutMsec);
     // Closes the connection once every queued byte went out.
     void disconnectFromHost();
     // Closes at once; what was queued is dropped, and disconnected() is not emitted.
@@ -53,7 +56,11 @@ Q_SIGNALS:
     void disconnected();
 
 private:
+    enum class Received { Bytes, Nothing, Closed };
+
     void readSome();
+    // Takes what the peer sent so far, without waiting.
+    Received receive();
     // Sends what the peer takes now; false when the connection failed.
     bool sendQueued();
     void sendWhenWritable();

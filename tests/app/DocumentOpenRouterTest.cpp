@@ -1,5 +1,5 @@
-// The hand-over socket itself: a socket left by a killed instance, an instance that takes nothing, another
-// account on either end, and a running program of an earlier build on either end.
+// The hand-over socket itself: a socket left by a killed instance, an instance that takes nothing, many files,
+// another account on either end, and a running program of an earlier build.
 
 #include "app/DocumentOpenRouter.h"
 #include "platform/SocketListener.h"
@@ -46,7 +46,7 @@ TEST_F(DocumentOpenRouterTest, ASocketLeftByAKilledInstanceIsTakenOver)
 }
 
 // A running instance that takes nothing (stopped in a debugger, or hung) keeps its socket; a start gives it up
-// after a short while and runs on its own, where it would otherwise wait for ever.
+// after a short while, names every file as not taken, and tries no later hand-over.
 TEST_F(DocumentOpenRouterTest, AnInstanceThatTakesNothingIsGivenUp)
 {
     const std::unique_ptr<SocketListener> hung = SocketListener::listenLocal(path("hung.socket"));
@@ -55,13 +55,34 @@ TEST_F(DocumentOpenRouterTest, AnInstanceThatTakesNothingIsGivenUp)
     QStringList many;
     for (int i = 0; i < DocumentOpenRouter::kMaxPaths; ++i)
         many << QStringLiteral("/%1/%2.pt").arg(QString(16000, u'p')).arg(i);
-    EXPECT_FALSE(start.handOver(many)) << "more than the system holds for an instance that reads nothing";
+    QStringList notTaken;
+    EXPECT_FALSE(start.handOver(many, &notTaken));
+    EXPECT_EQ(notTaken.size(), many.size());
     EXPECT_FALSE(start.listen()) << "the socket still answers: it is not taken away";
 }
 
-TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildUnderstandsTheHandOverBothWays)
+// More files than one hand-over holds go over in several, in order; a path longer than any hand-over holds is
+// named as not taken, and the others still arrive.
+TEST_F(DocumentOpenRouterTest, ManyFilesGoOverInSeveralHandOvers)
 {
-    // An earlier build listened through Qt's local server and sent through its local socket.
+    DocumentOpenRouter router(path("router.socket"));
+    ASSERT_TRUE(router.listen());
+    QStringList files;
+    for (int i = 0; i < 3 * DocumentOpenRouter::kMaxPaths; ++i)
+        files << QStringLiteral("/%1/%2.pt").arg(QString(i % 2 ? 900 : 9, u'p')).arg(i);
+    const QString overlong = QStringLiteral("/") + QString(DocumentOpenRouter::kMaxMessageBytes, u'q');
+    QStringList notTaken;
+    EXPECT_FALSE(DocumentOpenRouter(path("router.socket")).handOver(QStringList(files) << overlong, &notTaken));
+    EXPECT_EQ(notTaken, QStringList{overlong});
+    EXPECT_TRUE(waitUntil([&] { return router.pendingPaths().size() == files.size(); }));
+    EXPECT_EQ(router.pendingPaths(), files);
+}
+
+// A receiver that answers nothing, as a running program of an earlier build: the start says that none of its
+// files was taken, and the earlier build, which took the absolute paths of whatever a connection held once it
+// closed, finds none to open either.
+TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildOpensNothingAStartCallsNotTaken)
+{
     QLocalServer earlier;
     earlier.setSocketOptions(QLocalServer::UserAccessOption);
     ASSERT_TRUE(earlier.listen(path("earlier.socket")));
@@ -72,19 +93,14 @@ TEST_F(DocumentOpenRouterTest, ARunningProgramOfAnEarlierBuildUnderstandsTheHand
         QObject::connect(socket, &QLocalSocket::readyRead, [&received, socket] { received += socket->readAll(); });
         QObject::connect(socket, &QLocalSocket::disconnected, [&ended] { ended = true; });
     });
-    DocumentOpenRouter start(path("earlier.socket"));
-    ASSERT_TRUE(start.handOver({QStringLiteral("/one.pt"), QStringLiteral("/two\nlines.pt")}));
+    const QStringList files = {QStringLiteral("/one.pt"), QStringLiteral("/two\nlines.pt")};
+    QStringList notTaken;
+    EXPECT_FALSE(DocumentOpenRouter(path("earlier.socket")).handOver(files, &notTaken));
+    EXPECT_EQ(notTaken, files);
     ASSERT_TRUE(waitUntil([&] { return ended; }));
-    EXPECT_EQ(received, QByteArray("/one.pt\0/two\nlines.pt\0", 22));
-
-    DocumentOpenRouter router(path("router.socket"));
-    ASSERT_TRUE(router.listen());
-    QLocalSocket sender;
-    sender.connectToServer(path("router.socket"));
-    ASSERT_TRUE(sender.waitForConnected(30000));
-    sender.write(QByteArray("/three.pt\0", 10));
-    sender.disconnectFromServer();
-    EXPECT_TRUE(waitUntil([&] { return router.pendingPaths() == QStringList{QStringLiteral("/three.pt")}; }));
+    ASSERT_FALSE(received.isEmpty());
+    for (const QByteArray& entry : received.split('\0'))
+        EXPECT_FALSE(entry.startsWith('/')) << entry.toStdString();
 }
 
 // Only the user's own processes are heard, on both ends: another account's connection is closed unread, and a
@@ -99,17 +115,23 @@ TEST_F(DocumentOpenRouterTest, AnotherAccountNeitherHandsOverNorTakesFiles)
     ASSERT_TRUE(router.listen());
     ASSERT_EQ(::chmod(QFile::encodeName(path("mine.socket")).constData(), 0666), 0);
     const sockaddr_un mine = SocketStream::localAddress(path("mine.socket")).value();
-    const auto sendFrom = [&mine](bool otherAccount, const QByteArray& path) {
+    // A hand-over of `file` as a start makes it; true when the receiver answered (and heard back), false when it
+    // closed without answering. The child fails at anything else.
+    const auto sendFrom = [&mine](bool otherAccount, const char* file) {
         return ChildProcess::run(
-            [&mine, &path] {
+            [&mine, file] {
+                const QByteArray request = QByteArray("file://") + file + QByteArray("\0\0", 2);
                 const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                return ::connect(descriptor, reinterpret_cast<const sockaddr*>(&mine), sizeof mine) == 0 &&
-                       ::write(descriptor, path.constData(), static_cast<size_t>(path.size()) + 1) == path.size() + 1;
+                char answer = 0;
+                if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&mine), sizeof mine) != 0)
+                    ::_exit(2);
+                // The receiver may have closed a connection it refuses before this is sent.
+                ::send(descriptor, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+                return ::read(descriptor, &answer, 1) == 1 && ::send(descriptor, &answer, 1, MSG_NOSIGNAL) == 1;
             },
             {.unprivileged = otherAccount});
     };
-    ASSERT_EQ(sendFrom(true, "/theirs.pt"), true) << "the other account reaches the socket";
-    EXPECT_TRUE(router.pendingPaths().isEmpty());
+    EXPECT_EQ(sendFrom(true, "/theirs.pt"), false) << "the other account reaches the socket and is not answered";
     // The other account's connection came first and is taken first: by the time this one's path is read, a
     // path of theirs would have been too.
     ASSERT_EQ(sendFrom(false, "/x.pt"), true);
