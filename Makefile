@@ -29,7 +29,7 @@ test: test-build
 
 # The suite as a slow machine runs it, before a change lands: every core busy, each case three times in a row,
 # each suite three times over in one process with its tests shuffled; in the sanitizer build, then in a release
-# build, whose speed shows orders of events that the sanitizers' slowness hides.
+# build, whose speed and allocator show what the sanitizers hide.
 test-stress: test-build test-build-release
 	@JOBS=$(JOBS) scripts/test-under-load $(TEST_BUILD) $(REL_BUILD)
 
