@@ -2,13 +2,14 @@
 JOBS        ?= $(shell nproc)
 BUILD       ?= build
 TEST_BUILD  ?= build-asan
+REL_BUILD   ?= build-rel
 BENCH_BUILD ?= build-bench
 CMAKE_GEN    = -G Ninja -Wno-dev
 # Compiler-cache hits do not depend on where the tree was cloned.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps build run test test-stress test-build bench fuzz install clean
+.PHONY: deps build run test test-stress test-build test-build-release bench fuzz install clean
 
 deps:
 	@scripts/install-deps
@@ -27,13 +28,18 @@ test: test-build
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # The suite as a slow machine runs it, before a change lands: every core busy, each case three times in a row,
-# each suite three times over in one process with its tests shuffled.
-test-stress: test-build
-	@JOBS=$(JOBS) scripts/test-under-load $(TEST_BUILD)
+# each suite three times over in one process with its tests shuffled; in the sanitizer build, then in a release
+# build, whose speed and allocator show what the sanitizers hide.
+test-stress: test-build test-build-release
+	@JOBS=$(JOBS) scripts/test-under-load $(TEST_BUILD) $(REL_BUILD)
 
 test-build: deps
 	@cmake -S . -B $(TEST_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPELTRA_SANITIZE=ON -DPELTRA_WERROR=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test-build-release: deps
+	@cmake -S . -B $(REL_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPELTRA_WERROR=ON >/dev/null
+	@cmake --build $(REL_BUILD) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPELTRA_TESTS=OFF -DPELTRA_BENCH=ON >/dev/null
@@ -49,4 +55,4 @@ install: build
 	@cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(REL_BUILD) $(BENCH_BUILD) build-fuzz

@@ -44,18 +44,20 @@ void paintSheet(QPainter& p, const QRectF& sheet)
     p.drawRoundedRect(sheet.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }
 
-void paintDesk(QPainter& p, const QImage& wood, const QSize& size, const QRect& sheet)
+// `size` reaches to the far edge of the device's last pixels. The wood's edges are the device's, so it is drawn
+// without smoothing them: it sets every pixel whole, none blended over what the device's memory held.
+void paintDesk(QPainter& p, const QImage& wood, const QSizeF& size, const QRect& sheet)
 {
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (wood.isNull()) {
-        p.fillRect(QRect(QPoint(0, 0), size), QColor(172, 132, 92));
+        p.fillRect(QRectF(QPointF(0, 0), size), QColor(172, 132, 92));
     } else {
         // Fill the whole desk and crop what overhangs, keeping the grain's proportions.
-        const QSizeF cover = QSizeF(wood.size()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
+        const QSizeF cover = QSizeF(wood.size()).scaled(size, Qt::KeepAspectRatioByExpanding);
         const QRectF target(QPointF((size.width() - cover.width()) / 2, (size.height() - cover.height()) / 2), cover);
         p.drawImage(target, wood);
     }
+    p.setRenderHint(QPainter::Antialiasing);
     if (!sheet.isEmpty())
         paintSheet(p, sheet);
 }
@@ -109,6 +111,10 @@ QImage DeskBackdrop::paint(const QImage& wood, const QSize& size, qreal ratio, c
         return {};
     QImage desk(size * ratio, QImage::Format_RGB32);
     desk.setDevicePixelRatio(ratio);
+    // At a fractional ratio the last row or column of pixels lies partly beyond `size`, and the wood covers it
+    // too: left half painted, that edge kept half of what the image's memory held before (another picture's
+    // pixels), a line of noise along the desk.
+    const QSizeF covered = QSizeF(desk.size()) / ratio;
     // A scaled wood and the shadow's blending over a full window took 20-40 ms of the first show on one
     // thread. Each strip is an image of its own over the desk's rows, so no two painters share a device.
     uchar* const rows = desk.bits();
@@ -125,7 +131,7 @@ QImage DeskBackdrop::paint(const QImage& wood, const QSize& size, qreal ratio, c
         QPainter p(&strip);
         p.translate(0, -part.y());
         p.scale(ratio, ratio);
-        paintDesk(p, wood, size, sheet);
+        paintDesk(p, wood, covered, sheet);
     });
     return desk;
 }

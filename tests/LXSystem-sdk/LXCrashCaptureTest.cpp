@@ -62,8 +62,13 @@ TEST_F(LXCrashCaptureTest, ACrashEndsTheProcessByItsOwnSignalAndLeavesARecord)
         {"an exception escaping a worker thread",
          [] { std::thread([] { throw std::runtime_error("boom"); }).join(); }, SIGABRT, "std::runtime_error", "boom"},
         {"something thrown that is no exception", [] { std::thread([] { throw 42; }).join(); }, SIGABRT, "int", ""},
-        {"a bad memory access", [] { *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1; }, SIGSEGV, "SIGSEGV",
-         "signal 11 at 0x"},
+        {"a bad memory access",
+         [] {
+             // Read from a volatile: a constant address fails the release build (GCC: array bounds).
+             volatile std::uintptr_t address = 16;
+             *reinterpret_cast<volatile int*>(address) = 1;
+         },
+         SIGSEGV, "SIGSEGV", "signal 11 at 0x"},
         {"a fault signal sent", [] { std::raise(SIGBUS); }, SIGBUS, "SIGBUS", "signal 7 sent by process "},
         {"an abort", [] { std::abort(); }, SIGABRT, "SIGABRT", "signal 6 sent by process "},
     };

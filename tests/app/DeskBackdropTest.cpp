@@ -28,6 +28,21 @@ int brightness(const QImage& image, QPoint at)
     return qGray(image.pixel(at));
 }
 
+// How much, on average, the pixels along the bottom or right edge of `image` differ in brightness from their
+// neighbours one pixel in.
+double edgeStep(const QImage& image, Qt::Edge edge)
+{
+    const bool bottom = edge == Qt::BottomEdge;
+    const int count = bottom ? image.width() : image.height();
+    const QPoint inward = bottom ? QPoint(0, -1) : QPoint(-1, 0);
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPoint at = bottom ? QPoint(i, image.height() - 1) : QPoint(image.width() - 1, i);
+        total += std::abs(brightness(image, at) - brightness(image, at + inward));
+    }
+    return total / count;
+}
+
 // The desk is painted in strips at once: strips of any count meet without a seam, at every pixel ratio.
 TEST(DeskBackdropTest, TheDeskPaintedInStripsIsTheDeskPaintedWhole)
 {
@@ -43,6 +58,23 @@ TEST(DeskBackdropTest, TheDeskPaintedInStripsIsTheDeskPaintedWhole)
             SCOPED_TRACE(strips);
             EXPECT_LE(largestDifference(DeskBackdrop::paint(wood, size, ratio, sheet, strips), whole), 1);
         }
+    }
+}
+
+// At a ratio that splits the desk's last row or column of device pixels, the wood covers that edge as it does the
+// pixels beside it, with nothing of what the picture's memory held before showing through. The wood overhangs
+// the first desk's sides and the second one's top and bottom, so each leaves one edge to the wood's own.
+TEST(DeskBackdropTest, TheWoodCoversTheEdgePixelsAFractionalRatioSplits)
+{
+    const QImage wood = Resources::image(QStringLiteral("desk_bg.png"));
+    ASSERT_FALSE(wood.isNull());
+    for (const QSize size : {QSize(901, 587), QSize(1001, 601)}) {
+        SCOPED_TRACE(size.width());
+        const QImage desk = DeskBackdrop::paint(wood, size, 1.5, DeskBackdrop::sheetRectFor(size), 3);
+        ASSERT_EQ(desk.size(), QSize(size.width() * 3 / 2 + 1, size.height() * 3 / 2 + 1)) << "split pixels";
+        // The wood's grain changes by less than 5 from row to row there; a half-covered edge by tens.
+        EXPECT_LT(edgeStep(desk, Qt::BottomEdge), 8);
+        EXPECT_LT(edgeStep(desk, Qt::RightEdge), 8);
     }
 }
 

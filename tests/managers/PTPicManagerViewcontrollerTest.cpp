@@ -325,10 +325,13 @@ TEST_F(PTPicManagerViewcontrollerTest, RepeatCountChangesOnlyWhenDoneWithANewCou
 
 TEST_F(PTPicManagerViewcontrollerTest, EditsFromAWorkerRefreshTheEditedGroupOnTheMainThread)
 {
+    // Showing the panel makes its tiles anew once its window is on the screen; they then read their pictures.
+    const QList<PaperTileRef> madeBefore = controller->paperArray();
     controller->loadView();
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(controller->paperArray().cbegin(), controller->paperArray().cend(),
-                           [](const PaperTileRef& each) { return !each->view()->paperImage().isNull(); });
+        return controller->paperArray().constFirst() != madeBefore.constFirst()
+               && std::all_of(controller->paperArray().cbegin(), controller->paperArray().cend(),
+                              [](const PaperTileRef& each) { return !each->view()->paperImage().isNull(); });
     }));
     const QList<PaperTileRef> before = controller->paperArray();
     // The group's icon and page 6's change on disk; only the edited group is told.

@@ -85,6 +85,8 @@ TEST(ProjectImages, MissingLayFilesGiveATransparentSnapshot)
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
     }
+    // The list naming the page is written on the store's worker, beside a twin of its own until it is done.
+    ProjectTestSupport::waitForWrites();
     EXPECT_EQ(ProjectTestSupport::folderFiles(*model).size(), before.size() + 2);
 }
 

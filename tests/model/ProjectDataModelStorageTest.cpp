@@ -10,6 +10,7 @@
 #include "platform/SafePath.h"
 #include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
+#include "support/QueueGate.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -444,8 +445,10 @@ TEST(ProjectStorage, ALongListThatFailsHalfWrittenLeavesTheEarlierOne)
     const QByteArray listBefore = TestFiles::read(model->plistFilePath());
     ASSERT_GT(listBefore.size(), 3 * 64 * 1024) << "the list must span several pieces";
     const QSet<QString> filesBefore = ProjectTestSupport::folderFiles(*model);
-    model->setDescription(QStringLiteral("changed"));
     {
+        // The change's own write waits behind the gate: the write the full disk stops is this save's.
+        QueueGate gate(StoreQueue::shared());
+        model->setDescription(QStringLiteral("changed"));
         const FileSizeLimit full(listBefore.size() / 2);
         EXPECT_FALSE(model->saveData());
     }
@@ -484,8 +487,12 @@ TEST(ProjectStorage, AListTheWriterRefusesPartWayLeavesTheEarlierOne)
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->imageCount(), 400);
     const QSet<QString> filesBefore = ProjectTestSupport::folderFiles(*model);
-    model->setDescription(QStringLiteral("changed"));
-    EXPECT_FALSE(model->saveData());
+    {
+        // The change's own write waits behind the gate, and finds the save has taken its turn when it runs.
+        QueueGate gate(StoreQueue::shared());
+        model->setDescription(QStringLiteral("changed"));
+        EXPECT_FALSE(model->saveData());
+    }
     EXPECT_EQ(TestFiles::read(model->plistFilePath()), listBefore);
     EXPECT_EQ(ProjectTestSupport::folderFiles(*model), filesBefore);
 }
