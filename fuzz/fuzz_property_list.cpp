@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the property-list reader, as every file the program reads hands them over: the
-// XML form and the binary form each to our own reader. Besides crashes and sanitizer reports it looks for three
+// XML form and the binary form each to our own reader. Besides crashes and sanitizer reports it looks for four
 // faults: a list read whole that passes a bound it was read within (more values, deeper containers or a longer
-// text), a list with nothing to cut that reads otherwise within bounds, and a list that does not come back the
-// same through our writer and either reader (ours, and libplist's of the XML form).
+// text), a list with nothing to cut that reads otherwise within bounds, a binary list that reads otherwise when
+// the unused bytes that open its trailer change (a reading that ran past the objects into the trailer), and a
+// list that does not come back the same through our writer and either reader (ours, and libplist's of the XML
+// form).
 
 #include "platform/PropertyList.h"
 
@@ -91,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::optional<QVariant> whole = PropertyList::fromData(bytes);
+    if (bytes.startsWith("bplist00") && bytes.size() >= 40) {
+        QByteArray otherUnused = bytes;
+        for (qsizetype i = bytes.size() - 32; i < bytes.size() - 26; ++i)
+            otherUnused[i] = char(~otherUnused[i]);
+        const std::optional<QVariant> other = PropertyList::fromData(otherUnused);
+        if (other.has_value() != whole.has_value()
+            || (whole && PropertyList::toData(*whole, PropertyList::Format::Binary)
+                             != PropertyList::toData(*other, PropertyList::Format::Binary)))
+            fault("a binary list reads otherwise with other unused bytes in its trailer");
+    }
     if (!whole)
         return 0;
     Shape shape;

@@ -478,8 +478,13 @@ QString BackgroundLibrary::duplicateBackgroundWithName(const QString& name)
     const QString copy = createEmptyBackground(false);
     if (copy.isEmpty())
         return {};
-    replaceFiles({{backgroundFullPathWithBackgroundName(name), backgroundFullPathWithBackgroundName(copy)},
-                  {backgroundIconFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(copy)}});
+    // A copy the disk refused (the writer has told the user why) would stand in the library as a blank
+    // background: it goes again, and there is no duplicate.
+    if (!replaceFiles({{backgroundFullPathWithBackgroundName(name), backgroundFullPathWithBackgroundName(copy)},
+                       {backgroundIconFullPathWithBackgroundName(name), backgroundIconFullPathWithBackgroundName(copy)}})) {
+        deleteBackgroundWithName(copy);
+        return {};
+    }
     m_owner.libraryDidChange();
     return copy;
 }

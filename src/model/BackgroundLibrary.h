@@ -103,7 +103,8 @@ public:
     QString createBackgroundWithImage(const QImage& picture, bool edit);
     // Only user static backgrounds, and never the one being edited.
     bool deleteBackgroundWithName(const QString& name);
-    // An editable user copy of a static background; empty for any other.
+    // An editable user copy of a static background; empty for any other, and when its picture and icon could
+    // not both be copied (nothing of the copy is left then).
     QString duplicateBackgroundWithName(const QString& name);
 
     // A project's own copy of a background: for a static background the library's image and icon replace

@@ -26,7 +26,10 @@
 // - a text holding a NUL is refused: no XML list can hold one, and the next write would cut the text there;
 // - 16-byte integers read as plistlib reads them, signed, and one beyond the 64-bit ranges is refused;
 // - a UID reads as its XML spelling, a one-key dictionary {"CF$UID": n}, and counts as one: three values
-//   and one level of depth.
+//   and one level of depth;
+// - an object that would run on into the trailer (a text longer than the units left, a dictionary with fewer
+//   references than two for each entry) is refused, as libplist refuses it (plistlib reads the trailer's bytes
+//   as the rest of it).
 class BinaryPlistReader {
 public:
     explicit BinaryPlistReader(const PropertyList::Bounds& bounds) : m_bounds(bounds) {}

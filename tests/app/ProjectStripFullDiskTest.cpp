@@ -1,11 +1,13 @@
-// The project strip's duplicate and combine on a full disk, pressed as a person presses them: each is told in the
-// window's line of alerts, naming what was not done and why, and nothing of the projects is lost.
+// The project strip's duplicate, delete and combine on a full disk, pressed as a person presses them: each is told
+// in the window's line of alerts, naming what was not done and why, and nothing of the projects is lost.
 
 #include "DeskFixture.h"
 
 #include "managers/PTFileManagerViewController.h"
 #include "managers/PTProjectView.h"
+#include "panels/ImageButton.h"
 #include "platform/AppPaths.h"
+#include "platform/LocalizedString.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -95,6 +97,32 @@ TEST_F(ProjectStripFullDiskTest, ADuplicateThatCannotBeWrittenIsToldAndLosesNoth
     EXPECT_EQ(model.projectsNameArray(), names);
     EXPECT_EQ(files()->projectArray().size(), names.size());
     EXPECT_EQ(library(), before) << "no copy, half copy or staging folder is left, and every drawing is whole";
+}
+
+TEST_F(ProjectStripFullDiskTest, ADeletionThatCannotBeWrittenIsToldAndLosesNothing)
+{
+    const QStringList names = model.projectsNameArray();
+    const QStringList before = library();
+    ASSERT_EQ(files()->openedProject(), QStringLiteral("Walk"));
+    PTProjectView* card = files()->opendProjectView();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([card] { return card->delBtn()->isVisible(); }));
+    onAFullDisk(
+        [card] {
+            click(card->delBtn());
+            LXButton* answer = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (answer = alertButtonNaming(LocalizedString(QStringLiteral("DeleteAnimationAlert")))); }));
+            QWindow* question = answer->window()->windowHandle();
+            ASSERT_TRUE(waitUntil([question] { return QGuiApplication::focusWindow() == question; }));
+            type(Qt::Key_Return);
+        },
+        QStringLiteral("The deletion of \u201cWalk\u201d"));
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("The deletion of")));
+    model.waitForChanges();
+    EXPECT_EQ(model.projectsNameArray(), names);
+    EXPECT_EQ(files()->projectArray().size(), names.size());
+    EXPECT_EQ(library(), before);
 }
 
 TEST_F(ProjectStripFullDiskTest, ACombineThatCannotBeWrittenIsToldAndLosesNothing)

@@ -12,11 +12,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 #include <unistd.h>
@@ -308,8 +310,34 @@ TEST_F(PTDataModelLibrariesTest, AStartMakesAgainTheBackgroundIconsThatAreBehind
     EXPECT_TRUE(again.notices.isEmpty());
 }
 
-// A background's picture and icon are replaced together or not at all: when the icon's copy cannot be written
-// after the picture's was, the project keeps its earlier picture, icon and background, byte for byte.
+namespace {
+
+// Every file and folder of the user's backgrounds, and the project's copies of its background, each file with a
+// hash of its bytes.
+QStringList backgroundFiles(const BackgroundLibrary& library, const ProjectDataModel& project)
+{
+    QStringList files;
+    const auto add = [&files](const QString& path, bool folder) {
+        files.append(folder ? path : path + QLatin1Char(' ') + QString::number(qHash(TestFiles::read(path))));
+    };
+    QDirIterator all(library.userBackgroundRoot(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString path = all.next();
+        add(path, all.fileInfo().isDir());
+    }
+    for (const QString& path : {project.backgroundFullPath(), project.backgroundIconFullPath()})
+        add(path, false);
+    files.sort();
+    return files;
+}
+
+}  // namespace
+
+// A background's picture and icon are copied together or not at all: when the icon's copy cannot be written after
+// the picture's was, whether a project is given another background, an edited background's copies follow it, or a
+// background is duplicated, the project keeps its earlier background, picture and icon and the library its
+// backgrounds, byte for byte, and the user hears that the change was not saved.
 TEST_F(PTDataModelLibrariesTest, APictureIsNeverReplacedWithoutItsIcon)
 {
     start();
@@ -319,20 +347,38 @@ TEST_F(PTDataModelLibrariesTest, APictureIsNeverReplacedWithoutItsIcon)
     QImage picture(8, 6, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     const QString first = library.createBackgroundWithImage(picture, false);
+    model().setBackground(first, {project});
     picture.fill(Qt::blue);
     const QString second = library.createBackgroundWithImage(picture, false);
-    // The second's picture fits under the limit below; its icon does not.
-    TestFiles::write(library.backgroundIconFullPathWithBackgroundName(second), TestFiles::randomBytes(64 << 10, 3));
-    model().setBackground(first, {project});
-    const QByteArray copyBefore = TestFiles::read(project->backgroundFullPath());
-    const QByteArray iconBefore = TestFiles::read(project->backgroundIconFullPath());
-    ASSERT_FALSE(copyBefore.isEmpty());
-    ASSERT_NE(copyBefore, TestFiles::read(library.backgroundFullPathWithBackgroundName(second)));
-    {
-        const FileSizeLimit full(16 << 10);
-        model().setBackground(second, {project});
+    // The first edited since the project took its copies. Each picture fits under the limit below; no icon does.
+    TestFiles::write(library.backgroundFullPathWithBackgroundName(first),
+                     TestFiles::read(library.backgroundFullPathWithBackgroundName(second)));
+    for (const QString& name : {first, second})
+        TestFiles::write(library.backgroundIconFullPathWithBackgroundName(name), TestFiles::randomBytes(64 << 10, 3));
+    ASSERT_NE(TestFiles::read(project->backgroundFullPath()),
+              TestFiles::read(library.backgroundFullPathWithBackgroundName(first)));
+    // The limit holds for every thread: what the start and the first choice left to the workers is written first.
+    StoreQueue::shared().waitForIdle();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"another background given", [&] { model().setBackground(second, {project}); }},
+        {"the edited background's copies", [&] { model().updateProjectsWithBGName(first); }},
+        {"a duplicate", [&] { EXPECT_EQ(library.duplicateBackgroundWithName(second), QString()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList names = library.backgroundsNameArray();
+        const QStringList files = backgroundFiles(library, *project);
+        NoticeSpy failures(kFileWriteFailedNotification);
+        {
+            const FileSizeLimit full(16 << 10);
+            c.change();
+        }
+        EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(first));
+        EXPECT_EQ(library.backgroundsNameArray(), names);
+        EXPECT_EQ(backgroundFiles(library, *project), files);
+        EXPECT_FALSE(failures.notices.isEmpty());
     }
-    EXPECT_EQ(project->curBackgroundName(), std::optional<QString>(first));
-    EXPECT_EQ(TestFiles::read(project->backgroundFullPath()), copyBefore);
-    EXPECT_EQ(TestFiles::read(project->backgroundIconFullPath()), iconBefore);
 }

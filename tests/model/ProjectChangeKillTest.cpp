@@ -42,8 +42,8 @@ constexpr int kEndedBeforeTheStep = 42;
 
 enum class Change { Rename, Duplicate, Delete, Combine, Background, Open, Create };
 
-// What the library holds before each change: "A" of two green pages, "B" of one red page, the user background
-// `background` (blue) that no project uses, and "Walk.pt", a project file of A.
+// What the library holds before each change: "A" of two green pages and a green page set aside, "B" of one red
+// page, the user background `background` (blue) that no project uses, and "Walk.pt", a project file of A.
 const QColor kGreen = Qt::green;
 const QColor kRed = Qt::red;
 const QColor kBlue = Qt::blue;
@@ -118,18 +118,22 @@ namespace {
 
 class ProjectChangeKillTest : public PTDataModelFixture {
 protected:
-    // Every page's files are in the project's folder; answers the colour of each page's first lay.
+    // Every page's and set-aside page's files are in the project's folder; answers the colour of each page's
+    // first lay.
     static QList<QColor> pageColors(const ProjectDataModel& project)
     {
-        QList<QColor> colors;
         const QDir folder(project.projectDicPath());
-        for (const PageInfo& page : project.imagesArray()) {
-            for (const QString& lay : page.laysArray)
-                EXPECT_TRUE(folder.exists(lay + ".png")) << qPrintable(folder.filePath(lay));
-            EXPECT_TRUE(folder.exists(page.iconName + "Icon.png")) << qPrintable(page.iconName);
-            EXPECT_TRUE(folder.exists(page.iconName + "Snapshot.png")) << qPrintable(page.iconName);
-            colors.append(QImage(folder.filePath(page.laysArray.value(0) + ".png")).pixelColor(0, 0));
+        for (const QList<PageInfo>& pages : {project.imagesArray(), project.temporarysArray()}) {
+            for (const PageInfo& page : pages) {
+                for (const QString& lay : page.laysArray)
+                    EXPECT_TRUE(folder.exists(lay + ".png")) << qPrintable(folder.filePath(lay));
+                EXPECT_TRUE(folder.exists(page.iconName + "Icon.png")) << qPrintable(page.iconName);
+                EXPECT_TRUE(folder.exists(page.iconName + "Snapshot.png")) << qPrintable(page.iconName);
+            }
         }
+        QList<QColor> colors;
+        for (const PageInfo& page : project.imagesArray())
+            colors.append(QImage(folder.filePath(page.laysArray.value(0) + ".png")).pixelColor(0, 0));
         return colors;
     }
 
@@ -260,13 +264,14 @@ TEST_P(ProjectChangeKilledTest, AtEachStepIsWholeOrUndoneAtTheNextStart)
     const KillCase& c = GetParam();
     // The library every step starts from, in this test's own root.
     startWithProjects({});
-    ASSERT_NE(addProjectWithPages("A", 2, kGreen), nullptr);
+    const auto a = addProjectWithPages("A", 3, kGreen);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->moveImagesToTemporaryWithPages({3}));
+    ASSERT_TRUE(a->saveData());
     ASSERT_NE(addProjectWithPages("B", 1, kRed), nullptr);
     const QString background =
         model().backgroundLibrary().createBackgroundWithImage(ProjectTestSupport::filledImage(QSize(8, 6), kBlue), false);
     ASSERT_FALSE(background.isEmpty());
-    const auto a = model().projectDataModelWithProjectName("A");
-    ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->saveToFile(walkFile(root())));
     stop();
 

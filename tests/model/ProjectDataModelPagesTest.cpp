@@ -191,6 +191,25 @@ TEST_F(ProjectPages, TheSetAsideListHoldsTwelvePagesAtMost)
     expectWhole(*model);
 }
 
+// Set-aside pages handed in beyond the limit are not lost: they go back to the end of the page list, and a group
+// the limit cuts through goes whole.
+TEST_F(ProjectPages, SetAsidePagesBeyondTheLimitGoBackToThePageList)
+{
+    const auto model = project(14);
+    ASSERT_NE(model, nullptr);
+    // Pages 11 to 13 one group, across the twelfth place.
+    model->setKeyFrameDupCount(3, 11);
+    ASSERT_EQ(model->imageCount(), 16);
+    const QList<PageInfo> pages = model->imagesArray();
+    model->setImagesArray(pages.mid(14));
+    model->setTemporarysArray(pages.mid(0, 14));
+    ASSERT_EQ(model->temporaryCount(), 10);
+    ASSERT_EQ(model->imageCount(), 6);
+    EXPECT_EQ(model->temporarysArray(), pages.mid(0, 10));
+    EXPECT_EQ(model->imagesArray(), pages.mid(14) + pages.mid(10, 4));
+    expectWhole(*model);
+}
+
 TEST_F(ProjectPages, SetAsidePagesKeepTheirFilesUntilDeleted)
 {
     const auto model = project(4);

@@ -45,6 +45,8 @@ TEST(ProjectJournalTest, ARecordOfAChangeAlreadyDoneOrNotOursChangesNothing)
         {"a copy listed", {"A", "C"}, Entry::duplicating("C", ".duplicate-Ab12Cd").toPlist()},
         {"a project added and listed", {"A", "W"}, Entry::adding("W", "/somewhere/W.pt").toPlist()},
         {"a combining done", {"A"}, Entry::combining("A", {"B"}, 3).toPlist()},
+        {"a combining without a page count, into a project whose list is missing", {"A", "B"},
+         Entry::combining("Gone", {"B"}, 0).toPlist()},
         {"a background given", {"A"}, Entry::givingBackground("A", "USdone", {"background.png.staged"}).toPlist()},
         {"a change of a kind not known", {"A"}, QVariantMap{{"Change", "Teleport"}, {"Project", "A"}}},
         {"a rename from outside Projects", {"A"}, Entry::renaming("A", "../A").toPlist()},

@@ -440,6 +440,25 @@ QByteArray doublingArrays(int levels)
     return binaryPlist(objects, 1);
 }
 
+// A binary property list whose offset table (of 1-byte offsets) comes first, whose last object is its top and
+// ends where its trailer begins, and whose trailer opens with the six bytes `unused`, which no reader reads: a
+// reader that reads on past the objects reads those.
+QByteArray endingAtTheTrailer(const QList<QByteArray>& objects, int refSize, const QByteArray& unused)
+{
+    QByteArray data("bplist00");
+    qsizetype offset = data.size() + objects.size();
+    for (const QByteArray& object : objects) {
+        data.append(char(offset));
+        offset += object.size();
+    }
+    for (const QByteArray& object : objects)
+        data.append(object);
+    const quint64 trailer[] = {qToBigEndian(quint64(objects.size())), qToBigEndian(quint64(objects.size() - 1)),
+                               qToBigEndian(quint64(8))};
+    data.append(unused).append(char(1)).append(char(refSize));
+    return data.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+}
+
 QByteArray nestedXmlArrays(int depth)
 {
     return "<plist version=\"1.0\">" + QByteArray("<array>").repeated(depth) + "<true/>"
@@ -490,6 +509,12 @@ TEST(PropertyListTest, RejectsBrokenAndHostileInputWithAnError)
         {"other XML", "<html><body>Peltra</body></html>"},
         {"binary array holding itself", binaryPlist({char(0xA1) + reference(0, 1)}, 1)},
         {"binary reference past the end", binaryPlist({char(0xA1) + reference(7, 1)}, 1)},
+        // Two units said, one there: the second would be the trailer's "\0B".
+        {"binary UTF-16 text longer than what is left",
+         endingAtTheTrailer({QByteArray("\x62\x00\x41", 3)}, 1, QByteArray("\x00\x42\x00\x00\x00\x00", 6))},
+        // One key, no value: the value's reference would be the trailer's first byte, object 0.
+        {"binary dictionary whose values are not there",
+         endingAtTheTrailer({QByteArray("\x09"), QByteArray("\x51k"), QByteArray("\xD1\x01")}, 1, QByteArray(6, '\0'))},
         {"binary expanding to 2^40 nodes", doublingArrays(40)},
         {"binary nested 100000 deep", nestedArrays(100000)},
         {"XML nested 300000 deep", nestedXmlArrays(300000)},
