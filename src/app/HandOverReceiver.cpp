@@ -1,5 +1,6 @@
 #include "app/HandOverReceiver.h"
 
+#include "platform/QuitBudget.h"
 #include "platform/SocketListener.h"
 #include "platform/SocketStream.h"
 
@@ -47,7 +48,9 @@ void HandOverReceiver::readFrom(SocketStream* stream)
             return;
         const qsizetype length = end == 0 ? 0 : end + 1;
         const std::optional<QStringList> paths = pathsOf(exchange.received.left(length));
-        if (!paths) {
+        // A program on its way out would open nothing more: the start hears no answer, and runs itself once
+        // this one has gone or says that its files were not opened.
+        if (!paths || QuitBudget::hasBegun()) {
             drop(stream);
             return;
         }

@@ -19,7 +19,8 @@ class SocketStream;
 // this end answers kAnswer once it holds the whole request, and takes the paths only when the start's kAnswer
 // comes back, which tells that the start heard the answer and counts the files as handed over. A start that
 // gave up (and so told its user that the files were not opened) never sends it, and its files are dropped: a
-// file handed over opens, or its sender says it did not, never both. A program of an earlier build, which
+// file handed over opens, or its sender says it did not, never both. Once the program's way out has begun
+// (QuitBudget), it answers no request: a file taken then would never open. A program of an earlier build, which
 // took absolute paths from whatever a connection held until it closed, finds none in a file URL.
 class HandOverReceiver : public QObject {
     Q_OBJECT

@@ -13,25 +13,35 @@ constexpr int kLookAgainMsec = 20;
 
 }  // namespace
 
-bool LibraryHandOver::toHolder(const LibraryLock& lock, const QStringList& files, QStringList* notOpened,
-                               int addressWaitMsec)
+LibraryHandOver::Outcome LibraryHandOver::toHolder(LibraryLock& lock, const QStringList& files, QStringList* left,
+                                                   int addressWaitMsec)
 {
     const QDeadlineTimer deadline(addressWaitMsec);
-    QStringList left = files;
+    QStringList notTaken = files;
+    Outcome outcome = Outcome::NotHandedOver;
     for (;;) {
         // An address read before the holder replaced it names a socket nobody answers on any more: the next
         // look finds the holder's own.
         if (const QString address = lock.holderAddress(); !address.isEmpty()) {
-            QStringList notTaken;
-            if (DocumentOpenRouter(address).handOver(left, &notTaken))
-                return true;
-            left = notTaken;
+            QStringList unanswered;
+            if (DocumentOpenRouter(address).handOver(notTaken, &unanswered)) {
+                notTaken.clear();
+                outcome = Outcome::HandedOver;
+                break;
+            }
+            notTaken = unanswered;
+        }
+        // A holder that quit meanwhile (it takes no files once its way out has begun) leaves the library to
+        // this start.
+        if (lock.take(0) == LibraryLock::State::Held) {
+            outcome = Outcome::Held;
+            break;
         }
         if (deadline.hasExpired())
             break;
         QThread::msleep(kLookAgainMsec);
     }
-    if (notOpened)
-        *notOpened = left;
-    return false;
+    if (left)
+        *left = notTaken;
+    return outcome;
 }

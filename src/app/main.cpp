@@ -145,12 +145,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle);
 
-    const QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
+    QStringList files = DocumentOpenRouter::pathsFromArguments(QApplication::arguments().mid(1));
 
     // One program at a time on a library, whichever runtime folder each has: the lock is taken before anything
     // of the library is settled, swept or written, and before any socket. A start that meets it never listens:
     // it hands its files to the program that holds it, or else says which it could not and leaves the library
-    // alone.
+    // alone. A holder that quits meanwhile leaves it the library, and the files it did not hand over.
     const QString folder = AppPaths::libraryDir();
     QDir().mkpath(folder);
     LibraryLock lock(folder);
@@ -158,10 +158,14 @@ int main(int argc, char** argv)
     case LibraryLock::State::Held:
         break;
     case LibraryLock::State::InUse: {
-        QStringList notOpened;
-        if (LibraryHandOver::toHolder(lock, files, &notOpened))
+        QStringList left;
+        const LibraryHandOver::Outcome handOver = LibraryHandOver::toHolder(lock, files, &left);
+        if (handOver == LibraryHandOver::Outcome::HandedOver)
             return 0;
-        return refuseStart(notOpened, lock.inUseMessage(notOpened));
+        if (handOver == LibraryHandOver::Outcome::NotHandedOver)
+            return refuseStart(left, lock.inUseMessage(left));
+        files = left;
+        break;
     }
     case LibraryLock::State::Unavailable:
         return refuseStart(files, QStringLiteral("Peltra cannot open its library in \u201c%1\u201d.")

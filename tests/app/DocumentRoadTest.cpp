@@ -28,6 +28,7 @@
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <atomic>
@@ -1134,6 +1135,28 @@ TEST_F(DocumentRoadTest, ASecondStartHandsItsFilesToTheRunningOneAndRefusalsAreT
     raised = false;
     ASSERT_TRUE(second.handOver({}));
     EXPECT_TRUE(waitUntil([&raised] { return raised; })) << "the running one still takes hand-overs";
+}
+
+// A start that hands its file over once Ctrl+Q has begun the way out (it waits at a gate until then): the
+// program on its way out would never open it, so it does not take it, and the start names the file.
+TEST_F(DocumentRoadTest, AHandOverOnceTheQuitHasBegunIsNotTakenAndItsStartNamesTheFile)
+{
+    ASSERT_TRUE(router.listen());
+    launch();
+    const QString file = projectFile(uniqueName(QStringLiteral("Late")));
+    const std::shared_ptr<QuitGate> gate = QuitGate::make();
+    bool handed = true;
+    QStringList notTaken;
+    const std::unique_ptr<QThread> start(QThread::create([&, gate] {
+        gate->hold();
+        handed = DocumentOpenRouter(root.filePath(QStringLiteral("peltra.socket"))).handOver({file}, &notTaken);
+    }));
+    start->start();
+    quitByKeys();
+    gate->release();
+    start->wait();
+    EXPECT_FALSE(handed) << "the program on its way out said it took the file";
+    EXPECT_EQ(notTaken, QStringList{file});
 }
 
 TEST_F(DocumentRoadTest, AnOverlongHandOverIsDroppedWhole)
