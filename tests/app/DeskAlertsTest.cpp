@@ -874,7 +874,10 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
         c.make();
         if (HasFatalFailure())
             return;
-        for (int i = 5; i <= 8; ++i)
+        QTest::mouseMove(window, start + way * 5 / 8);
+        // Ended by the change itself, or by the first move after it where the change is the space bar's.
+        EXPECT_FALSE(canvas->isDrawing()) << "the stroke goes on after the change";
+        for (int i = 6; i <= 8; ++i)
             QTest::mouseMove(window, start + way * i / 8);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
         editor()->waitForStores();
