@@ -654,7 +654,8 @@ void PTPicManagerViewcontroller::postUpdate(int type, const QVariantMap& fields)
     QVariantMap info = fields;
     info.insert(QStringLiteral("PicManagerUpdateTypeKey"), type);
     NotificationCenter::defaultCenter().postNotification(kPicManagerDidUpdateNotification, nullptr, info);
-    // The editor has followed the change to its page by now.
+    // The editor has followed the change to its page by now: a redo of the change shows that page again.
+    m_undoManager.setCuPageAfterStep(m_session.cuPage());
     markEditorPage();
 }
 
