@@ -24,7 +24,6 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -164,17 +163,8 @@ void AppDelegate::setIsPicManagerShown(bool shown)
         m_picWindow->setIsVisible(false);
         return;
     }
-    // Centred along the bottom of the screen that holds the editor's window, 25 points above its edge; where
-    // no screen holds it, the panel opens where it was last.
-    const QPoint centre = m_mainWindow->geometry().center();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        if (!area.contains(centre))
-            continue;
-        m_picWindow->move(area.x() + area.width() / 2 - m_picWindow->width() / 2,
-                          area.y() + area.height() - 25 - m_picWindow->height());
-        break;
-    }
+    // Along the bottom of the screen that holds the editor's window, clear of the side windows.
+    m_picWindow->setGeometry(deskViewController()->frameManagerPlace(m_picWindow->size()));
     m_picWindow->setIsVisible(true);
     m_picWindow->raise();
     m_picWindow->activateWindow();

@@ -63,6 +63,7 @@ Quartz2DDrawView::Quartz2DDrawView(std::shared_ptr<CanvasPreferences> preference
             m_delegate->drawViewFinishChanging(change);
     });
     m_hold = new PressHold(this, [this] { endTakenPress(); });
+    m_panZoom.setPressHeld([this] { return m_hold->isHeld(); });
 }
 
 Quartz2DDrawView::~Quartz2DDrawView() = default;
@@ -420,11 +421,13 @@ void Quartz2DDrawView::mouseDown(const Pointer& pointer)
     else if (m_preferences->drawTool())
         return;
     ringUpdate(pointer.shownPoint);
+    // The press keeps the tool it began with, whatever is chosen before it ends.
+    m_pressFills = isFillTool();
     if (m_panZoom.isHeld()) {
         m_panZoom.press(pointer.viewPoint);
         return;
     }
-    if (isFillTool())
+    if (m_pressFills)
         return;
     NotificationCenter::defaultCenter().postNotification(kDesktopBaseViewDidTouchNotification);
     g_canvasMouseDown = true;
@@ -451,7 +454,7 @@ void Quartz2DDrawView::mouseDragged(const Pointer& pointer)
         m_panZoom.drag(pointer.viewPoint, pointer.modifiers);
         return;
     }
-    if (isFillTool())
+    if (m_pressFills)
         return;
     if (!g_canvasMouseDown)
         mouseDown(pointer);
@@ -474,7 +477,7 @@ void Quartz2DDrawView::mouseUp(const Pointer& pointer)
         g_canvasMouseDown = false;
         return;
     }
-    if (isFillTool()) {
+    if (m_pressFills) {
         refreshCanvasRect(m_canvas.fillAt(pointer.canvasPoint));
         return;
     }

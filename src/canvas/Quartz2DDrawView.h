@@ -169,5 +169,7 @@ private:
     bool m_drawTool = false;
     // Where the pointer was at the last press or drag.
     Pointer m_lastPointer;
+    // The press under way began with the fill tool: its release fills, and its moves draw nothing.
+    bool m_pressFills = false;
     PressHold* m_hold = nullptr;
 };

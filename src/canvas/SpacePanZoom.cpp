@@ -78,7 +78,8 @@ bool SpacePanZoom::eventFilter(QObject* watched, QEvent* event)
     constexpr Qt::KeyboardModifiers kModifiers =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     m_held = true;
-    m_mayBeTap = m_tapped && !key->isAutoRepeat() && !(key->modifiers() & kModifiers);
+    m_mayBeTap = m_tapped && !key->isAutoRepeat() && !(key->modifiers() & kModifiers)
+                 && !(m_pressHeld && m_pressHeld());
     return m_keys.swallowKeys;
 }
 

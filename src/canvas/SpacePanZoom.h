@@ -21,7 +21,8 @@ class QWidget;
 //
 // Where the space bar alone also stands for a command (the desk's play key), a hold begun without a
 // modifier that ends before the keyboard repeated the key, with no press of the pointer in it, was a tap: it
-// is reported to the tap handler instead.
+// is reported to the tap handler instead. A press already held when the hold begins is in it too: the view
+// ends that press for the hold, and that end is all the key did.
 class SpacePanZoom : public QObject {
     Q_OBJECT
 
@@ -51,6 +52,8 @@ public:
     void setKeyFilter(KeyFilter filter) { m_keyFilter = std::move(filter); }
     // Taps are holds like any other until a handler is given.
     void setTapHandler(std::function<void()> tapped) { m_tapped = std::move(tapped); }
+    // Whether the view holds a press of the pointer now; without it, only presses made during the hold count.
+    void setPressHeld(std::function<bool()> pressHeld) { m_pressHeld = std::move(pressHeld); }
     // Stops watching the space key for good: the hold never starts.
     void stopWatching();
     bool isHeld() const { return m_held; }
@@ -76,6 +79,7 @@ private:
     OpenGLDrawViewDelegate* m_delegate = nullptr;
     KeyFilter m_keyFilter;
     std::function<void()> m_tapped;
+    std::function<bool()> m_pressHeld;
     QTimer m_holdEndTimer;
     QPointF m_oldPoint;
     int m_state = 0;

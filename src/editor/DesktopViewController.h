@@ -119,6 +119,9 @@ public:
     // shown or tucked away: the window keeps the editor's view, and with it every control and pop-up of the
     // desk, out of those strips. Follows the side windows and the desk's window (sideRoomChanged).
     QMargins sideRoom() const { return m_sideRoom; }
+    // Where the frame manager opens beside the desk's window, at `panel`'s size (SideWindowLayout::
+    // frameManagerFrame on the desk's screen), in the screen's own coordinates.
+    QRect frameManagerPlace(const QSize& panel) const;
 
     // --- Full screen and the desk's layout (DesktopViewController_FullScreen.cpp, _Layout.cpp) ---
     // The desk follows the window system's full-screen state of its window (zoomMax, the full-screen

@@ -3,6 +3,7 @@
 
 #include "editor/DesktopViewController.h"
 
+#include "canvas/PressHold.h"
 #include "canvas/SelectView.h"
 #include "canvas/SelectViewLayout.h"
 #include "editor/ViewAlpha.h"
@@ -10,6 +11,7 @@
 #include "panels/DrawToolsViewController.h"
 #include "panels/ImageButton.h"
 #include "panels/PTColorSelectedViewController.h"
+#include "panels/PopUpEscape.h"
 #include "platform/Resources.h"
 
 #include <QLayout>
@@ -54,6 +56,9 @@ void DesktopViewController::buildBrushChooser()
     m_brushChooser->setItemsWithImages(tiles);
     m_brushChooser->setDelegate(this);
     m_brushChooser->show();
+    // Escape closes the strip held open as letting the button go does, on the brush it shows; the rest of the
+    // press chooses nothing.
+    PopUpEscape::add(m_brushChooser->preView(), [chooser = m_brushChooser] { PressHold::takeWithin(chooser); });
 }
 
 void DesktopViewController::placeBrushChooser()

@@ -27,6 +27,8 @@
 namespace {
 
 constexpr int kLayerSlideMsec = 250;
+// The frame manager opens this far above the bottom edge of the screen.
+constexpr double kFrameManagerLift = 25;
 constexpr int kNavigatorSlideMsec = 300;
 
 QWidget* registered(int index)
@@ -210,6 +212,21 @@ QList<QRectF> DesktopViewController::sideWindowPlaces() const
     if (onScreen(WindowIndexLayer))
         places.append(SideWindowLayout::layerPanelFrame(screen, isLayerExpression(), isFullScreen(), m_topBand));
     return places;
+}
+
+QRect DesktopViewController::frameManagerPlace(const QSize& panel) const
+{
+    const QRect screen = deskScreen();
+    const QSizeF size(screen.size());
+    // Where each side window stands when brought out, whether it is now or not: one that comes out later
+    // must not cover the frame manager either.
+    const SideWindowLayout::LeftColumn column = SideWindowLayout::leftColumn(size, m_topBand);
+    const QList<QRectF> sideWindows = {SideWindowLayout::navigatorFrame(size, true, column),
+                                       SideWindowLayout::projectStripFrame(size, true, column),
+                                       SideWindowLayout::layerPanelFrame(size, true, isFullScreen(), m_topBand)};
+    const QRectF opening((size.width() - panel.width()) / 2, kFrameManagerLift, panel.width(), panel.height());
+    const QRectF place = SideWindowLayout::frameManagerFrame(opening, sideWindows);
+    return SpecGeometry::toQt(place, size.height()).translated(screen.topLeft()).toRect();
 }
 
 QRectF DesktopViewController::deskPlace() const

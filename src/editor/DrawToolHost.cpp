@@ -3,12 +3,16 @@
 #include "canvas/CanvasGeometry.h"
 #include "canvas/DrawToolView.h"
 #include "canvas/DrawToolViewController.h"
+#include "canvas/PressHold.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/ViewAlpha.h"
 #include "panels/AlertView.h"
 #include "panels/DrawToolStampArea.h"
 #include "panels/ImageButton.h"
+#include "panels/PopUpEscape.h"
 #include "platform/SpecGeometry.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -46,11 +50,20 @@ DrawToolHost::~DrawToolHost() = default;
 void DrawToolHost::drawToolButtonPressed()
 {
     if (!m_drawTool) {
+        // The box takes the layer as it is: a press held on the canvas ends first, as its release would.
+        PressHold::takeWithin(m_drawView);
         m_drawTool = std::make_unique<DrawToolViewController>(m_preferences, m_gallery, m_deskView);
         m_drawTool->setDataSource(this);
         m_drawTool->setDelegate(this);
         m_drawTool->setFullScreen(m_fullScreen);
         new DrawToolStampArea(m_drawTool.get(), m_stamps, m_gallery);
+        // Escape closes the box's stamp list as the list's own button does, and with no list open the box as
+        // its close button does.
+        PopUpEscape::add(m_drawTool->view(), [tool = QPointer<DrawToolViewController>(m_drawTool.get())] {
+            if (tool)
+                tool->pressControl(tool->state() == DrawToolStateStamps ? DrawToolViewController::ShapeControl
+                                                                        : DrawToolViewController::CloseControl);
+        });
         m_drawTool->setFrame(drawToolViewControllerRequestBaseFrame(m_drawTool.get()));
         m_drawTool->updateMarkPoint();
         m_drawTool->view()->show();

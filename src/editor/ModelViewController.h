@@ -170,7 +170,8 @@ public:
 
     // --- Brush, size and opacity ---
 
-    // Chooses a tool by its stored number (BrushType); a number that is no tool changes nothing.
+    // Chooses a tool by its stored number (BrushType), after ending a press held on the canvas; a number that
+    // is no tool changes nothing.
     void brushSelected(int number);
     static float brushMinSizeForBrushType(BrushType brushType);
     // Apply a size or an opacity to the canvas, the knob, its label and the current tool's preference;

@@ -4,6 +4,7 @@
 #include "editor/ModelViewController.h"
 
 #include "canvas/BrushTraits.h"
+#include "canvas/PressHold.h"
 #include "canvas/Quartz2DDrawView.h"
 #include "editor/BrushKnobPanel.h"
 #include "editor/BrushKnobTrack.h"
@@ -30,6 +31,10 @@ void ModelViewController::brushSelected(int number)
     if (!preferences || !chosen)
         return;
     const BrushType brushType = *chosen;
+    // A press held on the canvas ends first, as its release would, with the tool it began with: a stroke is
+    // stored whole with its own step, and the rest of the press neither draws with the new tool nor fills.
+    if (brushType != m_outlets.drawView->brushType())
+        PressHold::takeWithin(m_outlets.drawView);
     if (NavigatorViewController* navigator = m_navigatorVC.data())
         navigator->resetState();
     m_outlets.drawView->setBrushType(brushType);

@@ -292,7 +292,9 @@ void ModelViewController::deleteCurPaper()
 
 void ModelViewController::postModelChange(const QString& type)
 {
-    // Each command that posts it has recorded a step, which the undo button offers at once.
+    // Each command that posts it has recorded a step, which the undo button offers at once, and its redo
+    // shows the page the command went to.
+    m_undoManager.setCuPageAfterStep(m_cuPage);
     refreshUndoButtons();
     postChangeNotice(*m_prjModel, m_cuPage, type);
 }

@@ -70,6 +70,16 @@ QRectF temporaryFrame(qsizetype index)
     return QRectF(kTemporaryPitch * static_cast<qreal>(index) + 1, 0, kTemporaryTile.width(), kTemporaryTile.height());
 }
 
+float scrollValueShowing(qsizetype slot, const Strip& strip, const QSizeF& tile, qreal visibleHeight)
+{
+    const qreal spare = strip.contentSize.height() - visibleHeight;
+    if (spare <= 0)
+        return 0;
+    // Measured down from the content's top edge.
+    const qreal middle = strip.contentSize.height() - slotFrame(slot, strip, tile).center().y();
+    return static_cast<float>(std::clamp(middle - visibleHeight / 2, 0.0, spare) / spare);
+}
+
 SlotRange visibleSlots(const Strip& strip, const QSizeF& tile, qreal top, qreal height, qsizetype slotCount)
 {
     // Row r lies from r x pitch + 5 to r x pitch + 5 + h below the content's top edge, whatever its height.

@@ -42,6 +42,9 @@ QList<QRectF> frames(qsizetype count, std::optional<qsizetype> emptySlot, const 
 qsizetype dropIndex(const QPointF& centre, const Strip& strip, const QSizeF& tile, const QList<qint64>& remainingPages,
                     const std::function<qint64(qint64)>& keyFramePage);
 QRectF temporaryFrame(qsizetype index);
+// The scroll value (0 shows the top rows, 1 the last) that brings the row of `slot` to the middle of a visible
+// area `visibleHeight` high, or as near as the strip's ends let it; 0 where the strip does not scroll.
+float scrollValueShowing(qsizetype slot, const Strip& strip, const QSizeF& tile, qreal visibleHeight);
 
 // Slots first .. last - 1.
 struct SlotRange {

@@ -14,6 +14,7 @@
 #include "model/ProjectDataModel.h"
 #include "panels/ActivityView.h"
 #include "panels/ElidedLabel.h"
+#include "panels/PopUpEscape.h"
 #include "panels/ScrollVC.h"
 #include "platform/LocalizedString.h"
 #include "platform/MainThread.h"
@@ -176,6 +177,8 @@ void PTFileManagerViewController::buildCombineView()
     for (QPushButton* button : {m_cobFileBtn, m_cobCancelBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { filePressed(button); });
     m_cobView->hide();
+    // Escape leaves combine mode as its Cancel does.
+    PopUpEscape::add(m_cobView, [this] { filePressed(m_cobCancelBtn); });
 }
 
 void PTFileManagerViewController::layoutView()

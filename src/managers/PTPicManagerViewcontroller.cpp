@@ -408,14 +408,17 @@ void PTPicManagerViewcontroller::reloadData()
     }
     m_paperSelectedArray.clear();
     m_paperArray = makeTiles(false);
-    // The strip shows its top rows; the tiles are laid out once, there.
+    const qint64 opened = m_session.cuPage();
+    const bool markable = opened >= 1 && opened <= m_paperArray.size();
+    // The strip shows the rows around the desk's page, which has the mark; the tiles are laid out once, there.
     m_sizingContent = true;
     updateScrollViewContentSizeWithCount(m_paperArray.size());
-    m_scrollVC->setScrollValue(0);
+    m_scrollVC->setScrollValue(markable ? FrameStripLayout::scrollValueShowing(opened - 1, m_strip, curSize(),
+                                                                              m_scrollVC->boundsView()->height())
+                                        : 0.0f);
     m_sizingContent = false;
     updateFrameView();
-    const qint64 opened = m_session.cuPage();
-    if (opened >= 1 && opened <= m_paperArray.size()) {
+    if (markable) {
         const PaperTileRef& tile = m_paperArray.at(opened - 1);
         m_paperSelectedArray.append(tile);
         tile->setOpened(true);
@@ -654,7 +657,8 @@ void PTPicManagerViewcontroller::postUpdate(int type, const QVariantMap& fields)
     QVariantMap info = fields;
     info.insert(QStringLiteral("PicManagerUpdateTypeKey"), type);
     NotificationCenter::defaultCenter().postNotification(kPicManagerDidUpdateNotification, nullptr, info);
-    // The editor has followed the change to its page by now.
+    // The editor has followed the change to its page by now: a redo of the change shows that page again.
+    m_undoManager.setCuPageAfterStep(m_session.cuPage());
     markEditorPage();
 }
 

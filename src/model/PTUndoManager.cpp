@@ -68,8 +68,10 @@ std::shared_ptr<ProjectDataModel> PTUndoManager::prjModel() const
 
 // --- Histories ---
 
-void PTUndoManager::addTempLocked(const UndoEntry& entry)
+void PTUndoManager::addTempLocked(UndoEntry entry, qint64 shownBefore)
 {
+    entry.shownBefore = shownBefore;
+    entry.shownAfter = m_cuPage;
     clearRedoLocked();
     m_undoArray.append(entry);
 }
@@ -151,6 +153,14 @@ void PTUndoManager::setCuPage(qint64 page)
     m_cuPage = page;
 }
 
+void PTUndoManager::setCuPageAfterStep(qint64 page)
+{
+    const Lock lock(m_mutex);
+    m_cuPage = page;
+    if (!m_undoArray.isEmpty())
+        m_undoArray.last().shownAfter = page;
+}
+
 QString PTUndoManager::undoPathWithFileName(const QString& name) const
 {
     return m_folders.path(Folder::Undo, name);
@@ -171,7 +181,7 @@ bool PTUndoManager::addTempWithPageSet(qint64 page, qint64 newPage)
     entry.page = page;
     entry.newPage = newPage;
     m_cuPage = newPage;
-    addTempLocked(entry);
+    addTempLocked(entry, page);
     return true;
 }
 
@@ -181,8 +191,8 @@ bool PTUndoManager::addTempWithPageNew(qint64 page)
     UndoEntry entry;
     entry.type = UndoTypePageNew;
     entry.page = page;
-    ++m_cuPage;
-    addTempLocked(entry);
+    const qint64 shown = m_cuPage++;
+    addTempLocked(entry, shown);
     return true;
 }
 
@@ -194,7 +204,7 @@ bool PTUndoManager::addTempWithLayposition(qint64 layPosition, bool open, qint64
     entry.layPosition = layPosition;
     entry.page = page;
     entry.open = open;
-    addTempLocked(entry);
+    addTempLocked(entry, m_cuPage);
     return true;
 }
 
@@ -206,7 +216,7 @@ bool PTUndoManager::addTempWithKeyFrameDupCountChange(qint64 count, qint64 page)
     entry.page = page;
     entry.keyFrameNewDupCount = count;
     entry.keyFrameDupCount = m_prjModel ? m_prjModel->keyFrameDupCountWithPage(page) : 0;
-    addTempLocked(entry);
+    addTempLocked(entry, m_cuPage);
     return true;
 }
 
@@ -216,7 +226,7 @@ bool PTUndoManager::addTempWithBackgroundOpen(bool open)
     UndoEntry entry;
     entry.type = UndoTypeBackgroundOpen;
     entry.open = open;
-    addTempLocked(entry);
+    addTempLocked(entry, m_cuPage);
     return true;
 }
 
@@ -227,6 +237,7 @@ bool PTUndoManager::undo()
     const Lock lock(m_mutex);
     if (m_undoArray.isEmpty() || !applyLocked(m_undoArray.last(), true))
         return false;
+    m_cuPage = m_undoArray.last().shownBefore;
     if (m_prjModel)
         m_prjModel->saveDataInBackground();
     m_redoArray.append(m_undoArray.takeLast());
@@ -238,6 +249,7 @@ bool PTUndoManager::redo()
     const Lock lock(m_mutex);
     if (m_redoArray.isEmpty() || !applyLocked(m_redoArray.last(), false))
         return false;
+    m_cuPage = m_redoArray.last().shownAfter;
     if (m_prjModel)
         m_prjModel->saveDataInBackground();
     m_undoArray.append(m_redoArray.takeLast());
@@ -284,17 +296,14 @@ void PTUndoManager::applySettingLocked(const UndoEntry& entry, bool undo)
     ProjectDataModel* model = m_prjModel.get();
     switch (entry.type) {
     case UndoTypePageChange:
-        m_cuPage = undo ? entry.page : entry.newPage;
+        // Only the page shown changes, as every step's does.
         break;
     case UndoTypePageNew:
-        if (undo) {
-            if (model)
+        if (model) {
+            if (undo)
                 model->deleteImageAtPage(entry.page, false);
-            m_cuPage = std::max<qint64>(m_cuPage - 1, 1);
-        } else {
-            if (model)
+            else
                 model->createImageAtPage(entry.page);
-            ++m_cuPage;
         }
         break;
     case UndoTypeLayOpen:

@@ -15,7 +15,8 @@ class ProjectDataModel;
 // The project history: an undo history and a redo history of UndoEntry records, bound to one project (or,
 // while a background is edited, to no project), and beside them the images an undo or a redo brings back,
 // kept in "TempUndoDirectory" of the private temporary folder. Every editing command records its entry;
-// `undo` and `redo` apply the newest one, write "Project.plist" and leave the page to show in `cuPage`.
+// `undo` and `redo` apply the newest one, write "Project.plist" and leave the page to show in `cuPage`: the page
+// the desk showed when the step was made after an undo, the page it showed once the step was made after a redo.
 //
 // Drawings are recorded before the new images are written, and recording keeps the old lay, icon and
 // snapshot by a second link: the project files stay in place, so a failure between recording and writing
@@ -80,7 +81,12 @@ public:
     bool redo();
 
     qint64 cuPage() const;
+    // The page the desk shows: the next step recorded starts from it.
     void setCuPage(qint64 page);
+    // The page the desk shows once the newest step is made, where its record could not know it (the page an
+    // editor's command went to, or where the desk followed its drawing through a change of the frame manager):
+    // the manager's page, and the page a redo of that step shows.
+    void setCuPageAfterStep(qint64 page);
     QList<UndoEntry> undoArray() const;
     QList<UndoEntry> redoArray() const;
     void clearUndoArray();
@@ -99,7 +105,8 @@ private:
     };
 
     // Every member below runs with the mutex held.
-    void addTempLocked(const UndoEntry& entry);
+    // Adds the entry of a step begun on page `shownBefore`, which has left the manager's page where it ends.
+    void addTempLocked(UndoEntry entry, qint64 shownBefore);
     void clearUndoLocked();
     void clearRedoLocked();
     bool applyLocked(const UndoEntry& entry, bool undo);

@@ -36,9 +36,10 @@ bool PTUndoManager::addTempWithDrawingTarget(const UndoDrawingTarget& target)
     entry.iconName = extendString();
     if (!keepFilesLocked(drawingFilesLocked(entry), Folder::Undo))
         return false;
+    // A drawing on a page shows that page when it is undone or redone, wherever the desk stood before.
     if (!target.isBackground())
         m_cuPage = target.page;
-    addTempLocked(entry);
+    addTempLocked(entry, m_cuPage);
     return true;
 }
 

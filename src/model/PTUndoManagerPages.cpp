@@ -9,6 +9,7 @@
 #include "platform/SafePath.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -99,8 +100,6 @@ void PTUndoManager::recoverPagesWithArray(QList<PageRecord> records)
             UndoFolders::remove(keptSnapshot);
             model.createImageWithLays(record.laysName, record.page);
             model.setKeyFrameDupCount(record.keyFrameDupCount, record.page);
-            if (m_cuPage <= record.page)
-                m_cuPage += record.keyFrameDupCount;
             continue;
         }
         const QString icon = extendString();
@@ -155,8 +154,8 @@ bool PTUndoManager::addTempWithPagesDelete(const QList<qint64>& pages, const QLi
     UndoEntry entry;
     entry.type = UndoTypePagesDelete;
     entry.pages = *main + *temporary;
-    m_cuPage = cursor;
-    addTempLocked(entry);
+    const qint64 shown = std::exchange(m_cuPage, cursor);
+    addTempLocked(entry, shown);
     return true;
 }
 
@@ -185,6 +184,7 @@ bool PTUndoManager::addTempWithPagesCopy(const QList<qint64>& pages)
     const QList<qint64> ascending = ProjectDataModel::incArrayWithArray(pages);
     UndoEntry entry;
     entry.type = UndoTypePagesCopy;
+    const qint64 shown = m_cuPage;
     for (auto it = ascending.crbegin(); it != ascending.crend(); ++it) {
         if (*it < 1 || *it > count)
             continue;
@@ -194,19 +194,17 @@ bool PTUndoManager::addTempWithPagesCopy(const QList<qint64>& pages)
         if (*it <= m_cuPage)
             ++m_cuPage;
     }
-    addTempLocked(entry);
+    addTempLocked(entry, shown);
     return true;
 }
 
 void PTUndoManager::undoPagesCopyLocked(const UndoEntry& entry)
 {
     // Lowest first: each copy stands right after its page once the copies before it are gone.
-    for (auto it = entry.pages.crbegin(); it != entry.pages.crend(); ++it) {
-        if (m_cuPage > it->page)
-            m_cuPage = std::max<qint64>(m_cuPage - 1, 1);
-        if (m_prjModel)
-            m_prjModel->deleteImageAtPage(it->page + 1, false);
-    }
+    if (!m_prjModel)
+        return;
+    for (auto it = entry.pages.crbegin(); it != entry.pages.crend(); ++it)
+        m_prjModel->deleteImageAtPage(it->page + 1, false);
 }
 
 void PTUndoManager::redoPagesCopyLocked(const UndoEntry& entry)
@@ -229,7 +227,7 @@ bool PTUndoManager::addTempWithMovePages(const QList<qint64>& pages, bool fromTe
     entry.fromTemp = fromTemporary;
     entry.pageTo = toPage;
     entry.toTemp = toTemporary;
-    addTempLocked(entry);
+    addTempLocked(entry, m_cuPage);
     return true;
 }
 
@@ -243,27 +241,17 @@ void PTUndoManager::undoPagesMoveLocked(const UndoEntry& entry)
     const qint64 target = entry.pageTo;
     if (entry.fromTemp && !entry.toTemp) {
         // The pages stand at the target in set-aside order; each goes back to its mark.
-        for (qint64 mark : from) {
+        for (qint64 mark : from)
             model.moveImageToTemporaryWithPage(target, mark);
-            if (m_cuPage >= target)
-                --m_cuPage;
-        }
     } else if (!entry.fromTemp && entry.toTemp) {
         // The pages are the last of the set-aside list, in page order.
         const qint64 first = model.temporaryCount() - count + 1;
-        for (qint64 page : from) {
+        for (qint64 page : from)
             model.moveTemporaryAtpage(first, page);
-            if (m_cuPage >= target)
-                ++m_cuPage;
-        }
     } else if (!entry.fromTemp && !entry.toTemp) {
         qint64 next = target;
         for (qint64 j = 0; j < count; ++j) {
             const qint64 page = from[j];
-            if (m_cuPage > page)
-                ++m_cuPage;
-            if (m_cuPage > next)
-                --m_cuPage;
             if (page > next) {
                 model.moveImageFrom(next, page + count - 1 - j);
             } else {
@@ -313,9 +301,10 @@ bool PTUndoManager::addTempWithLoadBeginPage(qint64 page, qint64 count)
         record.iconName = extendString();
         entry.pages.append(record);
     }
+    const qint64 shown = m_cuPage;
     if (m_cuPage >= page)
         m_cuPage += count;
-    addTempLocked(entry);
+    addTempLocked(entry, shown);
     return true;
 }
 
@@ -331,20 +320,10 @@ bool PTUndoManager::undoLoadPagesLocked(const UndoEntry& entry)
         records.append(*it);
         --count;
     }
-    if (!keepAndDeletePagesLocked(records))
-        return false;
-    // The page shown moves back over the pages that went from in front of it.
-    for (const PageRecord& record : std::as_const(records)) {
-        if (m_cuPage >= record.page)
-            m_cuPage = std::max<qint64>(m_cuPage - 1, 1);
-    }
-    return true;
+    return keepAndDeletePagesLocked(records);
 }
 
 void PTUndoManager::redoLoadPagesLocked(const UndoEntry& entry)
 {
     recoverPagesWithArray(entry.pages);
-    // The page shown moves on as it did when the pictures first went in behind the page they follow.
-    if (!entry.pages.isEmpty() && m_cuPage >= entry.pages.first().page - 1)
-        m_cuPage += entry.pages.size();
 }

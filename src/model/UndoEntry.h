@@ -37,4 +37,9 @@ struct UndoEntry {
     qint64 pageTo = 0;            // "PageToKey": kind 5, where the moved pages begin now
     bool toTemp = false;          // "ToTempKey": kind 5
     QList<PageRecord> pages;      // kinds 2, 3 and 6
+
+    // The manager's page, the page the desk shows, when the step was made and once it was made: an undo shows
+    // the first, a redo the second, so that what they change is in sight.
+    qint64 shownBefore = 0;
+    qint64 shownAfter = 0;
 };

@@ -1,6 +1,7 @@
 #include "panels/RollView.h"
 
 #include "canvas/PressHold.h"
+#include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
 #include "panels/ImageView.h"
 #include "platform/Resources.h"
@@ -20,6 +21,7 @@ constexpr qreal kWheelThreshold = 1;
 constexpr qreal kAnglePerNotch = 120;
 // The step buttons flank the wheel.
 constexpr int kButtonWidth = 16;
+constexpr int kSmallestCountPixels = 9;
 // How much of the wheel shows while the roller is disabled, as much as of a disabled button.
 constexpr qreal kDisabledOpacity = 0.4;
 
@@ -34,7 +36,11 @@ RollView::RollView(QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
-    m_pageTF = new QLabel(this);
+    // "9999/9999", the last of the most pages a project holds, is wider than the roller at the desk's font: a
+    // count that long is drawn smaller to show whole.
+    auto* pageTF = new ElidedLabel(this);
+    pageTF->setMinimumPixelSize(kSmallestCountPixels);
+    m_pageTF = pageTF;
     m_pageTF->setObjectName(QStringLiteral("pageTF"));
     m_pageTF->setAlignment(Qt::AlignCenter);
     m_pageTF->setGeometry(0, 0, kWidth, 16);

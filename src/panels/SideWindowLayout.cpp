@@ -84,10 +84,19 @@ QRectF SideWindowLayout::frameStripFrame(const QSizeF& area, bool fullScreen, co
 {
     QRectF strip(0, 0, area.width(), kFrameStripHeight);
     if (fullScreen) {
-        const double width = area.height() < kTallScreen ? area.width() - kPaletteCorner : area.width();
+        // The corner holds the layer panel too, which stands there on such a screen.
+        const double corner = std::max(kPaletteCorner, kLayerWidth);
+        const double width = area.height() < kTallScreen ? area.width() - corner : area.width();
         strip = QRectF(0, -kFullScreenStripSink, width, kFrameStripHeight);
     }
     if (band.intersects(strip))
         strip.moveTop(top(band));
     return strip;
+}
+
+QRectF SideWindowLayout::frameManagerFrame(const QRectF& opening, const QList<QRectF>& sideWindows)
+{
+    const bool covers = std::any_of(sideWindows.cbegin(), sideWindows.cend(),
+                                    [&opening](const QRectF& window) { return window.intersects(opening); });
+    return covers ? QRectF(opening.x(), 0, opening.width(), kFrameStripHeight) : opening;
 }

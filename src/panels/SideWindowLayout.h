@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -47,5 +48,10 @@ LeftColumn leftColumn(const QSizeF& screen, const QRectF& band);
 // the desk (`area` the desk window's saved size) it is as wide as the window, and stands on the band where
 // the window is so low that the band reaches into its place.
 QRectF frameStripFrame(const QSizeF& area, bool fullScreen, const QRectF& band = {});
+// Where the frame manager opens beside the desk's window: at `opening` (its own size, centred along the bottom
+// of the screen, 25 above its edge) where that lies clear of every place in `sideWindows` (where the side
+// windows stand when brought out, their tabs inside them); else on the screen's bottom edge at the frame
+// strip's height, which the side windows leave free, so that neither covers the other whichever comes out.
+QRectF frameManagerFrame(const QRectF& opening, const QList<QRectF>& sideWindows);
 
 }  // namespace SideWindowLayout

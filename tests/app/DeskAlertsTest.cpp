@@ -16,6 +16,7 @@
 #include "managers/PTPicManagerViewcontroller.h"
 #include "managers/PTProjectView.h"
 #include "managers/PaperTile.h"
+#include "media/PTPlayView.h"
 #include "media/PTPreView.h"
 #include "model/ExtenDataModel.h"
 #include "model/StoreQueue.h"
@@ -874,7 +875,10 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
         c.make();
         if (HasFatalFailure())
             return;
-        for (int i = 5; i <= 8; ++i)
+        QTest::mouseMove(window, start + way * 5 / 8);
+        // Ended by the change itself, or by the first move after it where the change is the space bar's.
+        EXPECT_FALSE(canvas->isDrawing()) << "the stroke goes on after the change";
+        for (int i = 6; i <= 8; ++i)
             QTest::mouseMove(window, start + way * i / 8);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
         editor()->waitForStores();
@@ -915,6 +919,111 @@ TEST_F(DeskPressCutTest, AStrokeHeldWhileWhatItDrawsOnChangesIsStoredOnceWhereIt
             editor()->waitForStores();
         }
         EXPECT_EQ(changed(secondBefore, layFiles(*second)), QStringList()) << "its step takes exactly the stroke away";
+    }
+}
+
+// A tool chosen by its key while a pen stroke is held: the stroke ends there, as its release would, with the
+// pen. The layer keeps the pen's pixels only, stored with a step of their own that one undo takes away, and
+// the rest of the press neither draws with the tool chosen nor fills; a drag with the space bar held
+// afterwards pans and draws nothing.
+TEST_F(DeskPressCutTest, AToolChosenByItsKeyDuringAStrokeEndsItAsThePensRelease)
+{
+    launchDesk();
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QWindow* window = delegate->mainWindow()->windowHandle();
+    const QPoint start = canvas->mapTo(delegate->mainWindow(), at(canvas, 0.2, 0.5));
+    const QPoint way = canvas->mapTo(delegate->mainWindow(), at(canvas, 0.8, 0.5)) - start;
+    const auto drawnPixels = [](const QImage& layer) {
+        const QImage image = layer.convertToFormat(QImage::Format_ARGB32);
+        qsizetype drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            drawn += std::count_if(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; });
+        }
+        return drawn;
+    };
+    const struct {
+        const char* tool;
+        char key;
+        BrushType chosen;
+    } cases[] = {
+        {"the eraser", '0', BrushTypeEraser},        {"brush 1", '2', BrushTypeBrush1}, {"brush 2", '3', BrushTypeBrush2},
+        {"brush 3", '4', BrushTypeBrush3},           {"brush 4", '5', BrushTypeBrush4},
+        {"the fountain pen", '6', BrushTypeBrush5}, {"the fill", '7', BrushTypeFill},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        type('n');
+        type('1');
+        const QString layer = project->layFullPathAtPage(editor()->cuPage(), false, model.layPosition());
+        const qsizetype steps = undo.undoArray().size();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        type(c.key);
+        EXPECT_FALSE(canvas->isDrawing()) << "the stroke ended at the key";
+        for (int i = 5; i <= 8; ++i)
+            QTest::mouseMove(window, start + way * i / 8);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + way);
+        editor()->waitForStores();
+        EXPECT_EQ(canvas->brushType(), c.chosen);
+
+        const QImage stored(layer);
+        EXPECT_TRUE(drawnAt(stored, 0.35)) << "the pen's stroke is stored";
+        EXPECT_FALSE(drawnAt(stored, 0.7)) << "the rest of the press drew nothing";
+        EXPECT_LT(drawnPixels(stored), stored.width() * stored.height() / 20) << "nothing filled";
+        const QList<UndoEntry> entries = undo.undoArray();
+        ASSERT_EQ(entries.size(), steps + 1);
+        EXPECT_EQ(entries.last().type, UndoTypeDraw);
+        click(outlets().undoBtn);
+        EXPECT_TRUE(waitUntil([&] { return !canvasDrawn(); })) << "one undo takes the stroke away";
+    }
+
+    // The fill chosen last: a drag with the space bar held pans.
+    click(outlets().redoBtn);
+    ASSERT_TRUE(waitUntil([&] { return canvasDrawn(); }));
+    const qint64 drawn = drawnPixels(canvas->canvas().layer());
+    const qsizetype steps = undo.undoArray().size();
+    QTest::keyPress(window, Qt::Key_Space);
+    ASSERT_TRUE(canvas->holdSpace());
+    drag(canvas, at(canvas, 0.5, 0.3), at(canvas, 0.6, 0.4));
+    QTest::keyRelease(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !canvas->holdSpace(); }));
+    editor()->waitForStores();
+    EXPECT_EQ(drawnPixels(canvas->canvas().layer()), drawn) << "a pan fills nothing";
+    EXPECT_EQ(undo.undoArray().size(), steps);
+}
+
+// A tap of the space bar while a stroke is held ends the stroke, as a hold of it would, and plays nothing: the
+// key's press went to the stroke. A tap with no press held plays.
+TEST_F(DeskPressCutTest, ASpaceTapThatEndsAStrokePlaysNothing)
+{
+    launchDesk();
+    type('n');
+    type('1');
+    const PTPlayView* player = outlets().playView;
+    Quartz2DDrawView* canvas = outlets().drawView;
+    QWindow* window = delegate->mainWindow()->windowHandle();
+    const QPoint start = canvas->mapTo(delegate->mainWindow(), at(canvas, 0.2, 0.5));
+    const qsizetype steps = undo.undoArray().size();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(window, start + QPoint(canvas->width() / 5, 0));
+    QTest::keyPress(window, Qt::Key_Space);
+    QTest::mouseMove(window, start + QPoint(canvas->width() / 4, 0));
+    EXPECT_FALSE(canvas->isDrawing()) << "the space bar ended the stroke";
+    QTest::keyRelease(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !canvas->holdSpace(); }));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(canvas->width() / 4, 0));
+    editor()->waitForStores();
+    EXPECT_EQ(undo.undoArray().size(), steps + 1) << "the stroke is stored with its step";
+    // A tap plays where its hold ends, which it has.
+    EXPECT_FALSE(player->isPlaying());
+    for (const bool playing : {true, false}) {
+        QTest::keyPress(window, Qt::Key_Space);
+        QTest::keyRelease(window, Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] { return player->isPlaying() == playing; })) << "a tap on its own plays and stops";
     }
 }
 

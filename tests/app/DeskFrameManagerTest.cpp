@@ -8,11 +8,18 @@
 #include "managers/PaperTile.h"
 #include "panels/AlertView.h"
 #include "panels/FrameRepeatView.h"
+#include "panels/ElidedLabel.h"
 #include "panels/ImageButton.h"
+#include "panels/LayerViewController.h"
+#include "panels/RollView.h"
+#include "panels/ScrollVC.h"
+#include "support/WheelEvents.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -21,8 +28,10 @@ class DeskFrameManagerTest : public DeskFixture {
 protected:
     PTPicManagerViewcontroller* frames() const { return delegate->picViewController(); }
 
-    // The view of page `page`'s tile of the strip, once it is laid out in sight.
-    PTPaperView* tileOfPage(qint64 page) const
+    static QRect onScreen(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+    // The view of page `page`'s tile of the strip, once it is laid out where the strip stands.
+    PTPaperView* tileLaidOut(qint64 page) const
     {
         PTPaperView* found = nullptr;
         waitUntil([&] {
@@ -31,6 +40,48 @@ protected:
                     found = view;
             }
             return found != nullptr;
+        });
+        return found;
+    }
+
+    // The view of page `page`'s tile of the strip, in sight from its top to its foot: the person turns the wheel
+    // towards it (a touchpad's move, as far as it takes) until it is.
+    PTPaperView* tileOfPage(qint64 page) const
+    {
+        QWidget* strip = frames()->scrollVC()->boundsView();
+        const QWidget* content = frames()->scrollVC()->contentView();
+        PTPaperView* found = nullptr;
+        // Where the content stood when the wheel was last turned, until the strip has followed it.
+        std::optional<int> turnedAt;
+        waitUntil([&] {
+            if (turnedAt && *turnedAt == content->y())
+                return false;
+            found = nullptr;
+            qint64 firstShown = 0;
+            const QRect seen = onScreen(strip);
+            for (PTPaperView* view : frames()->paperViews()) {
+                if (!view->tile() || view->tile()->isTemporary() || !view->isVisible())
+                    continue;
+                if (view->page() == page)
+                    found = view;
+                if (seen.intersects(onScreen(view)) && (firstShown == 0 || view->page() < firstShown))
+                    firstShown = view->page();
+            }
+            const QRect place = found ? onScreen(found) : QRect();
+            if (found && place.top() >= seen.top() && place.bottom() <= seen.bottom())
+                return true;
+            if (!found && firstShown == 0)
+                return false;
+            // Up (a positive move) towards the lower pages, down towards the higher ones; a row at a time where
+            // the tile is not laid out yet.
+            int move = 0;
+            if (found)
+                move = place.top() < seen.top() ? seen.top() - place.top() : seen.bottom() - place.bottom();
+            else
+                move = page < firstShown ? seen.height() / 2 : -seen.height() / 2;
+            turnedAt = content->y();
+            windowSystemWheel(strip, QPoint(0, move > 0 ? 120 : -120), QPoint(0, move));
+            return false;
         });
         return found;
     }
@@ -125,6 +176,127 @@ TEST_F(DeskFrameManagerTest, TheMarkFollowsThePageTheDeskShows)
                                 [&](const PaperTileRef& tile) { return tile->opened() && tile->page() == c.desk; }))
             << "the marked page is the one the commands work on";
     }
+}
+
+// At the most pages a project holds, with the desk on the last of them: every page counter shows "9999/9999"
+// whole, on the desk and in full screen, and the frame manager opens scrolled to that page, its mark in sight.
+TEST_F(DeskFrameManagerTest, AtTheLastOfTheMostPagesTheCountersShowItWholeAndTheFrameManagerOpensThere)
+{
+    {
+        // One page repeated over 9,998 pages, then one of its own.
+        const std::shared_ptr<ProjectDataModel> project = model.currentProjectDataModel();
+        ASSERT_NE(project, nullptr);
+        project->setKeyFrameDupCount(9998, 1);
+        ASSERT_TRUE(project->createImageAtPage(9999));
+        ASSERT_TRUE(project->saveData());
+    }
+    launchDesk();
+    ASSERT_EQ(editor()->prjModel()->imageCount(), 9999);
+    type(Qt::Key_Right);
+    ASSERT_EQ(editor()->cuPage(), 9999);
+    const QString whole = QStringLiteral("9999/9999");
+    const QString name = QStringLiteral("pageTF");
+    const QList<const QLabel*> counters = {outlets().pageMark, outlets().fullLayerVC->view()->findChild<QLabel*>(name),
+                                           outlets().rollView->findChild<QLabel*>(name),
+                                           outlets().fullRollView->findChild<QLabel*>(name)};
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "on the desk");
+        if (full) {
+            type('w');
+            ASSERT_TRUE(waitUntil([&] { return editor()->isFullScreen(); }));
+        }
+        for (const QLabel* counter : counters) {
+            ASSERT_NE(counter, nullptr);
+            SCOPED_TRACE(counter->parentWidget()->metaObject()->className());
+            // A label that draws a long text smaller, or cut with an ellipsis, says how.
+            const auto* drawn = qobject_cast<const ElidedLabel*>(counter);
+            EXPECT_EQ(drawn ? drawn->shownText() : counter->text(), whole);
+            const QFont font = drawn ? drawn->shownFont() : counter->font();
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(whole), counter->contentsRect().width());
+        }
+    }
+    type('w');
+    ASSERT_TRUE(waitUntil([&] { return !editor()->isFullScreen(); }));
+
+    type('f');
+    ASSERT_TRUE(waitUntil([&] { return delegate->picWindow()->isVisible() && tileLaidOut(9999); }));
+    EXPECT_TRUE(onScreen(frames()->scrollVC()->boundsView()).contains(onScreen(tileLaidOut(9999))))
+        << "the last page's tile in sight";
+    EXPECT_EQ(markedPages(), std::set<qint64>{9999});
+}
+
+// Undo and redo of a step show the page the step changed: the page the desk showed when the step was made,
+// and after a redo where the step took it. A page moved in front of the desk's (which follows its drawing one
+// on), a repeat count raised before the desk's page (which follows it two on), and a page copied on the desk
+// between two strokes, undone and redone step by step.
+TEST_F(DeskFrameManagerTest, UndoAndRedoShowThePageTheStepChanged)
+{
+    launchDesk();
+    const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
+    ASSERT_NE(project, nullptr);
+    for (int i = 0; i < 13; ++i)
+        type('n');
+    ASSERT_EQ(project->imageCount(), 14);
+    // The desk's page by its keys: the first page, then on by one page at a time.
+    const auto goTo = [](qint64 page) {
+        type(Qt::Key_Left);
+        for (qint64 p = 1; p < page; ++p)
+            type(Qt::Key_Down);
+    };
+    const auto openFrames = [this] {
+        if (!delegate->picWindow()->isVisible())
+            type('f');
+        ASSERT_TRUE(waitUntil([&] { return delegate->picWindow()->isVisible() && tileOfPage(1); }));
+    };
+    const struct {
+        const char* step;
+        std::function<void()> make;
+        int steps;
+        qint64 deskAfterStep, deskAfterUndo;
+    } cases[] = {
+        {"page 6 dragged to page 2, the desk on page 4",
+         [&] {
+             goTo(4);
+             openFrames();
+             PTPaperView* from = tileOfPage(6);
+             const PTPaperView* to = tileOfPage(2);
+             ASSERT_TRUE(from && to);
+             drag(from, from->rect().center(), from->mapFromGlobal(to->mapToGlobal(to->rect().center())));
+         },
+         1, 5, 4},
+        {"page 3 repeated twice more, the desk on page 12",
+         [&] {
+             goTo(12);
+             openFrames();
+             changeRepeatCount(3, 2);
+         },
+         1, 14, 12},
+        {"a page copied on the desk between two strokes on page 1",
+         [&] {
+             ASSERT_TRUE(activate(delegate->mainWindow()));
+             goTo(1);
+             drawAcrossCanvas();
+             type('d');
+             drawAcrossCanvas();
+         },
+         3, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.make();
+        if (HasFatalFailure())
+            return;
+        editor()->waitForStores();
+        EXPECT_EQ(editor()->cuPage(), c.deskAfterStep);
+        for (ImageButton* button : {outlets().undoBtn, outlets().redoBtn}) {
+            for (int i = 0; i < c.steps; ++i) {
+                ASSERT_TRUE(waitUntil([button] { return button->isEnabled(); }));
+                click(button);
+            }
+            EXPECT_EQ(editor()->cuPage(), button == outlets().undoBtn ? c.deskAfterUndo : c.deskAfterStep);
+        }
+    }
+    EXPECT_TRUE(canvasDrawn()) << "the stroke redone last is on the page shown";
 }
 
 }  // namespace

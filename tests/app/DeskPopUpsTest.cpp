@@ -3,21 +3,31 @@
 
 #include "DeskFixture.h"
 
+#include "app/PTFileManagerWindow.h"
 #include "app/PTPicManagerWindow.h"
 #include "canvas/ColorPicker.h"
+#include "canvas/DrawToolView.h"
+#include "canvas/DrawToolViewController.h"
+#include "canvas/Quartz2DDrawView.h"
+#include "canvas/SelectView.h"
+#include "editor/DrawToolHost.h"
 #include "editor/ModelViewOutlets.h"
+#include "managers/PTFileManagerViewController.h"
 #include "managers/PTPaperView.h"
 #include "managers/PTPicManagerViewcontroller.h"
 #include "managers/PaperTile.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ColorPickerView.h"
 #include "panels/ColorTicketsSelectViewController.h"
+#include "panels/DrawToolsViewController.h"
 #include "panels/FrameRepeatView.h"
 #include "panels/ImageButton.h"
 #include "panels/PTColorPanelView.h"
 #include "panels/PTColorSelectedViewController.h"
 #include "platform/NotificationNames.h"
+#include "platform/SpecGeometry.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -118,8 +128,10 @@ TEST_F(DeskPopUpsTest, ASecondPressOnTheBackgroundColourPanelStaysOnThePanel)
 }
 
 // Escape closes each menu and pop-up of the window that has the keyboard, as a press beside it does, and goes
-// no further: the desk then takes its keys again. The frame manager's repeat-count editor takes Escape as its
-// Cancel.
+// no further: the desk then takes its keys again. The frame manager's repeat-count editor and the project
+// strip's combine mode take Escape as their Cancel; the brush chooser held open closes as its release would
+// and the rest of the press chooses nothing; the clip tool's stamp list closes as its button does, and a second
+// Escape closes the box it was in as its close button does.
 TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
 {
     launchDesk();
@@ -127,8 +139,18 @@ TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
     ColorTicketsSelectViewController& paletteList = ColorTicketsSelectViewController::sharedColorTicketsViewController();
     ColorPickerView* eyedropper = editor()->colorPickerView();
     PTPicManagerViewcontroller* frames = delegate->picViewController();
+    PTFileManagerViewController* files = delegate->fileViewController();
+    SelectView* chooser = editor()->brushChooser();
     const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
     ASSERT_NE(project, nullptr);
+    const auto clipTool = [this] { return editor()->drawToolHost()->drawTool(); };
+    const auto boxOpen = [&] { return clipTool() && clipTool()->view()->isVisible() && !clipTool()->isClosing(); };
+    const auto stampListOpen = [&] { return boxOpen() && clipTool()->state() == DrawToolStateStamps; };
+    const auto openBox = [&] {
+        if (!boxOpen())
+            click(outlets().fullToolsVC->graphToolBtn());
+        ASSERT_TRUE(waitUntil(boxOpen));
+    };
     const auto colourPanelOpen = [] {
         const PTColorPanelView* panel = PTColorPanelView::existingColorPanel();
         return panel && panel->isOpen();
@@ -141,13 +163,17 @@ TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
         return manager->backgroundMenuView()->isVisible()
             || (manager->backgroundLibraryView() && manager->backgroundLibraryView()->isVisible())
             || colourPanelOpen() || paletteList.isShown() || eyedropper->isRunning()
-            || frames->frameRepeatView()->isVisible();
+            || frames->frameRepeatView()->isVisible() || chooser->preView()->isVisible() || stampListOpen()
+            || files->cobView()->isVisible();
     };
 
+    const QPoint onChooser = chooser->mapTo(delegate->mainWindow(), chooser->rect().center());
     const struct {
         const char* popUp;
         std::function<void()> open;
         std::function<bool()> shown;
+        // What the person does after the key, where the pop-up was held open by a press.
+        std::function<void()> after = {};
     } cases[] = {
         {"the background menu", [] { type('b'); }, [&] { return manager->backgroundMenuView()->isVisible(); }},
         {"the background library",
@@ -185,6 +211,38 @@ TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
              click(frames->frameRepeatView()->addBtn());
          },
          [&] { return frames->frameRepeatView()->isVisible(); }},
+        {"the brush chooser held open",
+         [&] {
+             type('1');
+             QTest::mousePress(QGuiApplication::focusWindow(), Qt::LeftButton, {}, onChooser);
+             QTest::mouseMove(QGuiApplication::focusWindow(), onChooser + QPoint(0, -20));
+         },
+         [&] { return chooser->preView()->isVisible(); },
+         [&] {
+             const BrushType chosen = outlets().drawView->brushType();
+             QTest::mouseMove(QGuiApplication::focusWindow(), onChooser + QPoint(0, -40));
+             QTest::mouseRelease(QGuiApplication::focusWindow(), Qt::LeftButton, {}, onChooser + QPoint(0, -40));
+             EXPECT_EQ(outlets().drawView->brushType(), chosen) << "the rest of the press chose nothing";
+         }},
+        {"the clip tool's stamp list",
+         [&] {
+             openBox();
+             const DrawToolViewController* tool = clipTool();
+             const QRectF button = SpecGeometry::toQt(tool->controlFrame(DrawToolViewController::ShapeControl),
+                                                      tool->frame().height());
+             click(tool->view(), tool->view()->boxToWidget().map(button.center()).toPoint());
+         },
+         stampListOpen, [&] { EXPECT_TRUE(boxOpen()) << "the box the list was in stays"; }},
+        {"the clip tool's box, with no list open", openBox, boxOpen},
+        {"the project strip's combine mode",
+         [&] {
+             type('p');
+             ASSERT_TRUE(activate(delegate->fileWindow()));
+             ASSERT_TRUE(waitUntil([&] { return files->cobStateBtn()->isVisible(); }));
+             click(files->cobStateBtn());
+         },
+         [&] { return files->cobView()->isVisible(); },
+         [&] { EXPECT_TRUE(files->editBtnsView()->isVisible()) << "the strip's commands are back"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.popUp);
@@ -195,6 +253,8 @@ TEST_F(DeskEscapeTest, EscapeClosesEachMenuAndPopUp)
         type(Qt::Key_Escape);
         EXPECT_FALSE(c.shown());
         EXPECT_FALSE(anyShown());
+        if (c.after)
+            c.after();
         EXPECT_EQ(project->imageCount(), pages) << "closed as cancelled";
         // The desk takes its keys again, from whichever window has the keyboard.
         type('n');

@@ -10,6 +10,7 @@
 #include "editor/DesktopViewController.h"
 #include "editor/ModelViewOutlets.h"
 #include "editor/PageSlider.h"
+#include "managers/PTPicManagerViewcontroller.h"
 #include "panels/BackgroundManagerVC.h"
 #include "panels/ColorTicketsSelectViewController.h"
 #include "panels/ImageButton.h"
@@ -130,6 +131,18 @@ TEST(DeskSideWindowsTest, NoSideWindowStandsOverTheEditorsViewOnTheScreensPeople
                     ++givenWay;
                 }
                 EXPECT_GE(layOut(), DeskLayout::kLeastPaperWidth);
+                // The frame manager, opened now, stands on no side window, nor does one brought out later.
+                const QRectF shownPlaces[] = {SideWindowLayout::navigatorFrame(screenSize, true, column),
+                                              SideWindowLayout::projectStripFrame(screenSize, true, column),
+                                              SideWindowLayout::layerPanelFrame(screenSize, true, full, bandUp)};
+                const QSizeF panel(PTPicManagerViewcontroller::kDefaultSize);
+                const QRectF frames =
+                    full ? SideWindowLayout::frameStripFrame(screenSize, true, bandUp)
+                         : SideWindowLayout::frameManagerFrame(
+                               QRectF((size.width() - panel.width()) / 2, 25, panel.width(), panel.height()),
+                               {std::begin(shownPlaces), std::end(shownPlaces)});
+                for (const QRectF& place : shownPlaces)
+                    EXPECT_FALSE(place.intersects(frames)) << "the frame manager and a side window at " << place.x();
                 const QRectF view = SpecGeometry::fromQt(QRectF(places.view.translated(deskOnScreen.topLeft())), size.height());
                 for (const QRectF& window : windows) {
                     EXPECT_FALSE(window.intersects(view)) << "a side window at " << window.x() << ", " << window.y()
@@ -282,6 +295,21 @@ protected:
                              || ((out.contains(WindowIndexNavigator) || out.contains(WindowIndexFileManager)) && !left);
         if (gaveWay) {
             EXPECT_LT(QGuiApplication::primaryScreen()->size().width(), 1366) << "a side window gave way";
+        }
+    }
+
+    // No side window on the screen stands on another or on its tab, the frame manager among them.
+    static void expectSideWindowsApart()
+    {
+        QList<std::pair<QString, QRect>> windows = sideWindows();
+        const QWidget* frames = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexPicManager);
+        ASSERT_TRUE(frames && frames->isVisible());
+        windows.append({QStringLiteral("frame manager"), frames->geometry()});
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            for (qsizetype j = 0; j < i; ++j) {
+                EXPECT_FALSE(windows[i].second.intersects(windows[j].second))
+                    << "the " << windows[i].first.toStdString() << " and the " << windows[j].first.toStdString();
+            }
         }
     }
 
@@ -460,8 +488,15 @@ TEST_F(DeskOnOneScreenTest, DISABLED_NoSideWindowCoversAControlOrAPopUp)
             expectControlsClear();
             expectCanvasClear();
             expectPaperWide();
+            expectSideWindowsApart();
         }
     };
+    // The frame manager opened by its key stays open through both layouts.
+    QTest::keyClick(window->windowHandle(), Qt::Key_F);
+    ASSERT_TRUE(waitUntil([] {
+        const QWidget* frames = WindowManager::sharedWindowManager().windowAtIndex(WindowIndexPicManager);
+        return frames && frames->isVisible();
+    }));
     {
         SCOPED_TRACE("windowed");
         expectCanvasClear();

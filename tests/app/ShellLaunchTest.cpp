@@ -270,8 +270,12 @@ TEST_F(LaunchTest, TheFrameManagerOpensAndClosesFromTheWindowMenu)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(session().picVisable());
     EXPECT_TRUE(tick->isChecked());
-    // Centred along the bottom of the editor's screen, 25 points above its edge.
-    EXPECT_EQ(panel->geometry().bottom() + 1, screen.bottom() + 1 - 25);
+    // Centred along the bottom of the editor's screen. Its own place, 25 points above the edge at its own
+    // size, reaches up into the layer panel's on a screen 800 high (207 under the top, 217 high): it stands on
+    // the edge at the frame strip's height instead, under the side windows.
+    ASSERT_EQ(screen.height(), 800);
+    EXPECT_EQ(panel->geometry().bottom(), screen.bottom());
+    EXPECT_EQ(panel->height(), 252);
     EXPECT_LE(std::abs(panel->geometry().center().x() - screen.center().x()), 1);
     // Shown, it shows the current project's pages.
     PTPicManagerViewcontroller* frames = delegate->picViewController();
@@ -305,9 +309,10 @@ TEST_F(LaunchTest, InFullScreenTheFrameManagerIsAStripAlongTheScreensBottomAndKe
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(tick->isChecked());
     EXPECT_TRUE(editor()->isPicViewExpression());
-    // 5 below the bottom edge, the palette's corner left free on a screen under 950 high.
+    // 5 below the bottom edge, the corner of the palette and the layer panel left free on a screen under 950
+    // high.
     EXPECT_EQ(panel->geometry(), QRect(screen.x(), screen.bottom() + 1 + 5 - 252,
-                                       screen.width() - (screen.height() < 950 ? 200 : 0), 252));
+                                       screen.width() - (screen.height() < 950 ? 212 : 0), 252));
     // The strip has a close button of its own in full screen; a click on it through the panel's window
     // closes the panel and takes the tick with it.
     QPushButton* close = delegate->picViewController()->fullCloseBtn();

@@ -32,6 +32,30 @@ TEST(FrameStripLayout, TilesPerRowAndSpread)
     EXPECT_NEAR(strip(1000, 300, tile, 20).offsetBetwFrames, 12.33, 0.01);
 }
 
+// The strip opens with the row of a slot in the middle of its view, or as near as its ends let it.
+TEST(FrameStripLayout, TheScrollValueThatShowsASlot)
+{
+    const QSizeF tile = tileSize(kMinZoom);
+    // 60 tiles, 6 a row: 10 rows of 133 points, 1,330 high, 300 of them in view (1,030 to scroll). Row r's
+    // middle lies r x 133 + 66.5 below the top.
+    const Strip many = strip(1000, 300, tile, 60);
+    const struct {
+        qsizetype slot;
+        float value;
+    } rows[] = {
+        {0, 0},                                   // the first row: the top
+        {7, (133 + 66.5f - 150) / 1030.0f},       // row 1, half the view under its middle
+        {30, (5 * 133 + 66.5f - 150) / 1030.0f},  // row 5
+        {59, 1},                                  // the last row: the foot
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.slot);
+        EXPECT_NEAR(scrollValueShowing(row.slot, many, tile, 300), row.value, 1e-4);
+    }
+    // A strip that does not scroll.
+    EXPECT_EQ(scrollValueShowing(1, strip(1000, 300, tile, 8), tile, 300), 0);
+}
+
 TEST(FrameStripLayout, SliderRangeScalesTheTileInSinglePrecision)
 {
     const QSizeF large = tileSize(kMaxZoom);

@@ -10,6 +10,7 @@
 #include "model/ImageData.h"
 #include "panels/ImageButton.h"
 #include "model/PTUndoManager.h"
+#include "model/StoreQueue.h"
 #include "panels/AlertView.h"
 #include "panels/FrameRepeatView.h"
 #include "panels/HorizontalSlider.h"
@@ -319,6 +320,11 @@ TEST_F(PTPicManagerViewcontrollerTest, RepeatCountChangesOnlyWhenDoneWithANewCou
     ASSERT_EQ(updates.notices.size(), 1);
     EXPECT_EQ(updates.notices[0].value(QStringLiteral("PicManagerUpdateTypeKey")).toInt(), 5);
     EXPECT_EQ(updates.notices[0].value(QStringLiteral("page")).toInt(), 3);
+    // Written with the change, not left for a later save that a kill would never make.
+    StoreQueue::shared().waitForIdle();
+    const std::shared_ptr<ProjectDataModel> onDisk = ProjectDataModel::initWithProjectName(project->curProjectName());
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->keyFrameDupCountWithPage(3), 4);
     ASSERT_TRUE(undo->undo());
     EXPECT_EQ(project->keyFrameDupCountWithPage(3), 3);
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 // A bound project of `pages` key frames, each lay painted in a colour of its own.
@@ -124,6 +127,52 @@ TEST_F(UndoPages, DuplicatedPagesGoAndComeBackRightAfterTheirPages)
     EXPECT_EQ(after[6].section(u' ', 2), after[5].section(u' ', 2));
 
     expectUndoRedo(before, after);
+}
+
+// Each step remembers the page shown when it was made and the page shown once it was made: undo goes back to
+// the first, redo to the second, however the pages moved between them. The page after a step is the one its
+// record moves to, or the one its caller says the desk went to.
+TEST_F(UndoPages, UndoAndRedoShowThePageOfTheStepBeforeAndAfterIt)
+{
+    bind(8);
+    const struct {
+        const char* step;
+        std::function<void()> record;
+        qint64 shownBefore, shownAfter;
+    } steps[] = {
+        {"a move of page 6 to page 2, the desk carried from 4 to 5",
+         [&] {
+             manager.setCuPage(4);
+             ASSERT_TRUE(manager.addTempWithMovePages(model->moveImagesFrom({6}, 2), false, 2, false));
+             manager.setCuPageAfterStep(5);
+         },
+         4, 5},
+        {"a copy of the page shown, 3",
+         [&] {
+             manager.setCuPage(3);
+             ASSERT_TRUE(manager.addTempWithPagesCopy(model->copyImageAtPages({3})));
+         },
+         3, 4},
+        {"a stroke on page 7, where the desk went without a step", [&] { ASSERT_TRUE(manager.addTempWithPage(7, 1)); },
+         7, 7},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.record();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(manager.cuPage(), s.shownAfter);
+    }
+    for (auto it = std::rbegin(steps); it != std::rend(steps); ++it) {
+        SCOPED_TRACE(it->step);
+        ASSERT_TRUE(manager.undo());
+        EXPECT_EQ(manager.cuPage(), it->shownBefore);
+    }
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        ASSERT_TRUE(manager.redo());
+        EXPECT_EQ(manager.cuPage(), s.shownAfter);
+    }
 }
 
 // A copy takes its page's files under names of its own: the copy's images come and go with undo and redo,

@@ -27,15 +27,17 @@ TEST(SideWindowLayoutTest, TheProjectStripHangsAtTheLeftEdgeAndTucksAwayToItsLas
     }
 }
 
-TEST(SideWindowLayoutTest, TheFrameStripLeavesThePalettesCornerFreeOnlyOnShortFullScreens)
+// On a short screen in full screen the palette and the layer panel stand in the bottom right corner, which is
+// as wide as the panel.
+TEST(SideWindowLayoutTest, TheFrameStripLeavesTheCornerOfThePaletteAndTheLayerPanelFreeOnlyOnShortFullScreens)
 {
     const struct {
         QSizeF area;
         bool fullScreen;
         QRectF frame;
     } cases[] = {
-        {{1440, 900}, true, {0, -5, 1240, 252}},
-        {{1680, 949}, true, {0, -5, 1480, 252}},
+        {{1440, 900}, true, {0, -5, 1228, 252}},
+        {{1680, 949}, true, {0, -5, 1468, 252}},
         {{1680, 950}, true, {0, -5, 1680, 252}},
         {{1680, 1050}, true, {0, -5, 1680, 252}},
         // On the desk the strip is as wide as the window was before full screen, on the screen's bottom.
@@ -44,6 +46,40 @@ TEST(SideWindowLayoutTest, TheFrameStripLeavesThePalettesCornerFreeOnlyOnShortFu
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height() << (c.fullScreen ? " full" : ""));
         EXPECT_EQ(SideWindowLayout::frameStripFrame(c.area, c.fullScreen), c.frame);
+    }
+}
+
+// The frame manager opens at its own size, centred 25 above the screen's foot, where none of the side windows
+// stands when brought out; else it sinks to the foot at the frame strip's height, under the left column and the
+// layer panel.
+TEST(SideWindowLayoutTest, TheFrameManagerOpensWhereNoSideWindowComesOutOverIt)
+{
+    const QSizeF panel(1022, 420);
+    const struct {
+        QSizeF screen;
+        bool sideWindows;
+        double x;
+        bool sunk;
+    } cases[] = {
+        {{1600, 1000}, true, 289, false},
+        {{1920, 1080}, true, 449, false},
+        {{1366, 768}, true, 172, true},  // the layer panel's place reaches down into it
+        {{1024, 768}, true, 1, true},    // and the left column's tabs into its sides
+        {{1024, 768}, false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        QList<QRectF> places;
+        if (c.sideWindows) {
+            places = {SideWindowLayout::navigatorFrame(c.screen, true), SideWindowLayout::projectStripFrame(c.screen, true),
+                      SideWindowLayout::layerPanelFrame(c.screen, true, false)};
+        }
+        const QRectF opening(c.x, 25, panel.width(), panel.height());
+        ASSERT_EQ((c.screen.width() - panel.width()) / 2, c.x);
+        const QRectF frame = SideWindowLayout::frameManagerFrame(opening, places);
+        EXPECT_EQ(frame, c.sunk ? QRectF(c.x, 0, panel.width(), SideWindowLayout::kFrameStripHeight) : opening);
+        for (const QRectF& place : places)
+            EXPECT_FALSE(place.intersects(frame));
     }
 }
 
