@@ -111,6 +111,7 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
     const QString link = library() + "/Projects/" + earlier("Run-unpack");
     ASSERT_TRUE(QFile::link(root() + "/outside", link));
     ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Projects/Linked"));
+    ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Caches/Linked"));
 
     LeftoverSweep::sweep({inUse, stagedInUse, ".delete-InUse1"});
     for (const auto& c : cases) {
@@ -119,6 +120,7 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
     }
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(library() + "/Projects/Linked").isSymLink());
+    EXPECT_TRUE(QFileInfo(library() + "/Caches/Linked").isSymLink());
 }
 
 // A start sweeps while it alone uses the library; a start that may share it with another program sweeps nothing.
