@@ -50,6 +50,10 @@ WriteFailureReporter::WriteFailureReporter(QWidget* window, QObject* parent) : Q
         tell(LocalizedString(QStringLiteral("ProjectChangeRefusedTitle")),
              notice.userInfo.value(QStringLiteral("Message")).toString(), QString());
     });
+    NotificationCenter::defaultCenter().addObserver(kProjectCopyLeftOutNotification, this, [this](const Notification& notice) {
+        tell(LocalizedString(QStringLiteral("ProjectCopyLeftOutTitle")),
+             notice.userInfo.value(QStringLiteral("Message")).toString(), QString());
+    });
 }
 
 WriteFailureReporter::~WriteFailureReporter()

@@ -17,8 +17,9 @@ class QWidget;
 struct Notification;
 
 // Tells the person at the desk of every file that could not be written: a stroke that was not stored, a
-// page operation whose list of pages was not written, preferences, a project file or a movie not saved; and of
-// every change of projects the project list refused (kProjectChangeRefusedNotification). The
+// page operation whose list of pages was not written, preferences, a project file or a movie not saved; of
+// every change of projects the project list refused (kProjectChangeRefusedNotification); and of what a copy of
+// a project was made without (kProjectCopyLeftOutNotification). The
 // atomic writer keeps the earlier version of every such file, so the message says that too, and names the
 // cause the system gave (no space left, no permission, a read-only disk). Failures of writes made before the
 // reporter was there (while the program starts) are told as well, once the window shows.

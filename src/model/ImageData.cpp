@@ -228,12 +228,14 @@ bool ImageData::isReadableFile(const QString& path, QString* error)
 
 QImage ImageData::pagePictureWithContentsOfFile(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    const std::optional<QByteArray> data =
+        RegularFile::readAll(path, kMaxFileBytes, error, nullptr, RegularFile::Links::Refused);
     return data ? inLayerFormat(decoded(*data, error, false, kPagePictureMaxPixels), error) : QImage();
 }
 
 bool ImageData::isReadablePagePicture(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> data = RegularFile::readAll(path, kMaxFileBytes, error);
+    const std::optional<QByteArray> data =
+        RegularFile::readAll(path, kMaxFileBytes, error, nullptr, RegularFile::Links::Refused);
     return data && !decoded(*data, error, false, kPagePictureMaxPixels).isNull();
 }

@@ -48,7 +48,8 @@ public:
     // a file of a kilobyte may claim a hundred megabytes of pixels: a larger one is never decoded.
     static constexpr qint64 kPagePictureMaxPixels = 1280LL * 960;
     // As imageWithContentsOfFile and isReadableFile, for a picture that a page, an icon or a snapshot names: one
-    // that has more than kPagePictureMaxPixels pixels does not read, and shows blank.
+    // that has more than kPagePictureMaxPixels pixels does not read, and shows blank, and so does a link in a
+    // project's folder, which is no part of the project (a project file does not carry it either).
     static QImage pagePictureWithContentsOfFile(const QString& path, QString* error = nullptr);
     static bool isReadablePagePicture(const QString& path, QString* error = nullptr);
 

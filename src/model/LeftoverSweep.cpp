@@ -1,9 +1,10 @@
 #include "model/LeftoverSweep.h"
 
-#include "model/ProjectJournal.h"
-#include "model/SafeZipExtractor.h"
+#include "model/BackgroundLibrary.h"
+#include "model/EarlierStaging.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 #include "platform/SafePath.h"
 #include "platform/ScratchName.h"
 
@@ -75,13 +76,15 @@ void LeftoverSweep::sweep(const QStringList& kept)
 {
     const auto ours = [&kept](const QFileInfo& entry) {
         const QString name = entry.fileName();
-        return (ScratchName::isScratch(name) && !ScratchName::isOfThisRun(name) && !kept.contains(name))
-            || (entry.isDir() && !entry.isSymLink() && SafeZipExtractor::isEarlierStagingName(name));
+        return ScratchName::isScratch(name) && !ScratchName::isOfThisRun(name) && !kept.contains(name);
+    };
+    // The forms of earlier versions, only where they made them and only holding what they put in them.
+    const auto unpackedIn = [&](const QFileInfo& entry) {
+        return ours(entry) || EarlierStaging::isUnpacking(entry.filePath());
     };
     const auto inProjects = [&](const QFileInfo& entry) {
-        return ours(entry)
-            || (entry.isDir() && !entry.isSymLink() && ProjectJournal::isEarlierStagingName(entry.fileName())
-                && !kept.contains(entry.fileName()));
+        return unpackedIn(entry)
+            || (EarlierStaging::isProjectChange(entry.filePath()) && !kept.contains(entry.fileName()));
     };
     const auto inTemporary = [&](const QFileInfo& entry) {
         return ours(entry) || (entry.isDir() && !entry.isSymLink() && isEarlierTemporaryFolder(entry.fileName()));
@@ -96,6 +99,11 @@ void LeftoverSweep::sweep(const QStringList& kept)
     for (const QFileInfo& project : QDir(projects).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (!project.isSymLink())
             sweepFolder(project.filePath(), false, ours);
+    }
+    for (const QString& backgrounds :
+         {BackgroundLibrary::defaultUserBackgroundRoot(), BackgroundLibrary::defaultCachesBackgroundRoot()}) {
+        if (RegularFile::kindOf(backgrounds) == RegularFile::Kind::Folder)
+            sweepFolder(backgrounds, false, unpackedIn);
     }
     for (const QString& tree : {AppPaths::cachesDir(), AppPaths::userDataDir(), AppPaths::photoGalleryDir()})
         sweepFolder(tree, true, ours);

@@ -16,9 +16,10 @@
 // own top, its temporary folder, Projects and each project's folder, and the library's own trees: Caches,
 // UserData, CustomPhotoGallery), a link is never followed (a link of that name is removed as a link), and a
 // file of the user's, whatever its name and wherever the user put it, stays. The forms earlier versions gave
-// such names are swept only where no file of the user's can have them: the staging folders of project
-// changes and unpackings (hidden folders of those exact forms that only the program makes), and what their
-// temporary folders left in the library's private temporary folder. Their temporary siblings
+// their staging folders carry no marker, and a user's folder may have such a name anywhere: one goes only in
+// the folder where those versions made it (Projects, the background folders) and only while it holds no more
+// than they put in it (EarlierStaging); the folders their temporary work left in the library's private
+// temporary folder, which is the program's alone, go by their names. Their temporary siblings
 // ("<file>.XXXXXX") have the shape of a user's "Settings.plist.backup" and are left alone.
 //
 // The start sweeps only once it holds the library's lock (one program at a time on a library).

@@ -1,12 +1,13 @@
 #include "model/LibraryInstaller.h"
 
+#include "model/EarlierStaging.h"
+
 #include "platform/SafePath.h"
 #include "platform/ScratchName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -21,9 +22,8 @@
 namespace {
 
 // A folder is built in a hidden sibling, a ScratchName whose subject is "<destination>-install" (earlier
-// versions named it ".<destination>.install-XXXXXX").
+// versions named it ".<destination>.install-XXXXXX": EarlierStaging).
 const QString kStagingSuffix = QStringLiteral("-install");
-const QString kEarlierStagingInfix = QStringLiteral(".install-");
 
 // Runs `sync` on an open descriptor of the folder.
 bool syncFolder(const QString& path, int (*sync)(int))
@@ -62,17 +62,18 @@ bool build(const QString& staged, const LibraryInstaller::Folder& folder)
     return true;
 }
 
-// The hidden folders an earlier install of `destination` left when it was cut short.
-void removeLeftovers(const QString& parent, const QString& name)
+// The hidden folders an earlier install of `folder` left when it was cut short.
+void removeLeftovers(const QString& parent, const LibraryInstaller::Folder& folder)
 {
-    const QString pattern = QStringLiteral("^\\.%1%2[A-Za-z0-9]{6}$");
-    const QRegularExpression earlier(
-        pattern.arg(QRegularExpression::escape(name), QRegularExpression::escape(kEarlierStagingInfix)));
+    const QString name = QFileInfo(folder.destination).fileName();
+    QSet<QString> files;
+    for (const LibraryInstaller::File& file : folder.files)
+        files.insert(file.path);
     const QFileInfoList entries = QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString found = entry.fileName();
         const bool left = (ScratchName::subjectOf(found) == name + kStagingSuffix && !ScratchName::isOfThisRun(found))
-            || earlier.match(found).hasMatch();
+            || EarlierStaging::isInstalling(entry.filePath(), name, files);
         if (!entry.isSymLink() && left)
             SafePath::removeRecursively(parent, entry.filePath());
     }
@@ -101,7 +102,7 @@ QStringList LibraryInstaller::install(const QList<Folder>& folders, QHash<QStrin
             failed(errno);
             continue;
         }
-        removeLeftovers(parent, destination.fileName());
+        removeLeftovers(parent, folder);
         const QString stagingName = ScratchName::pattern(destination.fileName() + kStagingSuffix);
         errno = 0;
         auto dir = std::make_unique<QTemporaryDir>(QDir(parent).filePath(stagingName));

@@ -352,6 +352,8 @@ void PTDataModel::queueDuplicate(const QString& name, ChangeDone done, bool here
         QString copyName;
         std::shared_ptr<ProjectDataModel> copy;
         quint64 copying = 0;
+        // What the folder holds that could not be copied (FIFOs, sockets, devices), by path below it.
+        QStringList leftOut;
         ChangeResult result;
     };
     const auto duplicate = std::make_shared<Duplicate>();
@@ -380,7 +382,7 @@ void PTDataModel::queueDuplicate(const QString& name, ChangeDone done, bool here
               duplicate->source->saveDataIfNeeded();
               // Made where no list looks, taking along no temporary file of a write that was cut short.
               int error = 0;
-              if (!FileTree::copy(source, aside, &error)) {
+              if (!FileTree::copy(source, aside, &error, &duplicate->leftOut)) {
                   qWarning("PTDataModel: cannot copy the project %s to %s", qUtf8Printable(source), qUtf8Printable(aside));
                   SafePath::removeRecursively(AppPaths::projectsDir(), aside);
                   duplicate->result.failure = ChangeFailure{subject, copy, AtomicFile::failureOfError(error),
@@ -411,7 +413,7 @@ void PTDataModel::queueDuplicate(const QString& name, ChangeDone done, bool here
               return duplicate->copy != nullptr;
           }},
          {ProjectChangeQueue::On::Main,
-          [this, duplicate] {
+          [this, duplicate, name] {
               Projects list = projects();
               list.names.append(duplicate->copyName);
               list.paths.append(QStringLiteral(""));
@@ -420,6 +422,12 @@ void PTDataModel::queueDuplicate(const QString& name, ChangeDone done, bool here
               m_journal.end(duplicate->copying);
               saveDefaultsSoon();
               duplicate->result.done = true;
+              if (!duplicate->leftOut.isEmpty()) {
+                  const QString sentence = ProjectFolderCheck::notCopied(name, duplicate->leftOut);
+                  qWarning("PTDataModel: %s", qUtf8Printable(sentence));
+                  NotificationCenter::defaultCenter().postNotificationKeptUntilHeard(
+                      kProjectCopyLeftOutNotification, nullptr, {{QStringLiteral("Message"), sentence}});
+              }
               return true;
           }}},
         [this, duplicate, done = std::move(done)] {

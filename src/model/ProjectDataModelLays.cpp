@@ -2,6 +2,7 @@
 // replacement and the renaming that prepares a project for merging into another.
 
 #include "model/ProjectDataModel.h"
+#include "model/FileTree.h"
 
 #include "platform/SafePath.h"
 
@@ -162,7 +163,7 @@ bool ProjectDataModel::linkFile(const QString& from, const QString& to)
         return false;
     // A second name for the same file costs nothing. Both names stay independent: every writer of a
     // project's images replaces the file by a rename and never writes into it.
-    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to);
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || FileTree::copy(from, to);
 }
 
 void ProjectDataModel::renameAllWithPageStart(qint64 pageStart)

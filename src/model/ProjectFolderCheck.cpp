@@ -81,4 +81,16 @@ QString notOpened(const QString& name, const QString& path)
         .arg(quoted(name), linkTarget(path), quoted(AppPaths::projectsDir()));
 }
 
+QString notCopied(const QString& name, const QStringList& entries)
+{
+    QString sentence = QStringLiteral("The copy of %1 was made without these, which are neither files nor folders "
+                                      "but pipes, sockets or devices; they stay as they are in %1:")
+                           .arg(quoted(name));
+    for (qsizetype i = 0; i < std::min(entries.size(), kNamedLimit); ++i)
+        sentence += QStringLiteral("\n\u2022 ") + quoted(entries.at(i));
+    if (entries.size() > kNamedLimit)
+        sentence += QStringLiteral("\n\u2022 and %1 more").arg(entries.size() - kNamedLimit);
+    return sentence;
+}
+
 }  // namespace ProjectFolderCheck

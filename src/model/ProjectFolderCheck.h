@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Whether a project's folder in Projects is one the program may read and change as the project it holds. A
 // folder that is a symbolic link (a user who keeps projects on another disk) is not: the program keeps its
@@ -29,5 +30,10 @@ bool holdsProject(const QString& path);
 QString refusal(const QString& name, const QString& path, Change change);
 // The sentence a start tells of a folder of Projects that is a link, which it leaves unlisted.
 QString notOpened(const QString& name, const QString& path);
+// The sentence a duplicate of the project `name` tells of what its folder holds and the copy does not: the
+// FIFOs, sockets and devices `entries` (paths below the folder, each once), the first kNamedLimit of them by
+// name and the rest by their number.
+inline constexpr qsizetype kNamedLimit = 10;
+QString notCopied(const QString& name, const QStringList& entries);
 
 }  // namespace ProjectFolderCheck

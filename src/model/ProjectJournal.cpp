@@ -1,5 +1,6 @@
 #include "model/ProjectJournal.h"
 
+#include "model/EarlierStaging.h"
 #include "model/LayRecovery.h"
 #include "model/PlistValue.h"
 #include "model/ProjectPlistCheck.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -565,13 +565,8 @@ QString ProjectJournal::folderOf(const QString& name)
 bool ProjectJournal::isStagingName(const QString& name)
 {
     const QString subject = ScratchName::subjectOf(name);
-    return subject == QLatin1String("duplicate") || subject == QLatin1String("delete") || isEarlierStagingName(name);
-}
-
-bool ProjectJournal::isEarlierStagingName(const QString& name)
-{
-    static const QRegularExpression staging(QStringLiteral("^\\.(duplicate|delete)-[A-Za-z0-9]{6}$"));
-    return staging.match(name).hasMatch();
+    return subject == QLatin1String("duplicate") || subject == QLatin1String("delete")
+        || EarlierStaging::isProjectChangeName(name);
 }
 
 QString ProjectJournal::placeOfStaged(const QString& file)

@@ -116,9 +116,8 @@ public:
     // Projects/<name> for a project or staging name; empty for a name that cannot be a folder of Projects.
     static QString folderOf(const QString& name);
     // Whether a name of Projects is a staging folder of these changes: one made by newStagingName, or one of
-    // the form earlier versions made (".delete-XXXXXX"), which a record of theirs may name.
+    // the form earlier versions made (".delete-XXXXXX", EarlierStaging), which a record of theirs may name.
     static bool isStagingName(const QString& name);
-    static bool isEarlierStagingName(const QString& name);
     // The file of a project folder that a background's file staged as `file` replaces; empty when `file` is
     // no staged name.
     static QString placeOfStaged(const QString& file);

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QThread>
@@ -49,7 +48,7 @@ constexpr zip_uint32_t kSymbolicLinkType = 0120000;
 using Entry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 
 // Extractions unpack into a hidden sibling of their destination, a ScratchName whose subject is
-// "<destination>-unpack" (earlier versions named it ".<destination>-unpack-XXXXXX").
+// "<destination>-unpack" (earlier versions named it ".<destination>-unpack-XXXXXX": EarlierStaging).
 const QString kStagingSuffix = QStringLiteral("-unpack");
 
 QString sizeText(qint64 bytes)
@@ -529,12 +528,6 @@ bool SafeZipExtractor::moveIntoPlace(const QString& unpacked, const QString& des
             return fail(QStringLiteral("Cannot move %1 into %2").arg(item, destination));
     }
     return true;
-}
-
-bool SafeZipExtractor::isEarlierStagingName(const QString& name)
-{
-    static const QRegularExpression staging(QStringLiteral("^\\..+%1-[A-Za-z0-9]{6}$").arg(kStagingSuffix));
-    return staging.match(name).hasMatch();
 }
 
 bool SafeZipExtractor::fail(const QString& message)

@@ -95,11 +95,6 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // Whether a name in a destination's folder is that of the temporary folder an extraction of an earlier
-    // version unpacked in (".<destination>-unpack-XXXXXX"), which one killed while it ran left behind
-    // (LeftoverSweep removes them at the next start, as it removes the ScratchNames this version unpacks in).
-    static bool isEarlierStagingName(const QString& name);
-
 private:
     // A file entry whose name, kind and size passed the rules, waiting for its data to be unpacked.
     struct Planned {

@@ -1,6 +1,9 @@
 #include "model/UndoFolders.h"
 
+#include "model/FileTree.h"
+
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SafePath.h"
 #include "platform/ScratchName.h"
 #include "platform/SerialQueue.h"
@@ -135,7 +138,7 @@ bool UndoFolders::keep(const QString& source, const QString& target)
         return true;
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
-    if (QFile::copy(source, target))
+    if (FileTree::copy(source, target))
         return true;
     remove(target);
     return false;
@@ -158,11 +161,9 @@ bool UndoFolders::bringBack(const QString& kept, const QString& target)
     if (errno != EXDEV)
         return false;
     // Another file system: the copy lands whole beside the target before it replaces it.
-    QFile file(kept);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || !AtomicFile::write(target, data))
+    const std::optional<QByteArray> data =
+        RegularFile::readAll(kept, RegularFile::kAnySize, nullptr, nullptr, RegularFile::Links::Refused);
+    if (!data || !AtomicFile::write(target, *data))
         return false;
     remove(kept);
     return true;

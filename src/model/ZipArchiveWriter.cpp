@@ -2,10 +2,10 @@
 
 #include "model/PkwareCipher.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,11 +126,13 @@ bool ZipArchiveWriter::addFile(const QString& filePath, const QString& entryName
         return fail(QStringLiteral("Invalid entry name \"%1\"").arg(entryName));
     if (m_entries.size() >= kMaxEntries)
         return fail(QStringLiteral("An archive holds at most %1 files").arg(kMaxEntries));
-    QFile file(filePath);
     struct stat status {};
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &status) != 0)
-        return fail(QStringLiteral("Cannot read %1").arg(filePath));
-    m_entries.append({filePath, entryName.toUtf8(), QFileInfo(filePath).lastModified(),
+    QString why;
+    const int fd = RegularFile::open(filePath, &status, &why, RegularFile::Links::Refused);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot read %1: %2").arg(filePath, why));
+    ::close(fd);
+    m_entries.append({filePath, entryName.toUtf8(), QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec),
                       static_cast<quint32>(status.st_mode) & 0xffff});
     m_entryNames.append(entryName);
     return true;
@@ -145,7 +148,9 @@ bool ZipArchiveWriter::addFolder(const QString& folder,
     QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileInfo().isSymLink())
+        // Regular files only: a link is no file of the folder's, wherever it points, and a pipe or a device is
+        // never opened.
+        if (RegularFile::kindOf(path) != RegularFile::Kind::Regular)
             continue;
         const QString relative = root.relativeFilePath(path);
         if (accept(relative))
@@ -160,22 +165,18 @@ bool ZipArchiveWriter::addFolder(const QString& folder,
 
 std::optional<ZipArchiveWriter::Packed> ZipArchiveWriter::pack(const Entry& entry, QString* error) const
 {
-    QFile file(entry.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(entry.filePath, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(entry.filePath, file.errorString());
-        return std::nullopt;
-    }
     const bool encrypted = !m_password.isEmpty();
     const qint64 overhead = encrypted ? PkwareCipher::kHeaderSize : 0;
-    if (static_cast<quint64>(data.size()) + static_cast<quint64>(overhead) > kMaxOffset) {
-        *error = QStringLiteral("%1 is too large for an archive").arg(entry.filePath);
+    QString why;
+    bool tooLarge = false;
+    std::optional<QByteArray> read = RegularFile::readAll(entry.filePath, static_cast<qint64>(kMaxOffset) - overhead,
+                                                          &why, &tooLarge, RegularFile::Links::Refused);
+    if (!read) {
+        *error = tooLarge ? QStringLiteral("%1 is too large for an archive").arg(entry.filePath)
+                          : QStringLiteral("Cannot read %1: %2").arg(entry.filePath, why);
         return std::nullopt;
     }
+    QByteArray data = std::move(*read);
     const auto crc = static_cast<quint32>(
         crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<z_size_t>(data.size())));
     const qint64 size = data.size();

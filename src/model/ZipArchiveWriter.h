@@ -36,7 +36,8 @@ public:
     bool open();
 
     // Adds the file's whole data under `entryName` ("/"-separated, stored as UTF-8). The data is read by
-    // commit(). A file that cannot be read now is left out and answers false; the archive stays usable for
+    // commit(). Only a regular file is taken, never a link or what one names (the writer packs the program's
+    // own folders). A file that cannot be read now is left out and answers false; the archive stays usable for
     // further entries.
     bool addFile(const QString& filePath, const QString& entryName);
 

@@ -1,6 +1,7 @@
 #include "panels/BackgroundManagerVC.h"
 
 #include "model/BackgroundLibrary.h"
+#include "model/ImageData.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "panels/AddBackgroundView.h"
@@ -23,7 +24,6 @@
 #include "platform/SpecGeometry.h"
 
 #include <QEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -290,7 +290,8 @@ bool BackgroundManagerVC::insertCustomBackgroundWithName(const QString& name, in
 PTBackgroundView* BackgroundManagerVC::makeTile(const QString& name, QWidget* content)
 {
     const QString iconPath = m_model.backgroundLibrary().backgroundIconFullPathWithBackgroundName(name);
-    auto* tile = new PTBackgroundView(name, iconPath.isEmpty() ? QImage() : QImageReader(iconPath).read(), content);
+    const QImage icon = iconPath.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(iconPath);
+    auto* tile = new PTBackgroundView(name, icon, content);
     tile->setDelegate(this);
     tile->setSelected(tile->type() == m_backgroundType && name == m_backgroundName);
     watchPointerOver(tile);

@@ -1,6 +1,7 @@
 #include "panels/CustomPhotosPickerViewController.h"
 
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "model/ImageData.h"
 #include "model/StampLibrary.h"
 #include "panels/AlertView.h"
 #include "panels/CustomPhotoItem.h"
@@ -10,7 +11,6 @@
 #include "platform/LocalizedString.h"
 #include "platform/SpecGeometry.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QWidget>
@@ -44,7 +44,7 @@ private:
 
 QImage readPicture(const QString& path)
 {
-    return path.isEmpty() ? QImage() : QImageReader(path).read();
+    return path.isEmpty() ? QImage() : ImageData::imageWithContentsOfFile(path);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "canvas/DrawToolViewController.h"
 #include "model/CustomPhotoGalleryDataModel.h"
+#include "model/ImageData.h"
 #include "model/StampLibrary.h"
 #include "panels/CustomPhotosPickerViewController.h"
 #include "panels/ScrollVC.h"
 #include "panels/StampsItemView.h"
 #include "platform/SpecGeometry.h"
 
-#include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,7 +92,7 @@ void DrawToolStampArea::updateStamps()
                  tr("My Pictures"), kLibraryRowType});
     if (m_stamps) {
         for (const QString& name : m_stamps->stamps())
-            rows.append({QImageReader(m_stamps->posterImagePathWithStampName(name)).read(), name, 0});
+            rows.append({ImageData::imageWithContentsOfFile(m_stamps->posterImagePathWithStampName(name)), name, 0});
     }
     const qreal height = std::max(qreal(rows.size() * kRowHeight), qreal(m_stampContentView->height()));
     m_stampsVC->setContentSize(QSizeF(0, height));

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/RegularFile.h"
 #include "platform/ScratchName.h"
 
 #include <QFile>
@@ -173,8 +174,8 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, Failure* fai
 
 bool AtomicFile::holds(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() == data.size() && file.readAll() == data;
+    const std::optional<QByteArray> held = RegularFile::readAll(path, data.size());
+    return held && *held == data;
 }
 
 bool AtomicFile::fail(int error, const QString& message)

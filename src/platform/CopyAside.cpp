@@ -1,18 +1,21 @@
 #include "platform/CopyAside.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 std::optional<QString> CopyAside::keep(const QString& path, const QString& suffix)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Cannot keep a copy of %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    // A FIFO or a device in the file's place is not opened (its open might never end), and so is not kept.
+    QString why;
+    const std::optional<QByteArray> read = RegularFile::readAll(path, RegularFile::kAnySize, &why);
+    if (!read) {
+        qWarning("Cannot keep a copy of %s: %s", qUtf8Printable(path), qUtf8Printable(why));
         return std::nullopt;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     for (int n = 0;; ++n) {
         const QString copy = path + suffix + (n == 0 ? QString() : QString::number(n));
         const QFileInfo taken(copy);

@@ -57,6 +57,10 @@ inline const QString kFileWriteFailedNotification = QStringLiteral("FileWriteFai
 // A change of projects was refused, and why ("Message": a sentence that names the project): the shell tells it
 // in the window's line of alerts. Posted by the project list, and kept until the shell listens.
 inline const QString kProjectChangeRefusedNotification = QStringLiteral("ProjectChangeRefusedNotification");
+// A copy of a project was made without some of what its folder holds, which is no file or folder that can be
+// copied ("Message": a sentence that names the project and each of them once): the shell tells it in the
+// window's line of alerts. Posted by the project list, and kept until the shell listens.
+inline const QString kProjectCopyLeftOutNotification = QStringLiteral("ProjectCopyLeftOutNotification");
 
 // Files handed to the application from outside ("url"): posted by the document router, answered by the
 // shell.

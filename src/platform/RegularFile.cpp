@@ -26,12 +26,43 @@ QString systemReason(int error)
 
 }  // namespace
 
-int RegularFile::open(const QString& path, struct stat* status, QString* error)
+RegularFile::Kind RegularFile::kindOf(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(status.st_mode))
+        return Kind::Link;
+    if (S_ISDIR(status.st_mode))
+        return Kind::Folder;
+    return S_ISREG(status.st_mode) ? Kind::Regular : Kind::Special;
+}
+
+int RegularFile::open(const QString& path, struct stat* status, QString* error, Links links)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    const bool followed = links == Links::Followed;
+    struct stat seen {};
+    if ((followed ? ::stat(encoded.constData(), &seen) : ::lstat(encoded.constData(), &seen)) != 0) {
         failed(error, QStringLiteral("it cannot be opened: %1").arg(systemReason(errno)));
+        return -1;
+    }
+    if (S_ISLNK(seen.st_mode)) {
+        failed(error, QStringLiteral("it is a link, which is not followed"));
+        return -1;
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        failed(error, QStringLiteral("it is not a regular file (a folder, a pipe or a device)"));
+        return -1;
+    }
+    // What the path names may change between the look and the open: the open does not wait either way, and
+    // what was opened is looked at again.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followed ? 0 : O_NOFOLLOW);
+    const int fd = ::open(encoded.constData(), flags);
+    if (fd < 0) {
+        const int reason = errno;
+        failed(error, reason == ELOOP ? QStringLiteral("it is a link, which is not followed")
+                                      : QStringLiteral("it cannot be opened: %1").arg(systemReason(reason)));
         return -1;
     }
     struct stat own {};
@@ -44,12 +75,13 @@ int RegularFile::open(const QString& path, struct stat* status, QString* error)
     return fd;
 }
 
-std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBytes, QString* error, bool* tooLarge)
+std::optional<QByteArray> RegularFile::readAll(const QString& path, qint64 maxBytes, QString* error, bool* tooLarge,
+                                               Links links)
 {
     if (tooLarge)
         *tooLarge = false;
     struct stat status {};
-    const int fd = open(path, &status, error);
+    const int fd = open(path, &status, error, links);
     if (fd < 0)
         return std::nullopt;
     QByteArray data;

@@ -1,5 +1,6 @@
-// The project strip's duplicate, delete and combine on a full disk, pressed as a person presses them: each is told
-// in the window's line of alerts, naming what was not done and why, and nothing of the projects is lost.
+// The project strip's duplicate, delete and combine on a full disk (and a duplicate of a folder holding a pipe),
+// pressed as a person presses them: each is told in the window's line of alerts, naming what was not done and
+// why, and nothing of the projects is lost.
 
 #include "DeskFixture.h"
 
@@ -8,7 +9,9 @@
 #include "panels/ImageButton.h"
 #include "platform/AppPaths.h"
 #include "platform/LocalizedString.h"
+#include "platform/RegularFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/StuckFifo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -123,6 +126,23 @@ TEST_F(ProjectStripFullDiskTest, ADeletionThatCannotBeWrittenIsToldAndLosesNothi
     EXPECT_EQ(model.projectsNameArray(), names);
     EXPECT_EQ(files()->projectArray().size(), names.size());
     EXPECT_EQ(library(), before);
+}
+
+// A pipe in the project's folder is never opened (its open would wait for a writer for ever): the duplicate ends,
+// the copy is listed without it, and the alert names it.
+TEST_F(ProjectStripFullDiskTest, ADuplicateOfAFolderHoldingAPipeIsMadeWithoutItAndSaysSo)
+{
+    const StuckFifo pipe(QDir(AppPaths::projectsDir()).filePath(QStringLiteral("Walk/pipe")));
+    ASSERT_TRUE(pipe.isMade());
+    const qsizetype listed = model.projectsNameArray().size();
+    click(files()->dupFileBtn());
+    EXPECT_TRUE(toldOf(QStringLiteral("\u201cpipe\u201d")));
+    EXPECT_FALSE(pipe.releasedAReader());
+    EXPECT_TRUE(closeAlertNaming(QStringLiteral("\u201cpipe\u201d")));
+    model.waitForChanges();
+    EXPECT_EQ(model.projectsNameArray().size(), listed + 1);
+    EXPECT_EQ(files()->projectArray().size(), listed + 1);
+    EXPECT_EQ(RegularFile::kindOf(pipe.path()), RegularFile::Kind::Special);
 }
 
 TEST_F(ProjectStripFullDiskTest, ACombineThatCannotBeWrittenIsToldAndLosesNothing)

@@ -332,13 +332,19 @@ TEST_F(BackgroundLibraryTest, ReplacesAProjectsCopiesForStaticBackgroundsOnly)
 }
 
 // First-run installation from the bundle: a folder in the caches root for each built-in, with every file
-// found and the record with the full count; a missing bundle file is skipped.
+// found and the record with the full count; a missing bundle file is skipped. What an install of an earlier
+// version was cut short in goes, and a folder of the user's of that name holding anything else stays.
 TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
 {
     const QString bundle = m_dir.filePath("bundle");
     TestFiles::write(QDir(bundle).filePath("SDBackground000_0.jpg"), "frame 0");
     TestFiles::write(QDir(bundle).filePath("SDBackground000_29Icon.jpg"), "icon 29");
     TestFiles::write(QDir(bundle).filePath("SSBackground001.png"), "static");
+    const QDir caches(m_library.cachesBackgroundRoot());
+    const QString cutShort = caches.filePath(".SSBackground001.install-Ab12Cd/SSBackground001.png");
+    const QString users = caches.filePath(".SSBackground001.install-Cd34Ef/notes.txt");
+    TestFiles::write(cutShort, "half");
+    TestFiles::write(users, "the user's");
     const ResourcesOverride resources(bundle);
     const QList<LibraryInstaller::Folder> folders = m_library.builtInFolders();
     QStringList destinations;
@@ -361,6 +367,8 @@ TEST_F(BackgroundLibraryTest, InstallsTheBuiltInsFromTheBundle)
     EXPECT_EQ(TestFiles::entriesOf(cachedFolder("SDBackground001_")), QStringList{"BackgroundInfo.plist"});
     EXPECT_FALSE(QFileInfo::exists(userFolder("SSBackground001")));
     EXPECT_TRUE(m_library.backgroundsNameArray().isEmpty()) << "the owner lists them";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(cutShort).path()));
+    EXPECT_EQ(TestFiles::read(users), "the user's");
 }
 
 TEST_F(BackgroundLibraryTest, AdoptsAUserBackgroundOfTheOldFlatLayout)

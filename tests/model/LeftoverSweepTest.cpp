@@ -48,8 +48,9 @@ protected:
 }  // namespace
 
 // The start sweeps what earlier runs of the program left, by the marker of its names, in the folders where the
-// program writes such names: every file of the user's stays, whatever its name and wherever it is, and so does
-// what this run is writing and what a change still under way needs; a link is never followed.
+// program writes such names, and the unmarked forms of earlier versions only in the folders they made them in
+// and holding only what they put there: every file of the user's stays, whatever its name and wherever it is,
+// and so does what this run is writing and what a change still under way needs; a link is never followed.
 TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays)
 {
     AppPaths::setConfigDir(root() + "/Config");
@@ -72,10 +73,12 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
         {"Library/Caches/UserData/Background/US1/" + earlier("US1.png"), false, true},
         {"Library/Caches/UserData/Stamps/" + earlier("Shapes-install") + "/", false, true},
         {"Library/CustomPhotoGallery/" + earlier("Photos.plist"), false, true},
-        // The forms of earlier versions, where only the program makes them.
-        {"Library/Projects/.delete-Ab12Cd/", false, true},
-        {"Library/Projects/.duplicate-Ab12Cd/", false, true},
-        {"Library/Projects/.Walk-unpack-Ab12Cd/", false, true},
+        // The forms of earlier versions, in the folders they made them in, holding what they put in them.
+        {"Library/Projects/.delete-Ab12Cd/20240101120000000.png", false, true},
+        {"Library/Projects/.duplicate-Ab12Cd/Project.plist", false, true},
+        {"Library/Projects/.Walk-unpack-Ab12Cd/unpacked/", false, true},
+        {"Library/UserData/Background/.US1-unpack-Ab12Cd/unpacked/", false, true},
+        {"Library/Caches/UserData/Background/.SS1-unpack-Ab12Cd/unpacked/", false, true},
         {"Library/tmp/ContentPack-Ab12Cd/", false, true},
         {"Library/tmp/upload-Ab12Cd/", false, true},
         // What this run writes, and what a change under way needs.
@@ -95,6 +98,20 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
         {"Library/Projects/Walk/background.png.staged", false, false},
         {"Library/Projects/Walk/notes.txt", false, false},
         {"Library/Projects/.Walk-unpack-short/", false, false},
+        // Folders of the user's with the names of earlier forms: anywhere else, or holding anything else.
+        {"Config/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/Projects/Walk/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/Caches/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/UserData/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/CustomPhotoGallery/.backup-unpack-abc123/unpacked/", false, false},
+        {"Library/Projects/.backup-unpack-abc123/", false, false},
+        {"Library/UserData/Background/.backup-unpack-abc123/", false, false},
+        {"Library/Projects/.delete-abc123/notes.txt", false, false},
+        {"Library/Projects/.duplicate-XyZ789/", false, false},
+        {"Library/Projects/.delete-Old123/Old/Project.plist", false, false},
+        {"Library/Projects/Walk/.delete-abc123/Project.plist", false, false},
+        {"Library/Caches/.duplicate-XyZ789/Project.plist", false, false},
         {"Library/Projects/Walk.png.abcdef/", false, false},
         {"Library/Backup/frame1.png.backup", false, false},
         {"Library/Backup/drawing.png.v2done", false, false},
@@ -111,6 +128,7 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
     const QString link = library() + "/Projects/" + earlier("Run-unpack");
     ASSERT_TRUE(QFile::link(root() + "/outside", link));
     ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Projects/Linked"));
+    ASSERT_TRUE(QFile::link(root() + "/outside", library() + "/Caches/Linked"));
 
     LeftoverSweep::sweep({inUse, stagedInUse, ".delete-InUse1"});
     for (const auto& c : cases) {
@@ -119,6 +137,7 @@ TEST_F(LeftoverSweepTest, OnlyWhatEarlierRunsLeftGoesAndEveryFileOfTheUsersStays
     }
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(library() + "/Projects/Linked").isSymLink());
+    EXPECT_TRUE(QFileInfo(library() + "/Caches/Linked").isSymLink());
 }
 
 // A start sweeps while it alone uses the library; a start that may share it with another program sweeps nothing.

@@ -3,14 +3,17 @@
 #include "model/DerivedFiles.h"
 #include "model/FileTree.h"
 #include "model/LayRecovery.h"
+#include "model/ProjectFolderCheck.h"
 #include "platform/ScratchName.h"
 #include "model/ProjectDataModel.h"
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/NotificationNames.h"
+#include "platform/RegularFile.h"
 #include "platform/SafePath.h"
 #include "support/NoticeSpy.h"
 #include "support/QueueGate.h"
+#include "support/StuckFifo.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
@@ -254,12 +257,52 @@ TEST_F(PTDataModelProjectsTest, DuplicateCopiesTheFolderUnderAFreeName)
     EXPECT_FALSE(model().duplicateProject("Nope"));
     EXPECT_EQ(names().size(), 3);
 
-    // A copy that cannot be made whole (a socket cannot be copied) is not listed and leaves nothing behind.
+    // What the folder holds that is neither a file nor a folder is never opened (a pipe's open would wait for a
+    // writer for ever): it stays where it is, the copy is made without it, and the person hears of each once.
+    const StuckFifo pipe(projectFolder("Walk") + "/pipe");
+    ASSERT_TRUE(pipe.isMade());
     QLocalServer socket;
     ASSERT_TRUE(socket.listen(projectFolder("Walk") + "/socket"));
-    EXPECT_FALSE(model().duplicateProject("Walk"));
-    EXPECT_EQ(names().size(), 3);
-    EXPECT_FALSE(QFileInfo::exists(projectFolder("Walkcopy3")));
+    NoticeSpy leftOut(kProjectCopyLeftOutNotification);
+    EXPECT_TRUE(model().duplicateProject("Walk"));
+    EXPECT_FALSE(pipe.releasedAReader());
+    EXPECT_EQ(names(), QStringList({"Walkcopy1", "Walk", "Walkcopy2", "Walkcopy3"}));
+    for (const QString& special : {QStringLiteral("pipe"), QStringLiteral("socket")}) {
+        EXPECT_EQ(RegularFile::kindOf(projectFolder("Walk") + "/" + special), RegularFile::Kind::Special);
+        EXPECT_EQ(RegularFile::kindOf(projectFolder("Walkcopy3") + "/" + special), RegularFile::Kind::Missing);
+    }
+    EXPECT_EQ(folderContents(projectFolder("Walkcopy3")).value("Project.plist"),
+              folderContents(projectFolder("Walk")).value("Project.plist"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(leftOut.notices.size(), 1);
+    const QString told = leftOut.notices.first().value("Message").toString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The copy of \u201cWalk\u201d"))) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("\u201cpipe\u201d")), 1) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("\u201csocket\u201d")), 1) << told.toStdString();
+}
+
+// What a copy left out is named up to a limit, and the rest counted.
+TEST(ProjectFolderCheckTest, WhatACopyLeftOutIsNamedUpToALimit)
+{
+    const auto entries = [](int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names.append(QStringLiteral("pipe%1").arg(i));
+        return names;
+    };
+    const struct {
+        int count;
+        int named;
+        const char* more;
+    } cases[] = {{1, 1, nullptr}, {10, 10, nullptr}, {13, 10, "and 3 more"}};
+    for (const auto& c : cases) {
+        const QString told = ProjectFolderCheck::notCopied(QStringLiteral("Walk"), entries(c.count));
+        EXPECT_EQ(told.count(QStringLiteral("\u2022 \u201cpipe")), c.named) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("more")), c.more != nullptr) << told.toStdString();
+        if (c.more) {
+            EXPECT_TRUE(told.contains(QLatin1String(c.more))) << told.toStdString();
+        }
+    }
 }
 
 // A folder no listed project owns (left by an earlier version, or by a crash) is neither reused nor deleted.

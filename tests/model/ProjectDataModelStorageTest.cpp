@@ -7,10 +7,12 @@
 #include "model/StoreQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 #include "platform/SafePath.h"
 #include "platform/SerialQueue.h"
 #include "support/FileSizeLimit.h"
 #include "support/QueueGate.h"
+#include "support/StuckFifo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -386,6 +388,23 @@ TEST(ProjectStorage, ADamagedPlistIsMovedAsideAndNeverWrittenOver)
     const auto reread = ProjectDataModel::initWithProjectName(name);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->readData(), ProjectDataModel::ReadResult::Read);
+}
+
+// A FIFO in the list's place is never opened, to read it or to keep a copy of it (either open would wait for a
+// writer for ever): the project opens at once as a damaged one and is not saved over it.
+TEST(ProjectStorage, AFifoInTheListsPlaceIsNeitherOpenedNorWrittenOver)
+{
+    const QString name = ProjectTestSupport::uniqueProjectName();
+    ASSERT_TRUE(QDir().mkpath(folderOf(name)));
+    const StuckFifo fifo(QDir(folderOf(name)).filePath(kPlist));
+    ASSERT_TRUE(fifo.isMade());
+    ProjectDataModel::LoadResult result{};
+    const auto model = ProjectDataModel::initWithProjectName(name, &result);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(result, ProjectDataModel::LoadResult::Damaged);
+    EXPECT_FALSE(model->saveData());
+    EXPECT_FALSE(fifo.releasedAReader());
+    EXPECT_EQ(RegularFile::kindOf(fifo.path()), RegularFile::Kind::Special);
 }
 
 // A folder that lost its "Project.plist" but holds its lay pictures gets its pages back from them, one

@@ -96,6 +96,11 @@ TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeB
 {
     const auto model = richProject();
     ASSERT_NE(model, nullptr);
+    // A link in the folder is no file of the project, whatever it points at.
+    const Contents expected = carried(*model);
+    TestFiles::write(path(QStringLiteral("outside.png")), "not the project's");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside.png")),
+                            QDir(model->projectDicPath()).filePath(QStringLiteral("Linked.png"))));
     const QString name = ProjectTestSupport::uniqueProjectName();
     const QString file = path(name + QStringLiteral(".pt"));
     QString error;
@@ -115,7 +120,7 @@ TEST_F(ProjectFileTest, SavedAndOpenedUnderAnotherNameTheProjectAndItsSoundComeB
     EXPECT_EQ(opened->animationSpeed(), 0.5f);
     EXPECT_EQ(opened->description(), QStringLiteral("about"));
     EXPECT_EQ(QFileInfo(opened->audioPath()).fileName(), QStringLiteral("audio.WAV"));
-    EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), carried(*model));
+    EXPECT_EQ(TestFiles::contentsOf(opened->projectDicPath()), expected);
 }
 
 // A sound of several minutes, larger than any picture may be, is no bomb: it comes back whole.
