@@ -359,6 +359,34 @@ TEST_F(PTDataModelStartTest, ProjectsOnDiskTheListDoesNotNameAreListedAgain)
     EXPECT_TRUE(model().takeStartReport().isEmpty());
 }
 
+// A drawn project on disk that the list does not name is listed again also when its own list of pages is gone
+// or cannot be read: its pages are rebuilt from its pictures, a page for each lay's.
+TEST_F(PTDataModelStartTest, AFolderOfPagePicturesWithoutAReadableListIsListedAgain)
+{
+    const struct {
+        const char* label;
+        std::function<void(const QString& plist)> damage;
+    } cases[] = {
+        {"its list deleted", [](const QString& plist) { ASSERT_TRUE(QFile::remove(plist)); }},
+        {"its list cut short", [](const QString& plist) { TestFiles::write(plist, TestFiles::read(plist).left(100)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        startWithProjects({"Walk"});
+        ASSERT_NE(addProjectWithPages("Jump", 2, Qt::green), nullptr);
+        stop();
+        c.damage(projectFolder("Jump") + "/Project.plist");
+        PTDataModel& again = startWithProjects({"Walk"});
+        EXPECT_EQ(again.projectsNameArray(), QStringList({"Walk", "Jump"}));
+        const auto jump = again.projectDataModelWithProjectName("Jump");
+        ASSERT_NE(jump, nullptr);
+        EXPECT_EQ(jump->imageCount(), 4);
+        EXPECT_TRUE(again.takeStartReport().recovered.join('\n').contains("listed again: \u201cJump\u201d"));
+        stop();
+        ASSERT_TRUE(SafePath::removeRecursively(library(), projectFolder("Jump")));
+    }
+}
+
 // A project folder that is a link (a project kept on another disk) is never opened, read as empty or listed
 // again: listed or not, it stays out of the list, the user is told once what it is and where it points, and
 // nothing of it or of what it points to changes. Put back as a folder of its own, it is listed again.
