@@ -374,11 +374,13 @@ private:
     void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
-    // The entries of Projects that may be projects, by name and in name order: the folders of its own, and the
-    // links (ProjectFolderCheck). Hidden names and names that cannot be projects' are left out.
+    // The entries of Projects that may be projects, by name and in name order: the folders of its own, the
+    // links (ProjectFolderCheck), and what is neither (a file of the user's). Hidden names and names that cannot
+    // be projects' are left out.
     struct FoldersOnDisk {
         QStringList folders;
         QStringList linked;
+        QStringList notFolders;
     };
     static FoldersOnDisk projectFoldersOnDisk();
     // The project names the changes still under way name (m_journal).

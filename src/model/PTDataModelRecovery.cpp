@@ -75,9 +75,12 @@ PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk()
             found.linked.append(name);
         else if (entry.isDir())
             found.folders.append(name);
+        else
+            found.notFolders.append(name);
     }
     found.folders.sort();
     found.linked.sort();
+    found.notFolders.sort();
     return found;
 }
 

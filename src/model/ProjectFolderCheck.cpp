@@ -81,4 +81,10 @@ QString notOpened(const QString& name, const QString& path)
         .arg(quoted(name), linkTarget(path), quoted(AppPaths::projectsDir()));
 }
 
+QString leftTheList(const QString& name, const QString& path)
+{
+    return QStringLiteral("%1 left the list: %2, where its folder should be, is not a folder. It was left as it is.")
+        .arg(quoted(name), quoted(path));
+}
+
 }  // namespace ProjectFolderCheck

@@ -29,5 +29,8 @@ bool holdsProject(const QString& path);
 QString refusal(const QString& name, const QString& path, Change change);
 // The sentence a start tells of a folder of Projects that is a link, which it leaves unlisted.
 QString notOpened(const QString& name, const QString& path);
+// The sentence a start tells of a listed project whose place in Projects holds no folder but something else (a
+// file of the user's): the name leaves the list, and what is there stays as it is.
+QString leftTheList(const QString& name, const QString& path);
 
 }  // namespace ProjectFolderCheck
