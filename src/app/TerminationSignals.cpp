@@ -1,5 +1,7 @@
 #include "app/TerminationSignals.h"
 
+#include "platform/QuitBudget.h"
+
 #include <QSocketNotifier>
 
 #include <array>
@@ -12,8 +14,10 @@ namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
 
-// [0] is written by the handler, [1] read by the main loop.
+// [0] is written by the handler, [1] read by the main loop. Once the way out has begun the pair and the handlers
+// stay for the rest of the process, whether an instance reads the pair or not.
 int gPipe[2] = {-1, -1};
+bool gRead = false;
 
 extern "C" void onTerminationSignal(int signalNumber)
 {
@@ -23,13 +27,23 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = saved;
 }
 
+void drain()
+{
+    unsigned char byte = 0;
+    while (::read(gPipe[1], &byte, 1) == 1) {
+    }
+}
+
 }  // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
-    if (gPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe) != 0)
+    if (gRead || (gPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe) != 0))
         return;
+    // Signals an earlier way out absorbed were its own.
+    drain();
+    gRead = true;
     m_notifier = new QSocketNotifier(gPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     struct sigaction action = {};
@@ -44,9 +58,15 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_notifier)
         return;
+    delete m_notifier;
+    gRead = false;
+    // On the way out the process goes on after this: it waits for the stores and the copies still under way,
+    // until the quit's deadline at most (QuitBudget). A signal then must not end it with the default action,
+    // which would cut that work short: the handlers stay, and what they write nobody reads.
+    if (QuitBudget::hasBegun())
+        return;
     for (const int signalNumber : kSignals)
         ::signal(signalNumber, SIG_DFL);
-    delete m_notifier;
     ::close(gPipe[0]);
     ::close(gPipe[1]);
     gPipe[0] = gPipe[1] = -1;

@@ -11,7 +11,8 @@ class TerminationSignals : public QObject {
     Q_OBJECT
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
-    // Gives the signals back their default handling.
+    // Gives the signals back their default handling, unless the way out has begun (QuitBudget): the handlers
+    // then stay until the process ends, so that a second signal cannot cut short the waits that follow.
     ~TerminationSignals() override;
 
     bool isInstalled() const { return m_notifier != nullptr; }

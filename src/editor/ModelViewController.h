@@ -210,9 +210,10 @@ public:
     void waitForStores();
     // The platform's will-terminate notice: the pending change is stored before the application goes.
     void applicationWillTerminate();
-    // The way out's own save: the pending change is queued and the stores are waited for until `deadline`;
-    // answers the files of the stores not over by then, which the quit tells (the redraw of stale page
-    // images has stopped: the way out is under way).
+    // The way out's own save: the pending change is queued, an import under way stops between two pictures
+    // (the next start tells how far it came), and the stores are waited for until `deadline`; answers the files
+    // of the stores not over by then, which the quit tells (the redraw of stale page images has stopped: the
+    // way out is under way).
     QStringList saveDataBefore(QDeadlineTimer deadline);
 
     // --- Pages ---
@@ -452,8 +453,8 @@ private:
     BrushKnobPanel* m_brushKnobs = nullptr;
     bool m_sizeBarMove = false;
     bool m_opacityBarMove = false;
-    // Waits for a running import when the controller goes; the import itself touches only the project and
-    // the history, which outlive the controller.
+    // Stops a running import when the controller goes, and waits for it until the quit's deadline; the import
+    // itself touches only the project and the history, which outlive the controller.
     PictureImport m_pictureImport;
     // The application's windows an import took input from, given it back when the import ends.
     WindowHold m_importHold;

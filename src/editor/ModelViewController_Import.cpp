@@ -64,6 +64,11 @@ void ModelViewController::creatFrames(const QStringList& chosen, qint64 layPosit
 void ModelViewController::finishImport(const PictureImport::Result& result)
 {
     m_importHold.release();
+    // Cut short by the quit, which is under way: the next start tells how far the import came.
+    if (result.cutShort) {
+        ActivityView::stopAnimation();
+        return;
+    }
     // Another project or a background may have come to the canvas meanwhile, from another window; the
     // imported pages then stay where they are, and the editor has nothing to catch up with.
     if (result.project == m_prjModel && m_state != EditorStateBackground) {

@@ -17,6 +17,7 @@
 #include "panels/PTMenuUpdate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QuitBudget.h"
 
 #include <QAction>
 #include <QMetaObject>
@@ -96,6 +97,12 @@ void ModelViewController::applicationWillTerminate()
 QStringList ModelViewController::saveDataBefore(QDeadlineTimer deadline)
 {
     queueChange();
+    // An import under way stops between two pictures as the program quits; the pages it made stay, and the
+    // next start says how far it came. A session that only asks for the data to be saved lets it go on.
+    if (QuitBudget::hasBegun()) {
+        if (const std::optional<PictureImport::Result> cut = m_pictureImport.cutShortBy(deadline); cut && cut->project)
+            m_dataModel.noteImportCutShort(cut->project->curProjectName(), cut->count, cut->pictures);
+    }
     return m_store.waitForIdle(deadline) ? QStringList() : m_store.queuedPaths();
 }
 

@@ -251,6 +251,10 @@ void PTDataModel::readDataFromPath(const QString& path)
         bool listed = false;
         if (SafePath::isSafeComponent(name) && !seen.contains(name) && onDisk.linked.contains(name)) {
             notOpened(name);
+        } else if (SafePath::isSafeComponent(name) && !seen.contains(name) && onDisk.notFolders.contains(name)) {
+            // Something of the user's stands where the folder would be: no project can be read or saved there,
+            // and it is not the program's to move.
+            noteSetAside(ProjectFolderCheck::leftTheList(name, QDir(AppPaths::projectsDir()).filePath(name)));
         } else if (SafePath::isSafeComponent(name) && !seen.contains(name)) {
             const bool fileThere = file.isEmpty() || QFileInfo::exists(file);
             if (fileThere || folderTaken(name)) {

@@ -125,7 +125,8 @@ public:
         QStringList recovered;
         QStringList setAside;
         QStringList missingFiles;
-        // Changes of projects that a kill cut short, finished or undone (ProjectJournal).
+        // Changes of projects that a kill cut short, finished or undone (ProjectJournal), and imports of pictures
+        // that a quit cut short (ImportCutShort).
         QStringList cutShort;
         // Project folders that are links, left unlisted (ProjectFolderCheck).
         QStringList notOpened;
@@ -137,6 +138,9 @@ public:
         }
     };
     StartReport takeStartReport();
+    // An import of pictures that the quit stopped: `imported` of `pictures` came into `project`. The next start
+    // says so; the quit's save writes the record.
+    void noteImportCutShort(const QString& project, qint64 imported, qint64 pictures);
 
     // --- Owned objects (null only while the model is being created) ---
 
@@ -374,11 +378,13 @@ private:
     void saveDefaultsSoon();
 
     void moveUserDataIntoCaches();
-    // The entries of Projects that may be projects, by name and in name order: the folders of its own, and the
-    // links (ProjectFolderCheck). Hidden names and names that cannot be projects' are left out.
+    // The entries of Projects that may be projects, by name and in name order: the folders of its own, the
+    // links (ProjectFolderCheck), and what is neither (a file of the user's). Hidden names and names that cannot
+    // be projects' are left out.
     struct FoldersOnDisk {
         QStringList folders;
         QStringList linked;
+        QStringList notFolders;
     };
     static FoldersOnDisk projectFoldersOnDisk();
     // The project names the changes still under way name (m_journal).

@@ -1,6 +1,7 @@
 // PTDataModel: what a start rebuilds from the folders on disk when a saved list is damaged, lost or short, and
 // the sentences that tell the user so, once.
 
+#include "model/ImportCutShort.h"
 #include "model/PTDataModel.h"
 #include "model/ProjectDataModel.h"
 #include "model/ProjectFolderCheck.h"
@@ -56,8 +57,15 @@ void PTDataModel::settleChangesCutShort()
     const ProjectJournal::Settled settled = ProjectJournal::settle(m_defaults);
     for (const ProjectJournal::Entry& entry : settled.pending)
         m_journal.begin(entry);
+    const QStringList imports = ImportCutShort::take(m_defaults);
     const QMutexLocker lock(&m_reportMutex);
     m_startReport.cutShort.append(settled.sentences);
+    m_startReport.cutShort.append(imports);
+}
+
+void PTDataModel::noteImportCutShort(const QString& project, qint64 imported, qint64 pictures)
+{
+    ImportCutShort::note(m_defaults, project, imported, pictures);
 }
 
 PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk()
@@ -75,9 +83,12 @@ PTDataModel::FoldersOnDisk PTDataModel::projectFoldersOnDisk()
             found.linked.append(name);
         else if (entry.isDir())
             found.folders.append(name);
+        else
+            found.notFolders.append(name);
     }
     found.folders.sort();
     found.linked.sort();
+    found.notFolders.sort();
     return found;
 }
 

@@ -308,9 +308,10 @@ public:
     // false, with the reason in *why.
     bool createImageAtPage(qint64 page, const QString& imagePath, qint64 layPosition, QString* why = nullptr);
     // The pictures that read whole as new pages after `page`, in order, posting kLoadFrameNotification after
-    // each file; each file refused is added to *skipped as its name and the reason.
+    // each file; each file refused is added to *skipped as its name and the reason. Before each picture `stop`
+    // (when given) is asked whether to end there, the pages made so far staying.
     bool createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition,
-                              QStringList* skipped = nullptr);
+                              QStringList* skipped = nullptr, const std::function<bool()>& stop = {});
 
     // --- Set-aside pages put back by undo (ProjectDataModelUndo.cpp) ---
 

@@ -351,17 +351,21 @@ bool ProjectDataModel::createImageAtPage(qint64 page, const QString& imagePath, 
 }
 
 bool ProjectDataModel::createImageBeginPage(qint64 page, const QStringList& imagePaths, qint64 layPosition,
-                                            QStringList* skipped)
+                                            QStringList* skipped, const std::function<bool()>& stop)
 {
     if (layPosition < 1 || layPosition > frameLayCount() || imagePaths.isEmpty())
         return false;
     qint64 inserted = 0;
     for (qsizetype j = 0; j < imagePaths.size(); ++j) {
+        if (stop && stop())
+            break;
         QString why;
-        if (createImageAtPage(page + 1 + inserted, imagePaths[j], layPosition, &why))
+        if (createImageAtPage(page + 1 + inserted, imagePaths[j], layPosition, &why)) {
             ++inserted;
-        else if (skipped)
+            RenameHook::renamed(plistFilePath());
+        } else if (skipped) {
             skipped->append(QStringLiteral("\u201c%1\u201d: %2").arg(QFileInfo(imagePaths[j]).fileName(), why));
+        }
         NotificationCenter::defaultCenter().postNotification(
             kLoadFrameNotification, nullptr,
             {{QString::fromLatin1(kLoadFrameStateStringKey),

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <utility>
@@ -86,12 +85,12 @@ QStringList ProjectDataModel::replaceUnusableNamesLocked()
     for (const QString& name : unusable.lays) {
         const QString fresh = freshLayNameLocked();
         lays.insert(name, fresh);
-        // The program's own file may hold the lay's drawing, as the file made elsewhere meant it: the drawing
-        // goes with the lay, under a second name, and the program's file stays the program's. Until the lay
-        // has it, the list that names the program's file is never written over.
-        const QString file = name + QStringLiteral(".png");
-        if (ProjectFileNames::isProgramFile(file) && QFileInfo::exists(fileInFolderLocked(file))
-            && !linkFile(fileInFolderLocked(file), fileInFolderLocked(fresh + QStringLiteral(".png")))) {
+        // The lay's drawing, as the file made elsewhere meant it, goes with the lay under a second name, whatever
+        // the first one was; the file under the first name stays as it was (the program's own file stays the
+        // program's, and the list kept aside names the others). Until the lay has it, the list that names that
+        // file is never written over.
+        const QString drawing = ProjectFileNames::drawingOf(projectDicPath(), name);
+        if (!drawing.isEmpty() && !linkFile(drawing, fileInFolderLocked(fresh + QStringLiteral(".png")))) {
             qWarning("Cannot give the lay named %s a picture of its own; the project will not be saved over its list",
                      qUtf8Printable(name));
             m_saveBlocked = true;

@@ -1,8 +1,13 @@
 #include "model/ProjectFileNames.h"
 
+#include "model/SafeZipExtractor.h"
 #include "platform/SafePath.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +66,20 @@ Unusable unusable(const QList<PageInfo>& pages, const QList<PageInfo>& setAside,
         }
     }
     return found;
+}
+
+QString drawingOf(const QString& folder, const QString& lay)
+{
+    const std::optional<QString> relative = SafeZipExtractor::relativePathOf(lay + kPng);
+    if (folder.isEmpty() || !relative)
+        return {};
+    const QString path = QDir(folder).filePath(*relative);
+    // The kind of the entry itself, not of what a link there points to; the folders on the way are resolved.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISREG(entry.st_mode)
+        || !SafePath::isInside(folder, path))
+        return {};
+    return path;
 }
 
 }  // namespace ProjectFileNames

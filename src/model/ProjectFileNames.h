@@ -29,4 +29,9 @@ struct Unusable {
 // lays, and nothing draws a lay again.
 Unusable unusable(const QList<PageInfo>& pages, const QList<PageInfo>& setAside, const QStringList& layRecords);
 
+// The file in the project folder `folder` that holds the drawing of a lay of this name, whatever the name:
+// "<lay>.png" where a project file's entry of that name was unpacked. Empty when there is none, when the name
+// leads out of the folder or through a link, or when what is there is no regular file (a FIFO is never opened).
+QString drawingOf(const QString& folder, const QString& lay);
+
 }  // namespace ProjectFileNames

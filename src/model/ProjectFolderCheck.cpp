@@ -93,4 +93,10 @@ QString notCopied(const QString& name, const QStringList& entries)
     return sentence;
 }
 
+QString leftTheList(const QString& name, const QString& path)
+{
+    return QStringLiteral("%1 left the list: %2, where its folder should be, is not a folder. It was left as it is.")
+        .arg(quoted(name), quoted(path));
+}
+
 }  // namespace ProjectFolderCheck

@@ -35,5 +35,8 @@ QString notOpened(const QString& name, const QString& path);
 // name and the rest by their number.
 inline constexpr qsizetype kNamedLimit = 10;
 QString notCopied(const QString& name, const QStringList& entries);
+// The sentence a start tells of a listed project whose place in Projects holds no folder but something else (a
+// file of the user's): the name leaves the list, and what is there stays as it is.
+QString leftTheList(const QString& name, const QString& path);
 
 }  // namespace ProjectFolderCheck

@@ -81,27 +81,6 @@ QString decodeName(const QByteArray& raw)
     return utf8.hasError() ? QString::fromLatin1(raw) : name;
 }
 
-// The entry's path below the extraction folder, "/"-separated and free of "." parts; empty when the name
-// could reach outside that folder.
-std::optional<QString> safeRelativePath(QString name)
-{
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.startsWith(QLatin1Char('/')) || name.contains(QChar(u'\0')))
-        return std::nullopt;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter() && name.at(0).unicode() < 128)
-        return std::nullopt;
-    QStringList parts;
-    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            return std::nullopt;
-        if (part != QLatin1String("."))
-            parts.append(part);
-    }
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QLatin1Char('/'));
-}
-
 // An archive read from a file descriptor, which it takes over; null when it is no archive.
 zip_t* openArchiveFile(int fd, int flags)
 {
@@ -158,6 +137,26 @@ SafeZipExtractor::SafeZipExtractor(QByteArray password) : m_password(std::move(p
     m_limits.maxEntries = positiveSetting(kMaxEntriesSetting, defaults.maxEntries);
     m_limits.maxTotalBytes = positiveSetting(kMaxTotalBytesSetting, defaults.maxTotalBytes);
     m_limits.maxImageEntryBytes = positiveSetting(kMaxImageEntryBytesSetting, defaults.maxImageEntryBytes);
+}
+
+std::optional<QString> SafeZipExtractor::relativePathOf(const QString& entryName)
+{
+    QString name = entryName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')) || name.contains(QChar(u'\0')))
+        return std::nullopt;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter() && name.at(0).unicode() < 128)
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QLatin1Char('/'));
 }
 
 bool SafeZipExtractor::extract(const QString& archivePath, const QString& destination)
@@ -279,7 +278,7 @@ bool SafeZipExtractor::planEntry(zip_t* archive, quint64 index, const QString& f
     if (!rawName || zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &info) != 0 || (info.valid & kNeeded) != kNeeded)
         return fail(QStringLiteral("The archive's directory is damaged"));
     const QString name = decodeName(QByteArray(rawName));
-    const std::optional<QString> relative = safeRelativePath(name);
+    const std::optional<QString> relative = relativePathOf(name);
     if (!relative)
         return fail(QStringLiteral("The archive holds an entry that would be written outside its folder: \"%1\"").arg(name));
     zip_uint8_t system = 0;

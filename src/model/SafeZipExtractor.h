@@ -58,6 +58,10 @@ public:
     // Limits from the settings. `password` is used for encrypted entries only.
     explicit SafeZipExtractor(QByteArray password = {});
 
+    // Where an entry of this name is unpacked, below the destination: "/"-separated and free of "." parts;
+    // empty when the name could reach outside the destination, and then the archive is refused.
+    static std::optional<QString> relativePathOf(const QString& entryName);
+
     void setLimits(const Limits& limits) { m_limits = limits; }
     Limits limits() const { return m_limits; }
 

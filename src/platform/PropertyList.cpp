@@ -408,11 +408,12 @@ void PropertyList::XmlWriter::integer(Integer value)
 }
 
 // 17 significant digits, so that every double reads back exactly, written the same in every locale; zero,
-// infinities and NaN in the words libplist uses, which its reader takes back.
+// infinities and NaN in the words libplist uses, which its reader takes back. A negative zero keeps its sign,
+// which libplist's writer drops: a value read from a list is written back as it was read.
 void PropertyList::XmlWriter::real(double value)
 {
     if (value == 0) {
-        m_out.append("0.0");
+        m_out.append(std::signbit(value) ? "-0.0" : "0.0");
     } else if (std::isnan(value)) {
         m_out.append("nan");
     } else if (std::isinf(value)) {

@@ -489,9 +489,10 @@ TEST_F(DocumentRoadTest, TheWindowTellsWhatAnOpenedFileHeldThatCouldNotBeUsed)
 }
 
 // A file made elsewhere may name a page's lays after files the program keeps for itself (the background's
-// picture, its icon, the plain colour's picture) or after the page's own icon and snapshot. Handed over from
-// the desktop, every drawing stays on disk as it was, after the opening and after a stroke on the page that
-// shows them: the names are replaced, the list as it was is kept aside, and the user reads both.
+// picture, its icon, the plain colour's picture) or after the page's own icon and snapshot, or by names that
+// are no file names of a project (hidden, the folders' own, none). Handed over from the desktop, every drawing
+// stays on disk as it was, after the opening and after a stroke on the page that shows them: the names are
+// replaced, the list as it was is kept aside, and the user reads both.
 TEST_F(DocumentRoadDeskTest, LaysNamedAfterTheProgramsOwnFilesKeepTheirDrawings)
 {
     ASSERT_TRUE(router.listen());
@@ -524,6 +525,10 @@ TEST_F(DocumentRoadDeskTest, LaysNamedAfterTheProgramsOwnFilesKeepTheirDrawings)
          {QStringLiteral("background"), QStringLiteral("backgroundIcon")}},
         {"the page's snapshot", {layName(1), QStringLiteral("I3Snapshot")}, QStringLiteral("I3"), {}, {},
          {QStringLiteral("I3")}},
+        {"a hidden name and the folder's own", {QStringLiteral(".hidden"), QStringLiteral(".")}, QStringLiteral("I4"),
+         {}, {}, {QStringLiteral(".hidden"), QStringLiteral(".")}},
+        {"the parent folder's name and none", {QStringLiteral(".."), QString()}, QStringLiteral("I5"), {}, {},
+         {QStringLiteral(".."), QString()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

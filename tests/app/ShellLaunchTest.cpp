@@ -11,6 +11,7 @@
 #include "managers/PTPaperView.h"
 #include "managers/PTPicManagerViewcontroller.h"
 #include "model/ImageData.h"
+#include "model/StoreQueue.h"
 #include "panels/ImageButton.h"
 #include "panels/PTMenuUpdate.h"
 #include "panels/WindowIndex.h"
@@ -21,10 +22,13 @@
 #include "platform/Settings.h"
 #include "sharing/YoutubeManagerVC.h"
 #include "sharing/YoutubeWindow.h"
+#include "support/SpawnedTest.h"
+#include "support/TestFolders.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -33,6 +37,8 @@
 #include <QWindow>
 
 #include <csignal>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -457,6 +463,39 @@ TEST_F(LaunchTest, HelpItemsOpenTheSupportPageAndTheInstalledShortcutDocument)
     PTMenuUpdate::menuItemWithTag(MenuTagHelp, 2)->trigger();
     EXPECT_TRUE(closeAlertNaming(QStringLiteral("could not be opened")));
     Settings::reload();
+}
+
+const QString kSecondSignalVariable = QStringLiteral("PELTRA_SECOND_SIGNAL_COPY");
+
+// The child's part: the way out has begun and main's watch of the signals is gone, as when main has returned, while
+// a copy still runs on the store queue, whose last wait ends the process: a second SIGTERM comes during the copy.
+TEST(TerminationSignalsChild, ASecondSignalWhileTheLastWaitRuns)
+{
+    const QString copy = qEnvironmentVariable(qPrintable(kSecondSignalVariable));
+    if (copy.isEmpty())
+        GTEST_SKIP() << "started by TerminationSignalsTest only";
+    SpawnedTest::becomeChild();
+    QuitBudget::begin(std::chrono::hours(1));
+    {
+        TerminationSignals terminations;
+        ASSERT_TRUE(terminations.isInstalled());
+    }
+    StoreQueue::shared().async([copy] {
+        std::raise(SIGTERM);
+        QFile file(copy);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("copied");
+    });
+}
+
+TEST(TerminationSignalsTest, ASecondSignalOnTheWayOutDoesNotCutItsLastWaitShort)
+{
+    const QString copy = QDir(TestFolders::root()).filePath(QStringLiteral("copy"));
+    const int status =
+        SpawnedTest::run(QStringLiteral("TerminationSignalsChild.ASecondSignalWhileTheLastWaitRuns"), {{kSecondSignalVariable, copy}});
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy under way was finished";
 }
 
 TEST(TerminationSignalsTest, ASignalBecomesAQuitRequestOnTheMainLoop)

@@ -177,7 +177,8 @@ TEST_F(PTDataModelStartTest, FirstStartInstallsEverythingAndARestartFindsTheSame
 }
 
 // How the stored lists become the loaded list: padded or cut file lists, projects whose file is gone (kept
-// while their working folder is there), names that cannot be folder names, and the current index that keeps
+// while their working folder is there), one listed from its folder alone (kept, made anew where the folder went),
+// names that cannot be folder names or whose place holds a file of the user's, and the current index that keeps
 // designating the same project.
 TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
 {
@@ -203,12 +204,17 @@ TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
         {"every file and folder gone gives test", {"A", "C"}, {gone, gone}, 1, {"test"}, {""}, 0},
         {"unsafe and repeated names are dropped", {"..", "A", "a/../../x", ".", "B", "A", ""}, {}, 4,
          {"A", "B"}, {"", ""}, 1},
+        {"one whose place holds a file is dropped, with or without its project file", {"A", "E", "B", "F"},
+         {"", "", "", file}, 2, {"A", "B"}, {"", ""}, 1},
     };
+    const QByteArray users = "a file of the user's";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         for (const char* name : {"A", "B", "C", "D", "test"})
             SafePath::removeRecursively(library(), projectFolder(name));
         makeUnlistedProject("B");
+        for (const char* name : {"E", "F"})
+            TestFiles::write(projectFolder(name), users);
         startWithProjects(c.names, c.paths, c.current);
         EXPECT_EQ(model().projectsNameArray(), c.expectedNames);
         EXPECT_EQ(model().documentsPathArray(), c.expectedPaths);
@@ -217,13 +223,23 @@ TEST_F(PTDataModelStartTest, StoredListsBecomeTheLoadedList)
         for (const auto& project : model().projectModelArray())
             modelNames.append(project->curProjectName());
         EXPECT_EQ(modelNames, c.expectedNames);
+        const QString told = model().takeStartReport().setAside.join('\n');
+        for (const char* name : {"E", "F"}) {
+            if (c.names.contains(name)) {
+                EXPECT_TRUE(told.contains(QStringLiteral("\u201c%1\u201d left the list").arg(name))) << told.toStdString();
+            }
+        }
         stop();
-        // A dropped project's folder stays as it was.
+        // A dropped project's folder stays as it was, and so does a file in a project's place.
         if (!c.expectedNames.contains("B")) {
             QFile plist(projectFolder("B") + "/Project.plist");
             ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
             EXPECT_EQ(plist.readAll(), "left from a project whose file went missing");
         }
+        for (const char* name : {"E", "F"})
+            EXPECT_EQ(TestFiles::read(projectFolder(name)), users) << name;
+        EXPECT_TRUE(QFileInfo(projectFolder("A")).isDir() || !c.expectedNames.contains("A"))
+            << "a project listed from its folder alone is made anew where the folder went";
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(library()).filePath("x")));
 }
@@ -357,6 +373,34 @@ TEST_F(PTDataModelStartTest, ProjectsOnDiskTheListDoesNotNameAreListedAgain)
     start();
     EXPECT_EQ(model().projectsNameArray(), QStringList({"Run", "Jump", "Walk"}));
     EXPECT_TRUE(model().takeStartReport().isEmpty());
+}
+
+// A drawn project on disk that the list does not name is listed again also when its own list of pages is gone
+// or cannot be read: its pages are rebuilt from its pictures, a page for each lay's.
+TEST_F(PTDataModelStartTest, AFolderOfPagePicturesWithoutAReadableListIsListedAgain)
+{
+    const struct {
+        const char* label;
+        std::function<void(const QString& plist)> damage;
+    } cases[] = {
+        {"its list deleted", [](const QString& plist) { ASSERT_TRUE(QFile::remove(plist)); }},
+        {"its list cut short", [](const QString& plist) { TestFiles::write(plist, TestFiles::read(plist).left(100)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        startWithProjects({"Walk"});
+        ASSERT_NE(addProjectWithPages("Jump", 2, Qt::green), nullptr);
+        stop();
+        c.damage(projectFolder("Jump") + "/Project.plist");
+        PTDataModel& again = startWithProjects({"Walk"});
+        EXPECT_EQ(again.projectsNameArray(), QStringList({"Walk", "Jump"}));
+        const auto jump = again.projectDataModelWithProjectName("Jump");
+        ASSERT_NE(jump, nullptr);
+        EXPECT_EQ(jump->imageCount(), 4);
+        EXPECT_TRUE(again.takeStartReport().recovered.join('\n').contains("listed again: \u201cJump\u201d"));
+        stop();
+        ASSERT_TRUE(SafePath::removeRecursively(library(), projectFolder("Jump")));
+    }
 }
 
 // A project folder that is a link (a project kept on another disk) is never opened, read as empty or listed

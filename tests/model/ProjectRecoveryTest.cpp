@@ -5,9 +5,14 @@
 #include "model/ProjectFileNames.h"
 #include "model/ProjectPlistCheck.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +111,41 @@ TEST(ProjectFileNamesTest, NamesThatLeadToTheProgramsOwnFilesOrToALaysPictureCan
         const ProjectFileNames::Unusable found = ProjectFileNames::unusable(c.pages, c.setAside, c.records);
         EXPECT_EQ(found.lays, c.lays);
         EXPECT_EQ(found.icons, c.icons);
+    }
+}
+
+// A lay renamed for its name keeps its drawing, whatever the name: the drawing is where the project file's entry
+// "<lay>.png" was unpacked, and never outside the folder, behind a link, or anything but a regular file.
+TEST(ProjectFileNamesTest, ALaysDrawingIsFoundWhateverItsName)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("Walk"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/folder.png")));
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("drawing") == 7;
+    };
+    for (const char* name : {".hidden.png", "..png", "...png", ".png", "background.png", "sub/x.png"})
+        ASSERT_TRUE(write(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+    ASSERT_TRUE(write(root.filePath(QStringLiteral("outside.png"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("outside.png")), folder + QStringLiteral("/linked.png")));
+    ASSERT_TRUE(QFile::link(root.path(), folder + QStringLiteral("/up")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.png")).constData(), 0600), 0);
+    const struct {
+        const char* lay;
+        const char* drawing;  // in the folder; empty for none
+    } cases[] = {
+        {".hidden", ".hidden.png"},   {".", "..png"},         {"..", "...png"},       {"", ".png"},
+        {"background", "background.png"}, {"sub/x", "sub/x.png"}, {"sub\\x", "sub/x.png"}, {"./sub//x", "sub/x.png"},
+        {"missing", ""},              {"../outside", ""},     {"linked", ""},         {"up/outside", ""},
+        {"fifo", ""},                 {"folder", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lay);
+        const QString expected = *c.drawing ? folder + QLatin1Char('/') + QLatin1String(c.drawing) : QString();
+        EXPECT_EQ(ProjectFileNames::drawingOf(folder, QString::fromUtf8(c.lay)), expected);
     }
 }
 

@@ -232,7 +232,8 @@ TEST(PropertyListTest, XmlIsByteForByteWhatLibplistWrites)
     const QVariant values[] = {
         sample(),
         dataAtEveryDepth(12),
-        QVariantList{0.0, -0.0, 1.0, 100.0, 0.1, -1.0 / 3, 1e15, 1e16, 1e17, 1e21, 1e-5, 9.9998886718268301e-321,
+        // Not a negative zero, whose sign libplist's writer drops and ours keeps.
+        QVariantList{0.0, 1.0, 100.0, 0.1, -1.0 / 3, 1e15, 1e16, 1e17, 1e21, 1e-5, 9.9998886718268301e-321,
                      std::numeric_limits<double>::max(), nan, -nan, 0.1f, 123456.0},
         QVariantList{QStringLiteral("]]>"), QStringLiteral("\x01\x1f\t\r\n controls"),
                      QStringLiteral("film 🎞 strip"), QStringLiteral("&amp; stays escaped"),
@@ -552,6 +553,24 @@ std::optional<QVariant> libplistRead(const QByteArray& xml)
 QByteArray wrapped(const QByteArray& body)
 {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body + "</plist>\n";
+}
+
+// A negative zero read from a list (Python's plistlib writes one as "-0.0") is written back as it was read, in
+// either form.
+TEST(PropertyListTest, ANegativeZeroKeepsItsSign)
+{
+    const std::optional<QVariant> read = PropertyList::fromData(wrapped("<array><real>-0.0</real><real>0.0</real></array>"));
+    ASSERT_TRUE(read);
+    for (const Format format : {Format::Xml, Format::Binary}) {
+        SCOPED_TRACE(format == Format::Xml ? "XML" : "binary");
+        const std::optional<QVariant> back = PropertyList::fromData(PropertyList::toData(*read, format));
+        ASSERT_TRUE(back);
+        const QVariantList values = back->toList();
+        ASSERT_EQ(values.size(), 2);
+        EXPECT_TRUE(values[0].toDouble() == 0 && std::signbit(values[0].toDouble()));
+        EXPECT_TRUE(values[1].toDouble() == 0 && !std::signbit(values[1].toDouble()));
+    }
+    EXPECT_TRUE(PropertyList::toData(*read).contains("<real>-0.0</real>"));
 }
 
 // The reader of the XML form is our own: where libplist's read a list as Python's plistlib reads it, it reads
