@@ -4,30 +4,18 @@
 
 #include "app/WriteFailureReporter.h"
 #include "model/ImageData.h"
+#include "model/TestFiles.h"
 #include "model/TestPictures.h"
 #include "platform/RenameHook.h"
 #include "support/QuitGate.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <atomic>
 
 namespace {
 
 using PictureImportQuitTest = ShellFixture;
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Ctrl+Q while Import Pictures is under way, the import held once its first picture has become a page, until the
 // program quits: the quit does not wait for the rest, the import stops before the next picture, the page made
@@ -41,7 +29,7 @@ TEST_F(PictureImportQuitTest, AQuitStopsTheImportBetweenTwoPicturesAndTheNextSta
     QList<QByteArray> pictures;
     for (int i = 0; i < kPictures; ++i) {
         pictures.append(ImageData::dataOfPNGFile(TestPictures::filled(QSize(64, 48), QColor::fromHsv(i * 15, 255, 255))));
-        ASSERT_TRUE(writeFile(QStringLiteral("%1/%2.png").arg(folder).arg(i, 2, 10, QLatin1Char('0')), pictures.last()));
+        TestFiles::write(QStringLiteral("%1/%2.png").arg(folder).arg(i, 2, 10, QLatin1Char('0')), pictures.last());
     }
     const std::shared_ptr<ProjectDataModel> project = editor()->prjModel();
     ASSERT_NE(project, nullptr);
@@ -72,7 +60,7 @@ TEST_F(PictureImportQuitTest, AQuitStopsTheImportBetweenTwoPicturesAndTheNextSta
     EXPECT_FALSE(limit.hasExpired()) << "the quit and the end of the program waited for the import";
     EXPECT_EQ(made.load(), 1) << "no picture became a page once the program quit";
     ASSERT_EQ(project->imageCount(), pagesBefore + 1);
-    EXPECT_EQ(readFile(project->layFullPathAtPage(pagesBefore + 1, false, model.layPosition())), pictures.first());
+    EXPECT_EQ(TestFiles::read(project->layFullPathAtPage(pagesBefore + 1, false, model.layPosition())), pictures.first());
 
     UserDefaults defaultsRead(root.filePath(QStringLiteral("Defaults.plist")));
     PTDataModel next(defaultsRead);
