@@ -478,11 +478,13 @@ TEST_F(DeskPressCutTest, APressCutByAnAlertEndsAsItsReleaseWouldOrGoesBackWhole)
     ASSERT_NE(project, nullptr);
     Quartz2DDrawView* canvas = outlets().drawView;
     DrawToolViewController* tool = nullptr;
+    // The box as it is shown: a change the view follows at the next frame (a scale that an alert ended) is
+    // where a person would press only once it shows.
     const auto openBox = [&] {
         if (!tool || !tool->view()->isVisible())
             click(outlets().fullToolsVC->graphToolBtn());
         tool = editor()->drawToolHost()->drawTool();
-        return tool && tool->view()->isVisible();
+        return tool && tool->view()->isVisible() && waitUntil([&] { return !tool->view()->followPending(); });
     };
     const auto closeBox = [&] { click(tool->view(), onBox(tool, tool->controlFrame(DrawToolViewController::CloseControl))); };
     const struct {
