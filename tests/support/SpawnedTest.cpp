@@ -26,14 +26,19 @@ int SpawnedTest::run(const QString& test, const QMap<QString, QString>& variable
 
 pid_t SpawnedTest::start(const QString& test, const QMap<QString, QString>& variables)
 {
+    QMap<QString, QString> set = variables;
+    // The child's own throw-away roots lie in this test's folder, which goes with the test: a child that is
+    // killed, as many of them are meant to be, leaves nothing behind in the system's temporary folder.
+    if (!set.contains(QStringLiteral("TMPDIR")) && !TestFolders::root().isEmpty())
+        set.insert(QStringLiteral("TMPDIR"), TestFolders::root());
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string each(*entry);
         const QString name = QString::fromLocal8Bit(each.substr(0, each.find('=')));
-        if (!variables.contains(name))
+        if (!set.contains(name))
             environment.push_back(each);
     }
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+    for (auto it = set.cbegin(); it != set.cend(); ++it)
         environment.push_back((it.key() + u'=').toStdString() + QFile::encodeName(it.value()).toStdString());
     std::vector<char*> envp;
     for (std::string& each : environment)
