@@ -17,6 +17,7 @@
 #include "panels/ImageButton.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
+#include "support/SpawnedTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,7 +135,7 @@ TEST(EditorCrashSafety, KilledWhileEyesNewPagesAndCopiesAreStoredTheProjectReope
     std::mt19937 timing(2025);
     for (int round = 0; round < kRounds; ++round) {
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = SpawnedTest::environment();
         environment.insert(QLatin1String(kLibraryVariable), AppPaths::libraryDir());
         environment.insert(QLatin1String(kDefaultsVariable), defaultsPath);
         environment.insert(QLatin1String(kUndoVariable), scratch.filePath(QStringLiteral("Undo%1").arg(round)));

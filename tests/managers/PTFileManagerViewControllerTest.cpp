@@ -19,6 +19,7 @@
 #include "panels/ScrollVC.h"
 #include "platform/NotificationNames.h"
 #include "platform/SpecGeometry.h"
+#include "support/TestFolders.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -90,7 +91,8 @@ protected:
         editor->currentDataModelUpdataNotification();
     }
 
-    PTUndoManager undo{QDir::temp().filePath(QStringLiteral("peltra-managers-undo"))};
+    // The test's own, as every folder it writes: suites side by side must not share one history.
+    PTUndoManager undo{QDir(TestFolders::root()).filePath(QStringLiteral("Undo"))};
     std::unique_ptr<DesktopViewController> editor;
     std::unique_ptr<PTFileManagerViewController> controller;
 };

@@ -4,6 +4,7 @@
 
 #include "model/ProjectDataModel.h"
 #include "platform/AppPaths.h"
+#include "support/SpawnedTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +101,7 @@ TEST(ProjectCrashSafety, KilledDuringPageOperationsTheProjectReopensWhole)
     std::mt19937 timing(2024);
     for (int round = 0; round < kRounds; ++round) {
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = SpawnedTest::environment();
         environment.insert(QLatin1String(kLibraryVariable), AppPaths::libraryDir());
         environment.insert(QLatin1String(kProjectVariable), name);
         environment.insert(QLatin1String(kSeedVariable), QString::number(round));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 
 #include <cerrno>
 #include <csignal>
@@ -17,31 +18,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 int SpawnedTest::run(const QString& test, const QMap<QString, QString>& variables)
 {
     return wait(start(test, variables));
 }
 
+QProcessEnvironment SpawnedTest::environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!TestFolders::root().isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), TestFolders::root());
+    return environment;
+}
+
 pid_t SpawnedTest::start(const QString& test, const QMap<QString, QString>& variables)
 {
-    QMap<QString, QString> set = variables;
-    // The child's own throw-away roots lie in this test's folder, which goes with the test: a child that is
-    // killed, as many of them are meant to be, leaves nothing behind in the system's temporary folder.
-    if (!set.contains(QStringLiteral("TMPDIR")) && !TestFolders::root().isEmpty())
-        set.insert(QStringLiteral("TMPDIR"), TestFolders::root());
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string each(*entry);
-        const QString name = QString::fromLocal8Bit(each.substr(0, each.find('=')));
-        if (!set.contains(name))
-            environment.push_back(each);
-    }
-    for (auto it = set.cbegin(); it != set.cend(); ++it)
-        environment.push_back((it.key() + u'=').toStdString() + QFile::encodeName(it.value()).toStdString());
+    QProcessEnvironment set = environment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        set.insert(it.key(), it.value());
+    std::vector<std::string> entries;
+    for (const QString& each : set.toStringList())
+        entries.push_back(QFile::encodeName(each).toStdString());
     std::vector<char*> envp;
-    for (std::string& each : environment)
+    for (std::string& each : entries)
         envp.push_back(each.data());
     envp.push_back(nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <sys/types.h>
@@ -20,6 +21,11 @@ int run(const QString& test, const QMap<QString, QString>& variables);
 // -1; wait answers its wait status, or -1.
 pid_t start(const QString& test, const QMap<QString, QString>& variables);
 int wait(pid_t child);
+
+// This process's environment for a child it starts itself: the child makes its throw-away roots in this
+// test's folder, which goes with the test, so a child killed on purpose leaves nothing in the system's
+// temporary folder.
+QProcessEnvironment environment();
 
 // For the child: it dies with the test that started it, and its own per-test folders, which a child that is
 // killed never removes, go now.
