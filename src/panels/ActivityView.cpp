@@ -22,12 +22,30 @@ QPointer<ActivityView>& sharedActivityView()
     return shared;
 }
 
+// Counts the indicators made: what a worker tells the indicator is queued, and is dropped when another
+// indicator (another desk's) has come meanwhile.
+std::atomic<quint64>& indicatorCount()
+{
+    static std::atomic<quint64> indicators{0};
+    return indicators;
+}
+
+// Counts the begins and the indicators made: a progress reporter belongs to the run under way when it was made,
+// and its reports are dropped once another run or another indicator has come.
+std::atomic<quint64>& runCount()
+{
+    static std::atomic<quint64> runs{0};
+    return runs;
+}
+
 }  // namespace
 
 ActivityView::ActivityView(QWidget* parent)
     : MoveView(parent), m_activityView(new Spinner(this)), m_progressLbl(new QLabel(this))
 {
     sharedActivityView() = this;
+    m_indicator = ++indicatorCount();
+    ++runCount();
     m_progressLbl->setAlignment(Qt::AlignCenter);
     m_progressLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = m_progressLbl->font();
@@ -51,6 +69,7 @@ ActivityView* ActivityView::sharedInstance()
 
 void ActivityView::beginAnimationWithTitle(const QString& title)
 {
+    ++runCount();
     postState(true, title);
 }
 
@@ -67,14 +86,22 @@ void ActivityView::stopAnimation()
 std::function<void(double)> ActivityView::progressReporter(const QString& title)
 {
     auto shown = std::make_shared<std::atomic<int>>(-1);
-    return [title, shown](double fraction) {
+    const quint64 run = runCount().load();
+    return [title, shown, run](double fraction) {
         // Workers may report out of order: the text only moves forward.
         const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
         int previous = shown->load();
         while (percent > previous && !shown->compare_exchange_weak(previous, percent)) {
         }
-        if (percent > previous)
-            changeAnimationWithTitle(QStringLiteral("%1 %2%").arg(title).arg(percent));
+        if (percent <= previous)
+            return;
+        // A report that arrives once its work was told over (the stop ran on the main thread while the report
+        // was queued) would run the indicator again over a desk that nothing stops it on.
+        MainThread::runOnMain([run, message = QStringLiteral("%1 %2%").arg(title).arg(percent)] {
+            ActivityView* view = sharedInstance();
+            if (view && view->isAnimating() && runCount().load() == run)
+                view->stateShouldChange({{QStringLiteral("enable"), true}, {QStringLiteral("message"), message}});
+        });
     };
 }
 
@@ -82,8 +109,8 @@ void ActivityView::postState(bool enable, const QString& message)
 {
     // Work on other threads (the picture import) reports through here too: the indicator is looked up and
     // changed on the main thread, in the order of the calls.
-    MainThread::runOnMain([enable, message] {
-        if (ActivityView* view = sharedInstance())
+    MainThread::runOnMain([enable, message, indicator = indicatorCount().load()] {
+        if (ActivityView* view = sharedInstance(); view && view->m_indicator == indicator)
             view->stateShouldChange({{QStringLiteral("enable"), enable}, {QStringLiteral("message"), message}});
     });
 }

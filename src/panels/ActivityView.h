@@ -15,7 +15,7 @@ class Spinner;
 // destroyed). Running, it sits at its superview's origin; stopped, it waits out of sight to the left.
 // Like any MoveView it hands its input to its move delegate, or drops it: while it runs over its superview
 // nothing below takes a press. The view lives on the main thread; the class operations may be called from
-// any thread and take effect there, in order.
+// any thread and take effect there, in order, on the indicator that was the last made when they were called.
 class ActivityView : public MoveView {
     Q_OBJECT
 public:
@@ -26,8 +26,9 @@ public:
     static void beginAnimationWithTitle(const QString& title);
     static void changeAnimationWithTitle(const QString& title);
     static void stopAnimation();
-    // For long work on any thread: a callback taking the share done (0 to 1) that shows "<title> 42%",
-    // telling the indicator only when the whole percent changes.
+    // For long work on any thread, made just after its begin: a callback taking the share done (0 to 1) that
+    // shows "<title> 42%", telling the indicator only when the whole percent changes. It never runs the
+    // indicator: what it reports after a stop, a later begin or on another indicator changes nothing.
     static std::function<void(double fraction)> progressReporter(const QString& title);
 
     // "enable" (bool) runs or stops it; "message" is the text to show.
@@ -48,4 +49,5 @@ private:
 
     Spinner* m_activityView = nullptr;
     QLabel* m_progressLbl = nullptr;
+    quint64 m_indicator = 0;
 };

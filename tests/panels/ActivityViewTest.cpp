@@ -119,6 +119,7 @@ TEST_F(ActivityViewTest, ReportsFromAWorkerThreadArriveInOrder)
 // Workers report how far they got in any order: the text shows the furthest whole percent reached.
 TEST_F(ActivityViewTest, AProgressReporterOnlyMovesForward)
 {
+    ActivityView::beginAnimationWithTitle(QStringLiteral("Save..."));
     const std::function<void(double)> report = ActivityView::progressReporter(QStringLiteral("Save..."));
     const struct {
         double fraction;
@@ -140,6 +141,52 @@ TEST_F(ActivityViewTest, AProgressReporterOnlyMovesForward)
         EXPECT_EQ(indicator->message(), QLatin1String(step.shown));
     }
     EXPECT_TRUE(indicator->isAnimating());
+}
+
+// A report queued by a worker reaches the main thread after whatever ran there meanwhile: once its work was
+// told over, or another began, or another desk's indicator came, it must not run the indicator again (nothing
+// would stop it, and a running indicator takes every press on the desk).
+TEST_F(ActivityViewTest, AProgressReportThatArrivesAfterItsWorkChangesNothing)
+{
+    enum Then { Nothing, Stop, BeginAnother, StopAndBeginAnother, NewIndicator };
+    const struct {
+        Then then;
+        bool running;
+        const char* shown;
+    } cases[] = {
+        {Nothing, true, "Encoding... 50%"},
+        {Stop, false, ""},
+        {BeginAnother, true, "Save..."},
+        {StopAndBeginAnother, true, "Save..."},
+        {NewIndicator, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        ActivityView::beginAnimationWithTitle(QStringLiteral("Encoding..."));
+        const std::function<void(double)> report = ActivityView::progressReporter(QStringLiteral("Encoding..."));
+        std::unique_ptr<QThread> worker(QThread::create([&report, &c] {
+            report(0.5);
+            // What a worker of another desk tells plainly is that desk's alone.
+            if (c.then == NewIndicator)
+                ActivityView::changeAnimationWithTitle(QStringLiteral("Importing 1/3"));
+        }));
+        worker->start();
+        worker->wait();
+        std::unique_ptr<ActivityView> later;
+        if (c.then == Stop || c.then == StopAndBeginAnother)
+            ActivityView::stopAnimation();
+        if (c.then == BeginAnother || c.then == StopAndBeginAnother)
+            ActivityView::beginAnimationWithTitle(QStringLiteral("Save..."));
+        if (c.then == NewIndicator) {
+            later = std::make_unique<ActivityView>(&superview);
+            later->resize(200, 100);
+        }
+        QCoreApplication::sendPostedEvents();
+        const ActivityView* shown = later ? later.get() : indicator;
+        EXPECT_EQ(shown->isAnimating(), c.running);
+        EXPECT_EQ(shown->message(), QLatin1String(c.shown));
+        ActivityView::stopAnimation();
+    }
 }
 
 TEST(ActivityViewLayoutTest, PartsSitAboveAndBelowTheCentreLine)
