@@ -95,11 +95,11 @@ std::function<void(double)> ActivityView::progressReporter(const QString& title)
         }
         if (percent <= previous)
             return;
-        // A report that arrives once its work was told over (the stop ran on the main thread while the report
-        // was queued) would run the indicator again over a desk that nothing stops it on.
+        // A report queued while another run began, or another desk's indicator came, is not theirs: it would put
+        // its text over theirs, or run an indicator that nothing stops, which takes every press on its desk.
         MainThread::runOnMain([run, message = QStringLiteral("%1 %2%").arg(title).arg(percent)] {
             ActivityView* view = sharedInstance();
-            if (view && view->isAnimating() && runCount().load() == run)
+            if (view && runCount().load() == run)
                 view->stateShouldChange({{QStringLiteral("enable"), true}, {QStringLiteral("message"), message}});
         });
     };

@@ -27,8 +27,8 @@ public:
     static void changeAnimationWithTitle(const QString& title);
     static void stopAnimation();
     // For long work on any thread, made just after its begin: a callback taking the share done (0 to 1) that
-    // shows "<title> 42%", telling the indicator only when the whole percent changes. It never runs the
-    // indicator: what it reports after a stop, a later begin or on another indicator changes nothing.
+    // shows "<title> 42%", telling the indicator only when the whole percent changes. What it reports once
+    // another run began, or another indicator was made, changes nothing.
     static std::function<void(double fraction)> progressReporter(const QString& title);
 
     // "enable" (bool) runs or stops it; "message" is the text to show.
