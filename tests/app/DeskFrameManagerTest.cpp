@@ -296,6 +296,8 @@ TEST_F(DeskFrameManagerTest, UndoAndRedoShowThePageTheStepChanged)
             EXPECT_EQ(editor()->cuPage(), button == outlets().undoBtn ? c.deskAfterUndo : c.deskAfterStep);
         }
     }
+    // The page's layer is read off the main thread: what the canvas holds is looked at once it arrived.
+    ASSERT_TRUE(waitUntil([this] { return !outlets().drawView->isLoading(); }));
     EXPECT_TRUE(canvasDrawn()) << "the stroke redone last is on the page shown";
 }
 
