@@ -97,20 +97,17 @@ std::function<void(double)> ActivityView::progressReporter(const QString& title)
             return;
         // A report queued while another run began, or another desk's indicator came, is not theirs: it would put
         // its text over theirs, or run an indicator that nothing stops, which takes every press on its desk.
-        MainThread::runOnMain([run, message = QStringLiteral("%1 %2%").arg(title).arg(percent)] {
-            ActivityView* view = sharedInstance();
-            if (view && runCount().load() == run)
-                view->stateShouldChange({{QStringLiteral("enable"), true}, {QStringLiteral("message"), message}});
-        });
+        postState(true, QStringLiteral("%1 %2%").arg(title).arg(percent), run);
     };
 }
 
-void ActivityView::postState(bool enable, const QString& message)
+void ActivityView::postState(bool enable, const QString& message, std::optional<quint64> run)
 {
     // Work on other threads (the picture import) reports through here too: the indicator is looked up and
     // changed on the main thread, in the order of the calls.
-    MainThread::runOnMain([enable, message, indicator = indicatorCount().load()] {
-        if (ActivityView* view = sharedInstance(); view && view->m_indicator == indicator)
+    MainThread::runOnMain([enable, message, run, indicator = indicatorCount().load()] {
+        ActivityView* view = sharedInstance();
+        if (view && view->m_indicator == indicator && (!run || *run == runCount().load()))
             view->stateShouldChange({{QStringLiteral("enable"), enable}, {QStringLiteral("message"), message}});
     });
 }

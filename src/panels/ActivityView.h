@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class Spinner;
@@ -44,7 +45,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static void postState(bool enable, const QString& message);
+    // `run`, where given, is the run the state belongs to: it is dropped once another has begun.
+    static void postState(bool enable, const QString& message, std::optional<quint64> run = std::nullopt);
     void placeSubviews();
 
     Spinner* m_activityView = nullptr;
